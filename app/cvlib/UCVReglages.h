@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+// The maker's settings of the current user: "Corvanta.ini" in DossierWindows(), so that a test
+// that sets QORDA_HOME never touches the real user's settings.
+std::unique_ptr<QSettings> ReglagesCorvanta();
+
+// Writes "base_dir" = `dossier` in the group of program `nom`; true when written.
+bool EcrireDossierBase(const QString& nom, const QString& dossier);
+// "base_dir" of program `nom`; empty when missing.
+QString LireDossierBase(const QString& nom);
+
+// "cuprinter": the 1-based position of the current printer, 0 when none; nothing when the
+// value is missing or not a number.
+std::optional<int> LirePositionImprimante();
+bool EcrirePositionImprimante(int position);
