@@ -88,10 +88,12 @@ void AjusterColonnes(QTableView* grille, const QSet<int>& fixes) {
     const int colonnes = entete->count();
     QList<int> variables;
     int total = 0;
+    int visibles = 0;
     for (int c = 0; c < colonnes; ++c) {
         if (entete->isSectionHidden(c)) {
             continue;
         }
+        ++visibles;
         total += entete->sectionSize(c);
         if (!fixes.contains(c) && entete->sectionResizeMode(c) == QHeaderView::Interactive) {
             variables.append(c);
@@ -104,7 +106,7 @@ void AjusterColonnes(QTableView* grille, const QSet<int>& fixes) {
     // are taken from the width.
     int largeur = grille->viewport()->width();
     if (grille->showGrid()) {
-        largeur -= colonnes + 1;
+        largeur -= visibles + 1;
     }
     const int manque = largeur - total;
     if (manque <= 0) {

@@ -17,6 +17,9 @@ QString CleDe(const QString& ligne) {
 } // namespace
 
 TCVProfile::TCVProfile(const QString& fichier) : m_fichier(fichier) {
+    if (fichier.isEmpty()) {
+        return;
+    }
     QFile file(fichier);
     if (!file.open(QIODevice::ReadOnly)) {
         return;

@@ -1,0 +1,124 @@
+#include "TestDirs.h"
+#include "UCVFichiers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Contenu(const QString& fichier) {
+    QFile f(fichier);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void Ecrire(const QString& fichier, const QByteArray& octets) {
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+}
+
+// Sets or unsets an environment variable for the lifetime of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* nom, const QString* valeur)
+        : m_nom(nom), m_avant(qgetenv(nom)), m_avait(qEnvironmentVariableIsSet(nom)) {
+        if (valeur != nullptr) {
+            qputenv(nom, valeur->toLocal8Bit());
+        } else {
+            qunsetenv(nom);
+        }
+    }
+    ~ScopedEnv() {
+        if (m_avait) {
+            qputenv(m_nom, m_avant);
+        } else {
+            qunsetenv(m_nom);
+        }
+    }
+
+private:
+    const char* m_nom;
+    QByteArray m_avant;
+    bool m_avait;
+};
+
+// Records a program folder for one test and forgets it afterwards.
+class ScopedProgramme {
+public:
+    explicit ScopedProgramme(const QString& dossier) { DefinirDossierProgramme(dossier); }
+    ~ScopedProgramme() { DefinirDossierProgramme(QString()); }
+};
+
+TEST(Fichiers, ProgramFolderHasNoFinalSeparator) {
+    QTemporaryDir dir;
+    ScopedProgramme programme(dir.path() + "/");
+    EXPECT_EQ(DossierProgramme(), QDir::cleanPath(dir.path()));
+}
+
+TEST(Fichiers, DataFolderFromQordaHomeIsCreated) {
+    QTemporaryDir dir;
+    const QString home = dir.path() + "/a/b/";
+    ScopedEnv env("QORDA_HOME", &home);
+    EXPECT_EQ(DossierDonnees(), dir.path() + "/a/b");
+    EXPECT_TRUE(QFileInfo(dir.path() + "/a/b").isDir());
+    EXPECT_EQ(DossierWindows(), dir.path() + "/a/b/config");
+    EXPECT_TRUE(QFileInfo(DossierWindows()).isDir());
+}
+
+TEST(Fichiers, DataFolderIsTheProgramFolderWhenWritable) {
+    QTemporaryDir dir;
+    ScopedEnv env("QORDA_HOME", nullptr);
+    ScopedProgramme programme(dir.path());
+    EXPECT_EQ(DossierDonnees(), QDir::cleanPath(dir.path()));
+}
+
+TEST(Fichiers, DataFolderFallsBackToUserDataFolder) {
+    QTemporaryDir dir;
+    const QString xdg = dir.path() + "/share";
+    ScopedEnv home("QORDA_HOME", nullptr);
+    ScopedEnv data("XDG_DATA_HOME", &xdg);
+    ScopedProgramme programme(dir.path() + "/no/such/program/folder");
+    EXPECT_EQ(DossierDonnees(), xdg + "/Qorda");
+    EXPECT_TRUE(QFileInfo(xdg + "/Qorda").isDir());
+}
+
+TEST(Fichiers, ClearingReadOnly) {
+    qtest::ScopedHome home;
+    const QString fichier = home.file("ro.txt");
+    Ecrire(fichier, "x");
+    QFile::setPermissions(fichier, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+    OterAttributs(fichier);
+    EXPECT_TRUE(QFile::permissions(fichier) & QFileDevice::WriteOwner);
+    EXPECT_TRUE(QFile::permissions(fichier) & QFileDevice::ReadOwner);
+
+    OterAttributs(home.file("missing.txt"));
+    EXPECT_FALSE(QFileInfo::exists(home.file("missing.txt")));
+}
+
+TEST(Fichiers, CopyOverwritesEvenReadOnlyTarget) {
+    qtest::ScopedHome home;
+    Ecrire(home.file("src"), "new content");
+    Ecrire(home.file("dst"), "old");
+    QFile::setPermissions(home.file("dst"), QFileDevice::ReadOwner);
+    EXPECT_TRUE(CopierFichier(home.file("src"), home.file("dst")));
+    EXPECT_EQ(Contenu(home.file("dst")), "new content");
+    EXPECT_TRUE(QFile::permissions(home.file("dst")) & QFileDevice::WriteOwner);
+
+    EXPECT_TRUE(CopierFichier(home.file("src"), home.file("fresh")));
+    EXPECT_EQ(Contenu(home.file("fresh")), "new content");
+}
+
+TEST(Fichiers, FailedCopyKeepsTarget) {
+    qtest::ScopedHome home;
+    Ecrire(home.file("dst"), "precious");
+    EXPECT_FALSE(CopierFichier(home.file("no-such-source"), home.file("dst")));
+    EXPECT_EQ(Contenu(home.file("dst")), "precious");
+    Ecrire(home.file("src"), "x");
+    EXPECT_FALSE(CopierFichier(home.file("src"), home.file("no/such/folder/dst")));
+}
+
+} // namespace
