@@ -1,0 +1,189 @@
+#include "CChildView.h"
+
+#include "CAviFile.h"
+#include "CDlgBarListView.h"
+#include "CFullScreenWnd.h"
+#include "CMediaToolBar.h"
+#include "CQtVideoWindow.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStyle>
+
+namespace {
+const QColor kAppWorkspace(171, 171, 171);
+}
+
+CChildView::CChildView(QWidget* parent, WindowFactory makeWindow,
+                       CPlaybackCore::FrameSizeReader readFrameSize)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("CChildView"));
+    setFocusPolicy(Qt::StrongFocus);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kAppWorkspace);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    m_container = new CFullScreenWnd(this);
+    m_container->setGeometry(0, 0, 0, 0);
+    m_window = makeWindow ? makeWindow(m_container) : std::make_unique<CQtVideoWindow>(m_container);
+    if (!readFrameSize) {
+        readFrameSize = &CAviFile::ReadFrameSize;
+    }
+    m_core = std::make_unique<CPlaybackCore>(*m_window, *this, std::move(readFrameSize));
+
+    m_horizontal = new QScrollBar(Qt::Horizontal, this);
+    m_horizontal->setObjectName(QStringLiteral("HorizontalScrollBar"));
+    m_vertical = new QScrollBar(Qt::Vertical, this);
+    m_vertical->setObjectName(QStringLiteral("VerticalScrollBar"));
+    for (QScrollBar* bar : {m_horizontal, m_vertical}) {
+        bar->setRange(0, 0);
+        bar->setPageStep(100);
+        bar->setSingleStep(1);
+        bar->hide();
+        connect(bar, &QScrollBar::valueChanged, this, &CChildView::MoveVideo);
+    }
+    m_corner = new QWidget(this);
+    m_corner->setObjectName(QStringLiteral("CornerBox"));
+    m_corner->setAutoFillBackground(true);
+    m_corner->hide();
+
+    m_delayTimer.setSingleShot(false);
+    connect(&m_delayTimer, &QTimer::timeout, this, [this] { m_core->OnDelayTimer(); });
+    connect(m_container, &CFullScreenWnd::panRequested, this, &CChildView::OnPan);
+    connect(m_container, &CFullScreenWnd::contextMenuRequested, this,
+            &CChildView::contextMenuRequested);
+    connect(m_container, &CFullScreenWnd::mouseMoved, this, [this](const QPoint& position) {
+        emit containerMouseMoved(m_container->mapTo(this, position));
+    });
+}
+
+CChildView::~CChildView() {
+    m_delayTimer.stop();
+    m_core.reset();
+}
+
+void CChildView::Attach(CMediaToolBar* toolBar, CDlgBarListView* listBar) {
+    m_toolBar = toolBar;
+    m_listBar = listBar;
+}
+
+void CChildView::SelectTrack(int index) {
+    if (m_listBar != nullptr) {
+        m_listBar->SelectTrack(index);
+    }
+}
+
+bool CChildView::ExtractVideo(int index) {
+    return m_extractor ? m_extractor(index) : false;
+}
+
+void CChildView::LayoutVideo() {
+    const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize native = m_window->GetSource().isEmpty() ? QSize() : m_core->m_Native;
+    m_layout = ComputeVideoLayout(native, m_core->m_Zoom, rect(), barWidth, barWidth);
+    const QSignalBlocker blockH(m_horizontal);
+    const QSignalBlocker blockV(m_vertical);
+    m_horizontal->setRange(0, m_layout.horizontalMaximum);
+    m_vertical->setRange(0, m_layout.verticalMaximum);
+    m_horizontal->setValue(-m_layout.video.x());
+    m_vertical->setValue(-m_layout.video.y());
+    m_horizontal->setVisible(m_layout.horizontalBar);
+    m_vertical->setVisible(m_layout.verticalBar);
+    m_corner->setVisible(m_layout.corner);
+    if (m_layout.horizontalBar) {
+        m_horizontal->setGeometry(m_layout.horizontalRect);
+        m_horizontal->raise();
+    }
+    if (m_layout.verticalBar) {
+        m_vertical->setGeometry(m_layout.verticalRect);
+        m_vertical->raise();
+    }
+    if (m_layout.corner) {
+        m_corner->setGeometry(m_layout.cornerRect);
+    }
+    m_container->setGeometry(m_layout.container);
+    m_container->SetPannable(m_layout.horizontalBar || m_layout.verticalBar);
+    if (QWidget* video = m_window->Widget()) {
+        video->setGeometry(m_layout.video);
+        video->update();
+    }
+}
+
+void CChildView::MoveVideo() {
+    m_layout.video.moveTopLeft(QPoint(-m_horizontal->value(), -m_vertical->value()));
+    if (QWidget* video = m_window->Widget()) {
+        video->move(m_layout.video.topLeft());
+    }
+}
+
+void CChildView::OnPan(int dx, int dy) {
+    const QSignalBlocker blockH(m_horizontal);
+    const QSignalBlocker blockV(m_vertical);
+    m_horizontal->setValue(PanPosition(m_horizontal->value(), dx, 0, m_horizontal->maximum()));
+    m_vertical->setValue(PanPosition(m_vertical->value(), dy, 0, m_vertical->maximum()));
+    MoveVideo();
+}
+
+void CChildView::SetVolumeSlider(int maximum, int position) {
+    if (m_toolBar != nullptr) {
+        const QSignalBlocker block(m_toolBar->m_VolumeSlider);
+        m_toolBar->m_VolumeSlider->setRange(0, maximum);
+        m_toolBar->m_VolumeSlider->setValue(position);
+    }
+}
+
+int CChildView::VolumeSliderPosition() const {
+    return m_toolBar != nullptr ? m_toolBar->m_VolumeSlider->value() : 1000;
+}
+
+bool CChildView::IsMuteChecked() const {
+    return m_toolBar != nullptr && m_toolBar->m_Mute->isChecked();
+}
+
+void CChildView::ShowMuted(bool muted) {
+    if (m_toolBar != nullptr) {
+        m_toolBar->ShowMuted(muted);
+    }
+}
+
+void CChildView::SetPositionSlider(int percent) {
+    if (m_toolBar != nullptr && !m_toolBar->m_PositionSlider->isSliderDown()) {
+        const QSignalBlocker block(m_toolBar->m_PositionSlider);
+        m_toolBar->m_PositionSlider->setValue(percent);
+    }
+}
+
+void CChildView::SetTimeDisplay(const QString& text) {
+    if (m_toolBar != nullptr) {
+        m_toolBar->m_TimeDisplay->setText(text);
+    }
+}
+
+void CChildView::StartDelayTimer(int milliseconds) {
+    m_delayTimer.start(milliseconds);
+}
+
+void CChildView::StopDelayTimer() {
+    m_delayTimer.stop();
+}
+
+void CChildView::PostClose() {
+    QMetaObject::invokeMethod(this, &CChildView::closeRequested, Qt::QueuedConnection);
+}
+
+void CChildView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayoutVideo();
+}
+
+void CChildView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        emit escapePressed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+// The video view: the container with the video window, the scroll bars of a zoomed video and the
+// playback logic (CPlaybackCore) wired to the toolbar and the playlist bar.
+
+#include "CPlaybackCore.h"
+#include "VideoLayout.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class CDlgBarListView;
+class CFullScreenWnd;
+class CMediaToolBar;
+class QScrollBar;
+
+class CChildView : public QWidget, public IPlaybackHost {
+    Q_OBJECT
+public:
+    using WindowFactory = std::function<std::unique_ptr<IVideoWindow>(QWidget* container)>;
+    using Extractor = std::function<bool(int index)>;
+
+    // Without a factory the video window is the Qt Multimedia one.
+    explicit CChildView(QWidget* parent, WindowFactory makeWindow = {},
+                        CPlaybackCore::FrameSizeReader readFrameSize = {});
+    ~CChildView() override;
+
+    void Attach(CMediaToolBar* toolBar, CDlgBarListView* listBar);
+    void SetExtractor(Extractor extractor) { m_extractor = std::move(extractor); }
+
+    CPlaybackCore& Core() { return *m_core; }
+    CFullScreenWnd* Container() const { return m_container; }
+    QScrollBar* HorizontalBar() const { return m_horizontal; }
+    QScrollBar* VerticalBar() const { return m_vertical; }
+    QWidget* CornerBox() const { return m_corner; }
+    const VideoLayout& Layout() const { return m_layout; }
+    bool DelayTimerActive() const { return m_delayTimer.isActive(); }
+
+    // IPlaybackHost
+    void SelectTrack(int index) override;
+    bool ExtractVideo(int index) override;
+    void LayoutVideo() override;
+    void SetVolumeSlider(int maximum, int position) override;
+    int VolumeSliderPosition() const override;
+    bool IsMuteChecked() const override;
+    void ShowMuted(bool muted) override;
+    void SetPositionSlider(int percent) override;
+    void SetTimeDisplay(const QString& text) override;
+    void StartDelayTimer(int milliseconds) override;
+    void StopDelayTimer() override;
+    void PostClose() override;
+
+signals:
+    void closeRequested();
+    void escapePressed();
+    void contextMenuRequested(const QPoint& globalPosition);
+    void containerMouseMoved(const QPoint& positionInView);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void MoveVideo();
+    void OnPan(int dx, int dy);
+
+    CFullScreenWnd* m_container = nullptr;
+    QScrollBar* m_horizontal = nullptr;
+    QScrollBar* m_vertical = nullptr;
+    QWidget* m_corner = nullptr;
+    std::unique_ptr<IVideoWindow> m_window;
+    std::unique_ptr<CPlaybackCore> m_core;
+    CMediaToolBar* m_toolBar = nullptr;
+    CDlgBarListView* m_listBar = nullptr;
+    Extractor m_extractor;
+    QTimer m_delayTimer; // timer 122
+    VideoLayout m_layout;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+// The small window-control toolbar of the full-screen mode: Minimize, Restore, Close.
+
+#include <QToolBar>
+
+class QAction;
+
+class CCornerToolBar : public QToolBar {
+    Q_OBJECT
+public:
+    explicit CCornerToolBar(QWidget* parent);
+
+    QAction* m_Minimize = nullptr;
+    QAction* m_Restore = nullptr;
+    QAction* m_Close = nullptr;
+};

@@ -1,0 +1,102 @@
+#pragma once
+
+// The video view's playback logic: the play list, the play state and what happens when a video
+// ends. It drives an IVideoWindow and reaches the controls around it through IPlaybackHost, so
+// tests run it against a scripted video window without any widget.
+
+#include "IVideoWindow.h"
+
+#include <QList>
+#include <QSize>
+#include <QStringList>
+
+#include <functional>
+
+// What the view needs from the windows around it.
+class IPlaybackHost {
+public:
+    virtual ~IPlaybackHost() = default;
+    // Marks play-list item `index` selected; a change of selection comes back through
+    // CPlaybackCore::OnTrackSelected.
+    virtual void SelectTrack(int index) = 0;
+    // Extracts play-list entry `index` from the package ("Load File"); true on success.
+    virtual bool ExtractVideo(int index) = 0;
+    virtual void LayoutVideo() = 0;
+    virtual void SetVolumeSlider(int maximum, int position) = 0;
+    virtual int VolumeSliderPosition() const = 0;
+    virtual bool IsMuteChecked() const = 0;
+    // Speaker or muted-speaker picture, volume slider disabled while muted.
+    virtual void ShowMuted(bool muted) = 0;
+    virtual void SetPositionSlider(int percent) = 0;
+    virtual void SetTimeDisplay(const QString& text) = 0;
+    virtual void StartDelayTimer(int milliseconds) = 0;
+    virtual void StopDelayTimer() = 0;
+    // Asks the main window to close, later.
+    virtual void PostClose() = 0;
+};
+
+enum PlayState { StateStopped = 0, StatePlaying = 1, StatePaused = 2 };
+
+class CPlaybackCore : public IVideoWindowOwner {
+public:
+    using FrameSizeReader = std::function<bool(const QString& path, QSize& size)>;
+
+    CPlaybackCore(IVideoWindow& window, IPlaybackHost& host, FrameSizeReader readFrameSize);
+    ~CPlaybackCore() override;
+    CPlaybackCore(const CPlaybackCore&) = delete;
+    CPlaybackCore& operator=(const CPlaybackCore&) = delete;
+
+    bool OpenVideo(int index);
+    void Play();
+    void Pause();
+    void Stop();
+    void Rewind();
+    void Forward();
+    void SeekToPercent(int percent);
+    void SetVolume(int volume);
+    void ToggleMute();
+    void SetZoom(int percent);
+    void PreviousTrack();
+    void NextTrack();
+
+    // The delay between two videos ran out.
+    void OnDelayTimer();
+    // The list's selection moved to `index`; a failed open falls back to the first video.
+    void OnTrackSelected(int index);
+    void OnTrackDoubleClicked(int index);
+
+    void OnNotifyMode() override;
+    void OnNotifyPos() override;
+
+    // Settings and state.
+    QStringList m_PlayList;
+    int m_CurrentIndex = 0;
+    int m_PlayState = StateStopped;
+    bool m_FileOpen = false;
+    int m_Zoom = 100;
+    QSize m_Native;
+    QList<int> m_Extracted{0}; // the runner extracts the first video before the player starts
+    bool m_ExitAfterCount = false;
+    bool m_Repeat = false;
+    int m_PlayCount = 0;
+    int m_PlaysDone = 0;
+    int m_Delay = 0;
+    QString m_PackagePath;
+    bool m_AllExtracted = false;
+
+    int Count() const { return static_cast<int>(m_PlayList.size()); }
+    IVideoWindow& Window() { return m_window; }
+    const IVideoWindow& Window() const { return m_window; }
+
+private:
+    IVideoWindow& m_window;
+    IPlaybackHost& m_host;
+    FrameSizeReader m_readFrameSize;
+};
+
+// "%02d : %02d / %02d : %02d": minutes and seconds of the position and of the length.
+QString FormatTimeDisplay(qint64 positionMs, qint64 lengthMs);
+// The position slider's value, 0 to 100; 0 for a video of no length.
+int PositionPercent(qint64 positionMs, qint64 lengthMs);
+// The package entry of play-list index `index` in a list of `count` videos.
+int LoadFileEntryIndex(int count, int index);

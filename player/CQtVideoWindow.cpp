@@ -1,0 +1,226 @@
+#include "CQtVideoWindow.h"
+
+#include "CAviFile.h"
+
+#include <QUrl>
+#include <QVideoWidget>
+
+#include <algorithm>
+#include <cmath>
+
+CQtVideoWindow::CQtVideoWindow(QWidget* container) {
+    m_video = new QVideoWidget(container);
+    m_video->setObjectName(QStringLiteral("VideoWindow"));
+    // Mouse input goes to the container (panning, the right-click menu).
+    m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_video->setGeometry(0, 0, 0, 0);
+    m_video->show();
+    m_player.setAudioOutput(&m_audio);
+    m_player.setVideoOutput(m_video);
+    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &CQtVideoWindow::OnMediaStatus);
+    connect(&m_positionTimer, &QTimer::timeout, this, &CQtVideoWindow::OnTick);
+    m_positionTimer.start(m_inactiveMs);
+}
+
+CQtVideoWindow::~CQtVideoWindow() {
+    m_positionTimer.stop();
+    m_owner = nullptr;
+    m_player.stop();
+}
+
+void CQtVideoWindow::SetTimers(int activeMs, int inactiveMs) {
+    m_activeMs = std::max(1, activeMs);
+    m_inactiveMs = std::max(1, inactiveMs);
+    m_positionTimer.start(m_mode == QLatin1String("playing") ? m_activeMs : m_inactiveMs);
+}
+
+void CQtVideoWindow::SetMode(const QString& mode, bool forceNotify) {
+    if (mode == m_mode && !forceNotify) {
+        return;
+    }
+    m_mode = mode;
+    m_positionTimer.setInterval(mode == QLatin1String("playing") ? m_activeMs : m_inactiveMs);
+    if (m_modePending) {
+        return;
+    }
+    // Notifications come as messages would: after the operation that caused them.
+    m_modePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_modePending = false;
+            if (m_owner != nullptr) {
+                m_owner->OnNotifyMode();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+int CQtVideoWindow::Open(const QString& path) {
+    Close();
+    VideoFileInfo info;
+    if (!CAviFile::Probe(path, info)) {
+        return 1;
+    }
+    m_probedLength = info.lengthMs;
+    m_frameSize = info.frameSize;
+    m_position = 0;
+    m_playTo = -1;
+    m_lastNotified = -1;
+    m_open = true;
+    // A newly opened device starts at full volume.
+    m_audio.setVolume(1.0f);
+    m_player.setSource(QUrl::fromLocalFile(path));
+    // Paused shows the first picture.
+    m_player.pause();
+    SetMode(QStringLiteral("stopped"));
+    return 0;
+}
+
+void CQtVideoWindow::Seek(qint64 position) {
+    if (!m_open) {
+        return;
+    }
+    const qint64 length = GetLength();
+    m_position = std::clamp<qint64>(position, 0, std::max<qint64>(length, 0));
+    m_playTo = -1;
+    m_player.pause();
+    // The backend ends the stream when asked for its very end: stay one step before it.
+    m_player.setPosition(m_position >= length ? std::max<qint64>(0, length - 1) : m_position);
+    SetMode(QStringLiteral("stopped"));
+}
+
+void CQtVideoWindow::PlayFrom(qint64 position) {
+    if (!m_open) {
+        return;
+    }
+    const qint64 length = GetLength();
+    if (position >= length) {
+        // Nothing left to play: the device ends at once.
+        Seek(length);
+        SetMode(QStringLiteral("stopped"), true);
+        return;
+    }
+    m_position = std::max<qint64>(0, position);
+    m_playTo = -1;
+    m_player.setPosition(m_position);
+    m_player.play();
+    SetMode(QStringLiteral("playing"));
+}
+
+void CQtVideoWindow::PlayTo(qint64 position) {
+    if (!m_open) {
+        return;
+    }
+    const qint64 from = GetPosition();
+    if (from >= GetLength()) {
+        PlayFrom(from);
+        return;
+    }
+    m_playTo = position >= GetLength() ? -1 : position;
+    if (m_mode != QLatin1String("playing")) {
+        m_player.setPosition(from);
+    }
+    m_player.play();
+    SetMode(QStringLiteral("playing"));
+}
+
+void CQtVideoWindow::Pause() {
+    if (m_mode != QLatin1String("playing")) {
+        return;
+    }
+    m_position = GetPosition();
+    m_player.pause();
+    SetMode(QStringLiteral("paused"));
+}
+
+void CQtVideoWindow::Stop() {
+    if (!m_open) {
+        return;
+    }
+    m_position = GetPosition();
+    m_playTo = -1;
+    m_player.pause();
+    SetMode(QStringLiteral("stopped"));
+}
+
+void CQtVideoWindow::Close() {
+    m_player.stop();
+    m_player.setSource(QUrl());
+    m_open = false;
+    m_position = 0;
+    m_probedLength = 0;
+    m_frameSize = QSize();
+    SetMode(QStringLiteral("not ready"));
+}
+
+qint64 CQtVideoWindow::GetPosition() const {
+    if (!m_open) {
+        return 0;
+    }
+    if (m_mode == QLatin1String("playing")) {
+        return std::clamp<qint64>(m_player.position(), 0, GetLength());
+    }
+    return m_position;
+}
+
+qint64 CQtVideoWindow::GetLength() const {
+    if (!m_open) {
+        return 0;
+    }
+    const qint64 duration = m_player.duration();
+    return duration > 0 ? duration : m_probedLength;
+}
+
+int CQtVideoWindow::GetVolume() const {
+    return static_cast<int>(std::lround(m_audio.volume() * 1000.0f));
+}
+
+void CQtVideoWindow::SetVolume(int volume) {
+    m_audio.setVolume(static_cast<float>(std::clamp(volume, 0, 1000)) / 1000.0f);
+}
+
+QRect CQtVideoWindow::GetSource() const {
+    return m_open && !m_frameSize.isEmpty() ? QRect(QPoint(0, 0), m_frameSize) : QRect();
+}
+
+QWidget* CQtVideoWindow::Widget() {
+    return m_video;
+}
+
+void CQtVideoWindow::ReachEnd() {
+    m_position = GetLength();
+    m_playTo = -1;
+    SetMode(QStringLiteral("stopped"));
+}
+
+void CQtVideoWindow::OnMediaStatus(QMediaPlayer::MediaStatus status) {
+    if (status == QMediaPlayer::EndOfMedia && m_open && m_mode == QLatin1String("playing")) {
+        ReachEnd();
+    } else if (status == QMediaPlayer::InvalidMedia && m_open &&
+               m_mode == QLatin1String("playing")) {
+        // A stream the backend cannot play ends where it stands.
+        m_position = GetLength();
+        ReachEnd();
+    }
+}
+
+void CQtVideoWindow::OnTick() {
+    if (!m_open) {
+        return;
+    }
+    if (m_mode == QLatin1String("playing")) {
+        const qint64 position = GetPosition();
+        if (m_playTo >= 0 && position >= m_playTo) {
+            m_position = m_playTo;
+            m_playTo = -1;
+            m_player.pause();
+            SetMode(QStringLiteral("stopped"));
+        }
+    }
+    const qint64 position = GetPosition();
+    if (position != m_lastNotified && m_owner != nullptr) {
+        m_lastNotified = position;
+        m_owner->OnNotifyPos();
+    }
+}
