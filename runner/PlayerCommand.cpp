@@ -1,0 +1,44 @@
+#include "PlayerCommand.h"
+
+#include <QDir>
+#include <cstdlib>
+
+QStringList PlayerArguments(const QString& listPath, const PackageSettings& settings,
+                            const QString& packagePath) {
+    QStringList args{listPath};
+    const std::pair<std::uint32_t, const char*> playerSwitches[] = {
+        {PF_AUTOPLAY, "-p"}, {PF_EXIT_AFTER_COUNT, "-x"}, {PF_REPEAT, "-r"}, {PF_FULLSCREEN, "-f"}};
+    for (const auto& [flag, name] : playerSwitches) {
+        if (settings.playerFlags & flag) {
+            args << QString::fromLatin1(name);
+        }
+    }
+    if (settings.packageFlags & PK_ICON_LIST) {
+        args << QStringLiteral("-s");
+    }
+    if (settings.packageFlags & PK_ALL_EXTRACTED) {
+        args << QStringLiteral("-g");
+    } else {
+        args << QStringLiteral("-n") << packagePath;
+    }
+    args << QStringLiteral("-t") << QString::number(settings.playCount);
+    args << QStringLiteral("-d") << QString::number(settings.delay);
+    return args;
+}
+
+QString CreateTempFolder(const QString& base) {
+    const QByteArray pattern =
+        QFile::encodeName(QDir(base).filePath(QStringLiteral("_TempXXXXXX")));
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        QByteArray name = pattern;
+        if (::mkdtemp(name.data()) != nullptr) {
+            return QFile::decodeName(name);
+        }
+    }
+    return QString();
+}
+
+std::string ReplaceExtension(const std::string& name, const std::string& extension) {
+    const std::size_t dot = name.rfind('.');
+    return (dot == std::string::npos ? name : name.substr(0, dot)) + extension;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "PackageFormat.h"
+
+#include <QString>
+#include <QStringList>
+
+// The player's arguments: the list file, then the switches in their fixed order. The package path
+// is its own argument (-n), so paths with blanks reach the player whole.
+QStringList PlayerArguments(const QString& listPath, const PackageSettings& settings,
+                            const QString& packagePath);
+
+// A fresh folder "_Temp" + random characters under `base`, made the way mkdtemp does (a name no
+// one can have taken first, mode 0700). Empty after ten failed attempts. No trailing "/".
+QString CreateTempFolder(const QString& base);
+
+// "clip.bmp" -> "clip.avi" and back: the name with its extension replaced.
+std::string ReplaceExtension(const std::string& name, const std::string& extension);
