@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -88,8 +89,6 @@ QString texteEchec(double x) {
                          : QStringLiteral("Montant infini");
 }
 
-// The dinars and centimes of an amount in range for the words, from FormatMontantBrut's text.
-// Empty when the amount is negative, not a number or too large.
 struct Parties {
     QString dinars;
     QString centimes;
@@ -97,6 +96,8 @@ struct Parties {
 
 constexpr int kChiffresMax = 12; // below one thousand milliards
 
+// The dinars and centimes of an amount in range for the words, from FormatMontantBrut's text;
+// nothing when the amount is negative, not a number or too large.
 std::optional<Parties> partiesPourLettres(double montant) {
     if (montant < 0) {
         return std::nullopt;
