@@ -20,7 +20,7 @@ CPasswordDLG::CPasswordDLG(const std::string& storedPassword, IRunnerUi& ui, QWi
 CPasswordDLG::~CPasswordDLG() = default;
 
 QString CPasswordDLG::PasswordText(const std::string& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (!utf8.hasError()) {
         return text;

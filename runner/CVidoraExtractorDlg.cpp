@@ -53,7 +53,7 @@ CVidoraExtractorDlg::Outcome CVidoraExtractorDlg::Run() {
     CSelfExtractor::SetCancelFlag(0);
     setWindowIcon(style()->standardIcon(QStyle::SP_MediaPlay));
 
-    m_tempFolder = CreateTempFolder(QDir::tempPath());
+    m_tempFolder = CreateTempFolder(SystemTempPath());
     if (m_tempFolder.isEmpty()) {
         m_runnerUi.ShowMessage(this, QMessageBox::NoIcon, RunnerTexts::kProgramName,
                                RunnerTexts::kNoTempFolder);

@@ -26,7 +26,15 @@ QStringList PlayerArguments(const QString& listPath, const PackageSettings& sett
     return args;
 }
 
+QString SystemTempPath() {
+    const QString fromEnv = qEnvironmentVariable("TMPDIR");
+    return fromEnv.isEmpty() ? QStringLiteral("/tmp") : fromEnv;
+}
+
 QString CreateTempFolder(const QString& base) {
+    if (base.isEmpty()) {
+        return QString();
+    }
     const QByteArray pattern =
         QFile::encodeName(QDir(base).filePath(QStringLiteral("_TempXXXXXX")));
     for (int attempt = 0; attempt < 10; ++attempt) {

@@ -10,6 +10,10 @@
 QStringList PlayerArguments(const QString& listPath, const PackageSettings& settings,
                             const QString& packagePath);
 
+// TMPDIR when set, else /tmp; taken as it is, so that a TMPDIR that does not exist makes the
+// folder creation fail instead of falling back to the working folder.
+QString SystemTempPath();
+
 // A fresh folder "_Temp" + random characters under `base`, made the way mkdtemp does (a name no
 // one can have taken first, mode 0700). Empty after ten failed attempts. No trailing "/".
 QString CreateTempFolder(const QString& base);

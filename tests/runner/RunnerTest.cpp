@@ -1,0 +1,389 @@
+#include "CPasswordDLG.h"
+#include "CSelfExtractor.h"
+#include "CVidoraExtractorDlg.h"
+#include "PackageBuilder.h"
+#include "PlayerCommand.h"
+#include "RunnerTestKit.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace runnertest;
+using pkgtest::BuilderEntry;
+using pkgtest::PackageSpec;
+using Outcome = CVidoraExtractorDlg::Outcome;
+
+namespace {
+
+std::string Bytes(std::size_t size, char seed) {
+    std::string s(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) {
+        s[i] = static_cast<char>((i * 31 + static_cast<std::size_t>(seed) * 7 + (i >> 9)) & 0xFF);
+    }
+    return s;
+}
+
+// One run of the runner, in this process, on a package written by the test.
+class RunnerTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        CSelfExtractor::SetCancelFlag(0);
+        qunsetenv("RUNNER_TEST_PLAYER_EXTRACT");
+    }
+
+    std::string writePackage(PackageSpec spec) {
+        spec.entries.emplace_back("vidoraplayer", TestPlayerBytes());
+        const std::string path = env.file("package.bin");
+        pkgtest::WritePackage(path, spec);
+        return path;
+    }
+
+    // Runs the dialog; records the caption and percentage lines and the files of the temporary
+    // folder, in the order in which they first appear.
+    Outcome run(const std::string& package) {
+        CVidoraExtractorDlg dialog(package, ui);
+        auto* caption = dialog.findChild<QLabel*>("captionLine");
+        auto* percent = dialog.findChild<QLabel*>("percentLine");
+        EXPECT_TRUE(caption && percent);
+        ui.onProcessEvents = [&] {
+            if (captions.empty() || captions.back() != caption->text()) {
+                captions.push_back(caption->text());
+            }
+            if (!percent->text().isEmpty()) {
+                percents.push_back(percent->text());
+            }
+            if (std::filesystem::exists(dialog.TempFolder().toStdString())) {
+                for (const auto& e :
+                     std::filesystem::directory_iterator(dialog.TempFolder().toStdString())) {
+                    const std::string name = e.path().filename().string();
+                    if (std::find(appeared.begin(), appeared.end(), name) == appeared.end()) {
+                        appeared.push_back(name);
+                    }
+                }
+            }
+            if (onStep) {
+                onStep(dialog);
+            }
+        };
+        const Outcome outcome = dialog.Run();
+        tempFolder = dialog.TempFolder().toStdString();
+        return outcome;
+    }
+
+    ScopedRunEnvironment env;
+    ScriptedRunnerUi ui;
+    std::vector<QString> captions, percents;
+    std::vector<std::string> appeared;
+    std::function<void(CVidoraExtractorDlg&)> onStep;
+    std::string tempFolder;
+};
+
+TEST_F(RunnerTest, AllExtractedPackageStartsThePlayerWithItsSwitchesAndCleansUp) {
+    PackageSpec spec;
+    spec.entries = {{"A.avi", Bytes(90000, 'a')}, {"B.avi", Bytes(70000, 'b')}};
+    spec.playerFlags = 0x1A;
+    spec.packageFlags = PK_ALL_EXTRACTED;
+    spec.playCount = 1;
+    spec.delay = 3;
+    const std::string package = writePackage(spec);
+
+    ASSERT_EQ(run(package), Outcome::PlayerEnded);
+    const PlayerRecord rec = ReadPlayerRecord(env.recordPath());
+    ASSERT_TRUE(rec.found);
+    const std::vector<std::string> expectedArgs = {
+        tempFolder + "FileList.txt", "-p", "-r", "-f", "-g", "-t", "1", "-d", "3"};
+    EXPECT_EQ(rec.args, expectedArgs);
+    EXPECT_EQ(rec.list, "B.avi|A.avi||");
+    const std::map<std::string, FileSeen> expectedFiles = {
+        {"vidoraplayer", {static_cast<long long>(TestPlayerBytes().size()), true}},
+        {"B.avi", {70000, false}},
+        {"A.avi", {90000, false}},
+        {"FileList.txt", {13, false}}};
+    EXPECT_EQ(rec.files, expectedFiles);
+
+    // The player first, then B, then A.
+    EXPECT_EQ(appeared, (std::vector<std::string>{"vidoraplayer", "B.avi", "A.avi"}));
+    const auto at = [&](const char* text) {
+        return std::find(captions.begin(), captions.end(), QString::fromLatin1(text));
+    };
+    EXPECT_EQ(captions.front(), "Loading Player...");
+    ASSERT_NE(at("Loading Video... (1 of 2)"), captions.end());
+    ASSERT_NE(at("Loading Video... (2 of 2)"), captions.end());
+    EXPECT_LT(at("Loading Video... (1 of 2)"), at("Loading Video... (2 of 2)"));
+    ASSERT_FALSE(percents.empty());
+    for (const QString& p : percents) {
+        EXPECT_TRUE(p.endsWith("% Complete")) << p.toStdString();
+    }
+
+    EXPECT_FALSE(std::filesystem::exists(tempFolder));
+    EXPECT_TRUE(env.leftInTempBase().empty());
+}
+
+TEST_F(RunnerTest, ThumbnailPackageExtractsPlayerThumbnailsAndFirstVideoOnly) {
+    PackageSpec spec;
+    spec.entries = {{"v0.avi", Bytes(50000, '0')},
+                    {"v1.avi", Bytes(60000, '1')},
+                    {"v0.bmp", Bytes(3000, '2')},
+                    {"v1.bmp", Bytes(3100, '3')}};
+    spec.packageFlags = PK_ICON_LIST;
+    const std::string package = writePackage(spec);
+    // The player extracts the other video itself, as it does when it is first played.
+    qputenv("RUNNER_TEST_PLAYER_EXTRACT", "0");
+
+    ASSERT_EQ(run(package), Outcome::PlayerEnded);
+    const PlayerRecord rec = ReadPlayerRecord(env.recordPath());
+    ASSERT_TRUE(rec.found);
+    const std::vector<std::string> expectedArgs = {
+        tempFolder + "FileList.txt", "-s", "-n", package, "-t", "0", "-d", "0"};
+    EXPECT_EQ(rec.args, expectedArgs);
+    EXPECT_EQ(rec.list, "v1.avi|v0.avi||");
+    // Entries 4, 3, 2, 1 came from the runner; entry 0 from the player through -n.
+    EXPECT_EQ(appeared, (std::vector<std::string>{"vidoraplayer", "v1.bmp", "v0.bmp", "v1.avi"}));
+    EXPECT_EQ(rec.files.count("v0.avi"), 1u);
+    EXPECT_EQ(rec.files.at("v1.avi").size, 60000);
+    EXPECT_EQ(captions.front(), "Loading Player...");
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "Loading Thumbnails..."), captions.end());
+    EXPECT_EQ(captions.back(), "Loading Video...");
+
+    EXPECT_FALSE(std::filesystem::exists(tempFolder));
+    EXPECT_TRUE(env.leftInTempBase().empty());
+}
+
+// The user at the password prompt: each step types a text and presses OK, or presses Cancel.
+struct PasswordCase {
+    const char* label;
+    std::vector<const char*> typed; // nullptr: Cancel
+    Outcome outcome;
+    int wrongMessages;
+};
+
+class PasswordTest : public RunnerTest, public ::testing::WithParamInterface<PasswordCase> {};
+
+TEST_P(PasswordTest, PromptDecidesTheRun) {
+    const PasswordCase& c = GetParam();
+    PackageSpec spec;
+    spec.entries = {{"A.avi", Bytes(1000, 'a')}};
+    spec.packageFlags = PK_ALL_EXTRACTED | PK_PASSWORD;
+    spec.password = "s3cr\xC3\xA9t"; // "s3crét" in UTF-8
+    const std::string package = writePackage(spec);
+
+    ui.onDialog = [&](QDialog& prompt) {
+        EXPECT_EQ(prompt.windowTitle(), "Vidora Pro Media Player");
+        auto* edit = prompt.findChild<QLineEdit*>("passwordEdit");
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(edit->maxLength(), 256);
+        for (const char* typed : c.typed) {
+            ASSERT_TRUE(prompt.isVisible()) << c.label;
+            if (!typed) {
+                prompt.findChild<QPushButton*>("cancelButton")->click();
+                return;
+            }
+            edit->setText(QString::fromUtf8(typed));
+            prompt.findChild<QPushButton*>("okButton")->click();
+            if (prompt.isVisible()) {
+                EXPECT_TRUE(edit->text().isEmpty()) << c.label;
+            }
+        }
+    };
+    EXPECT_EQ(run(package), c.outcome) << c.label;
+    EXPECT_EQ(ui.dialogsRun, 1);
+
+    ASSERT_EQ(ui.messages.size(), static_cast<std::size_t>(c.wrongMessages)) << c.label;
+    for (const ShownMessage& m : ui.messages) {
+        EXPECT_EQ(m.icon, QMessageBox::Critical);
+        EXPECT_EQ(m.title, "Vidora Executable");
+        EXPECT_EQ(m.text, "The password is incorrect.  Please retype your password.");
+    }
+    EXPECT_EQ(ReadPlayerRecord(env.recordPath()).found, c.outcome == Outcome::PlayerEnded);
+    EXPECT_TRUE(appeared.empty() || c.outcome == Outcome::PlayerEnded) << "extracted too early";
+    EXPECT_TRUE(env.leftInTempBase().empty()) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompt, PasswordTest,
+    ::testing::Values(
+        PasswordCase{"right at once", {"s3cr\xC3\xA9t"}, Outcome::PlayerEnded, 0},
+        PasswordCase{"wrong, then right", {"secret", "s3cr\xC3\xA9t"}, Outcome::PlayerEnded, 1},
+        PasswordCase{
+            "other case is wrong", {"S3CR\xC3\x89T", nullptr}, Outcome::PasswordCancelled, 1},
+        PasswordCase{"cancel at once", {nullptr}, Outcome::PasswordCancelled, 0},
+        PasswordCase{"empty, then cancel", {"", nullptr}, Outcome::PasswordCancelled, 1}));
+
+// Cancel pressed while a video is being extracted deletes everything and starts no player.
+class CancelTest : public RunnerTest, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(CancelTest, CancelDuringAVideoCleansUpAndStartsNoPlayer) {
+    PackageSpec spec;
+    if (GetParam() & PK_ALL_EXTRACTED) {
+        spec.entries = {{"A.avi", Bytes(300000, 'a')}, {"B.avi", Bytes(300000, 'b')}};
+    } else {
+        spec.entries = {{"A.avi", Bytes(300000, 'a')},
+                        {"B.avi", Bytes(300000, 'b')},
+                        {"A.bmp", Bytes(2000, 'c')},
+                        {"B.bmp", Bytes(2000, 'd')}};
+    }
+    spec.packageFlags = GetParam();
+    const std::string package = writePackage(spec);
+    bool pressed = false;
+    onStep = [&](CVidoraExtractorDlg& dialog) {
+        const QString caption = dialog.findChild<QLabel*>("captionLine")->text();
+        const bool videoBegun =
+            std::filesystem::exists(dialog.TempFolder().toStdString() + "B.avi");
+        if (!pressed && caption.startsWith("Loading Video...") && videoBegun) {
+            pressed = true;
+            dialog.findChild<QPushButton*>("cancelButton")->click();
+        }
+    };
+    EXPECT_EQ(run(package), Outcome::Cancelled);
+    EXPECT_TRUE(pressed);
+    EXPECT_NE(std::find(appeared.begin(), appeared.end(), "B.avi"), appeared.end())
+        << "the video had begun";
+    EXPECT_FALSE(ReadPlayerRecord(env.recordPath()).found);
+    EXPECT_TRUE(env.leftInTempBase().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CancelTest, ::testing::Values(PK_ALL_EXTRACTED, 0u));
+
+TEST_F(RunnerTest, NoTemporaryFolderShowsTheMessageAndReadsNothing) {
+    const std::string package = writePackage(PackageSpec{});
+    qputenv("TMPDIR", QByteArray::fromStdString(env.file("no/such/folder")));
+    EXPECT_EQ(run(package), Outcome::NoTempFolder);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "vidorashow");
+    EXPECT_EQ(ui.messages[0].text, "Unable to create temporary files.");
+    EXPECT_TRUE(captions.empty());
+    EXPECT_FALSE(ReadPlayerRecord(env.recordPath()).found);
+}
+
+TEST_F(RunnerTest, PackageWhoseOnlyEntryIsThePlayerStartsItOnAnEmptyList) {
+    for (std::uint32_t flags : {PK_ALL_EXTRACTED, 0u}) {
+        PackageSpec spec;
+        spec.packageFlags = flags;
+        std::filesystem::remove(env.recordPath());
+        EXPECT_EQ(run(writePackage(spec)), Outcome::PlayerEnded) << flags;
+        const PlayerRecord rec = ReadPlayerRecord(env.recordPath());
+        ASSERT_TRUE(rec.found) << flags;
+        EXPECT_EQ(rec.list, "|") << flags;
+        EXPECT_TRUE(env.leftInTempBase().empty()) << flags;
+    }
+}
+
+// Packages the runner cannot run end without a player and leave nothing behind; names that
+// would leave the folder are neither written, listed nor deleted.
+TEST_F(RunnerTest, BrokenPackagesStartNoPlayerAndTouchNothingOutside) {
+    const std::string outside = env.tempBase() + "/outside.avi";
+    const struct {
+        const char* label;
+        std::function<std::string()> make;
+        Outcome outcome;
+    } cases[] = {
+        {"not a package",
+         [&] {
+             const std::string p = env.file("plain.bin");
+             std::ofstream(p) << "no trailer here";
+             return p;
+         },
+         Outcome::BadPackage},
+        {"player stream cut short",
+         [&] {
+             PackageSpec spec;
+             spec.packageFlags = PK_ALL_EXTRACTED;
+             spec.entries = {{"A.avi", "video"}, {"vidoraplayer", TestPlayerBytes()}};
+             spec.entries[1].cutStreamTo = 500;
+             const std::string p = env.file("cut.bin");
+             pkgtest::WritePackage(p, spec);
+             return p;
+         },
+         Outcome::PlayerNotWritten},
+        {"player named outside the folder",
+         [&] {
+             PackageSpec spec;
+             spec.packageFlags = PK_ALL_EXTRACTED;
+             spec.entries = {{"A.avi", "video"}, {"../outside.avi", TestPlayerBytes()}};
+             const std::string p = env.file("escape-player.bin");
+             pkgtest::WritePackage(p, spec);
+             return p;
+         },
+         Outcome::PlayerNotWritten},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(outside) << "keep";
+        EXPECT_EQ(run(c.make()), c.outcome) << c.label;
+        EXPECT_FALSE(ReadPlayerRecord(env.recordPath()).found) << c.label;
+        EXPECT_EQ(env.leftInTempBase(), std::set<std::string>{"outside.avi"}) << c.label;
+    }
+
+    // A thumbnail and a video named outside the folder: the player still runs on the rest.
+    PackageSpec spec;
+    spec.entries = {
+        {"../outside.avi", "v0"}, {"v1.avi", "v1"}, {"../outside.bmp", "t0"}, {"v1.bmp", "t1"}};
+    EXPECT_EQ(run(writePackage(spec)), Outcome::PlayerEnded);
+    const PlayerRecord rec = ReadPlayerRecord(env.recordPath());
+    ASSERT_TRUE(rec.found);
+    EXPECT_EQ(rec.list, "v1.avi||");
+    EXPECT_EQ(pkgtest::ReadFileBytes(outside), "keep");
+    EXPECT_EQ(env.leftInTempBase(), std::set<std::string>{"outside.avi"});
+}
+
+struct ArgumentsCase {
+    std::uint32_t playerFlags, packageFlags, playCount, delay;
+    std::vector<std::string> switches;
+};
+
+TEST(PlayerArgumentsTest, SwitchesComeInTheirFixedOrder) {
+    const std::string package = "/home/u/My Videos/demo package";
+    const ArgumentsCase cases[] = {
+        {0x1A, 0x02, 1, 3, {"-p", "-r", "-f", "-g", "-t", "1", "-d", "3"}},
+        {0x1E, 0x0A, 2, 0, {"-p", "-x", "-r", "-f", "-s", "-g", "-t", "2", "-d", "0"}},
+        {0x00, 0x00, 0, 0, {"-n", package, "-t", "0", "-d", "0"}},
+        {0x04, 0x18, 65535, 7, {"-x", "-s", "-n", package, "-t", "65535", "-d", "7"}},
+        {0x01, 0x01, 0, 0, {"-n", package, "-t", "0", "-d", "0"}}, // unknown bits pass nothing
+    };
+    for (const ArgumentsCase& c : cases) {
+        PackageSettings s;
+        s.playerFlags = c.playerFlags;
+        s.packageFlags = c.packageFlags;
+        s.playCount = c.playCount;
+        s.delay = c.delay;
+        QStringList expected{"/tmp/_Temp1/FileList.txt"};
+        for (const std::string& sw : c.switches) {
+            expected << QString::fromStdString(sw);
+        }
+        EXPECT_EQ(PlayerArguments("/tmp/_Temp1/FileList.txt", s, QString::fromStdString(package)),
+                  expected)
+            << c.playerFlags << "/" << c.packageFlags;
+    }
+}
+
+TEST(TempFolderTest, FreshPrivateFolderWithThePrefix) {
+    QTemporaryDir base;
+    const QString first = CreateTempFolder(base.path());
+    const QString second = CreateTempFolder(base.path());
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(QFileInfo(first).fileName().startsWith("_Temp"));
+    EXPECT_EQ(QFileInfo(first).path(), base.path());
+    struct stat st {};
+    ASSERT_EQ(::stat(first.toLocal8Bit().constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(CreateTempFolder(base.filePath("missing")).isEmpty());
+    EXPECT_TRUE(CreateTempFolder(QString()).isEmpty());
+}
+
+TEST(PasswordTextTest, Utf8OrOneCharacterPerByte) {
+    EXPECT_EQ(CPasswordDLG::PasswordText("caf\xC3\xA9"), QString::fromUtf8("caf\xC3\xA9"));
+    EXPECT_EQ(CPasswordDLG::PasswordText("caf\xE9"), QString::fromUtf8("caf\xC3\xA9"));
+    EXPECT_EQ(CPasswordDLG::PasswordText(""), QString());
+}
+
+} // namespace
