@@ -1,0 +1,16 @@
+#include "UCVLib.h"
+#include "UFQorda.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Qorda"));
+    QApplication::setOrganizationName(QStringLiteral("Corvanta"));
+
+    // The library lives longest: it is saved after the window is gone.
+    TCVLib lib;
+    TFQorda fenetre;
+    fenetre.showMaximized();
+    return QApplication::exec();
+}
