@@ -1,0 +1,343 @@
+#include "UDB.h"
+
+#include "EDatabaseError.h"
+#include "UCVDates.h"
+#include "UCVDialogs.h"
+#include "UCVMontant.h"
+#include "UChamps.h"
+
+Tfdb* fdb = nullptr;
+
+namespace {
+
+QString nombre(int n) {
+    return QString::number(n);
+}
+} // namespace
+
+Tfdb::Tfdb() : Database1(&Session1) {
+    langue = QStringLiteral("FR");
+    gestion = QDate::currentDate().year();
+    Database1.SetAliasName(QStringLiteral("DBQORDA2009"));
+    Database1.Params() << QStringLiteral("USER NAME=admin");
+    definirTables();
+    definirChampsCalcules();
+    definirEvenements();
+    fdb = this;
+}
+
+Tfdb::~Tfdb() {
+    Tag = 0;
+    m_queries.clear();
+    Database1.Close();
+    if (fdb == this) {
+        fdb = nullptr;
+    }
+}
+
+QVector<TTable*> Tfdb::Tables() {
+    return {&db_ARTICLES,   &db_STOCK,     &db_fournisseur, &db_FACTURES,  &db_etat_mensuel,
+            &db_categories, &db_menu_menu, &db_menu_effect, &db_menu_liste};
+}
+
+void Tfdb::definirTables() {
+    struct Def {
+        TTable* table;
+        const char* name;
+        const char* order;
+    };
+    const Def defs[] = {
+        {&db_ARTICLES, "ARTICLES", "CODE_ART"},
+        {&db_STOCK, "STOCK", "CODE_ART;NUM_MVT"},
+        {&db_fournisseur, "fournisseur", "code_four"},
+        {&db_FACTURES, "FACTURES", "CODE_FOUR;NUM_FACTURE"},
+        {&db_etat_mensuel, "etat_mensuel", "mois"},
+        {&db_categories, "categories", "code_categ"},
+        {&db_menu_menu, "menu_menu", "date_menu"},
+        {&db_menu_effect, "menu_effect", "date_menu;code_categ"},
+        {&db_menu_liste, "menu_liste", "date_menu;code_categ;num_ord"},
+    };
+    for (const Def& d : defs) {
+        d.table->setObjectName(QStringLiteral("db_") + QString::fromLatin1(d.name));
+        d.table->SetDatabase(&Database1);
+        d.table->SetTableName(QString::fromLatin1(d.name));
+        d.table->SetIndexFieldNames(QString::fromLatin1(d.order));
+    }
+    db_STOCK.SetMasterSource(&db_ARTICLES, QStringLiteral("CODE_ART"));
+    db_FACTURES.SetMasterSource(&db_fournisseur, QStringLiteral("code_four"));
+    QPrint.setObjectName(QStringLiteral("QPrint"));
+    QPrint.SetDatabase(&Database1);
+}
+
+QString Tfdb::Connecter(const QString& path, bool readOnly) {
+    Deconnecter();
+    Database1.SetDatabaseName(path);
+    Database1.SetReadOnly(readOnly);
+    Database1.Open();
+    CheminBase = path;
+    db_fournisseur.Close();
+    // Files of the oldest layouts had a shorter company name.
+    ExecuterSQL(QStringLiteral("ALTER TABLE fournisseur ALTER COLUMN rsociale TEXT(50)"));
+    QString rapport;
+    for (TTable* t : Tables()) {
+        try {
+            t->Open();
+        } catch (const EDatabaseError& e) {
+            t->Close();
+            if (!rapport.isEmpty()) {
+                rapport += QStringLiteral("\r\n------------");
+            }
+            rapport += QStringLiteral("\r\n") + e.Message();
+        }
+    }
+    return rapport;
+}
+
+void Tfdb::Deconnecter() {
+    Tag = 0;
+    db_ARTICLES.AfterScroll = nullptr;
+    m_queries.clear();
+    Session1.Close();
+    CheminBase.clear();
+    LibererListeCategories();
+    LibererListeDenrees();
+}
+
+TQuery* Tfdb::GetQuery(const QString& sql) {
+    auto q = std::make_unique<TQuery>();
+    q->SetDatabase(&Database1);
+    q->SetSQL(sql);
+    try {
+        q->Open();
+    } catch (const EDatabaseError& e) {
+        Dialogs().message(nullptr, {QMessageBox::NoIcon, QString(), e.Message(), QMessageBox::Ok,
+                                    QMessageBox::Ok});
+        return nullptr;
+    }
+    m_queries.push_back(std::move(q));
+    return m_queries.back().get();
+}
+
+void Tfdb::FreeQuery(TQuery*& query) {
+    if (!query) {
+        return;
+    }
+    for (auto it = m_queries.begin(); it != m_queries.end(); ++it) {
+        if (it->get() == query) {
+            try {
+                (*it)->Close();
+            } catch (const EDatabaseError&) {
+            }
+            m_queries.erase(it);
+            break;
+        }
+    }
+    query = nullptr;
+}
+
+std::unique_ptr<TQuery> Tfdb::Requete(const QString& sql) {
+    auto q = std::make_unique<TQuery>();
+    q->SetDatabase(&Database1);
+    q->SetSQL(sql);
+    try {
+        q->Open();
+    } catch (const EDatabaseError&) {
+        return nullptr;
+    }
+    return q;
+}
+
+bool Tfdb::ExecuterSQL(const QString& sql) {
+    try {
+        Database1.ExecSQL(sql);
+        return true;
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+}
+
+void Tfdb::CreerTableUsers() {
+    ExecuterSQL(QStringLiteral("create table users (username text(30) collate nocase primary "
+                               "key, password text(255), priorite text(1))"));
+}
+
+bool Tfdb::SaveDataSet(TDataSet& table, bool accepted) {
+    if (Database1.ReadOnly()) {
+        return false;
+    }
+    bool result = accepted;
+    const auto enSaisie = [&table] {
+        return table.state() == TDataSet::dsEdit || table.state() == TDataSet::dsInsert;
+    };
+    if (accepted && enSaisie()) {
+        try {
+            table.Post();
+        } catch (const EDatabaseError& e) {
+            AfficherErreur(QStringLiteral(" --- :") + e.Message());
+        }
+    }
+    if (enSaisie()) {
+        try {
+            table.Cancel();
+        } catch (const EDatabaseError&) {
+        }
+        result = false;
+    }
+    try {
+        table.Refresh();
+    } catch (const EDatabaseError&) {
+    }
+    return result;
+}
+
+void Tfdb::LoadOptions() {
+    organisme = 0;
+    gestion = Aujourdhui().year();
+    langue = QStringLiteral("FR");
+    faita.clear();
+    regime = -1;
+    if (TQuery* q = GetQuery(QStringLiteral("select * from options"))) {
+        if (!q->IsEmpty()) {
+            q->First();
+            LireEntier(*q, QStringLiteral("organisme"), organisme);
+            LireEntier(*q, QStringLiteral("gestion"), gestion);
+            LireTexte(*q, QStringLiteral("langue"), langue);
+            LireTexte(*q, QStringLiteral("faita"), faita);
+            LireEntier(*q, QStringLiteral("regime"), regime);
+        }
+        FreeQuery(q);
+    }
+    ExecuterSQL(QStringLiteral("alter table options add column regime int;"));
+    if (organisme != 0 && regime == -1) {
+        regime = organisme == 1 ? 1 : 2;
+        ExecuterSQL(QStringLiteral("update options set regime=") + nombre(regime));
+    }
+}
+
+QDate Tfdb::ValidateDate(const QDate& jour) const {
+    const QDate debut(gestion, 1, 1);
+    const QDate fin(gestion, 12, 31);
+    if (!jour.isValid() || !debut.isValid()) {
+        return jour;
+    }
+    if (jour > fin) {
+        return fin;
+    }
+    if (jour < debut) {
+        return debut;
+    }
+    return jour;
+}
+
+void Tfdb::CreerListeCategories() {
+    ExecuterSQL(QStringLiteral(
+        "update categories set lib_fr='Enseignants' where code_categ=3 and lib_fr='Maitres (1)'"));
+    ExecuterSQL(QStringLiteral("update categories set lib_fr='Adjoint d''éducation' where "
+                               "code_categ=4 and lib_fr='Maitres au pair'"));
+    ListeCategories = std::make_unique<TListeCategories>();
+    if (TQuery* q = GetQuery(QStringLiteral("select * from categories order by code_categ"))) {
+        for (q->First(); !q->Eof(); q->Next()) {
+            int code = 0;
+            QString fr, ar;
+            LireEntier(*q, QStringLiteral("code_categ"), code);
+            LireTexte(*q, QStringLiteral("lib_fr"), fr);
+            LireTexte(*q, QStringLiteral("lib_ar"), ar);
+            ListeCategories->Ajouter(code, fr, ar);
+        }
+        FreeQuery(q);
+    }
+}
+
+void Tfdb::SetListeDenrees(std::unique_ptr<IListeDenrees> liste) {
+    m_listeDenrees = std::move(liste);
+}
+
+QDate Tfdb::DateTravail() const {
+    if (m_listeDenrees) {
+        return m_listeDenrees->WorkingDate();
+    }
+    return ValidateDate(Aujourdhui());
+}
+
+void Tfdb::AttacherDefilementArticles() {
+    db_ARTICLES.AfterScroll = [this](TDataSet&) {
+        if (Actif() && m_listeDenrees) {
+            m_listeDenrees->ShowSheetFigures();
+        }
+    };
+}
+
+int Tfdb::Suivant(const QString& sql) {
+    int n = 0;
+    bool lu = false;
+    if (TQuery* q = GetQuery(sql)) {
+        if (!q->IsEmpty()) {
+            q->First();
+            lu = LireEntier(*q, QStringLiteral("new"), n);
+        }
+        FreeQuery(q);
+    }
+    return lu ? n + 1 : 1;
+}
+
+bool Tfdb::NouvellePeriodeFacture(int codeFour, QDate& du, QDate& au) {
+    du = QDate();
+    au = QDate();
+    QDate premier, dernier;
+    if (auto q = Requete(
+            QStringLiteral(" select min(date_op) as xmin,max(date_op) as xmax from stock where "
+                           "code_four=") +
+            nombre(codeFour))) {
+        if (q->RecordCount() == 1) {
+            q->First();
+            LireDate(*q, QStringLiteral("xmin"), premier);
+            LireDate(*q, QStringLiteral("xmax"), dernier);
+        }
+    }
+    if (!premier.isValid() || !dernier.isValid()) {
+        return false;
+    }
+    QDate suivant;
+    if (auto q = Requete(
+            QStringLiteral(" select max(periode_au) as xmax from factures where code_four=") +
+            nombre(codeFour))) {
+        if (q->RecordCount() == 1) {
+            q->First();
+            QDate fin;
+            if (LireDate(*q, QStringLiteral("xmax"), fin)) {
+                suivant = fin.addDays(1);
+            }
+        }
+    }
+    if (suivant.isValid() && suivant > dernier) {
+        return false;
+    }
+    du = suivant.isValid() && suivant > premier ? suivant : premier;
+    au = dernier;
+    return true;
+}
+
+QString Tfdb::MontantFacture(int codeFour, const QDate& du, const QDate& au) {
+    if (codeFour == 0 || !du.isValid() || !au.isValid()) {
+        return {};
+    }
+    const auto jour = [](const QDate& d) {
+        return nombre(d.year() * 10000 + d.month() * 100 + d.day());
+    };
+    const QString cle = QStringLiteral("(year(date_op)*10000+month(date_op)*100+day(date_op)");
+    auto q = Requete(QStringLiteral(" select sum(quantite*pu) as valeur from stock where "
+                                    "code_four=00") +
+                     nombre(codeFour) + QStringLiteral(" and nat_op=10") + QStringLiteral(" and ") +
+                     cle + QStringLiteral(">=") + jour(du) + QStringLiteral(")") +
+                     QStringLiteral(" and ") + cle + QStringLiteral("<=") + jour(au) +
+                     QStringLiteral(")"));
+    double valeur = 0;
+    if (!q || q->RecordCount() != 1) {
+        return {};
+    }
+    q->First();
+    if (!LireReel(*q, QStringLiteral("valeur"), valeur)) {
+        return {};
+    }
+    return FormatMontant(valeur);
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+// The data module `fdb`: the one owner of the session, the connection and every dataset of the
+// open management file, and the services the forms and reports call.
+//
+//   Tfdb module;                      // one per program (main) or per test; sets `fdb`
+//   fdb->Connecter(path);             // opens the file and every table dataset
+//   fdb->LoadOptions();               // organisme, gestion, langue, faita, regime
+//   fdb->CreerListeCategories();      // fdb->ListeCategories
+//   fdb->SetListeDenrees(...);        // the daily balances (sheet's day, recomputations)
+//   fdb->SetActif(true);              // computed balance columns and record filters on
+//   TQuery* q = fdb->GetQuery(sql);   // ad-hoc query (nullptr after showing the error)
+//   fdb->FreeQuery(q);
+//   fdb->db_STOCK.Append(); ...; fdb->SaveDataSet(fdb->db_STOCK, accepted);
+//   fdb->Deconnecter();
+//
+// Datasets: db_ARTICLES (by CODE_ART), db_STOCK (detail of db_ARTICLES on CODE_ART, by
+// CODE_ART;NUM_MVT), db_fournisseur, db_FACTURES (detail of db_fournisseur on code_four),
+// db_etat_mensuel, db_categories, db_menu_menu, db_menu_effect, db_menu_liste; QPrint for the
+// reports. New rows get their defaults from the module; a movement's price updates its article.
+
+#include "TDatabase.h"
+#include "TQuery.h"
+#include "TSession.h"
+#include "TTable.h"
+#include "UListeCategories.h"
+
+#include <QDate>
+
+#include <functional>
+#include <memory>
+
+// What the data module needs from the foodstuff list (the daily balances): the sheet's day,
+// the recomputations after a change, the sheet's figures and one foodstuff's quantities.
+class IListeDenrees {
+public:
+    virtual ~IListeDenrees() = default;
+    virtual QDate WorkingDate() const = 0;
+    // code -1: every foodstuff.
+    virtual void Recompute(int code) = 0;
+    virtual void ShowSheetFigures() = 0;
+    // The day's quantities of a foodstuff: store of the previous day, entries, exits; false when
+    // it has no balance record.
+    virtual bool QuantitesJour(int code, double& veille, double& entree, double& sortie) const = 0;
+};
+
+// The filter controls of the main window that the record filters read.
+class IFiltresPrincipaux {
+public:
+    virtual ~IFiltresPrincipaux() = default;
+    virtual QString FiltreArticles() const = 0;
+    // The check box "Entées/Sorties de la Journée".
+    virtual bool EntreesSortiesJournee() const = 0;
+    virtual QString FiltreFournisseurs() const = 0;
+};
+
+class Tfdb {
+public:
+    Tfdb();
+    ~Tfdb();
+    Tfdb(const Tfdb&) = delete;
+    Tfdb& operator=(const Tfdb&) = delete;
+
+    TSession Session1;
+    TDatabase Database1;
+    TTable db_ARTICLES;
+    TTable db_STOCK;
+    TTable db_fournisseur;
+    TTable db_FACTURES;
+    TTable db_etat_mensuel;
+    TTable db_categories;
+    TTable db_menu_menu;
+    TTable db_menu_effect;
+    TTable db_menu_liste;
+    TQuery QPrint;
+
+    // Settings of the open file (LoadOptions).
+    int organisme = 0;
+    int gestion = 0;
+    QString langue;
+    QString faita;
+    int regime = -1;
+    // Full path of the open file; empty while disconnected.
+    QString CheminBase;
+    // The active flag: 0 until a file is fully opened, 1 while it is open.
+    int Tag = 0;
+
+    std::unique_ptr<TListeCategories> ListeCategories;
+
+    // Today's date; tests set another clock.
+    std::function<QDate()> Aujourdhui = [] { return QDate::currentDate(); };
+
+    // The table datasets in their opening order.
+    QVector<TTable*> Tables();
+    // Opens the file at `path` (raises EDatabaseError when it cannot be opened), applies the
+    // layout change every opened file gets, and opens every table dataset. A table that cannot
+    // be opened stays closed; the returned report lists their errors (empty: all open).
+    QString Connecter(const QString& path, bool readOnly = false);
+    // Active flag to 0, session closed (every dataset), lists freed.
+    void Deconnecter();
+    bool Connecte() const { return Database1.Connected(); }
+    void SetActif(bool actif) { Tag = actif ? 1 : 0; }
+    bool Actif() const { return Tag == 1; }
+
+    // Creates, opens and returns a query owned by the module; on failure shows the engine's
+    // message and returns nullptr.
+    TQuery* GetQuery(const QString& sql);
+    // Closes and frees the query (errors ignored) and clears the reference.
+    void FreeQuery(TQuery*& query);
+    // The end of every editor: posts when accepted, otherwise (or when the post fails) cancels;
+    // returns whether the row was saved.
+    bool SaveDataSet(TDataSet& table, bool accepted);
+    void LoadOptions();
+    // `jour` clamped into the management year.
+    QDate ValidateDate(const QDate& jour) const;
+    // Runs one statement, ignoring its failure; true when it ran.
+    bool ExecuterSQL(const QString& sql);
+    // The users table of the current layout, when the file has none (errors ignored).
+    void CreerTableUsers();
+
+    void CreerListeCategories();
+    void LibererListeCategories() { ListeCategories.reset(); }
+
+    // The daily balances, owned by the module from the opening to the disconnection.
+    void SetListeDenrees(std::unique_ptr<IListeDenrees> liste);
+    IListeDenrees* ListeDenrees() const { return m_listeDenrees.get(); }
+    void LibererListeDenrees() { m_listeDenrees.reset(); }
+    // The sheet's day: the foodstuff list's working date, else today clamped into the year.
+    QDate DateTravail() const;
+    // The main window's filter controls (not owned; null: no filter text, box unchecked).
+    void SetFiltres(IFiltresPrincipaux* filtres) { m_filtres = filtres; }
+    // Once the opening is complete: moving in the article list redisplays the sheet figures.
+    void AttacherDefilementArticles();
+
+    // The next period to invoice for a supplier: false when nothing is left to invoice.
+    bool NouvellePeriodeFacture(int codeFour, QDate& du, QDate& au);
+    // The amount of a supplier's entries between two days, as shown ("" when none).
+    QString MontantFacture(int codeFour, const QDate& du, const QDate& au);
+
+private:
+    void definirTables();
+    void definirChampsCalcules();
+    void definirEvenements();
+    void definirMasques();
+    // Highest + 1 from a "select max(...) as new ..." query; 1 when empty or failed.
+    int Suivant(const QString& sql);
+    // A query whose failure is silent (computed fields, periods).
+    std::unique_ptr<TQuery> Requete(const QString& sql);
+    bool filtreArticle(TDataSet& ds);
+    bool filtreFournisseur(TDataSet& ds);
+    void apresMouvement();
+    void apresArticle();
+
+    std::vector<std::unique_ptr<TQuery>> m_queries;
+    std::unique_ptr<IListeDenrees> m_listeDenrees;
+    IFiltresPrincipaux* m_filtres = nullptr;
+};
+
+// The program's data module; null while none exists.
+extern Tfdb* fdb;

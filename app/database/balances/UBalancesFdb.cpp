@@ -1,0 +1,55 @@
+#include "UBalancesFdb.h"
+
+#include "EDatabaseError.h"
+#include "UChamps.h"
+#include "UDB.h"
+
+namespace balances {
+
+QDate ValiderDate(const QDate& jour) {
+    return fdb ? fdb->ValidateDate(jour) : jour;
+}
+
+int Gestion() {
+    return fdb ? fdb->gestion : QDate::currentDate().year();
+}
+
+void FiltrerMouvementsDuJour(const QDate& jour) {
+    if (!fdb) {
+        return;
+    }
+    try {
+        fdb->db_STOCK.SetFilter(QStringLiteral("date_op='") +
+                                jour.toString(QStringLiteral("dd/MM/yyyy")) + u'\'');
+        fdb->db_STOCK.SetFiltered(true);
+    } catch (const EDatabaseError&) {
+        // A closed movement table shows nothing anyway; its filter applies when it opens.
+    }
+}
+
+bool ModuleActif() {
+    return fdb && fdb->Actif();
+}
+
+std::optional<int> ArticleCourant() {
+    int code = 0;
+    if (!fdb || fdb->db_ARTICLES.IsEmpty() ||
+        !LireEntier(fdb->db_ARTICLES, QStringLiteral("CODE_ART"), code)) {
+        return std::nullopt;
+    }
+    return code;
+}
+
+std::vector<Categorie> Categories() {
+    std::vector<Categorie> out;
+    if (!fdb || !fdb->ListeCategories) {
+        return out;
+    }
+    for (int i = 0; i < fdb->ListeCategories->Count(); ++i) {
+        const TCategorie* c = fdb->ListeCategories->Item(i);
+        out.push_back({c->code_categ, c->position, c->lib_fr, c->lib_ar});
+    }
+    return out;
+}
+
+} // namespace balances

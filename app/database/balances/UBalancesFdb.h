@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// What the balances, the history and the day's menu read from the data module.
+namespace balances {
+
+// The date clamped into the management year.
+QDate ValiderDate(const QDate& jour);
+// The management year of the open file.
+int Gestion();
+// Shows only the day's movements of the current article in the movement list.
+void FiltrerMouvementsDuJour(const QDate& jour);
+// True while a management file is fully open.
+bool ModuleActif();
+// CODE_ART of the current row of the article list; nothing when there is none.
+std::optional<int> ArticleCourant();
+
+struct Categorie {
+    int code_categ = 0;
+    int position = 0;
+    QString lib_fr;
+    QString lib_ar;
+};
+// The categories of people fed, ascending by code.
+std::vector<Categorie> Categories();
+
+} // namespace balances

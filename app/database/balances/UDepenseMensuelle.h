@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDate>
+
+#include <array>
+#include <vector>
+
+// One day (or one total) of the monthly expense statement: headcounts per category and meal,
+// the value of the exits per meal, and the figures derived from them.
+struct TDepenseJour {
+    static constexpr int NbCategories = 7;
+    static constexpr int NbRepas = 4;
+
+    int jour = 0; // day of the month; 0 for the totals
+    // effectif[c - 1][m - 1]: people of category c fed at meal m.
+    std::array<std::array<int, NbRepas>, NbCategories> effectif{};
+    std::array<int, NbRepas> totalRepas{};
+    std::array<double, NbRepas> valeur{};
+    double valeurTotale = 0;
+    int dejeunerDiner = 0;
+    int personnesNourries = 0;
+    double coutParPersonne = 0;
+    double coutParRepas = 0;
+
+    // Adds the headcounts and the meal values of `autre` (derived figures are not added).
+    void Ajouter(const TDepenseJour& autre);
+    // Meal totals, total value, lunch and dinner, persons fed and the two costs.
+    void Deriver();
+};
+
+// Meal (1..4) that an exit code is booked to; 0 for codes that are not exits of a meal.
+int RepasDeSortie(int natOp);
+
+// The monthly expense summary of the month of a date: a record per day of the month, the
+// month's totals, those of the earlier months of the year and the year to date.
+class TDepense_Mensuelle {
+public:
+    explicit TDepense_Mensuelle(const QDate& jour);
+
+    QDate Date() const { return m_date; }
+    int Annee() const { return m_date.year(); }
+    int Mois() const { return m_date.month(); }
+    int NombreJours() const { return static_cast<int>(m_jours.size()); }
+    // Day n of the month (1..NombreJours()); nullptr outside.
+    const TDepenseJour* Jour(int n) const;
+
+    const TDepenseJour& MoisEnCours() const { return m_moisEnCours; }
+    const TDepenseJour& MoisAnterieurs() const { return m_moisAnterieurs; }
+    const TDepenseJour& CumulAnnuel() const { return m_cumulAnnuel; }
+
+private:
+    TDepenseJour* Cible(int mois, int jour);
+    void LireEffectifs();
+    void LireSorties();
+    void Totaliser();
+
+    QDate m_date;
+    std::vector<TDepenseJour> m_jours;
+    TDepenseJour m_moisEnCours;
+    TDepenseJour m_moisAnterieurs;
+    TDepenseJour m_cumulAnnuel;
+};

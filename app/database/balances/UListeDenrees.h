@@ -1,0 +1,69 @@
+#pragma once
+
+#include "UBilanDenree.h"
+#include "UDB.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class ISheetFigures;
+
+// The foodstuff list: the sheet's day (the working date, always inside the management year)
+// and one balance record per foodstuff for that day, with the twelve totals.
+//
+// A day change recomputes every record with two queries (articles, then the movements
+// aggregated per article by the database); a post or delete recomputes one article and the
+// totals. Records are kept in the order they were first created.
+class TListeDenrees final : public IListeDenrees {
+public:
+    // An empty list, then SetWorkingDate(jour) (the computer's date when `jour` is invalid).
+    explicit TListeDenrees(ISheetFigures* feuille = nullptr, const QDate& jour = QDate());
+    TListeDenrees(const TListeDenrees&) = delete;
+    TListeDenrees& operator=(const TListeDenrees&) = delete;
+
+    void SetFeuille(ISheetFigures* feuille) { m_feuille = feuille; }
+
+    QDate WorkingDate() const override { return m_jour; }
+    // Moves the sheet to `jour` clamped into the management year and recomputes everything.
+    void SetWorkingDate(const QDate& jour);
+    // Recomputes one foodstuff, or every one with -1 (the list is then rebuilt from ARTICLES).
+    void Recompute(int code) override;
+
+    // The record of a foodstuff, or nullptr. The pointer is valid until the next Recompute.
+    const TBilanDenree* FindArticle(int code) const;
+    const std::vector<TBilanDenree>& Records() const { return m_bilans; }
+
+    const TBilanDenree::Valeurs& Totals() const { return m_totaux; }
+    double Total(int i) const { return m_totaux[static_cast<std::size_t>(i)]; }
+    // Value of the whole store at the end of the day: T6 + T7 - T8 + T9 - T10.
+    double ValeurMagasinFinJournee() const {
+        return TBilanDenree::Restes(m_totaux, TBilanDenree::ValOuverture);
+    }
+
+    // Writes the eight sheet figures for the current article of the article list.
+    void ShowSheetFigures() override;
+    // The same for a given article (nothing: no record), for callers that know it.
+    void ShowSheetFigures(std::optional<int> codeArticle);
+
+    // The day's quantities of a foodstuff for the balance columns of the article list.
+    bool QuantitesJour(int code, double& veille, double& entree, double& sortie) const override;
+
+private:
+    TBilanDenree* Trouver(int code);
+    void LireArticles(int code);
+    void LireMouvements(int code);
+    void Totaliser();
+
+    ISheetFigures* m_feuille;
+    QDate m_jour;
+    std::vector<TBilanDenree> m_bilans;
+    TBilanDenree::Valeurs m_totaux{};
+};
+
+// The statement that aggregates the movements per article up to `jour` (of one article when
+// `code` >= 0): columns code_art, sortie (0 entries, 1 exits), du_jour (0 before the day,
+// 1 the day), q (quantities), v (values), p (sum of prices), n (movements).
+QString SqlMouvementsDuJour(const QDate& jour, int code);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+struct sqlite3;
+
+// What the program's SQL text expects from the database beyond SQLite's own dialect.
+
+// Registers year(d), month(d), day(d) and left(s, n) on a connection. The date functions read
+// ISO text ("2009-03-15", optionally followed by a time) and the short format "15/03/2009";
+// anything else gives NULL.
+void EnregistrerFonctionsSQL(sqlite3* db);
+
+// The statement as SQLite must see it: every year(...), month(...) and day(...) call is made an
+// integer expression, so that comparing it with a quoted number ("year(date_op)='2009'")
+// compares numbers, as the program's statements expect; left(...) is quoted, LEFT being a
+// keyword of SQLite. Quoted texts are left untouched.
+QString AdapterSQL(const QString& sql);
+
+// A day written as ISO text or in the short format; an invalid date otherwise.
+QDate LireDateSQL(const QString& texte);
+// The stored form of a day.
+QString EcrireDateSQL(const QDate& jour);

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "SqliteHandles.h"
+
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class TDataSet;
+class TSession;
+
+// A connection to one management file (an SQLite database file). Opening never creates a
+// file: a missing or foreign file raises EDatabaseError. Every connection knows the date and
+// text functions the program's SQL uses (year, month, day, left).
+class TDatabase {
+public:
+    explicit TDatabase(TSession* session = nullptr);
+    ~TDatabase();
+    TDatabase(const TDatabase&) = delete;
+    TDatabase& operator=(const TDatabase&) = delete;
+
+    TSession* Session() const { return m_session; }
+    void SetSession(TSession* session);
+
+    // The file's path.
+    void SetDatabaseName(const QString& path) { m_databaseName = path; }
+    const QString& DatabaseName() const { return m_databaseName; }
+    void SetAliasName(const QString& alias) { m_aliasName = alias; }
+    const QString& AliasName() const { return m_aliasName; }
+    // Connection parameters ("USER NAME=admin", "PASSWORD=..."); SQLite files carry no
+    // password, so they are kept for the login event only.
+    QStringList& Params() { return m_params; }
+    // Called on Open to fill the parameters instead of asking the user.
+    std::function<void(TDatabase&, QStringList&)> OnLogin;
+
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool ReadOnly() const { return m_readOnly; }
+
+    void Open();
+    // Closes every dataset of the connection, then the file.
+    void Close();
+    bool Connected() const { return bool(m_db); }
+
+    // Runs one statement that returns no rows; raises EDatabaseError with the engine's message.
+    // The statement is atomic.
+    void ExecSQL(const QString& sql);
+    // Rows changed by the last statement.
+    int RowsAffected() const { return m_rowsAffected; }
+
+    QStringList TableNames() const;
+    QStringList FieldNames(const QString& table) const;
+
+    // Explicit transactions for work that writes many rows at once.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
+    sqlite3* Handle() const { return m_db.get(); }
+    // Prepares a statement or raises EDatabaseError.
+    SqliteStatement Preparer(const QString& sql) const;
+    // Raises EDatabaseError with the connection's last message.
+    [[noreturn]] void Erreur() const;
+
+    void Attacher(TDataSet* ds);
+    void Detacher(TDataSet* ds);
+
+private:
+    friend class TSession;
+    TSession* m_session = nullptr;
+    QString m_databaseName;
+    QString m_aliasName;
+    QStringList m_params;
+    bool m_readOnly = false;
+    SqliteDb m_db;
+    int m_rowsAffected = 0;
+    QVector<TDataSet*> m_datasets;
+};

@@ -1,0 +1,375 @@
+#include "TTable.h"
+
+#include "EDatabaseError.h"
+#include "FiltreExpression.h"
+#include "SqliteValeurs.h"
+#include "TDatabase.h"
+
+#include <QRegularExpression>
+
+TFieldType TypeDeclare(const QString& declared, int* size) {
+    const QString t = declared.trimmed().toUpper();
+    *size = 0;
+    static const QRegularExpression taille(QStringLiteral("\\(\\s*(\\d+)"));
+    if (const auto m = taille.match(t); m.hasMatch()) {
+        *size = m.captured(1).toInt();
+    }
+    if (t.contains(u"CHAR") || t.contains(u"TEXT") || t.contains(u"CLOB") || t.contains(u"MEMO")) {
+        return TFieldType::String;
+    }
+    *size = 0;
+    if (t.startsWith(u"SMALLINT") || t.startsWith(u"SHORT")) {
+        return TFieldType::SmallInt;
+    }
+    if (t.contains(u"INT") || t == u"LONG" || t == u"COUNTER") {
+        return TFieldType::Integer;
+    }
+    if (t.contains(u"DATE") || t.contains(u"TIME")) {
+        return TFieldType::Date;
+    }
+    if (t.contains(u"REAL") || t.contains(u"FLOA") || t.contains(u"DOUB") || t.contains(u"NUM") ||
+        t.contains(u"DEC") || t.contains(u"CURRENCY")) {
+        return TFieldType::Float;
+    }
+    return TFieldType::Unknown;
+}
+
+namespace {
+QString ident(const QString& name) {
+    QString n = name;
+    return u'"' + n.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+} // namespace
+
+TTable::TTable(QObject* parent) : TDataSet(parent) {}
+
+TTable::~TTable() {
+    for (auto& c : m_connexions) {
+        disconnect(c);
+    }
+}
+
+void TTable::SetIndexFieldNames(const QString& fields) {
+    m_index.clear();
+    for (const QString& f : fields.split(u';', Qt::SkipEmptyParts)) {
+        m_index << f.trimmed();
+    }
+    if (Active()) {
+        Refresh();
+    }
+}
+
+void TTable::SetMasterSource(TDataSet* master, const QString& masterFields) {
+    for (auto& c : m_connexions) {
+        disconnect(c);
+    }
+    m_master = master;
+    m_masterFields.clear();
+    for (const QString& f : masterFields.split(u';', Qt::SkipEmptyParts)) {
+        m_masterFields << f.trimmed();
+    }
+    if (m_master) {
+        m_connexions[0] =
+            connect(m_master, &TDataSet::CurrentChanged, this, [this] { MasterChanged(); });
+        m_connexions[1] =
+            connect(m_master, &TDataSet::RowsReset, this, [this] { MasterChanged(); });
+        m_connexions[2] =
+            connect(m_master, &TDataSet::StateChanged, this, [this] { MasterChanged(); });
+    }
+}
+
+QVariantList TTable::CleMaitre() const {
+    QVariantList key;
+    for (const QString& f : m_masterFields) {
+        QVariant v;
+        if (m_master && m_master->Active() &&
+            !(m_master->IsEmpty() && m_master->state() == dsBrowse)) {
+            if (TField* field = m_master->FindField(f)) {
+                v = field->Value();
+            }
+        }
+        key << v;
+    }
+    return key;
+}
+
+void TTable::MasterChanged() {
+    if (!Active()) {
+        return;
+    }
+    // Slots must not throw: a detail that cannot follow its master is left empty.
+    try {
+        if (state() == dsEdit || state() == dsInsert) {
+            Cancel();
+        }
+        const QVariantList key = CleMaitre();
+        const bool meme = key == m_derniereCle;
+        Recharger(meme ? CurrentRowid() : 0, meme ? m_current : 0);
+    } catch (const EDatabaseError&) {
+        m_rows.clear();
+        m_current = -1;
+        m_eof = m_bof = true;
+        emit RowsReset();
+        emit CurrentChanged();
+    }
+}
+
+void TTable::DefinirChamps() {
+    if (m_tableName.isEmpty()) {
+        throw EDatabaseError(QStringLiteral("Missing table name"));
+    }
+    SqliteStatement st = m_database->Preparer(
+        QStringLiteral("select name, type from pragma_table_info(?) order by cid"));
+    const QByteArray t = m_tableName.toUtf8();
+    sqlite3_bind_text(st.get(), 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    QVector<ColonneDef> cols;
+    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+        ColonneDef c;
+        c.name = LireColonne(st.get(), 0).toString();
+        c.type = TypeDeclare(LireColonne(st.get(), 1).toString(), &c.size);
+        cols << c;
+    }
+    if (cols.isEmpty()) {
+        throw EDatabaseError(QStringLiteral("no such table: %1").arg(m_tableName));
+    }
+    DefinirColonnes(cols);
+    for (const QString& f : m_index) {
+        TField* field = FindField(f);
+        if (!field || field->IsCalculated()) {
+            throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(f));
+        }
+    }
+}
+
+void TTable::Fermer() {
+    m_lecture.reset();
+    m_lectureSql.clear();
+}
+
+std::vector<TDataSet::Row> TTable::ChargerLignes() {
+    QStringList colonnes;
+    QStringList stored;
+    for (const auto& f : Fields()) {
+        if (!f->IsCalculated()) {
+            stored << f->FieldName();
+            colonnes << ident(f->FieldName());
+        }
+    }
+    QStringList where;
+    QVariantList params;
+    if (m_master) {
+        m_derniereCle = CleMaitre();
+        for (int i = 0; i < m_masterFields.size() && i < m_index.size(); ++i) {
+            where << ident(FieldByName(m_index[i]).FieldName()) + QStringLiteral(" = ?");
+            params << m_derniereCle[i];
+        }
+    }
+    if (Filtered()) {
+        const FiltreSQL f =
+            TraduireFiltre(Filter(), [this](const QString& n) { return FindField(n); });
+        if (!f.sql.isEmpty()) {
+            where << u'(' + f.sql + u')';
+            params += f.params;
+        }
+    }
+    QString sql = QStringLiteral("select rowid, ") + colonnes.join(u',') +
+                  QStringLiteral(" from ") + ident(m_tableName);
+    if (!where.isEmpty()) {
+        sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+    }
+    QStringList ordre;
+    for (const QString& f : m_index) {
+        ordre << ident(FieldByName(f).FieldName());
+    }
+    ordre << QStringLiteral("rowid");
+    sql += QStringLiteral(" order by ") + ordre.join(u',');
+
+    if (sql != m_lectureSql || !m_lecture) {
+        m_lecture = m_database->Preparer(sql);
+        m_lectureSql = sql;
+    }
+    sqlite3_stmt* st = m_lecture.get();
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    for (int i = 0; i < params.size(); ++i) {
+        LierValeur(st, i + 1, params[i]);
+    }
+    QVector<TFieldType> types;
+    for (const QString& n : stored) {
+        types << FieldByName(n).DataType();
+    }
+    std::vector<Row> rows;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        Row r;
+        r.rowid = sqlite3_column_int64(st, 0);
+        r.values.resize(types.size());
+        for (int i = 0; i < types.size(); ++i) {
+            r.values[i] = LireValeur(types[i], LireColonne(st, i + 1));
+        }
+        rows.push_back(std::move(r));
+    }
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) {
+        m_database->Erreur();
+    }
+    return rows;
+}
+
+bool TTable::FindKey(const QVariantList& values) {
+    QStringList fields = m_index.mid(0, values.size());
+    if (fields.size() != values.size()) {
+        return false;
+    }
+    return Locate(fields.join(u';'), values);
+}
+
+void TTable::Append() {
+    CheckBrowseMode();
+    if (m_database && m_database->ReadOnly()) {
+        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    }
+    int n = 0;
+    for (const auto& f : Fields()) {
+        if (!f->IsCalculated()) {
+            ++n;
+        }
+    }
+    m_buffer = QVector<QVariant>(n);
+    m_changed = QVector<bool>(n, false);
+    m_modified = false;
+    SetState(dsInsert);
+    if (m_master) {
+        const QVariantList key = CleMaitre();
+        for (int i = 0; i < key.size() && i < m_index.size(); ++i) {
+            TField& f = FieldByName(m_index[i]);
+            m_buffer[f.Column()] = f.Convertir(key[i]);
+            m_changed[f.Column()] = true;
+        }
+    }
+    try {
+        if (OnNewRecord) {
+            OnNewRecord(*this);
+        }
+    } catch (...) {
+        Cancel();
+        throw;
+    }
+    emit CurrentChanged();
+}
+
+void TTable::Edit() {
+    CheckActive();
+    if (state() == dsEdit || state() == dsInsert) {
+        return;
+    }
+    if (m_database && m_database->ReadOnly()) {
+        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    }
+    if (IsEmpty()) {
+        Append();
+        return;
+    }
+    m_buffer = m_rows[size_t(m_current)].values;
+    m_changed = QVector<bool>(m_buffer.size(), false);
+    m_modified = false;
+    SetState(dsEdit);
+}
+
+void TTable::Post() {
+    CheckActive();
+    if (state() != dsEdit && state() != dsInsert) {
+        return;
+    }
+    if (BeforePost) {
+        BeforePost(*this);
+    }
+    QStringList cols;
+    QVariantList values;
+    for (const auto& f : Fields()) {
+        if (f->IsCalculated()) {
+            continue;
+        }
+        const int c = f->Column();
+        if (!m_changed.value(c)) {
+            continue;
+        }
+        const QVariant& v = m_buffer[c];
+        if (f->DataType() == TFieldType::String && f->Size() > 0 && !v.isNull() &&
+            v.toString().size() > f->Size()) {
+            throw EDatabaseError(QStringLiteral("Field '%1' is too long (%2 characters at most)")
+                                     .arg(f->FieldName())
+                                     .arg(f->Size()));
+        }
+        cols << ident(f->FieldName());
+        values << v;
+    }
+    qint64 rowid = CurrentRowid();
+    if (state() == dsInsert) {
+        QString sql = QStringLiteral("insert into ") + ident(m_tableName);
+        if (cols.isEmpty()) {
+            sql += QStringLiteral(" default values");
+        } else {
+            QStringList marks(cols.size(), QStringLiteral("?"));
+            sql += QStringLiteral(" (") + cols.join(u',') + QStringLiteral(") values (") +
+                   marks.join(u',') + u')';
+        }
+        SqliteStatement st = m_database->Preparer(sql);
+        for (int i = 0; i < values.size(); ++i) {
+            LierValeur(st.get(), i + 1, values[i]);
+        }
+        if (sqlite3_step(st.get()) != SQLITE_DONE) {
+            m_database->Erreur();
+        }
+        rowid = sqlite3_last_insert_rowid(m_database->Handle());
+    } else if (!cols.isEmpty()) {
+        QStringList sets;
+        for (const QString& c : cols) {
+            sets << c + QStringLiteral(" = ?");
+        }
+        SqliteStatement st = m_database->Preparer(QStringLiteral("update ") + ident(m_tableName) +
+                                                  QStringLiteral(" set ") + sets.join(u',') +
+                                                  QStringLiteral(" where rowid = ?"));
+        for (int i = 0; i < values.size(); ++i) {
+            LierValeur(st.get(), i + 1, values[i]);
+        }
+        LierValeur(st.get(), int(values.size()) + 1, rowid);
+        if (sqlite3_step(st.get()) != SQLITE_DONE) {
+            m_database->Erreur();
+        }
+        if (sqlite3_changes(m_database->Handle()) == 0) {
+            throw EDatabaseError(QStringLiteral("Record not found or changed by another user"));
+        }
+    }
+    m_buffer.clear();
+    m_modified = false;
+    SetState(dsBrowse);
+    Recharger(rowid, m_current);
+    if (AfterPost) {
+        AfterPost(*this);
+    }
+}
+
+void TTable::Delete() {
+    CheckActive();
+    if (state() == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (state() == dsEdit) {
+        Cancel();
+    }
+    if (IsEmpty()) {
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    }
+    SqliteStatement st = m_database->Preparer(QStringLiteral("delete from ") + ident(m_tableName) +
+                                              QStringLiteral(" where rowid = ?"));
+    LierValeur(st.get(), 1, CurrentRowid());
+    if (sqlite3_step(st.get()) != SQLITE_DONE) {
+        m_database->Erreur();
+    }
+    Recharger(0, m_current);
+    if (AfterDelete) {
+        AfterDelete(*this);
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "SqliteHandles.h"
+#include "TDataSet.h"
+
+#include <QPointer>
+
+// A table of the file, presented in the order of its index columns ("CODE_ART;NUM_MVT").
+// As the detail of a master dataset it holds only the rows whose leading index columns equal
+// the master's link columns, re-read each time the master's current row changes; with a filter
+// expression on, only the matching rows are read. So a dataset never loads more than its link
+// and filter need. Each post and delete is one atomic statement.
+class TTable : public TDataSet {
+    Q_OBJECT
+public:
+    explicit TTable(QObject* parent = nullptr);
+    ~TTable() override;
+
+    void SetTableName(const QString& name) { m_tableName = name; }
+    const QString& TableName() const { return m_tableName; }
+    void SetIndexFieldNames(const QString& fields);
+    QString IndexFieldNames() const { return m_index.join(u';'); }
+    // Makes this table a detail of `master`: its first index columns follow `masterFields`
+    // ("code_four"). A null master removes the link.
+    void SetMasterSource(TDataSet* master, const QString& masterFields);
+    TDataSet* MasterSource() const { return m_master; }
+
+    // Positions on the row whose leading index columns hold the values.
+    bool FindKey(const QVariantList& values);
+
+    void Append() override;
+    void Edit() override;
+    void Post() override;
+    void Delete() override;
+
+protected:
+    std::vector<Row> ChargerLignes() override;
+    void DefinirChamps() override;
+    void Fermer() override;
+
+private:
+    void MasterChanged();
+    QVariantList CleMaitre() const;
+
+    QString m_tableName;
+    QStringList m_index;
+    QPointer<TDataSet> m_master;
+    QStringList m_masterFields;
+    QVariantList m_derniereCle;
+    QMetaObject::Connection m_connexions[3];
+    SqliteStatement m_lecture;
+    QString m_lectureSql;
+};
+
+// The type and size of a column from its declared type ("TEXT(50)", "DOUBLE", "DATE").
+TFieldType TypeDeclare(const QString& declared, int* size);
