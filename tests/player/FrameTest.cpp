@@ -1,0 +1,264 @@
+#include "CCornerToolBar.h"
+#include "CDlgBarListView.h"
+#include "CMainFrame.h"
+#include "CMediaToolBar.h"
+#include "CToolBarContainer.h"
+#include "FakeVideoWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A main window over a fake video window with `count` videos of 10 s.
+struct FrameRig {
+    explicit FrameRig(int count) {
+        for (int i = 0; i < count; ++i) {
+            playList << QStringLiteral("/videos/v%1.avi").arg(i);
+        }
+        frame = std::make_unique<CMainFrame>(
+            playList,
+            [this](QWidget*) {
+                auto fake = std::make_unique<FakeVideoWindow>();
+                for (const QString& path : playList) {
+                    fake->lengths.insert(path, 10000);
+                }
+                window = fake.get();
+                return fake;
+            },
+            [this](const QString& path, QSize& size) {
+                size = native;
+                return playList.contains(path);
+            });
+        frame->View()->Core().m_PlayList = playList;
+        frame->show();
+        frame->ListBar()->SelectTrack(0);
+        frame->UpdateCommandStates();
+    }
+    CPlaybackCore& Core() { return frame->View()->Core(); }
+    CMediaToolBar& Bar() { return *frame->MediaToolBar(); }
+    QString PopupText(const char* name) {
+        QMenu menu;
+        frame->BuildPopupMenu(&menu);
+        auto* action = menu.findChild<QAction*>(QString::fromLatin1(name));
+        return action == nullptr ? QString()
+                                 : action->text() + (action->isEnabled() ? "" : " (disabled)") +
+                                       (action->isChecked() ? " (checked)" : "");
+    }
+
+    QStringList playList;
+    QSize native{320, 240};
+    FakeVideoWindow* window = nullptr;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST(PlayerFrame, OneVideoHidesThePlaylistBarAndDisablesTheTrackButtons) {
+    FrameRig rig(1);
+    EXPECT_EQ(rig.frame->windowTitle(), "Vidora Pro Player");
+    EXPECT_TRUE(rig.frame->ListBar()->isHidden());
+    EXPECT_FALSE(rig.Bar().m_Previous->isEnabled());
+    EXPECT_FALSE(rig.Bar().m_Next->isEnabled());
+    rig.frame->ToggleFullScreen();
+    EXPECT_TRUE(rig.frame->ListBar()->isHidden()) << "hidden in full-screen mode too";
+    rig.frame->ToggleFullScreen();
+    EXPECT_TRUE(rig.frame->ListBar()->isHidden());
+
+    FrameRig three(3);
+    EXPECT_FALSE(three.frame->ListBar()->isHidden());
+    EXPECT_FALSE(three.Bar().m_Previous->isEnabled());
+    EXPECT_TRUE(three.Bar().m_Next->isEnabled());
+}
+
+TEST(PlayerFrame, ButtonsAndTheRightClickMenuFollowThePlayState) {
+    FrameRig rig(2);
+    EXPECT_EQ(rig.PopupText("PopupPlay"), "Play");
+    EXPECT_EQ(rig.PopupText("PopupStop"), "Stop (disabled)");
+    EXPECT_EQ(rig.PopupText("PopupFullScreen"), "Full Screen  ");
+    rig.Bar().m_Play->trigger();
+    EXPECT_EQ(rig.Core().m_PlayState, StatePlaying);
+    EXPECT_FALSE(rig.Bar().m_Play->isEnabled());
+    EXPECT_TRUE(rig.Bar().m_Pause->isEnabled());
+    EXPECT_EQ(rig.PopupText("PopupPlay"), "Pause");
+    EXPECT_EQ(rig.PopupText("PopupStop"), "Stop");
+    rig.Bar().m_Pause->trigger();
+    EXPECT_TRUE(rig.Bar().m_Play->isEnabled());
+    EXPECT_FALSE(rig.Bar().m_Pause->isEnabled());
+    EXPECT_EQ(rig.PopupText("PopupPlay"), "Play");
+
+    // Rewind at exactly 50 ms is disabled, at 51 ms enabled.
+    rig.window->position = 50;
+    rig.frame->UpdateCommandStates();
+    EXPECT_FALSE(rig.Bar().m_Rewind->isEnabled());
+    EXPECT_EQ(rig.PopupText("PopupRewind"), "Rewind (disabled)");
+    rig.window->position = 51;
+    rig.frame->UpdateCommandStates();
+    EXPECT_TRUE(rig.Bar().m_Rewind->isEnabled());
+
+    rig.Core().SetZoom(75);
+    EXPECT_EQ(rig.PopupText("Zoom75"), "75% (checked)");
+    EXPECT_EQ(rig.PopupText("Zoom100"), "100%");
+    rig.frame->ToggleFullScreen();
+    EXPECT_EQ(rig.PopupText("PopupFullScreen"), "Full Screen   (checked)");
+}
+
+TEST(PlayerFrame, PopupItemsRunTheirCommands) {
+    FrameRig rig(2);
+    QMenu menu;
+    rig.frame->BuildPopupMenu(&menu);
+    menu.findChild<QAction*>("PopupPlay")->trigger();
+    EXPECT_EQ(rig.Core().m_PlayState, StatePlaying);
+    QMenu again;
+    rig.frame->BuildPopupMenu(&again);
+    again.findChild<QAction*>("PopupPlay")->trigger();
+    EXPECT_EQ(rig.Core().m_PlayState, StatePaused) << "the item pauses while playing";
+    again.findChild<QAction*>("Zoom150")->trigger();
+    EXPECT_EQ(rig.Core().m_Zoom, 150);
+}
+
+TEST(PlayerFrame, MuteDisablesTheVolumeSliderAndSilences) {
+    FrameRig rig(1);
+    QSlider* volume = rig.Bar().m_VolumeSlider;
+    EXPECT_EQ(volume->maximum(), 1000) << "range 0 to the video's volume";
+    volume->setValue(700);
+    rig.Bar().m_Mute->trigger();
+    EXPECT_TRUE(rig.Bar().m_Mute->isChecked());
+    EXPECT_FALSE(volume->isEnabled());
+    EXPECT_EQ(rig.window->volume, 0);
+    rig.Bar().m_Mute->trigger();
+    EXPECT_TRUE(volume->isEnabled());
+    EXPECT_EQ(rig.window->volume, 700);
+}
+
+TEST(PlayerFrame, SlidersPassTheirMovesOn) {
+    FrameRig rig(1);
+    QSlider* position = rig.Bar().m_PositionSlider;
+    position->setValue(40);
+    rig.window->calls.clear();
+    position->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(rig.window->calls.value(0), "Seek 5000");
+    rig.window->calls.clear();
+    position->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_TRUE(rig.window->calls.isEmpty()) << "single steps do nothing";
+    rig.Bar().m_VolumeSlider->setValue(900);
+    rig.Bar().m_VolumeSlider->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(rig.window->volume, 800) << "a page of 100";
+}
+
+TEST(PlayerFrame, TimeDisplayHoldsTheWidestTime) {
+    FrameRig rig(1);
+    QLineEdit* time = rig.Bar().m_TimeDisplay;
+    EXPECT_TRUE(time->isReadOnly());
+    EXPECT_GE(time->width(), time->fontMetrics().horizontalAdvance("888:88:88/888:88:88"));
+    rig.window->position = 7507000;
+    rig.window->length = 7800000;
+    rig.Core().OnNotifyPos();
+    EXPECT_EQ(time->text(), "125 : 07 / 130 : 00");
+    EXPECT_EQ(rig.Bar().m_PositionSlider->value(), 96);
+}
+
+TEST(PlayerFrame, TooltipsCarryTheButtonTexts) {
+    FrameRig rig(1);
+    CMediaToolBar& bar = rig.Bar();
+    const std::pair<QAction*, const char*> buttons[] = {
+        {bar.m_FullScreen, "Full Screen"},
+        {bar.m_Play, "Play"},
+        {bar.m_Pause, "Pause"},
+        {bar.m_Stop, "Stop"},
+        {bar.m_Previous, "Previous track"},
+        {bar.m_Rewind, "Rewind"},
+        {bar.m_Forward, "Forward"},
+        {bar.m_Next, "Next track"},
+        {bar.m_Mute, "Sound Mute"},
+    };
+    for (const auto& [action, text] : buttons) {
+        EXPECT_EQ(action->toolTip(), text);
+    }
+    EXPECT_EQ(bar.m_ZoomButton->toolTip(), "Zoom in");
+    EXPECT_EQ(bar.m_VolumeSlider->toolTip(), "Volume");
+    EXPECT_EQ(rig.frame->CornerToolBar()->m_Restore->toolTip(), "Restore");
+}
+
+TEST(PlayerFullScreen, BarsHideAwayFromTheEdgesAndComeBackNearThem) {
+    FrameRig rig(3);
+    rig.frame->ToggleFullScreen();
+    ASSERT_TRUE(rig.frame->IsFullScreen());
+    CToolBarContainer* container = rig.frame->ToolBarContainer();
+    EXPECT_TRUE(container->isVisible());
+    EXPECT_EQ(rig.Bar().parentWidget(), container) << "the media toolbar moves into the strip";
+    EXPECT_EQ(rig.frame->AutoHidePeriod(), 2000);
+
+    const QPoint middle(rig.frame->width() / 2, rig.frame->height() / 2);
+    rig.frame->AutoHideStep(middle);
+    EXPECT_FALSE(container->isVisible());
+    EXPECT_TRUE(rig.frame->ListBar()->isHidden());
+    EXPECT_EQ(rig.frame->AutoHidePeriod(), 100);
+
+    rig.frame->AutoHideStep(QPoint(middle.x(), 0));
+    EXPECT_TRUE(container->isVisible());
+    EXPECT_FALSE(rig.frame->ListBar()->isHidden());
+    EXPECT_EQ(rig.frame->AutoHidePeriod(), 2000);
+
+    rig.frame->AutoHideStep(middle);
+    rig.frame->AutoHideStep(QPoint(middle.x(), rig.frame->height() - 2));
+    EXPECT_TRUE(container->isVisible()) << "the playlist bar's zone brings the bars back";
+
+    QTest::keyClick(rig.frame->View(), Qt::Key_Escape);
+    EXPECT_FALSE(rig.frame->IsFullScreen());
+    EXPECT_FALSE(container->isVisible());
+    EXPECT_EQ(rig.Bar().parentWidget(), rig.frame.get());
+    EXPECT_FALSE(rig.Bar().isHidden());
+}
+
+TEST(PlayerFullScreen, RestoreButtonLeavesAndTheTimerRunsOnlyInFullScreen) {
+    FrameRig rig(2);
+    rig.frame->ToggleFullScreen();
+    rig.frame->CornerToolBar()->m_Restore->trigger();
+    EXPECT_FALSE(rig.frame->IsFullScreen());
+    // Leaving twice does no harm.
+    rig.frame->LeaveFullScreen();
+    rig.frame->AutoHideStep(QPoint(10, 0));
+    EXPECT_FALSE(rig.frame->ToolBarContainer()->isVisible());
+}
+
+TEST(PlayerView, ZoomShowsScrollBarsThatPanTheVideo) {
+    FrameRig rig(1);
+    rig.native = QSize(1024, 768);
+    rig.frame->resize(640, 480);
+    rig.frame->ListBar()->SelectTrack(0);
+    rig.Core().OpenVideo(0);
+    CChildView* view = rig.frame->View();
+    rig.Core().SetZoom(150);
+    EXPECT_TRUE(view->HorizontalBar()->isVisible());
+    EXPECT_TRUE(view->VerticalBar()->isVisible());
+    EXPECT_TRUE(view->CornerBox()->isVisible());
+    EXPECT_EQ(view->Layout().video.size(), QSize(1536, 1152));
+    view->HorizontalBar()->setValue(120);
+    EXPECT_EQ(view->Layout().video.topLeft(), QPoint(-120, 0));
+    rig.Core().SetZoom(25);
+    EXPECT_FALSE(view->HorizontalBar()->isVisible());
+    EXPECT_FALSE(view->VerticalBar()->isVisible());
+    EXPECT_LE((view->Layout().container.center() - view->rect().center()).manhattanLength(), 2);
+}
+
+TEST(PlayerView, ExitAfterTheLastPassClosesTheWindow) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    FrameRig rig(1);
+    rig.Core().m_ExitAfterCount = true;
+    rig.Core().m_PlayCount = 1;
+    rig.Core().Play();
+    rig.window->RunToEnd();
+    rig.window->Deliver();
+    EXPECT_TRUE(rig.frame->isVisible()) << "the close is posted, not done at once";
+    QTest::qWait(20);
+    EXPECT_FALSE(rig.frame->isVisible());
+}
+
+} // namespace
