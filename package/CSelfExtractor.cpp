@@ -1,11 +1,13 @@
 #include "CSelfExtractor.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -139,6 +141,75 @@ std::string ownProgramPath() {
     }
     return std::string(buffer, static_cast<std::size_t>(n));
 }
+
+constexpr std::size_t kBlockSize = 64 * 1024;
+
+// Reads the package in blocks and hands them to inflate a step at a time.
+class BlockReader {
+public:
+    explicit BlockReader(int fd) : m_fd(fd), m_block(kBlockSize) {}
+
+    // Points the stream at up to `step` further bytes; false at the end of the file.
+    bool next(z_stream& zs, std::size_t step) {
+        if (m_pos == m_length) {
+            const ssize_t n = readSome(m_fd, m_block.data(), m_block.size());
+            if (n <= 0) {
+                return false;
+            }
+            m_pos = 0;
+            m_length = static_cast<std::size_t>(n);
+        }
+        const std::size_t n = std::min(step, m_length - m_pos);
+        zs.next_in = m_block.data() + m_pos;
+        zs.avail_in = static_cast<uInt>(n);
+        m_pos += n;
+        return true;
+    }
+
+private:
+    int m_fd;
+    std::vector<unsigned char> m_block;
+    std::size_t m_pos = 0;
+    std::size_t m_length = 0;
+};
+
+// Collects inflate's output and writes it in blocks.
+class BlockWriter {
+public:
+    explicit BlockWriter(int fd) : m_fd(fd), m_block(kBlockSize) {}
+
+    // Gives the stream `step` bytes of room.
+    void room(z_stream& zs, std::size_t step) {
+        if (m_length + step > m_block.size()) {
+            flush();
+        }
+        zs.next_out = m_block.data() + m_length;
+        zs.avail_out = static_cast<uInt>(step);
+        m_step = step;
+    }
+    // Takes what the last step produced; returns its size.
+    std::size_t produced(const z_stream& zs) {
+        const std::size_t n = m_step - zs.avail_out;
+        m_length += n;
+        m_step = 0;
+        return n;
+    }
+    // False once a write has failed.
+    bool flush() {
+        if (m_length > 0 && m_ok) {
+            m_ok = writeFully(m_fd, m_block.data(), m_length);
+        }
+        m_length = 0;
+        return m_ok;
+    }
+
+private:
+    int m_fd;
+    std::vector<unsigned char> m_block;
+    std::size_t m_length = 0;
+    std::size_t m_step = 0;
+    bool m_ok = true;
+};
 
 // Ends the inflate stream however the extraction ends.
 struct InflateStream {
@@ -312,9 +383,9 @@ int CSelfExtractor::InflateEntry(int packageFd, int index, const std::string& fo
     const bool isPlayer = static_cast<std::uint32_t>(index) == m_info.count - 1;
     const mode_t mode = isPlayer ? 0700 : 0600;
     const std::string target = folder + entry.name;
-    FileHandle output(
+    FileHandle outputFile(
         ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode));
-    if (!output.valid() || ::fchmod(output.get(), mode) != 0) {
+    if (!outputFile.valid() || ::fchmod(outputFile.get(), mode) != 0) {
         return EX_OUTPUT_FAILED;
     }
     if (::lseek(packageFd, static_cast<off_t>(entry.offset), SEEK_SET) < 0) {
@@ -326,36 +397,25 @@ int CSelfExtractor::InflateEntry(int packageFd, int index, const std::string& fo
         return EX_BAD_DATA;
     }
     z_stream& zs = stream.zs;
-    unsigned char in[kBufferSize];
-    unsigned char out[kBufferSize];
+    // Each step hands inflate at most 4096 input bytes and 4096 bytes of room, as the progress
+    // and the cancel test go by steps; the file is read and written in larger blocks, which
+    // saves system calls and keeps memory the same whatever the entry's size.
+    BlockReader input(packageFd);
+    BlockWriter output(outputFile.get());
     zs.avail_in = 0;
-
-    bool writeFailed = false;
-    auto flushOutput = [&]() {
-        const std::size_t produced = kBufferSize - zs.avail_out;
-        if (produced > 0 && !writeFailed && !writeFully(output.get(), out, produced)) {
-            writeFailed = true;
-        }
-        return produced;
-    };
 
     int last = Z_OK;
     for (;;) {
         if (g_cancelFlag.load() != 0) {
+            output.flush(); // the file keeps what was inflated
             return EX_CANCELLED;
         }
-        if (zs.avail_in == 0) {
-            const ssize_t n = readSome(packageFd, in, kBufferSize);
-            if (n <= 0) {
-                break;
-            }
-            zs.next_in = in;
-            zs.avail_in = static_cast<uInt>(n);
+        if (zs.avail_in == 0 && !input.next(zs, kBufferSize)) {
+            break;
         }
-        zs.next_out = out;
-        zs.avail_out = kBufferSize;
+        output.room(zs, kBufferSize);
         last = inflate(&zs, Z_NO_FLUSH);
-        flushOutput();
+        output.produced(zs);
         if (last != Z_OK) {
             break;
         }
@@ -368,15 +428,15 @@ int CSelfExtractor::InflateEntry(int packageFd, int index, const std::string& fo
     // Whatever inflate still holds, as far as the stream goes.
     if (last == Z_OK || last == Z_BUF_ERROR) {
         for (;;) {
-            zs.next_out = out;
-            zs.avail_out = kBufferSize;
+            output.room(zs, kBufferSize);
             last = inflate(&zs, Z_FINISH);
-            if (flushOutput() == 0 || last != Z_OK) {
+            if (output.produced(zs) == 0 || last != Z_OK) {
                 break;
             }
         }
     }
-    if (!output.close() || writeFailed) {
+    const bool written = output.flush();
+    if (!outputFile.close() || !written) {
         return EX_OUTPUT_FAILED;
     }
     if (last != Z_STREAM_END ||
