@@ -21,4 +21,3 @@ public:
 // Runs `sql` through the data module and calls `ligne` for every row, in order. False when the
 // query could not be opened (the data module has shown the engine's message).
 bool ParcourirRequete(const QString& sql, const std::function<void(const TLigneRequete&)>& ligne);
-

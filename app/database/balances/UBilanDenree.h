@@ -7,18 +7,18 @@
 struct TBilanDenree {
     // Positions of the twelve values (numbered 1..12 in the sheets, 0..11 here).
     enum Valeur {
-        QteOuverture = 0,     // QT31DEC
-        QteEntreeVeille = 1,  // entered before the day
-        QteSortieVeille = 2,  // gone out before the day
-        QteEntreeJour = 3,    // entered on the day
-        QteSortieJour = 4,    // gone out on the day
-        ValOuverture = 5,     // QT31DEC x PU31DEC
-        ValEntreeVeille = 6,  //
-        ValSortieVeille = 7,  //
-        ValEntreeJour = 8,    //
-        ValSortieJour = 9,    //
-        PuMoyenEntree = 10,   // average unit price of the day's entries
-        PuMoyenSortie = 11,   // average unit price of the day's exits
+        QteOuverture = 0,    // QT31DEC
+        QteEntreeVeille = 1, // entered before the day
+        QteSortieVeille = 2, // gone out before the day
+        QteEntreeJour = 3,   // entered on the day
+        QteSortieJour = 4,   // gone out on the day
+        ValOuverture = 5,    // QT31DEC x PU31DEC
+        ValEntreeVeille = 6, //
+        ValSortieVeille = 7, //
+        ValEntreeJour = 8,   //
+        ValSortieJour = 9,   //
+        PuMoyenEntree = 10,  // average unit price of the day's entries
+        PuMoyenSortie = 11,  // average unit price of the day's exits
         NombreValeurs = 12
     };
     using Valeurs = std::array<double, NombreValeurs>;

@@ -113,14 +113,13 @@ void TDepense_Mensuelle::LireEffectifs() {
 }
 
 void TDepense_Mensuelle::LireSorties() {
-    const QString sql =
-        QStringLiteral(" select month(date_op) as mois,day(date_op) as jour,nat_op,"
-                       " sum(quantite*pu) as valeur from stock where nat_op>=20 and"
-                       " year(date_op)=%1 and month(date_op)<=%2"
-                       " group by month(date_op),day(date_op),nat_op"
-                       " order by month(date_op),day(date_op),nat_op")
-            .arg(Annee())
-            .arg(Mois());
+    const QString sql = QStringLiteral(" select month(date_op) as mois,day(date_op) as jour,nat_op,"
+                                       " sum(quantite*pu) as valeur from stock where nat_op>=20 and"
+                                       " year(date_op)=%1 and month(date_op)<=%2"
+                                       " group by month(date_op),day(date_op),nat_op"
+                                       " order by month(date_op),day(date_op),nat_op")
+                            .arg(Annee())
+                            .arg(Mois());
     ParcourirRequete(sql, [this](const TLigneRequete& l) {
         const auto mois = l.Nombre("mois");
         const auto jour = l.Nombre("jour");

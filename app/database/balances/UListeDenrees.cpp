@@ -35,11 +35,12 @@ TListeDenrees::TListeDenrees(ISheetFigures* feuille, const QDate& jour) : m_feui
 void TListeDenrees::SetWorkingDate(const QDate& jour) {
     m_jour = balances::ValiderDate(jour);
     Recompute(-1);
-    balances::FiltrerMouvementsDuJour(m_jour);
+    // Only the sheet's own list drives the movement list; lists made for a report leave it.
     if (m_feuille) {
+        balances::FiltrerMouvementsDuJour(m_jour);
         m_feuille->articlesChanged();
+        ShowSheetFigures();
     }
-    ShowSheetFigures();
 }
 
 void TListeDenrees::Recompute(int code) {
@@ -101,9 +102,9 @@ void TListeDenrees::LireMouvements(int code) {
         }
         const bool sortie = l.NombreOu0("sortie") != 0;
         const bool duJour = l.NombreOu0("du_jour") != 0;
-        const int q = duJour ? (sortie ? TBilanDenree::QteSortieJour : TBilanDenree::QteEntreeJour)
-                             : (sortie ? TBilanDenree::QteSortieVeille
-                                       : TBilanDenree::QteEntreeVeille);
+        const int q =
+            duJour ? (sortie ? TBilanDenree::QteSortieJour : TBilanDenree::QteEntreeJour)
+                   : (sortie ? TBilanDenree::QteSortieVeille : TBilanDenree::QteEntreeVeille);
         (*b)[q] = l.NombreOu0("q");
         (*b)[q + 5] = l.NombreOu0("v");
         if (duJour) {
@@ -161,8 +162,7 @@ void TListeDenrees::ShowSheetFigures(std::optional<int> codeArticle) {
     m_feuille->figuresWritten();
 }
 
-bool TListeDenrees::QuantitesJour(int code, double& veille, double& entree,
-                                  double& sortie) const {
+bool TListeDenrees::QuantitesJour(int code, double& veille, double& entree, double& sortie) const {
     const TBilanDenree* b = FindArticle(code);
     if (!b) {
         return false;

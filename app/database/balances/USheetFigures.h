@@ -7,14 +7,14 @@
 class ISheetFigures {
 public:
     enum Figure {
-        MagasinVeilleQuantite,         // "Magasin de la veille Quantité"
-        MagasinVeilleEntreesQuantite,  // "Magasin de la veille + Entrées du jour Quantité"
-        RestesQuantite,                // "Restes à la fin de la journée Quantité"
-        ValeurMagasinVeille,           // "Valeur du magasin de la veille"
-        ValeurEntrees,                 // "Valeur des Entrées de la journée"
-        Total,                         // "Total"
-        ValeurSorties,                 // "Valeur des Sorties de la journée"
-        ValeurMagasinCeJour,           // "Valeur du magasin à ce jour"
+        MagasinVeilleQuantite,        // "Magasin de la veille Quantité"
+        MagasinVeilleEntreesQuantite, // "Magasin de la veille + Entrées du jour Quantité"
+        RestesQuantite,               // "Restes à la fin de la journée Quantité"
+        ValeurMagasinVeille,          // "Valeur du magasin de la veille"
+        ValeurEntrees,                // "Valeur des Entrées de la journée"
+        Total,                        // "Total"
+        ValeurSorties,                // "Valeur des Sorties de la journée"
+        ValeurMagasinCeJour,          // "Valeur du magasin à ce jour"
         NombreFigures
     };
 
