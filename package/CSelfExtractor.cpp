@@ -194,6 +194,7 @@ public:
         m_step = 0;
         return n;
     }
+    bool ok() const { return m_ok; }
     // False once a write has failed.
     bool flush() {
         if (m_length > 0 && m_ok) {
@@ -416,7 +417,7 @@ int CSelfExtractor::InflateEntry(int packageFd, int index, const std::string& fo
         output.room(zs, kBufferSize);
         last = inflate(&zs, Z_NO_FLUSH);
         output.produced(zs);
-        if (last != Z_OK) {
+        if (last != Z_OK || !output.ok()) {
             break;
         }
         if (callback) {
