@@ -18,8 +18,13 @@
 
 namespace {
 
+// Names and paths go between Qt and the file system in the file system's encoding.
 QString fromLocal(const std::string& s) {
-    return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size()));
+    return QFile::decodeName(QByteArray(s.data(), static_cast<qsizetype>(s.size())));
+}
+
+std::string toLocal(const QString& s) {
+    return QFile::encodeName(s).toStdString();
 }
 
 } // namespace
@@ -95,7 +100,8 @@ CVidoraExtractorDlg::Outcome CVidoraExtractorDlg::Run() {
         m_videoTotal = static_cast<int>((count - 1) / 2);
         result = ExtractPlayerThumbnailsAndFirstVideo();
     }
-    if (result == EX_CANCELLED || m_stopRequested) {
+    // Cancel pressed during the very last step is honoured too.
+    if (result == EX_CANCELLED || CSelfExtractor::CancelFlag() != 0 || m_stopRequested) {
         CleanUp();
         return Outcome::Cancelled;
     }
@@ -113,14 +119,14 @@ CVidoraExtractorDlg::Outcome CVidoraExtractorDlg::Run() {
 
 int CVidoraExtractorDlg::ExtractEverything() {
     return m_extractor.ExtractAll(
-        m_tempFolder.toStdString(),
+        toLocal(m_tempFolder),
         [this](int event, const ExtractEventData& data, void*) { OnEventAll(event, data); });
 }
 
 int CVidoraExtractorDlg::ExtractPlayerThumbnailsAndFirstVideo() {
     const int count = static_cast<int>(m_extractor.Info().count);
     const int n = m_videoTotal;
-    const std::string folder = m_tempFolder.toStdString();
+    const std::string folder = toLocal(m_tempFolder);
     const std::string& package = m_extractor.OwnPath();
     const ExtractProgressCallback single = [this](int event, const ExtractEventData& data, void*) {
         OnEventSingle(event, data);
