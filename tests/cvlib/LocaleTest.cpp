@@ -31,8 +31,10 @@ TEST_F(Locale, ProgramNumbersUseAPointWhateverTheDesktop) {
     bool ok = true;
     EXPECT_DOUBLE_EQ(locale.toDouble("12.25", &ok), 12.25);
     EXPECT_TRUE(ok);
-    locale.toDouble("5,5", &ok);
-    EXPECT_FALSE(ok) << "a comma must not be taken as a group separator";
+    for (const char* virgule : {"5,5", "5,500"}) {
+        locale.toDouble(virgule, &ok);
+        EXPECT_FALSE(ok) << virgule << ": a comma must not be taken as a group separator";
+    }
 }
 
 TEST_F(Locale, DateTexts) {
@@ -113,7 +115,7 @@ TEST_F(Locale, ReadingNumbers) {
     EXPECT_TRUE(ok);
     EXPECT_DOUBLE_EQ(TexteEnNombre(" -3.25 ", &ok), -3.25);
     EXPECT_TRUE(ok);
-    for (const char* mauvais : {"5,5", "abc", "", "1.2.3"}) {
+    for (const char* mauvais : {"5,5", "5,500", "abc", "", "1.2.3"}) {
         TexteEnNombre(mauvais, &ok);
         EXPECT_FALSE(ok) << mauvais;
     }
