@@ -104,7 +104,7 @@ bool CAviFile::Probe(const QString& path, VideoFileInfo& info) {
 
 bool CAviFile::ReadFrameSize(const QString& path, QSize& size) {
     VideoFileInfo info;
-    if (!Probe(path, info) || info.frameSize.isEmpty()) {
+    if (!Probe(path, info)) {
         return false;
     }
     size = info.frameSize;

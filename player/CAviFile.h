@@ -19,7 +19,8 @@ public:
     // False when the file cannot be opened or read as a media file.
     static bool Probe(const QString& path, VideoFileInfo& info);
 
-    // The frame size of the file's first video stream; false without one.
+    // The frame size of the file's first video stream, empty without one; false when the file
+    // cannot be read.
     static bool ReadFrameSize(const QString& path, QSize& size);
 
     // Frame number 1 of the first video stream (frame 0 when the stream has only one), scaled to

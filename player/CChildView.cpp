@@ -5,6 +5,8 @@
 #include "CFullScreenWnd.h"
 #include "CMediaToolBar.h"
 #include "CQtVideoWindow.h"
+#include "PlayerTexts.h"
+#include "UCVDialogs.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -30,6 +32,10 @@ CChildView::CChildView(QWidget* parent, WindowFactory makeWindow,
     m_container = new CFullScreenWnd(this);
     m_container->setGeometry(0, 0, 0, 0);
     m_window = makeWindow ? makeWindow(m_container) : std::make_unique<CQtVideoWindow>(m_container);
+    if (!m_window) {
+        AfficherErreur(QStringLiteral("Unable to initialize preview."), kPlayerTitle, parent);
+        return;
+    }
     if (!readFrameSize) {
         readFrameSize = &CAviFile::ReadFrameSize;
     }
@@ -82,6 +88,9 @@ bool CChildView::ExtractVideo(int index) {
 }
 
 void CChildView::LayoutVideo() {
+    if (!m_core) {
+        return;
+    }
     const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const QSize native = m_window->GetSource().isEmpty() ? QSize() : m_core->m_Native;
     m_layout = ComputeVideoLayout(native, m_core->m_Zoom, rect(), barWidth, barWidth);

@@ -31,6 +31,8 @@ public:
     void Attach(CMediaToolBar* toolBar, CDlgBarListView* listBar);
     void SetExtractor(Extractor extractor) { m_extractor = std::move(extractor); }
 
+    // False when the video window could not be created ("Unable to initialize preview.").
+    bool IsValid() const { return m_core != nullptr; }
     CPlaybackCore& Core() { return *m_core; }
     CFullScreenWnd* Container() const { return m_container; }
     QScrollBar* HorizontalBar() const { return m_horizontal; }

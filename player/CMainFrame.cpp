@@ -37,6 +37,9 @@ CMainFrame::CMainFrame(const QStringList& playList, CChildView::WindowFactory ma
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_View = new CChildView(central, std::move(makeWindow), std::move(readFrameSize));
+    if (!m_View->IsValid()) {
+        return;
+    }
     m_ListBar = new CDlgBarListView(central);
     layout->addWidget(m_View, 1);
     layout->addWidget(m_ListBar, 0);
@@ -317,7 +320,9 @@ void CMainFrame::keyPressEvent(QKeyEvent* event) {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     m_AutoHideTimer.stop();
     m_IdleTimer.stop();
-    m_ListBar->Worker().StopAndWait();
+    if (m_ListBar != nullptr) {
+        m_ListBar->Worker().StopAndWait();
+    }
     event->accept();
 }
 

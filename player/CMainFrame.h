@@ -23,6 +23,8 @@ public:
                         CPlaybackCore::FrameSizeReader readFrameSize = {});
     ~CMainFrame() override;
 
+    // False when the video view could not be created; such a frame is not to be shown.
+    bool IsValid() const { return m_View->IsValid(); }
     CChildView* View() const { return m_View; }
     CMediaToolBar* MediaToolBar() const { return m_MediaBar; }
     CCornerToolBar* CornerToolBar() const { return m_CornerBar; }

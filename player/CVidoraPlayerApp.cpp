@@ -12,8 +12,12 @@ CVidoraPlayerApp::CVidoraPlayerApp(const QStringList& arguments,
     m_playList = ReadFileList(m_options.listFile);
 }
 
-void CVidoraPlayerApp::Start() {
+bool CVidoraPlayerApp::Start() {
     m_frame = std::make_unique<CMainFrame>(m_playList, m_makeWindow);
+    if (!m_frame->IsValid()) {
+        m_frame.reset();
+        return false;
+    }
     CChildView* view = m_frame->View();
     CPlaybackCore& core = view->Core();
     core.m_PlayList = m_playList;
@@ -38,6 +42,7 @@ void CVidoraPlayerApp::Start() {
     core.m_Zoom = 100;
     m_frame->ListBar()->SelectTrack(0);
     QTimer::singleShot(200, m_frame.get(), [this] { FinishStart(); });
+    return true;
 }
 
 void CVidoraPlayerApp::FinishStart() {

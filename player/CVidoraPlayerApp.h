@@ -18,7 +18,8 @@ public:
 
     // Creates and shows the main window and starts the first video; the rest of the start-up
     // (pictures, start mode, autoplay) follows 200 ms later from the event loop.
-    void Start();
+    // False when the main window could not be created.
+    bool Start();
 
     const PlayerOptions& Options() const { return m_options; }
     const QStringList& PlayList() const { return m_playList; }

@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     CVidoraPlayerApp player(arguments);
-    player.Start();
+    if (!player.Start()) {
+        return 1;
+    }
     return QApplication::exec();
 }

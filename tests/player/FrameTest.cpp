@@ -1,5 +1,6 @@
 #include "CCornerToolBar.h"
 #include "CDlgBarListView.h"
+#include "CFullScreenWnd.h"
 #include "CMainFrame.h"
 #include "CMediaToolBar.h"
 #include "CToolBarContainer.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
@@ -246,6 +248,37 @@ TEST(PlayerView, ZoomShowsScrollBarsThatPanTheVideo) {
     EXPECT_FALSE(view->HorizontalBar()->isVisible());
     EXPECT_FALSE(view->VerticalBar()->isVisible());
     EXPECT_LE((view->Layout().container.center() - view->rect().center()).manhattanLength(), 2);
+}
+
+TEST(PlayerView, DraggingAZoomedVideoPansIt) {
+    FrameRig rig(1);
+    rig.native = QSize(1024, 768);
+    rig.frame->resize(640, 480);
+    rig.Core().OpenVideo(0);
+    rig.Core().SetZoom(150);
+    CChildView* view = rig.frame->View();
+    QWidget* container = view->Container();
+    EXPECT_EQ(container->cursor().shape(), Qt::OpenHandCursor);
+    QTest::mousePress(container, Qt::LeftButton, {}, QPoint(200, 200));
+    EXPECT_EQ(container->cursor().shape(), Qt::ClosedHandCursor);
+    QMouseEvent move(QEvent::MouseMove, QPointF(170, 150),
+                     container->mapToGlobal(QPointF(170, 150)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(container, &move);
+    QTest::qWait(150);
+    EXPECT_EQ(view->HorizontalBar()->value(), 30);
+    EXPECT_EQ(view->VerticalBar()->value(), 50);
+    EXPECT_EQ(view->Layout().video.topLeft(), QPoint(-30, -50));
+    // Dragging the other way stops at the start.
+    QMouseEvent back(QEvent::MouseMove, QPointF(400, 400),
+                     container->mapToGlobal(QPointF(400, 400)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(container, &back);
+    QTest::qWait(150);
+    EXPECT_EQ(view->HorizontalBar()->value(), 0);
+    EXPECT_EQ(view->VerticalBar()->value(), 0);
+    QTest::mouseRelease(container, Qt::LeftButton, {}, QPoint(400, 400));
+    EXPECT_EQ(container->cursor().shape(), Qt::OpenHandCursor);
 }
 
 TEST(PlayerView, ExitAfterTheLastPassClosesTheWindow) {

@@ -1,0 +1,110 @@
+#include "CDlgBarListView.h"
+#include "CVidoraPlayerApp.h"
+#include "FakeVideoWindow.h"
+#include "ScriptedDialogs.h"
+#include "TestMedia.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Videos on disk (their frame sizes are read from the files), played by a fake window.
+struct StartRig {
+    explicit StartRig(int count) {
+        QByteArray list;
+        for (int i = 0; i < count; ++i) {
+            const QString name = QStringLiteral("v%1.avi").arg(i);
+            EXPECT_TRUE(playertest::MakeAvi(dir.filePath(name), {"-c:v", "mjpeg"}, 0.3));
+            list += name.toLatin1() + "|";
+        }
+        list += "|";
+        QFile file(dir.filePath("FileList.txt"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(list);
+        listPath = file.fileName();
+    }
+    CChildView::WindowFactory Factory() {
+        return [this](QWidget*) {
+            auto fake = std::make_unique<FakeVideoWindow>();
+            for (const QString& name : QDir(dir.path()).entryList({"*.avi"})) {
+                fake->lengths.insert(dir.filePath(name), 300);
+            }
+            window = fake.get();
+            return fake;
+        };
+    }
+
+    QTemporaryDir dir;
+    QString listPath;
+    FakeVideoWindow* window = nullptr;
+};
+
+TEST(PlayerStartUp, TheRunnersParametersStartPlayingInFullScreen) {
+    StartRig rig(3);
+    CVidoraPlayerApp app({rig.listPath, "-p", "-r", "-f", "-g", "-t", "1", "-d", "3"},
+                         rig.Factory());
+    ASSERT_TRUE(app.Start());
+    CMainFrame* frame = app.Frame();
+    CPlaybackCore& core = frame->View()->Core();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(core.Count(), 3);
+    EXPECT_EQ(frame->ListBar()->ListCtrl()->count(), 3);
+    EXPECT_EQ(frame->ListBar()->SelectedIndex(), 0);
+    EXPECT_EQ(rig.window->openPath, rig.dir.filePath("v0.avi")) << "track 0 is opened at once";
+    EXPECT_TRUE(core.m_Repeat);
+    EXPECT_TRUE(core.m_AllExtracted);
+    EXPECT_FALSE(core.m_ExitAfterCount);
+    EXPECT_EQ(core.m_PlayCount, 1);
+    EXPECT_EQ(core.m_Delay, 3);
+    EXPECT_TRUE(core.m_PackagePath.isEmpty());
+    EXPECT_EQ(core.m_Zoom, 100);
+    // Full screen, pictures and play come after 200 ms.
+    EXPECT_FALSE(frame->IsFullScreen());
+    EXPECT_EQ(core.m_PlayState, StateStopped);
+    QTest::qWait(300);
+    EXPECT_TRUE(frame->IsFullScreen());
+    EXPECT_EQ(core.m_PlayState, StatePlaying);
+    EXPECT_EQ(rig.window->mode, "playing");
+    EXPECT_EQ(frame->ListBar()->Worker().ThreadsStarted(), 1);
+}
+
+TEST(PlayerStartUp, WithoutSwitchesTheDefaultsHold) {
+    StartRig rig(1);
+    CVidoraPlayerApp app({rig.listPath}, rig.Factory());
+    ASSERT_TRUE(app.Start());
+    QTest::qWait(300);
+    CPlaybackCore& core = app.Frame()->View()->Core();
+    EXPECT_FALSE(app.Frame()->IsFullScreen());
+    EXPECT_EQ(core.m_PlayState, StateStopped);
+    EXPECT_TRUE(app.Frame()->ListBar()->isHidden()) << "one entry";
+    EXPECT_FALSE(app.Frame()->ListBar()->IconMode());
+    EXPECT_FALSE(core.m_Repeat || core.m_ExitAfterCount || core.m_AllExtracted);
+}
+
+TEST(PlayerStartUp, AMissingListGivesAnEmptyPlayer) {
+    StartRig rig(0);
+    CVidoraPlayerApp app({rig.dir.filePath("none.txt"), "-p", "-s"}, rig.Factory());
+    ASSERT_TRUE(app.Start());
+    QTest::qWait(300);
+    EXPECT_EQ(app.Frame()->View()->Core().Count(), 0);
+    EXPECT_FALSE(app.Frame()->View()->Core().m_FileOpen);
+    EXPECT_TRUE(app.Frame()->ListBar()->IconMode());
+}
+
+TEST(PlayerStartUp, AVideoWindowThatCannotBeCreatedStopsTheStart) {
+    qtest::ScriptedDialogs dialogs;
+    dialogs.answer(QMessageBox::Ok);
+    CVidoraPlayerApp app({}, [](QWidget*) { return std::unique_ptr<IVideoWindow>(); });
+    EXPECT_FALSE(app.Start());
+    EXPECT_EQ(app.Frame(), nullptr);
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked().at(0).text, "Unable to initialize preview.");
+}
+
+} // namespace
