@@ -1,0 +1,207 @@
+// The sample management year: determinism, coherent stock and bank keys, the command line.
+
+#include "FichierTest.h"
+#include "UDemo.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+TEST(Demo, BankKeys) {
+    struct Case {
+        const char* agence;
+        const char* compte;
+        const char* cle;
+    };
+    const Case cases[] = {
+        {"12345", "6789012345", "61"}, {"00000", "0000000000", "97"}, {"00001", "0000000013", "08"},
+        {"1234A", "6789012345", ""},   {"12345", "678901234 ", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CleBancaire(c.agence, c.compte).toStdString(), c.cle) << c.agence << c.compte;
+    }
+}
+
+// Every row of the tables a demo fills, as one digest.
+QByteArray empreinte(const QString& chemin) {
+    sqlite3* db = nullptr;
+    sqlite3_open(chemin.toUtf8().constData(), &db);
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const char* t : {"ARTICLES", "STOCK", "fournisseur", "FACTURES", "menu_menu",
+                          "menu_effect", "menu_liste", "options", "categories"}) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, (std::string("select * from ") + t + " order by rowid").c_str(), -1,
+                           &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const auto* v = sqlite3_column_text(st, i);
+                h.addData(QByteArray(v ? reinterpret_cast<const char*>(v) : "<null>"));
+                h.addData("|");
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return h.result();
+}
+
+class DemoFichier : public ::testing::Test {
+protected:
+    QString creer(const ParametresDemo& p, const QString& nom = "DEMO.MDB") {
+        const QString chemin = dir.filePath(nom);
+        const QString erreur = CreerDossierDemo(chemin, p, CheminModele());
+        EXPECT_EQ(erreur.toStdString(), "");
+        return chemin;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(DemoFichier, SameSeedSameFileOtherSeedOtherFile) {
+    ParametresDemo p;
+    p.annee = 2009;
+    p.mouvements = 800;
+    const QByteArray a = empreinte(creer(p, "A.MDB"));
+    EXPECT_EQ(empreinte(creer(p, "B.MDB")), a);
+    p.graine = 2;
+    EXPECT_NE(empreinte(creer(p, "C.MDB")), a);
+}
+
+TEST_F(DemoFichier, StockNeverGoesBelowZeroAndEverythingIsThere) {
+    for (int organisme : {1, 3}) {
+        ParametresDemo p;
+        p.annee = 2010;
+        p.organisme = organisme;
+        p.articles = 40;
+        p.mouvements = 3000;
+        const QString chemin = creer(p);
+        sqlite3* db = nullptr;
+        sqlite3_open(chemin.toUtf8().constData(), &db);
+        const auto valeur = [db](const char* sql) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+            QString r;
+            if (sqlite3_step(st) == SQLITE_ROW) {
+                r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            }
+            sqlite3_finalize(st);
+            return r;
+        };
+        EXPECT_EQ(valeur("select count(*) from STOCK"), "3000");
+        EXPECT_EQ(valeur("select count(*) from ARTICLES"), "40");
+        EXPECT_EQ(valeur("select organisme||'/'||gestion||'/'||regime from options"),
+                  QStringLiteral("%1/2010/%2").arg(organisme).arg(organisme == 1 ? 1 : 2));
+        EXPECT_EQ(valeur("select count(*) from STOCK where substr(DATE_OP,1,4)<>'2010' or "
+                         "QUANTITE<=0 or PU<=0 or CODE_ART not in (select CODE_ART from ARTICLES)"),
+                  "0");
+        EXPECT_EQ(valeur("select count(distinct NUM_MVT)||'/'||max(NUM_MVT) from STOCK"),
+                  "3000/3000");
+        if (organisme == 1) {
+            EXPECT_EQ(
+                valeur(
+                    "select group_concat(n) from (select distinct NAT_OP n from STOCK order by n)"),
+                "10,22")
+                << "half board books one kind of exit";
+        }
+        EXPECT_GT(valeur("select count(*) from FACTURES").toInt(), 0);
+        EXPECT_GT(valeur("select count(*) from menu_menu").toInt(), 300);
+        EXPECT_EQ(valeur("select count(*) from menu_effect e where code_categ=6 and m2 <> "
+                         "(select count(*) from menu_liste l where l.date_menu=e.date_menu and "
+                         "l.m2=1)"),
+                  "0")
+            << "category 6 headcounts are the sums of the day's list";
+
+        // Replaying the movements in order, in hundredths, no stock ever goes negative.
+        QMap<int, qint64> stock;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "select CODE_ART, QT31DEC from ARTICLES", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            stock[sqlite3_column_int(st, 0)] = qRound64(sqlite3_column_double(st, 1) * 100);
+        }
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(db, "select CODE_ART, NAT_OP, QUANTITE from STOCK order by NUM_MVT", -1,
+                           &st, nullptr);
+        int negatifs = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            qint64& s = stock[sqlite3_column_int(st, 0)];
+            const qint64 q = qRound64(sqlite3_column_double(st, 2) * 100);
+            s += sqlite3_column_int(st, 1) == 10 ? q : -q;
+            negatifs += s < 0;
+        }
+        sqlite3_finalize(st);
+        EXPECT_EQ(negatifs, 0);
+
+        sqlite3_prepare_v2(db,
+                           "select code_banque, code_agence, num_compte, cle_controle from "
+                           "fournisseur",
+                           -1, &st, nullptr);
+        int fournisseurs = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++fournisseurs;
+            const auto t = [st](int i) {
+                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+            };
+            EXPECT_EQ(t(0).size(), 3);
+            EXPECT_EQ(t(1).size(), 5);
+            EXPECT_EQ(t(2).size(), 10);
+            EXPECT_EQ(t(3), CleBancaire(t(1), t(2)));
+        }
+        sqlite3_finalize(st);
+        EXPECT_GE(fournisseurs, 5);
+        sqlite3_close(db);
+    }
+}
+
+TEST_F(DemoFichier, RefusedParametersLeaveNoFile) {
+    struct Case {
+        int organisme, articles;
+    };
+    for (const Case& c : {Case{99, 0}, Case{3, 500}}) {
+        ParametresDemo p;
+        p.organisme = c.organisme;
+        p.articles = c.articles;
+        const QString chemin = dir.filePath("X.MDB");
+        EXPECT_FALSE(CreerDossierDemo(chemin, p, CheminModele()).isEmpty());
+        EXPECT_FALSE(QFile::exists(chemin));
+    }
+    EXPECT_FALSE(CreerDossierDemo(dir.filePath("Y.MDB"), {}, dir.filePath("absent")).isEmpty());
+}
+
+TEST(DemoCommande, WritesTheFileAndRefusesBadInput) {
+    QTemporaryDir dir;
+    const QString cli = qtest::binDir() + "/qorda-cli";
+    const QString fichier = dir.filePath("DOS1_2009.MDB");
+    const auto lancer = [&cli](const QStringList& args) {
+        QProcess p;
+        p.start(cli, args);
+        p.waitForFinished(120000);
+        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
+    };
+    auto [rc, err] = lancer({"demo", fichier, "--year", "2009", "--movements", "20000"});
+    EXPECT_EQ(rc, 0) << err.toStdString();
+    sqlite3* db = nullptr;
+    sqlite3_open(fichier.toUtf8().constData(), &db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "select count(*), min(date_op) from stock", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 20000);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), "2009-01-01");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+
+    EXPECT_EQ(lancer({"demo", fichier}).first, 1) << "an existing file is kept";
+    EXPECT_EQ(lancer({"demo", fichier, "--force", "--movements", "10"}).first, 0);
+    const QStringList mauvais[] = {{"demo"},
+                                   {"demo", fichier, "--year"},
+                                   {"demo", fichier, "--year", "deux"},
+                                   {"demo", fichier, "--movements", "-5"},
+                                   {"demo", fichier, "--couleur", "1"},
+                                   {"demo", fichier, "autre"}};
+    for (const QStringList& args : mauvais) {
+        EXPECT_EQ(lancer(args).first, 2) << args.join(' ').toStdString();
+    }
+}
+
+} // namespace
