@@ -14,6 +14,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -242,6 +243,10 @@ void CMainFrame::EnterFullScreen() {
     m_LayoutState = 2;
     m_AutoHidePeriod = kAutoHideShownMs;
     m_AutoHideTimer.start(m_AutoHidePeriod);
+    // Without a window manager the full-screen state alone does not resize the window.
+    if (QScreen* display = screen()) {
+        setGeometry(display->geometry());
+    }
     showFullScreen();
     m_Container->PlaceOnTop(m_MediaBar->sizeHint().height() + 4);
 }
