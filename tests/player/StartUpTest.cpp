@@ -1,6 +1,7 @@
 #include "CDlgBarListView.h"
 #include "CVidoraPlayerApp.h"
 #include "FakeVideoWindow.h"
+#include "PackageBuilder.h"
 #include "ScriptedDialogs.h"
 #include "TestMedia.h"
 
@@ -95,6 +96,60 @@ TEST(PlayerStartUp, AMissingListGivesAnEmptyPlayer) {
     EXPECT_EQ(app.Frame()->View()->Core().Count(), 0);
     EXPECT_FALSE(app.Frame()->View()->Core().m_FileOpen);
     EXPECT_TRUE(app.Frame()->ListBar()->IconMode());
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(PlayerStartUp, VideosOfAThumbnailPackageAreExtractedWhenFirstOpened) {
+    // The runner has written the list, the thumbnails and the first video; the second video is
+    // still in the package: position 1 of 2 is entry |2 - 2| = 0.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("run");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(playertest::MakeAvi(QDir(folder).filePath("first.avi"), {"-c:v", "mjpeg"}, 0.3));
+    const QString secondSource = dir.filePath("second.avi");
+    ASSERT_TRUE(playertest::MakeAvi(secondSource, {"-c:v", "msvideo1"}, 0.3, "64x48"));
+    pkgtest::PackageSpec spec;
+    spec.entries = {{"second.avi", ReadAll(secondSource).toStdString()},
+                    {"first.avi", ReadAll(QDir(folder).filePath("first.avi")).toStdString()},
+                    {"second.bmp", "B"},
+                    {"first.bmp", "A"},
+                    {"vidoraplayer", "PLAYER"}};
+    const QString package = dir.filePath("show.run");
+    pkgtest::WritePackage(QFile::encodeName(package).toStdString(), spec);
+    QFile list(QDir(folder).filePath("FileList.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("first.avi|second.avi||");
+    list.close();
+
+    FakeVideoWindow* window = nullptr;
+    CVidoraPlayerApp app({list.fileName(), "-n", package}, [&](QWidget*) {
+        auto fake = std::make_unique<FakeVideoWindow>();
+        fake->lengths.insert(QDir(folder).filePath("first.avi"), 300);
+        fake->lengths.insert(QDir(folder).filePath("second.avi"), 300);
+        window = fake.get();
+        return fake;
+    });
+    qtest::ScriptedDialogs dialogs;
+    dialogs.answerForm([](QDialog& form) { return form.exec(); });
+    ASSERT_TRUE(app.Start());
+    EXPECT_EQ(window->openPath, QDir(folder).filePath("first.avi")) << "on disk already";
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+
+    app.Frame()->ListBar()->SelectTrack(1);
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked().at(0).kind, qtest::Asked::Form);
+    EXPECT_EQ(ReadAll(QDir(folder).filePath("second.avi")), ReadAll(secondSource));
+    EXPECT_EQ(window->openPath, QDir(folder).filePath("second.avi"));
+    EXPECT_EQ(app.Frame()->View()->Core().m_Native, QSize(64, 48));
+
+    // Once extracted, a video opens without the dialog.
+    app.Frame()->ListBar()->SelectTrack(0);
+    app.Frame()->ListBar()->SelectTrack(1);
+    EXPECT_EQ(dialogs.asked().size(), 1);
 }
 
 TEST(PlayerStartUp, AVideoWindowThatCannotBeCreatedStopsTheStart) {
