@@ -14,6 +14,9 @@ namespace {
 QString jourSql(const QDate& d) {
     return QLatin1Char('\'') + d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
 }
+QString nombreSql(double x) {
+    return QString::number(x, 'g', 17);
+}
 QString texteSql(const QString& s) {
     QString t = s;
     return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QLatin1String("''")) +
@@ -74,13 +77,12 @@ void FichierGestion::sql(const QString& statements) {
 }
 
 void FichierGestion::article(int code, const QString& designation, double qt31dec, double pu31dec) {
+    // Joined, not substituted: a designation may hold "%1".
     sql(QStringLiteral("insert into ARTICLES (CODE_ART, DESIGNATION, PU, CODE_FOUR, QT31DEC,"
-                       " PU31DEC, VAL31DEC) values (%1, %2, %3, 0, %4, %3, %5)")
-            .arg(code)
-            .arg(texteSql(designation))
-            .arg(pu31dec, 0, 'g', 17)
-            .arg(qt31dec, 0, 'g', 17)
-            .arg(qt31dec * pu31dec, 0, 'g', 17));
+                       " PU31DEC, VAL31DEC) values (") +
+        QString::number(code) + u',' + texteSql(designation) + u',' + nombreSql(pu31dec) +
+        QStringLiteral(",0,") + nombreSql(qt31dec) + u',' + nombreSql(pu31dec) + u',' +
+        nombreSql(qt31dec * pu31dec) + u')');
 }
 
 void FichierGestion::mouvement(int num, int code, int nat, const QDate& jour, double quantite,
@@ -92,8 +94,7 @@ void FichierGestion::mouvement(int num, int code, int nat, const QDate& jour, do
             .arg(code)
             .arg(nat)
             .arg(jourSql(jour))
-            .arg(quantite, 0, 'g', 17)
-            .arg(pu, 0, 'g', 17));
+            .arg(nombreSql(quantite), nombreSql(pu)));
 }
 
 void FichierGestion::effectif(const QDate& jour, int categ, int m1, int m2, int m3, int m4) {
@@ -109,6 +110,7 @@ void FichierGestion::effectif(const QDate& jour, int categ, int m1, int m2, int 
 
 void FichierGestion::menu(const QDate& jour, const QString& m1, const QString& m2,
                           const QString& m3, const QString& m4) {
+    // One multi-argument pass, so a "%n" inside a menu text is left alone.
     sql(QStringLiteral("insert into menu_menu (date_menu, menu1, menu2, menu3, menu4)"
                        " values (%1, %2, %3, %4, %5)")
             .arg(jourSql(jour), texteSql(m1), texteSql(m2), texteSql(m3), texteSql(m4)));

@@ -1,0 +1,223 @@
+#include "FichierGestion.h"
+#include "TestDirs.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using qtest::FichierGestion;
+using qtest::J;
+
+namespace {
+
+struct Resultat {
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+    QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
+};
+
+Resultat rapport(const QStringList& args) {
+    QProcess p;
+    p.start(qtest::binDir() + "/qorda-cli", args);
+    Resultat r;
+    if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) {
+        ADD_FAILURE() << "qorda-cli did not run: " << p.errorString().toStdString();
+        return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QJsonArray nombres(std::initializer_list<double> v) {
+    QJsonArray a;
+    for (double x : v) {
+        a.append(x);
+    }
+    return a;
+}
+
+// The worked example of the daily sheet, plus a second article, a meal and a menu.
+class ReportsCliTest : public testing::Test {
+protected:
+    void SetUp() override {
+        f.article(2, "SUCRE %1", 3, 0.1);
+        f.article(1, "RIZ", 10, 2.00);
+        f.mouvement(1, 1, 10, J(2, 1), 5, 3.00);
+        f.mouvement(2, 1, 22, J(3, 1), 4, 2.00);
+        f.mouvement(3, 2, 24, J(3, 1), 3, 0.1);
+        f.effectif(J(3, 1), 1, 10, 120, 5, 101);
+        f.menu(J(3, 1), "CAFE", "RIZ", "GATEAU", "SOUPE");
+        chemin = f.chemin();
+    }
+    FichierGestion f;
+    QString chemin;
+};
+
+TEST_F(ReportsCliTest, SheetAsJson) {
+    const Resultat r = rapport({"sheet", chemin, "03/01/2009", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QJsonObject o = r.json();
+    EXPECT_EQ(o["date"].toString(), "2009-01-03");
+    const QJsonArray articles = o["articles"].toArray();
+    ASSERT_EQ(articles.size(), 2);
+    const QJsonObject riz = articles[0].toObject();
+    EXPECT_EQ(riz["code"].toInt(), 1);
+    EXPECT_EQ(riz["designation"].toString(), "RIZ");
+    EXPECT_EQ(riz["values"].toArray(), nombres({10, 5, 0, 0, 4, 20, 15, 0, 0, 8, 0, 2}));
+    EXPECT_EQ(riz["veille"].toDouble(), 15);
+    EXPECT_EQ(riz["entree"].toDouble(), 0);
+    EXPECT_EQ(riz["sortie"].toDouble(), 4);
+    EXPECT_EQ(riz["restes"].toDouble(), 11);
+    const QJsonObject sucre = articles[1].toObject();
+    EXPECT_EQ(sucre["designation"].toString(), "SUCRE %1");
+    // Values are written unrounded.
+    EXPECT_EQ(sucre["values"].toArray()[9].toDouble(), 3 * 0.1);
+    EXPECT_EQ(sucre["values"].toArray()[5].toDouble(), 3 * 0.1);
+    EXPECT_EQ(o["totals"].toArray().size(), 12);
+    EXPECT_EQ(o["totals"].toArray()[0].toDouble(), 13);
+    EXPECT_DOUBLE_EQ(o["valeur_veille"].toDouble(), 35 + 3 * 0.1);
+    EXPECT_EQ(o["valeur_entrees"].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(o["total"].toDouble(), 35 + 3 * 0.1);
+    EXPECT_DOUBLE_EQ(o["valeur_sorties"].toDouble(), 8 + 3 * 0.1);
+    EXPECT_DOUBLE_EQ(o["valeur_fin"].toDouble(), 27);
+
+    // The same day written the other way gives the same report.
+    EXPECT_EQ(rapport({"sheet", chemin, "2009-01-03", "--json"}).out, r.out);
+}
+
+TEST_F(ReportsCliTest, SheetAsText) {
+    const Resultat r = rapport({"sheet", chemin, "03/01/2009"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString t = QString::fromUtf8(r.out);
+    EXPECT_TRUE(t.contains("SUCRE %1")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Magasin au 03/01/2009")) << t.toStdString();
+    EXPECT_TRUE(t.contains(QRegularExpression("Valeur du magasin à ce jour +27.00\n")))
+        << t.toStdString();
+}
+
+TEST_F(ReportsCliTest, DaysOutsideTheYearAreClamped) {
+    const struct {
+        const char* commande;
+        const char* jour;
+        const char* attendu;
+    } cas[] = {{"sheet", "15/03/2010", "2009-12-31"},
+               {"sheet", "2001-07-01", "2009-01-01"},
+               {"menu", "15/03/2010", "2009-12-31"}};
+    for (const auto& c : cas) {
+        const Resultat r = rapport({c.commande, chemin, c.jour, "--json"});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(r.json()["date"].toString(), c.attendu) << c.commande << " " << c.jour;
+    }
+    const QJsonObject mois = rapport({"month", chemin, "2010-05-01", "--json"}).json();
+    EXPECT_EQ(mois["year"].toInt(), 2009);
+    EXPECT_EQ(mois["month"].toInt(), 12);
+}
+
+TEST_F(ReportsCliTest, MonthAsJson) {
+    const Resultat r = rapport({"month", chemin, "15/01/2009", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QJsonObject o = r.json();
+    EXPECT_EQ(o["year"].toInt(), 2009);
+    EXPECT_EQ(o["month"].toInt(), 1);
+    const QJsonArray jours = o["days"].toArray();
+    ASSERT_EQ(jours.size(), 31);
+    const QJsonObject j3 = jours[2].toObject();
+    EXPECT_EQ(j3["day"].toInt(), 3);
+    const QJsonArray effectifs = j3["headcount"].toArray();
+    ASSERT_EQ(effectifs.size(), 7);
+    EXPECT_EQ(effectifs[0].toArray(), nombres({10, 120, 5, 101}));
+    EXPECT_EQ(effectifs[6].toArray(), nombres({0, 0, 0, 0}));
+    EXPECT_EQ(j3["meal_total"].toArray(), nombres({10, 120, 5, 101}));
+    EXPECT_EQ(j3["value"].toArray(), nombres({0, 8, 0, 3 * 0.1}));
+    EXPECT_DOUBLE_EQ(j3["total_value"].toDouble(), 8.3);
+    EXPECT_EQ(j3["lunch_and_dinner"].toInt(), 221);
+    EXPECT_EQ(j3["persons_fed"].toInt(), 110);
+    EXPECT_DOUBLE_EQ(j3["cost_per_person"].toDouble(), 8.3 / 110);
+    EXPECT_DOUBLE_EQ(j3["cost_per_meal"].toDouble(), 8.3 / 221);
+    EXPECT_EQ(o["mois_en_cours"].toObject()["day"].toInt(), 0);
+    EXPECT_EQ(o["mois_en_cours"].toObject()["persons_fed"].toInt(), 110);
+    EXPECT_EQ(o["mois_anterieurs"].toObject()["total_value"].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(o["cumul_annuel"].toObject()["total_value"].toDouble(), 8.3);
+}
+
+TEST_F(ReportsCliTest, HistoryAsJson) {
+    const Resultat r = rapport({"history", chemin, "--json"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QJsonArray jours = r.json()["days"].toArray();
+    ASSERT_EQ(jours.size(), 3);
+    EXPECT_EQ(jours[0].toObject()["date"].toString(), "2008-12-31");
+    EXPECT_DOUBLE_EQ(jours[0].toObject()["end"].toDouble(), 20 + 3 * 0.1);
+    const QJsonObject j3 = jours[2].toObject();
+    EXPECT_EQ(j3["date"].toString(), "2009-01-03");
+    EXPECT_DOUBLE_EQ(j3["start"].toDouble(), 35 + 3 * 0.1);
+    EXPECT_EQ(j3["entries"].toDouble(), 0);
+    EXPECT_EQ(j3["breakfast"].toDouble(), 0);
+    EXPECT_EQ(j3["lunch"].toDouble(), 8);
+    EXPECT_EQ(j3["snack"].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(j3["dinner"].toDouble(), 0.3);
+    EXPECT_DOUBLE_EQ(j3["exits"].toDouble(), 8.3);
+    EXPECT_DOUBLE_EQ(j3["end"].toDouble(), 27);
+    EXPECT_EQ(j3["lunch_headcount"].toInt(), 120);
+    EXPECT_EQ(j3["dinner_headcount"].toInt(), 101);
+    EXPECT_EQ(j3["persons_fed"].toInt(), 110);
+    EXPECT_DOUBLE_EQ(j3["expense_per_person"].toDouble(), 8.3 / 110);
+}
+
+TEST_F(ReportsCliTest, MenuAsJson) {
+    const Resultat r = rapport({"menu", chemin, "2009-01-03", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QJsonObject o = r.json();
+    EXPECT_EQ(o["date"].toString(), "2009-01-03");
+    EXPECT_EQ(o["menus"].toArray(), (QJsonArray{"CAFE", "RIZ", "GATEAU", "SOUPE"}));
+    const QJsonArray lignes = o["lines"].toArray();
+    ASSERT_EQ(lignes.size(), 7);
+    EXPECT_EQ(lignes[0].toObject()["code"].toInt(), 1);
+    EXPECT_EQ(lignes[0].toObject()["label"].toString(), "Internes");
+    EXPECT_EQ(lignes[0].toObject()["headcount"].toArray(), nombres({10, 120, 5, 101}));
+    EXPECT_EQ(lignes[0].toObject()["sum"].toDouble(), 236);
+    EXPECT_EQ(o["meal_total"].toArray(), nombres({10, 120, 5, 101}));
+    EXPECT_EQ(o["meal_value"].toArray(), nombres({0, 8, 0, 3 * 0.1}));
+    EXPECT_EQ(o["meal_cost"].toArray(), nombres({0, 8.0 / 120, 0, 3 * 0.1 / 101}));
+    EXPECT_EQ(o["persons_fed"].toInt(), 110);
+    EXPECT_DOUBLE_EQ(o["total_value"].toDouble(), 8.3);
+    EXPECT_DOUBLE_EQ(o["cost_per_person"].toDouble(), 8.3 / 110);
+    EXPECT_DOUBLE_EQ(o["store_value"].toDouble(), 27);
+}
+
+TEST_F(ReportsCliTest, RefusedFilesAndArguments) {
+    const QString inconnu = f.chemin() + ".absent";
+    const QString texte = f.chemin() + ".txt";
+    {
+        QFile t(texte);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write("not a database at all, but long enough to be read as one........");
+    }
+    FichierGestion autre;
+    autre.sql("drop table STOCK");
+    const QString sansStock = autre.chemin();
+    const QStringList cas[] = {
+        {"sheet", inconnu, "03/01/2009"},
+        {"history", texte, "--json"},
+        {"month", sansStock, "03/01/2009"},
+        {"menu", chemin, "32/01/2009"},
+        {"sheet", chemin},
+        {"history", chemin, "03/01/2009"},
+    };
+    for (const QStringList& args : cas) {
+        const Resultat r = rapport(args);
+        EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << args.join(' ').toStdString();
+        EXPECT_FALSE(r.err.isEmpty()) << args.join(' ').toStdString();
+    }
+    EXPECT_TRUE(rapport({"sheet", texte, "03/01/2009"}).err.contains("not a management file"));
+    EXPECT_TRUE(rapport({"sheet", inconnu, "03/01/2009"}).err.contains("no such file"));
+}
+
+} // namespace
