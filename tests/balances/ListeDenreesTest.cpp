@@ -142,6 +142,13 @@ TEST_F(ListeDenreesTest, WorkingDateIsClampedIntoTheYear) {
     }
     l.SetWorkingDate(J(1, 1, 2010));
     EXPECT_EQ(l.FindArticle(1)->QuantiteRestes(), 5.0);
+
+    // Without a day: today, by the module's clock, clamped as well.
+    f.module().Aujourdhui = [] { return J(5, 5, 2011); };
+    EXPECT_EQ(TListeDenrees(nullptr).WorkingDate(), J(31, 12));
+    f.module().Aujourdhui = [] { return J(5, 5); };
+    l.SetWorkingDate(QDate());
+    EXPECT_EQ(l.WorkingDate(), J(5, 5));
 }
 
 TEST_F(ListeDenreesTest, MovementsOfDeletedArticlesNeverCount) {
@@ -193,6 +200,34 @@ TEST_F(ListeDenreesTest, NothingIsShownWhileTheModuleIsInactive) {
     l.ShowSheetFigures();
     EXPECT_EQ(feuille.textes, (std::array<QString, 8>{}));
     EXPECT_EQ(colonne(m, "VEILLE"), "");
+}
+
+// Editing an article's opening stock, or adding one, reaches the list through the module.
+TEST_F(ListeDenreesTest, ArticlePostsReachTheList) {
+    f.article(1, "RIZ", 10, 2.00);
+    f.article(3, "SEL", 1, 1.00);
+    Tfdb& m = f.module();
+    m.db_ARTICLES.Refresh();
+    Feuille feuille;
+    TListeDenrees& l = installer(m, &feuille, J(3, 1));
+    ASSERT_TRUE(m.db_ARTICLES.Locate("CODE_ART", {1}));
+    m.db_ARTICLES.Edit();
+    m.db_ARTICLES.FieldByName("QT31DEC").SetValue(12.0);
+    m.db_ARTICLES.FieldByName("PU31DEC").SetValue(2.5);
+    ASSERT_TRUE(m.SaveDataSet(m.db_ARTICLES, true));
+    ASSERT_NE(l.FindArticle(1), nullptr);
+    EXPECT_EQ(l.FindArticle(1)->QuantiteVeille(), 12.0);
+    EXPECT_EQ(l.Total(TBilanDenree::ValOuverture), 31.0);
+
+    m.db_ARTICLES.Append();
+    m.db_ARTICLES.FieldByName("DESIGNATION").SetValue("HUILE");
+    m.db_ARTICLES.FieldByName("QT31DEC").SetValue(4.0);
+    m.db_ARTICLES.FieldByName("PU31DEC").SetValue(10.0);
+    ASSERT_TRUE(m.SaveDataSet(m.db_ARTICLES, true));
+    ASSERT_EQ(l.Records().size(), 3u);
+    EXPECT_EQ(l.Records().back().CODE_ART, 4);
+    EXPECT_EQ(l.Total(TBilanDenree::ValOuverture), 71.0);
+    EXPECT_EQ(feuille.textes[ISheetFigures::ValeurMagasinCeJour], "71.00");
 }
 
 TEST_F(ListeDenreesTest, MovementListShowsTheDayOfTheCurrentArticle) {

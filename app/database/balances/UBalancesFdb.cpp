@@ -6,6 +6,10 @@
 
 namespace balances {
 
+QDate Aujourdhui() {
+    return fdb && fdb->Aujourdhui ? fdb->Aujourdhui() : QDate::currentDate();
+}
+
 QDate ValiderDate(const QDate& jour) {
     return fdb ? fdb->ValidateDate(jour) : jour;
 }

@@ -9,6 +9,8 @@
 // What the balances, the history and the day's menu read from the data module.
 namespace balances {
 
+// Today, by the data module's clock.
+QDate Aujourdhui();
 // The date clamped into the management year.
 QDate ValiderDate(const QDate& jour);
 // The management year of the open file.

@@ -29,11 +29,12 @@ QString SqlMouvementsDuJour(const QDate& jour, int code) {
 }
 
 TListeDenrees::TListeDenrees(ISheetFigures* feuille, const QDate& jour) : m_feuille(feuille) {
-    SetWorkingDate(jour.isValid() ? jour : QDate::currentDate());
+    SetWorkingDate(jour);
 }
 
 void TListeDenrees::SetWorkingDate(const QDate& jour) {
-    m_jour = balances::ValiderDate(jour);
+    // The sheet always shows a real day of the year.
+    m_jour = balances::ValiderDate(jour.isValid() ? jour : balances::Aujourdhui());
     Recompute(-1);
     // Only the sheet's own list drives the movement list; lists made for a report leave it.
     if (m_feuille) {

@@ -19,7 +19,7 @@ class ISheetFigures;
 // totals. Records are kept in the order they were first created.
 class TListeDenrees final : public IListeDenrees {
 public:
-    // An empty list, then SetWorkingDate(jour) (the computer's date when `jour` is invalid).
+    // An empty list, then SetWorkingDate(jour) (today when `jour` is invalid).
     // With a sheet, the list is the main window's: a day change also filters the data
     // module's movement list to the day and rewrites the sheet's figures.
     explicit TListeDenrees(ISheetFigures* feuille = nullptr, const QDate& jour = QDate());
@@ -29,7 +29,8 @@ public:
     void SetFeuille(ISheetFigures* feuille) { m_feuille = feuille; }
 
     QDate WorkingDate() const override { return m_jour; }
-    // Moves the sheet to `jour` clamped into the management year and recomputes everything.
+    // Moves the sheet to `jour` (today when invalid) clamped into the management year and
+    // recomputes everything.
     void SetWorkingDate(const QDate& jour);
     // Recomputes one foodstuff, or every one with -1 (the list is then rebuilt from ARTICLES).
     void Recompute(int code) override;
