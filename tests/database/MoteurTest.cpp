@@ -287,9 +287,14 @@ TEST_F(Moteur, FilterSwitchesOnAndOffWithoutReopening) {
     stock.OnFilterRecord = [](TDataSet& ds) { return ds.FieldByName("NAT_OP").AsInteger() >= 20; };
     stock.Refresh();
     EXPECT_EQ(numeros(stock), QList<int>({9}));
+    stock.OnFilterRecord = nullptr;
+    db.ExecSQL("insert into STOCK (NUM_MVT,CODE_ART,NAT_OP,DATE_OP) values (1,1,10,'2009-03-15')");
+    stock.Refresh();
+    EXPECT_EQ(numeros(stock), QList<int>({1, 5, 9})) << "filtered rows keep the index order";
     stock.SetFiltered(false);
-    EXPECT_EQ(numeros(stock), QList<int>({2, 5, 9}));
+    EXPECT_EQ(numeros(stock), QList<int>({1, 2, 5, 9}));
     stock.SetFilter("num_mvt=0");
+    EXPECT_EQ(stock.RecordCount(), 4) << "a new filter text waits for the filter to be on";
     stock.SetFiltered(true);
     EXPECT_TRUE(stock.IsEmpty());
     EXPECT_EQ(ouvertures, 0);

@@ -185,6 +185,14 @@ QDate LireDateSQL(const QString& texte) {
     return {};
 }
 
+QDate LireDateUtf8(const char* texte, int taille) {
+    int y = 0, m = 0, d = 0;
+    if (texte && lireJour(texte, taille, y, m, d)) {
+        return QDate(y, m, d);
+    }
+    return LireDateSQL(QString::fromUtf8(texte, taille));
+}
+
 QString EcrireDateSQL(const QDate& jour) {
     return jour.isValid() ? jour.toString(Qt::ISODate) : QString();
 }

@@ -20,5 +20,7 @@ QString AdapterSQL(const QString& sql);
 
 // A day written as ISO text or in the short format; an invalid date otherwise.
 QDate LireDateSQL(const QString& texte);
+// The same on UTF-8 bytes.
+QDate LireDateUtf8(const char* texte, int taille);
 // The stored form of a day.
 QString EcrireDateSQL(const QDate& jour);

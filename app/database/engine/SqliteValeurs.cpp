@@ -1,6 +1,7 @@
 #include "SqliteValeurs.h"
 
 #include "SqlDialecte.h"
+#include "TDataSet.h"
 
 #include <QDate>
 #include <sqlite3.h>
@@ -52,4 +53,41 @@ QVariant LireColonne(sqlite3_stmt* st, int index) {
     default:
         return {};
     }
+}
+
+QVariant LireColonneTypee(sqlite3_stmt* st, int index, TFieldType type) {
+    const int stockage = sqlite3_column_type(st, index);
+    if (stockage == SQLITE_NULL) {
+        return {};
+    }
+    switch (type) {
+    case TFieldType::Integer:
+    case TFieldType::SmallInt:
+        if (stockage == SQLITE_INTEGER) {
+            return QVariant(int(sqlite3_column_int64(st, index)));
+        }
+        break;
+    case TFieldType::Float:
+        if (stockage == SQLITE_INTEGER || stockage == SQLITE_FLOAT) {
+            return QVariant(sqlite3_column_double(st, index));
+        }
+        break;
+    case TFieldType::Date:
+        if (stockage == SQLITE_TEXT) {
+            const QDate d =
+                LireDateUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, index)),
+                             sqlite3_column_bytes(st, index));
+            return d.isValid() ? QVariant(d) : QVariant();
+        }
+        break;
+    case TFieldType::String:
+        if (stockage == SQLITE_TEXT) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, index)),
+                                     sqlite3_column_bytes(st, index));
+        }
+        break;
+    case TFieldType::Unknown:
+        return LireColonne(st, index);
+    }
+    return TDataSet::Convertir(type, LireColonne(st, index));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TField.h"
+
 #include <QVariant>
 
 struct sqlite3_stmt;
@@ -8,3 +10,5 @@ struct sqlite3_stmt;
 void LierValeur(sqlite3_stmt* st, int index, const QVariant& value);
 // Column `index` (from 0) of the current result row as a plain variant.
 QVariant LireColonne(sqlite3_stmt* st, int index);
+// Column `index` read straight into the field type's value (the reading of table rows).
+QVariant LireColonneTypee(sqlite3_stmt* st, int index, TFieldType type);

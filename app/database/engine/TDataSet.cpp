@@ -416,7 +416,7 @@ void TDataSet::Delete() {
     throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
 }
 
-QVariant TDataSet::LireValeur(TFieldType type, const QVariant& raw) {
+QVariant TDataSet::Convertir(TFieldType type, const QVariant& raw) {
     if (raw.isNull()) {
         return {};
     }

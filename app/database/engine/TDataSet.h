@@ -128,9 +128,12 @@ protected:
     void CheckBrowseMode();
     void CheckActive() const;
     qint64 CurrentRowid() const;
-    // Converts a stored SQLite value for a field type.
-    static QVariant LireValeur(TFieldType type, const QVariant& raw);
 
+public:
+    // Converts a stored SQLite value for a field type.
+    static QVariant Convertir(TFieldType type, const QVariant& raw);
+
+protected:
     TDatabase* m_database = nullptr;
     std::vector<std::unique_ptr<TField>> m_fields;
     std::vector<Row> m_rows;

@@ -60,6 +60,9 @@ void TDatabase::Open() {
         SQLITE_OK) {
         throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(raw)));
     }
+    // A year of movements stays in memory once read: moving between articles and days then
+    // costs no file reads.
+    sqlite3_exec(raw, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
     m_db = std::move(db);
 }
 

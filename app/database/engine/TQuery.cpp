@@ -71,7 +71,7 @@ std::vector<TDataSet::Row> TQuery::ChargerLignes() {
         r.rowid = qint64(rows.size()) + 1;
         r.values.resize(types.size());
         for (int i = 0; i < types.size(); ++i) {
-            r.values[i] = LireValeur(types[i], LireColonne(st, i));
+            r.values[i] = LireColonneTypee(st, i, types[i]);
         }
         rows.push_back(std::move(r));
     }

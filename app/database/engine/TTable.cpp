@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 TFieldType TypeDeclare(const QString& declared, int* size) {
     const QString t = declared.trimmed().toUpper();
     *size = 0;
@@ -34,6 +36,46 @@ TFieldType TypeDeclare(const QString& declared, int* size) {
     return TFieldType::Unknown;
 }
 
+int ComparerValeurs(const QVariant& a, const QVariant& b) {
+    // SQLite's order: empty values, then numbers, then texts (dates are texts there).
+    const auto rang = [](const QVariant& v) {
+        if (v.isNull()) {
+            return 0;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            return 1;
+        default:
+            return 2;
+        }
+    };
+    const int ra = rang(a), rb = rang(b);
+    if (ra != rb || ra == 0) {
+        return ra - rb;
+    }
+    if (ra == 1) {
+        const auto nombre = [](const QVariant& v) {
+            switch (v.typeId()) {
+            case QMetaType::Int:
+                return double(*static_cast<const int*>(v.constData()));
+            case QMetaType::LongLong:
+                return double(*static_cast<const qlonglong*>(v.constData()));
+            default:
+                return *static_cast<const double*>(v.constData());
+            }
+        };
+        const double x = nombre(a), y = nombre(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate) {
+        const QDate x = a.toDate(), y = b.toDate();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
+}
+
 namespace {
 QString ident(const QString& name) {
     QString n = name;
@@ -54,6 +96,7 @@ void TTable::SetIndexFieldNames(const QString& fields) {
     for (const QString& f : fields.split(u';', Qt::SkipEmptyParts)) {
         m_index << f.trimmed();
     }
+    m_lecture.reset();
     if (Active()) {
         Refresh();
     }
@@ -63,6 +106,7 @@ void TTable::SetMasterSource(TDataSet* master, const QString& masterFields) {
     for (auto& c : m_connexions) {
         disconnect(c);
     }
+    m_lecture.reset();
     m_master = master;
     m_masterFields.clear();
     for (const QString& f : masterFields.split(u';', Qt::SkipEmptyParts)) {
@@ -143,33 +187,33 @@ void TTable::DefinirChamps() {
 
 void TTable::Fermer() {
     m_lecture.reset();
-    m_lectureSql.clear();
 }
 
-std::vector<TDataSet::Row> TTable::ChargerLignes() {
+void TTable::PreparerLecture() {
+    // Built once per filter and link: moving the master then only binds and steps.
+    Lecture l;
     QStringList colonnes;
-    QStringList stored;
     for (const auto& f : Fields()) {
         if (!f->IsCalculated()) {
-            stored << f->FieldName();
             colonnes << ident(f->FieldName());
+            l.types << f->DataType();
         }
     }
     QStringList where;
-    QVariantList params;
     if (m_master) {
-        m_derniereCle = CleMaitre();
         for (int i = 0; i < m_masterFields.size() && i < m_index.size(); ++i) {
             where << ident(FieldByName(m_index[i]).FieldName()) + QStringLiteral(" = ?");
-            params << m_derniereCle[i];
         }
     }
+    l.liens = int(where.size());
+    l.filtre = Filter();
+    l.filtree = Filtered();
     if (Filtered()) {
         const FiltreSQL f =
             TraduireFiltre(Filter(), [this](const QString& n) { return FindField(n); });
         if (!f.sql.isEmpty()) {
             where << u'(' + f.sql + u')';
-            params += f.params;
+            l.params = f.params;
         }
     }
     QString sql = QStringLiteral("select rowid, ") + colonnes.join(u',') +
@@ -177,41 +221,68 @@ std::vector<TDataSet::Row> TTable::ChargerLignes() {
     if (!where.isEmpty()) {
         sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
     }
+    // A filtered table reads few rows: they are sorted here once read, so SQLite finds them
+    // through the index that best matches the conditions rather than the one giving the order.
+    l.trierIci = where.size() > l.liens;
     QStringList ordre;
     for (const QString& f : m_index) {
-        ordre << ident(FieldByName(f).FieldName());
+        const TField& field = FieldByName(f);
+        l.cles << field.Column();
+        ordre << ident(field.FieldName());
     }
-    ordre << QStringLiteral("rowid");
-    sql += QStringLiteral(" order by ") + ordre.join(u',');
+    if (!l.trierIci) {
+        ordre << QStringLiteral("rowid");
+        sql += QStringLiteral(" order by ") + ordre.join(u',');
+    }
+    l.st = m_database->Preparer(sql);
+    m_lecture = std::make_unique<Lecture>(std::move(l));
+}
 
-    if (sql != m_lectureSql || !m_lecture) {
-        m_lecture = m_database->Preparer(sql);
-        m_lectureSql = sql;
+std::vector<TDataSet::Row> TTable::ChargerLignes() {
+    if (!m_lecture || m_lecture->filtree != Filtered() || m_lecture->filtre != Filter()) {
+        PreparerLecture();
     }
-    sqlite3_stmt* st = m_lecture.get();
+    const Lecture& l = *m_lecture;
+    sqlite3_stmt* st = l.st.get();
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    for (int i = 0; i < params.size(); ++i) {
-        LierValeur(st, i + 1, params[i]);
+    int p = 1;
+    if (m_master) {
+        m_derniereCle = CleMaitre();
+        for (int i = 0; i < l.liens; ++i) {
+            LierValeur(st, p++, m_derniereCle[i]);
+        }
     }
-    QVector<TFieldType> types;
-    for (const QString& n : stored) {
-        types << FieldByName(n).DataType();
+    for (const QVariant& v : l.params) {
+        LierValeur(st, p++, v);
     }
+    const int n = int(l.types.size());
     std::vector<Row> rows;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        Row r;
+        Row& r = rows.emplace_back();
         r.rowid = sqlite3_column_int64(st, 0);
-        r.values.resize(types.size());
-        for (int i = 0; i < types.size(); ++i) {
-            r.values[i] = LireValeur(types[i], LireColonne(st, i + 1));
+        r.values.resize(n);
+        QVariant* v = r.values.data();
+        for (int i = 0; i < n; ++i) {
+            v[i] = LireColonneTypee(st, i + 1, l.types[i]);
         }
-        rows.push_back(std::move(r));
     }
     sqlite3_reset(st);
     if (rc != SQLITE_DONE) {
         m_database->Erreur();
+    }
+    if (l.trierIci) {
+        const QVector<int>& cles = l.cles;
+        std::sort(rows.begin(), rows.end(), [&cles](const Row& a, const Row& b) {
+            for (int c : cles) {
+                const int r = ComparerValeurs(a.values[c], b.values[c]);
+                if (r != 0) {
+                    return r < 0;
+                }
+            }
+            return a.rowid < b.rowid;
+        });
     }
     return rows;
 }

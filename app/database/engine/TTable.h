@@ -48,9 +48,23 @@ private:
     QStringList m_masterFields;
     QVariantList m_derniereCle;
     QMetaObject::Connection m_connexions[3];
-    SqliteStatement m_lecture;
-    QString m_lectureSql;
+    // The prepared reading of the rows for the current link and filter.
+    struct Lecture {
+        SqliteStatement st;
+        QVector<TFieldType> types;
+        QVector<int> cles;
+        QVariantList params;
+        QString filtre;
+        bool filtree = false;
+        int liens = 0;
+        bool trierIci = false;
+    };
+    void PreparerLecture();
+    std::unique_ptr<Lecture> m_lecture;
 };
 
 // The type and size of a column from its declared type ("TEXT(50)", "DOUBLE", "DATE").
 TFieldType TypeDeclare(const QString& declared, int* size);
+
+// The order of two stored values as SQLite sorts them (-1, 0, 1).
+int ComparerValeurs(const QVariant& a, const QVariant& b);

@@ -26,10 +26,12 @@ CREATE TABLE STOCK (
     DATE_BL DATE,
     OBS TEXT(50)
 );
--- The movements of one article (its grid), of one article on one day (the sheet's filter),
--- the highest movement number, and a supplier's movements (invoices).
+-- The movements of one article (its grid), of one article on one day (the sheet's filter: the
+-- index holds every column, so moving between articles reads no table page), the highest
+-- movement number, and a supplier's movements (invoices).
 CREATE INDEX STOCK_ARTICLE ON STOCK (CODE_ART, NUM_MVT);
-CREATE INDEX STOCK_ARTICLE_JOUR ON STOCK (CODE_ART, DATE_OP);
+CREATE INDEX STOCK_ARTICLE_JOUR ON STOCK (CODE_ART, DATE_OP, NUM_MVT, NAT_OP, QUANTITE, PU,
+                                          CODE_FOUR, NUM_BC, DATE_BC, NUM_BL, DATE_BL, OBS);
 CREATE INDEX STOCK_NUMERO ON STOCK (NUM_MVT);
 CREATE INDEX STOCK_FOURNISSEUR ON STOCK (CODE_FOUR, DATE_OP);
 

@@ -1,0 +1,81 @@
+// Moving from one article to the next on the sheet's day, with a year of 10,000 and of
+// 100,000 movements: the movement list reads only the article's movements of the day, so both
+// cost about the same.
+
+#include "UCVFichiers.h"
+#include "UDB.h"
+#include "UDemo.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+QTemporaryDir& dossier() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// One demo file per size, made once.
+QString fichierDemo(int mouvements) {
+    static std::map<int, QString> fichiers;
+    auto it = fichiers.find(mouvements);
+    if (it != fichiers.end()) {
+        return it->second;
+    }
+    ParametresDemo p;
+    p.annee = 2009;
+    p.organisme = 2;
+    p.mouvements = mouvements;
+    const QString chemin = dossier().filePath(QStringLiteral("DEMO_%1.MDB").arg(mouvements));
+    const QString erreur =
+        CreerDossierDemo(chemin, p, DossierProgramme() + QStringLiteral("/fc.new"));
+    if (!erreur.isEmpty()) {
+        return {};
+    }
+    fichiers[mouvements] = chemin;
+    return chemin;
+}
+
+void ArticleSuivant(benchmark::State& state) {
+    const QString chemin = fichierDemo(int(state.range(0)));
+    if (chemin.isEmpty()) {
+        state.SkipWithError("cannot write the demo file");
+        return;
+    }
+    Tfdb module;
+    module.Connecter(chemin);
+    module.LoadOptions();
+    module.SetActif(true);
+    // The sheet shows the movements of its day only.
+    module.db_STOCK.SetFilter(QStringLiteral("date_op='16/06/2009'"));
+    module.db_STOCK.SetFiltered(true);
+    module.db_ARTICLES.First();
+    qint64 lignes = 0;
+    for (auto _ : state) {
+        module.db_ARTICLES.Next();
+        if (module.db_ARTICLES.Eof()) {
+            module.db_ARTICLES.First();
+        }
+        lignes += module.db_STOCK.RecordCount();
+    }
+    state.counters["articles"] = module.db_ARTICLES.RecordCount();
+    state.counters["movements_shown"] =
+        benchmark::Counter(double(lignes), benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(ArticleSuivant)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
