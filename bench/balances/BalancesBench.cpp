@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
 
     const char* const operations[] = {"ScanDeBase", "ChangementDeJour", "RecalculUnArticle",
                                       "HistoriqueDuMagasin", "DepenseDuMois"};
-    std::printf("\n%-22s %16s %16s\n", "ms (x scan)", "10000 mvts", "100000 mvts");
+    std::printf("\n%-22s %18s %18s\n", "ms (x scan)", "10000 mvts", "100000 mvts");
     bool dansLaLimite = true;
     for (const char* op : operations) {
         std::printf("%-22s", op);
@@ -198,11 +198,11 @@ int main(int argc, char** argv) {
             const auto it = collecteur.ms.find(std::string(op) + "/" + std::to_string(n));
             const auto base = collecteur.ms.find("ScanDeBase/" + std::to_string(n));
             if (it == collecteur.ms.end() || base == collecteur.ms.end() || base->second <= 0) {
-                std::printf(" %16s", "-");
+                std::printf(" %18s", "-");
                 continue;
             }
             const double ratio = it->second / base->second;
-            std::printf(" %8.2f (%5.1fx)", it->second, ratio);
+            std::printf(" %8.2f (%6.2fx)", it->second, ratio);
             if (n == 100000 && std::string(op) == "ChangementDeJour" && ratio > kLimite) {
                 dansLaLimite = false;
             }
