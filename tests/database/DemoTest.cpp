@@ -1,6 +1,9 @@
 // The sample management year: determinism, coherent stock and bank keys, the command line.
 
 #include "FichierTest.h"
+#include "TDatabase.h"
+#include "TQuery.h"
+#include "TTable.h"
 #include "UDemo.h"
 
 #include <QCryptographicHash>
@@ -152,6 +155,51 @@ TEST_F(DemoFichier, StockNeverGoesBelowZeroAndEverythingIsThere) {
         EXPECT_GE(fournisseurs, 5);
         sqlite3_close(db);
     }
+}
+
+TEST_F(DemoFichier, MovementsOfTheDayAreFoundWithoutScanningTheYear) {
+    ParametresDemo p;
+    p.annee = 2009;
+    p.mouvements = 2000;
+    const QString chemin = creer(p);
+    TDatabase db;
+    db.SetDatabaseName(chemin);
+    db.Open();
+    TTable articles, stock;
+    articles.SetDatabase(&db);
+    articles.SetTableName("ARTICLES");
+    articles.SetIndexFieldNames("CODE_ART");
+    stock.SetDatabase(&db);
+    stock.SetTableName("STOCK");
+    stock.SetIndexFieldNames("CODE_ART;NUM_MVT");
+    stock.SetMasterSource(&articles, "CODE_ART");
+    articles.Open();
+    stock.Open();
+    EXPECT_EQ(stock.PlanLecture().join('\n').toStdString(),
+              "SEARCH STOCK USING INDEX STOCK_ARTICLE (CODE_ART=?)");
+    stock.SetFilter("date_op='16/06/2009'");
+    stock.SetFiltered(true);
+    EXPECT_EQ(stock.PlanLecture().join('\n').toStdString(),
+              "SEARCH STOCK USING COVERING INDEX STOCK_ARTICLE_JOUR (CODE_ART=? AND DATE_OP=?)");
+    // The rows are the article's movements of that day, in movement order.
+    int lignes = 0;
+    for (articles.First(); !articles.Eof(); articles.Next()) {
+        const int code = articles.FieldByName("CODE_ART").AsInteger();
+        int precedent = 0;
+        for (stock.First(); !stock.Eof(); stock.Next()) {
+            ++lignes;
+            EXPECT_EQ(stock.FieldByName("DATE_OP").AsDate(), QDate(2009, 6, 16));
+            EXPECT_EQ(stock.FieldByName("CODE_ART").AsInteger(), code);
+            EXPECT_GT(stock.FieldByName("NUM_MVT").AsInteger(), precedent);
+            precedent = stock.FieldByName("NUM_MVT").AsInteger();
+        }
+    }
+    TQuery jour;
+    jour.SetDatabase(&db);
+    jour.SetSQL("select count(*) as n from STOCK where DATE_OP='2009-06-16'");
+    jour.Open();
+    EXPECT_GT(lignes, 0);
+    EXPECT_EQ(lignes, jour.FieldByName("n").AsInteger());
 }
 
 TEST_F(DemoFichier, RefusedParametersLeaveNoFile) {

@@ -287,6 +287,20 @@ std::vector<TDataSet::Row> TTable::ChargerLignes() {
     return rows;
 }
 
+QStringList TTable::PlanLecture() {
+    CheckActive();
+    if (!m_lecture || m_lecture->filtree != Filtered() || m_lecture->filtre != Filter()) {
+        PreparerLecture();
+    }
+    SqliteStatement st = m_database->Preparer(QStringLiteral("explain query plan ") +
+                                              QString::fromUtf8(sqlite3_sql(m_lecture->st.get())));
+    QStringList lignes;
+    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+        lignes << LireColonne(st.get(), 3).toString();
+    }
+    return lignes;
+}
+
 bool TTable::FindKey(const QVariantList& values) {
     QStringList fields = m_index.mid(0, values.size());
     if (fields.size() != values.size()) {

@@ -25,6 +25,10 @@ public:
     void SetMasterSource(TDataSet* master, const QString& masterFields);
     TDataSet* MasterSource() const { return m_master; }
 
+    // How SQLite finds the rows for the current link and filter (EXPLAIN QUERY PLAN lines), to
+    // check that no reading scans the whole table.
+    QStringList PlanLecture();
+
     // Positions on the row whose leading index columns hold the values.
     bool FindKey(const QVariantList& values);
 
