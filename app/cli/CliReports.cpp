@@ -3,6 +3,7 @@
 
 #include "CliCommand.h"
 #include "EDatabaseError.h"
+#include "JsonOrdonne.h"
 #include "UBalancesFdb.h"
 #include "UCVDialogs.h"
 #include "UCVMontant.h"
@@ -15,9 +16,6 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <optional>
 
@@ -151,17 +149,8 @@ std::optional<Arguments> lireArguments(const QStringList& args, bool avecDate, c
     return a;
 }
 
-void ecrireJson(cli::Io& io, const QJsonObject& o) {
-    io.out << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented));
-}
-
-template <class T>
-QJsonArray tableau(const T& valeurs) {
-    QJsonArray a;
-    for (const auto& v : valeurs) {
-        a.append(v);
-    }
-    return a;
+void ecrireJson(cli::Io& io, const JValeur& o) {
+    io.out << o.texte();
 }
 
 QString m(double v) {
@@ -210,28 +199,28 @@ int runSheet(const QStringList& args, cli::Io& io) {
     const double fin = total - t[TBilanDenree::ValSortieJour];
 
     if (a->json) {
-        QJsonArray articles;
+        JValeur articles = JValeur::tableau();
         for (const TBilanDenree& b : bilans) {
-            articles.append(QJsonObject{
+            articles.ajouter(JValeur::objet({
                 {"code", b.CODE_ART},
                 {"designation", designations.value(b.CODE_ART)},
-                {"values", tableau(b.valeurs)},
+                {"values", tableauJson(b.valeurs)},
                 {"veille", b.QuantiteVeille()},
                 {"entree", b[TBilanDenree::QteEntreeJour]},
                 {"sortie", b[TBilanDenree::QteSortieJour]},
                 {"restes", b.QuantiteRestes()},
-            });
+            }));
         }
-        ecrireJson(io, QJsonObject{
+        ecrireJson(io, JValeur::objet({
                            {"date", isoDate(liste.WorkingDate())},
                            {"articles", articles},
-                           {"totals", tableau(t)},
+                           {"totals", tableauJson(t)},
                            {"valeur_veille", valeurVeille},
                            {"valeur_entrees", t[TBilanDenree::ValEntreeJour]},
                            {"total", total},
                            {"valeur_sorties", t[TBilanDenree::ValSortieJour]},
                            {"valeur_fin", fin},
-                       });
+                       }));
         return cli::Ok;
     }
     io.out << "Journée du " << liste.WorkingDate().toString(QStringLiteral("dd/MM/yyyy")) << "\n";
@@ -269,22 +258,22 @@ int runSheet(const QStringList& args, cli::Io& io) {
 
 constexpr const char* kUsageMonth = "month FILE DATE [--json]  the month's expense summary";
 
-QJsonObject jsonJour(const TDepenseJour& j) {
-    QJsonArray effectifs;
+JValeur jsonJour(const TDepenseJour& j) {
+    JValeur effectifs = JValeur::tableau();
     for (const auto& ligne : j.effectif) {
-        effectifs.append(tableau(ligne));
+        effectifs.ajouter(tableauJson(ligne));
     }
-    return QJsonObject{
+    return JValeur::objet({
         {"day", j.jour},
         {"headcount", effectifs},
-        {"meal_total", tableau(j.totalRepas)},
-        {"value", tableau(j.valeur)},
+        {"meal_total", tableauJson(j.totalRepas)},
+        {"value", tableauJson(j.valeur)},
         {"total_value", j.valeurTotale},
         {"lunch_and_dinner", j.dejeunerDiner},
         {"persons_fed", j.personnesNourries},
         {"cost_per_person", j.coutParPersonne},
         {"cost_per_meal", j.coutParRepas},
-    };
+    });
 }
 
 void texteJour(cli::Io& io, const QString& titre, const TDepenseJour& j) {
@@ -309,18 +298,18 @@ int runMonth(const QStringList& args, cli::Io& io) {
     }
     const TDepense_Mensuelle mois(balances::ValiderDate(a->jour));
     if (a->json) {
-        QJsonArray jours;
+        JValeur jours = JValeur::tableau();
         for (int n = 1; n <= mois.NombreJours(); ++n) {
-            jours.append(jsonJour(*mois.Jour(n)));
+            jours.ajouter(jsonJour(*mois.Jour(n)));
         }
-        ecrireJson(io, QJsonObject{
+        ecrireJson(io, JValeur::objet({
                            {"year", mois.Annee()},
                            {"month", mois.Mois()},
                            {"days", jours},
                            {"mois_en_cours", jsonJour(mois.MoisEnCours())},
                            {"mois_anterieurs", jsonJour(mois.MoisAnterieurs())},
                            {"cumul_annuel", jsonJour(mois.CumulAnnuel())},
-                       });
+                       }));
         return cli::Ok;
     }
     io.out << QStringLiteral("Mois %1/%2\n").arg(mois.Mois(), 2, 10, QChar(u'0')).arg(mois.Annee());
@@ -356,9 +345,9 @@ int runHistory(const QStringList& args, cli::Io& io) {
     }
     const THistorique historique;
     if (a->json) {
-        QJsonArray jours;
+        JValeur jours = JValeur::tableau();
         for (const TJourHistorique& j : historique.Jours()) {
-            jours.append(QJsonObject{
+            jours.ajouter(JValeur::objet({
                 {"date", isoDate(j.date)},
                 {"start", j.valeurDebut},
                 {"entries", j.entrees},
@@ -372,9 +361,9 @@ int runHistory(const QStringList& args, cli::Io& io) {
                 {"dinner_headcount", j.effectifDiner},
                 {"persons_fed", j.personnesNourries},
                 {"expense_per_person", j.depenseParPersonne},
-            });
+            }));
         }
-        ecrireJson(io, QJsonObject{{"days", jours}});
+        ecrireJson(io, JValeur::objet({{"days", jours}}));
         return cli::Ok;
     }
     io.out << ligne({{QStringLiteral("Date"), -10},
@@ -414,21 +403,25 @@ int runMenu(const QStringList& args, cli::Io& io) {
     const TMenuJour menu(liste.WorkingDate());
     const double magasin = liste.ValeurMagasinFinJournee();
     if (a->json) {
-        QJsonArray menus, lignes, totaux, valeurs, couts;
+        JValeur menus = JValeur::tableau();
+        JValeur lignes = JValeur::tableau();
+        JValeur totaux = JValeur::tableau();
+        JValeur valeurs = JValeur::tableau();
+        JValeur couts = JValeur::tableau();
         for (int r = 1; r <= 4; ++r) {
-            menus.append(menu.Menu(r));
-            totaux.append(menu.TotalRepas(r));
-            valeurs.append(menu.ValeurRepas(r));
-            couts.append(menu.CoutRepas(r));
+            menus.ajouter(menu.Menu(r));
+            totaux.ajouter(menu.TotalRepas(r));
+            valeurs.ajouter(menu.ValeurRepas(r));
+            couts.ajouter(menu.CoutRepas(r));
         }
         for (int i = 0; i < menu.NombreLignes(); ++i) {
             const TLigneMenuJour& l = menu.Ligne(i);
-            lignes.append(QJsonObject{{"code", l.code_categ},
-                                      {"label", l.lib_fr},
-                                      {"headcount", tableau(l.effectif)},
-                                      {"sum", l.somme}});
+            lignes.ajouter(JValeur::objet({{"code", l.code_categ},
+                                           {"label", l.lib_fr},
+                                           {"headcount", tableauJson(l.effectif)},
+                                           {"sum", l.somme}}));
         }
-        ecrireJson(io, QJsonObject{
+        ecrireJson(io, JValeur::objet({
                            {"date", isoDate(menu.Jour())},
                            {"menus", menus},
                            {"lines", lignes},
@@ -439,7 +432,7 @@ int runMenu(const QStringList& args, cli::Io& io) {
                            {"total_value", menu.ValeurTotale()},
                            {"cost_per_person", menu.CoutParPersonne()},
                            {"store_value", magasin},
-                       });
+                       }));
         return cli::Ok;
     }
     io.out << "Menu du Jour " << menu.Jour().toString(QStringLiteral("dd/MM/yyyy")) << "\n";

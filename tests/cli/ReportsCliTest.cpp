@@ -221,3 +221,39 @@ TEST_F(ReportsCliTest, RefusedFilesAndArguments) {
 }
 
 } // namespace
+
+// Members come in the documented order.
+TEST_F(ReportsCliTest, JsonMembersInTheDocumentedOrder) {
+    struct Case {
+        QStringList args;
+        QStringList cles; // the top-level members, in order
+    };
+    const Case cases[] = {
+        {{"sheet", chemin, "03/01/2009", "--json"},
+         {"date", "articles", "totals", "valeur_veille", "valeur_entrees", "total",
+          "valeur_sorties", "valeur_fin"}},
+        {{"month", chemin, "03/01/2009", "--json"},
+         {"year", "month", "days", "mois_en_cours", "mois_anterieurs", "cumul_annuel"}},
+        {{"history", chemin, "--json"}, {"days"}},
+        {{"menu", chemin, "03/01/2009", "--json"},
+         {"date", "menus", "lines", "meal_total", "meal_value", "meal_cost", "persons_fed",
+          "total_value", "cost_per_person", "store_value"}},
+    };
+    for (const Case& c : cases) {
+        const Resultat r = rapport(c.args);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        QStringList cles;
+        for (const QByteArray& l : r.out.split('\n')) {
+            if (l.startsWith("    \"")) {
+                cles << QString::fromUtf8(l.mid(5, l.indexOf('"', 5) - 5));
+            }
+        }
+        EXPECT_EQ(cles, c.cles) << c.args.first().toStdString();
+        EXPECT_FALSE(QJsonDocument::fromJson(r.out).isNull()) << c.args.first().toStdString();
+    }
+    const QByteArray sheet = rapport({"sheet", chemin, "03/01/2009", "--json"}).out;
+    const int article = sheet.indexOf("\"code\": 1,");
+    ASSERT_GE(article, 0);
+    EXPECT_LT(article, sheet.indexOf("\"designation\": \"RIZ\""));
+    EXPECT_LT(sheet.indexOf("\"designation\": \"RIZ\""), sheet.indexOf("\"values\": ["));
+}
