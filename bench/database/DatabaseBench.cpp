@@ -1,6 +1,6 @@
 // Moving from one article to the next on the sheet's day, with a year of 10,000 and of
-// 100,000 movements: the movement list reads only the article's movements of the day, so both
-// cost about the same.
+// 100,000 movements: the movement list reads only the article's movements of the day (found
+// through an index), so the cost follows the rows shown, not the size of the year.
 
 #include "UCVFichiers.h"
 #include "UDB.h"
@@ -41,7 +41,7 @@ QString fichierDemo(int mouvements) {
     return chemin;
 }
 
-void ArticleSuivant(benchmark::State& state) {
+void Parcourir(benchmark::State& state, const QString& jour) {
     const QString chemin = fichierDemo(int(state.range(0)));
     if (chemin.isEmpty()) {
         state.SkipWithError("cannot write the demo file");
@@ -52,7 +52,7 @@ void ArticleSuivant(benchmark::State& state) {
     module.LoadOptions();
     module.SetActif(true);
     // The sheet shows the movements of its day only.
-    module.db_STOCK.SetFilter(QStringLiteral("date_op='16/06/2009'"));
+    module.db_STOCK.SetFilter(QStringLiteral("date_op='%1'").arg(jour));
     module.db_STOCK.SetFiltered(true);
     module.db_ARTICLES.First();
     qint64 lignes = 0;
@@ -68,7 +68,18 @@ void ArticleSuivant(benchmark::State& state) {
         benchmark::Counter(double(lignes), benchmark::Counter::kAvgIterations);
 }
 
+// A working day: the larger year shows ten times more movements of the day per article.
+void ArticleSuivant(benchmark::State& state) {
+    Parcourir(state, QStringLiteral("16/06/2009"));
+}
+// A Friday, when the demo store books nothing: the same work of finding the article's day in
+// both years, without rows to read.
+void ArticleSuivantJourSansMouvement(benchmark::State& state) {
+    Parcourir(state, QStringLiteral("19/06/2009"));
+}
+
 BENCHMARK(ArticleSuivant)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArticleSuivantJourSansMouvement)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -56,7 +56,10 @@ QVariant LireColonne(sqlite3_stmt* st, int index) {
 }
 
 QVariant LireColonneTypee(sqlite3_stmt* st, int index, TFieldType type) {
-    const int stockage = sqlite3_column_type(st, index);
+    // One call for the column, then the cheaper value accessors: this runs for every column of
+    // every row read.
+    sqlite3_value* v = sqlite3_column_value(st, index);
+    const int stockage = sqlite3_value_type(v);
     if (stockage == SQLITE_NULL) {
         return {};
     }
@@ -64,26 +67,32 @@ QVariant LireColonneTypee(sqlite3_stmt* st, int index, TFieldType type) {
     case TFieldType::Integer:
     case TFieldType::SmallInt:
         if (stockage == SQLITE_INTEGER) {
-            return QVariant(int(sqlite3_column_int64(st, index)));
+            return QVariant(int(sqlite3_value_int64(v)));
         }
         break;
     case TFieldType::Float:
         if (stockage == SQLITE_INTEGER || stockage == SQLITE_FLOAT) {
-            return QVariant(sqlite3_column_double(st, index));
+            return QVariant(sqlite3_value_double(v));
         }
         break;
     case TFieldType::Date:
         if (stockage == SQLITE_TEXT) {
-            const QDate d =
-                LireDateUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, index)),
-                             sqlite3_column_bytes(st, index));
-            return d.isValid() ? QVariant(d) : QVariant();
+            // The dates of a row are mostly one day (movement, order, delivery).
+            thread_local QByteArray dernierTexte;
+            thread_local QDate dernierJour;
+            const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            const int n = sqlite3_value_bytes(v);
+            if (QByteArrayView(t, n) != dernierTexte) {
+                dernierTexte = QByteArray(t, n);
+                dernierJour = LireDateUtf8(t, n);
+            }
+            return dernierJour.isValid() ? QVariant(dernierJour) : QVariant();
         }
         break;
     case TFieldType::String:
         if (stockage == SQLITE_TEXT) {
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, index)),
-                                     sqlite3_column_bytes(st, index));
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                     sqlite3_value_bytes(v));
         }
         break;
     case TFieldType::Unknown:
