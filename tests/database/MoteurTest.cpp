@@ -100,6 +100,33 @@ TEST(SqlDialecte, AdaptationLeavesQuotedTextAndQualifiedNamesAlone) {
               "select \"left\"(x,2) from a left join b on 1");
 }
 
+TEST(SqlDialecte, ShortDateLiteralsAreStoredAndComparedAsDays) {
+    EXPECT_EQ(AdapterSQL("where d='15/03/2009' and o='15/03/09' and p='31/02/2009' and "
+                         "q='x15/03/2009' and r='15/03/2009 '")
+                  .toStdString(),
+              "where d='2009-03-15' and o='15/03/09' and p='31/02/2009' and q='x15/03/2009' "
+              "and r='15/03/2009 '");
+    FichierTest f;
+    TDatabase db;
+    db.SetDatabaseName(f.chemin());
+    db.Open();
+    db.ExecSQL("insert into menu_liste (date_menu, code_categ, num_ord, nom) select "
+               "'15/03/2009' as date_menu, 6, 1, 'A'");
+    EXPECT_EQ(f.valeur("select date_menu from menu_liste"), "2009-03-15");
+    TTable t;
+    t.SetDatabase(&db);
+    t.SetTableName("menu_liste");
+    t.SetFilter("date_menu='15/03/2009'");
+    t.SetFiltered(true);
+    t.Open();
+    EXPECT_EQ(t.RecordCount(), 1);
+    TQuery q;
+    q.SetDatabase(&db);
+    q.SetSQL("select count(*) as n from menu_liste where date_menu='15/03/2009'");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("n").AsInteger(), 1);
+}
+
 TEST(Connexion, RefusesMissingAndForeignFilesWithoutCreatingThem) {
     QTemporaryDir dir;
     const QString absent = dir.filePath("ABSENT.MDB");

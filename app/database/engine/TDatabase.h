@@ -1,5 +1,15 @@
 #pragma once
 
+// The dataset engine over SQLite files:
+//   TSession s; TDatabase db(&s); db.SetDatabaseName(path); db.Open();
+//   db.ExecSQL(sql);                       // one statement, EDatabaseError on failure
+//   TTable t; t.SetDatabase(&db); t.SetTableName("STOCK");
+//   t.SetIndexFieldNames("CODE_ART;NUM_MVT"); t.SetMasterSource(&articles, "CODE_ART"); t.Open();
+//   for (t.First(); !t.Eof(); t.Next()) t.FieldByName("QUANTITE").AsFloat();
+//   t.Append(); t.FieldByName("PU").SetValue(2.5); t.Post();
+//   TQuery q; q.SetDatabase(&db); q.SetSQL("select ..."); q.Open();
+// Days are stored as ISO text; the SQL may use year/month/day/left and short-format days.
+
 #include "SqliteHandles.h"
 
 #include <QStringList>
