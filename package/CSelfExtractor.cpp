@@ -142,7 +142,7 @@ std::string ownProgramPath() {
     return std::string(buffer, static_cast<std::size_t>(n));
 }
 
-constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::size_t kBlockSize = 256 * 1024;
 
 // Reads the package in blocks and hands them to inflate a step at a time.
 class BlockReader {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -144,10 +145,11 @@ long statusKb(const char* key) {
 }
 
 // Each run starts with no dirty pages left by the one before, so that neither pays for the
-// other's write-back.
-void settleDisk(benchmark::State& state) {
+// other's write-back, and with freed memory given back, so that its own buffers count in its peak.
+void settle(benchmark::State& state) {
     state.PauseTiming();
     ::sync();
+    ::malloc_trim(0);
     state.ResumeTiming();
 }
 
@@ -198,7 +200,7 @@ void BM_CSelfExtractor(benchmark::State& state) {
     long peakGrowth = 0;
     std::uint64_t steps = 0;
     for (auto _ : state) {
-        settleDisk(state);
+        settle(state);
         resetPeak();
         const long before = statusKb("VmRSS");
         CSelfExtractor extractor(pkg.path);
@@ -222,7 +224,7 @@ void BM_ZlibAlone(benchmark::State& state) {
     const std::string target = (Fixture::get().outFolder() / "zlib-alone.avi").string();
     long peakGrowth = 0;
     for (auto _ : state) {
-        settleDisk(state);
+        settle(state);
         resetPeak();
         const long before = statusKb("VmRSS");
         if (!zlibAlone(pkg, target)) {
