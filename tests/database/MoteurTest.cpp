@@ -515,6 +515,33 @@ TEST_F(Moteur, DisplayAndEditTextsFollowTheMasks) {
     EXPECT_EQ(val.DisplayFormat(), "### ### ### ##0.00");
 }
 
+// The grouped query of the daily balances, written as the program writes it.
+TEST_F(Moteur, DailyAggregateInTheProgramsDialect) {
+    QString sql =
+        " select code_art ,sum(iif((nat_op=10)and(#YYMMJJ<$YYMMJJ),quantite,0))    as "
+        "entree_veille_quantite ,sum(iif((nat_op>=20)and(#YYMMJJ<$YYMMJJ),quantite,0))    as "
+        "sortie_veille_quantite ,sum(iif((nat_op=10)and(#YYMMJJ=$YYMMJJ),quantite*PU,0)) as "
+        "entree_jour_valeur ,sum(iif((nat_op>=20)and(#YYMMJJ=$YYMMJJ),PU,0)) as "
+        "sortie_jour_sum_pu ,sum(iif((nat_op>=20)and(#YYMMJJ=$YYMMJJ),1,0)) as sortie_jour_nbr "
+        "from stock where (#YYMMJJ<=$YYMMJJ) group by code_art order by code_art";
+    sql.replace("#YYMMJJ", "(year(date_op)*10000+month(date_op)*100+day(date_op))");
+    sql.replace("$YYMMJJ", "20090315");
+    TQuery q;
+    q.SetDatabase(&db);
+    q.SetSQL(sql);
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 2) << "the movement of the 16th is after the day";
+    EXPECT_EQ(q.FieldByName("code_art").AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName("entree_veille_quantite").AsFloat(), 0.0);
+    EXPECT_EQ(q.FieldByName("sortie_veille_quantite").AsFloat(), 1.0);
+    EXPECT_EQ(q.FieldByName("entree_jour_valeur").AsFloat(), 280.0);
+    EXPECT_EQ(q.FieldByName("sortie_jour_sum_pu").AsFloat(), 70.0);
+    EXPECT_EQ(q.FieldByName("sortie_jour_nbr").AsInteger(), 1);
+    q.Next();
+    EXPECT_EQ(q.FieldByName("code_art").AsInteger(), 2);
+    EXPECT_EQ(q.FieldByName("entree_jour_valeur").AsFloat(), 480.0);
+}
+
 TEST_F(Moteur, LocateByFieldsAndEmptyTableNavigation) {
     articles.Open();
     EXPECT_TRUE(articles.Locate("DESIGNATION", {"LAIT"}));
