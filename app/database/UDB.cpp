@@ -1,7 +1,6 @@
 #include "UDB.h"
 
 #include "EDatabaseError.h"
-#include "UCVDates.h"
 #include "UCVDialogs.h"
 #include "UCVMontant.h"
 #include "UChamps.h"

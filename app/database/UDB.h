@@ -103,7 +103,7 @@ public:
     bool Actif() const { return Tag == 1; }
 
     // Creates, opens and returns a query owned by the module; on failure shows the engine's
-    // message and returns nullptr.
+    // message and returns nullptr. Queries not freed yet are freed by Deconnecter.
     TQuery* GetQuery(const QString& sql);
     // Closes and frees the query (errors ignored) and clears the reference.
     void FreeQuery(TQuery*& query);
