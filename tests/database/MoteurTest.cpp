@@ -302,6 +302,29 @@ TEST_F(Moteur, AppendedDetailRowTakesTheMastersKey) {
     EXPECT_EQ(f.valeur("select QUANTITE from STOCK where NUM_MVT=11"), "2.5");
 }
 
+TEST_F(Moteur, DetailFollowsANewMasterRowAndKeepsItsPendingRow) {
+    articles.Open();
+    stock.Open();
+    articles.Append();
+    EXPECT_TRUE(stock.IsEmpty()) << "a master row not yet stored has no details";
+    articles.Cancel();
+    EXPECT_EQ(numeros(stock), QList<int>({2, 5, 9}));
+
+    stock.Append();
+    stock.FieldByName("NUM_MVT").SetValue(12);
+    articles.Next();
+    EXPECT_EQ(f.valeur("select CODE_ART from STOCK where NUM_MVT=12"), "1")
+        << "a changed pending row is posted when the master moves";
+    EXPECT_EQ(numeros(stock), QList<int>({3}));
+    stock.OnNewRecord = [](TDataSet& ds) { ds.FieldByName("NAT_OP").SetValue(10); };
+    stock.Append();
+    EXPECT_EQ(stock.FieldByName("NAT_OP").AsInteger(), 10);
+    articles.Next();
+    EXPECT_EQ(f.valeur("select count(*) from STOCK"), "6")
+        << "a new row holding only its defaults is dropped";
+    EXPECT_EQ(stock.state(), TDataSet::dsBrowse);
+}
+
 TEST_F(Moteur, FilterSwitchesOnAndOffWithoutReopening) {
     articles.Open();
     stock.Open();

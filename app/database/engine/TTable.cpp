@@ -143,8 +143,17 @@ void TTable::MasterChanged() {
     }
     // Slots must not throw: a detail that cannot follow its master is left empty.
     try {
+        // As when the detail itself moves: a changed pending row is posted, else dropped.
         if (state() == dsEdit || state() == dsInsert) {
-            Cancel();
+            if (Modified()) {
+                try {
+                    Post();
+                } catch (const EDatabaseError&) {
+                    Cancel();
+                }
+            } else {
+                Cancel();
+            }
         }
         const QVariantList key = CleMaitre();
         const bool meme = key == m_derniereCle;
@@ -340,6 +349,9 @@ void TTable::Append() {
         Cancel();
         throw;
     }
+    // Defaults alone do not make a row worth keeping when the dataset moves on; Post still
+    // stores them.
+    m_modified = false;
     emit CurrentChanged();
 }
 
