@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // What the data module needs from the foodstuff list (the daily balances): the sheet's day,
 // the recomputations after a change, the sheet's figures and one foodstuff's quantities.
@@ -150,6 +151,7 @@ private:
     bool filtreFournisseur(TDataSet& ds);
     void apresMouvement();
     void apresArticle();
+    std::optional<int> m_articleSupprime; // code of the article being deleted
 
     std::vector<std::unique_ptr<TQuery>> m_queries;
     std::unique_ptr<IListeDenrees> m_listeDenrees;

@@ -194,6 +194,11 @@ void Tfdb::apresMouvement() {
 
 void Tfdb::apresArticle() {
     int code = 0;
+    // A deleted article must leave the totals too, not only the grid.
+    if (m_listeDenrees && m_articleSupprime) {
+        m_listeDenrees->Recompute(*m_articleSupprime);
+    }
+    m_articleSupprime.reset();
     if (m_listeDenrees && LireEntier(db_ARTICLES, QStringLiteral("CODE_ART"), code)) {
         m_listeDenrees->Recompute(code);
     }
@@ -216,6 +221,12 @@ void Tfdb::definirEvenements() {
         }
     };
     db_ARTICLES.AfterPost = [this](TDataSet&) { apresArticle(); };
+    db_ARTICLES.BeforeDelete = [this](TDataSet& ds) {
+        int code = 0;
+        if (LireEntier(ds, QStringLiteral("CODE_ART"), code)) {
+            m_articleSupprime = code;
+        }
+    };
     db_ARTICLES.AfterDelete = [this](TDataSet&) { apresArticle(); };
     db_ARTICLES.OnFilterRecord = [this](TDataSet& ds) { return filtreArticle(ds); };
 

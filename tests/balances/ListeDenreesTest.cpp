@@ -344,4 +344,21 @@ TEST_F(ListeDenreesTest, OneArticleRecomputationsAgreeWithAFullOne) {
     }
 }
 
+// Deleting an article through the data module takes its stock out of the day's totals at once.
+TEST_F(ListeDenreesTest, DeletedArticleLeavesTheTotals) {
+    f.article(1, "RIZ", 10, 2.00);
+    f.article(2, "SUCRE", 4, 1.50);
+    f.article(3, "LAIT", 6, 1.00);
+    Tfdb& m = f.module();
+    m.db_ARTICLES.Refresh();
+    Feuille feuille;
+    TListeDenrees& l = installer(m, &feuille, J(3, 1));
+    ASSERT_TRUE(m.db_ARTICLES.Locate("CODE_ART", {2}));
+    m.db_ARTICLES.Delete();
+    EXPECT_EQ(l.FindArticle(2), nullptr);
+    const TListeDenrees complete(nullptr, J(3, 1));
+    EXPECT_EQ(l.Totals(), complete.Totals());
+    EXPECT_EQ(feuille.textes[3], "26.00") << "the store of the evening before, without SUCRE";
+}
+
 } // namespace

@@ -80,6 +80,8 @@ public:
     Event OnNewRecord;
     Event BeforePost;
     Event AfterPost;
+    // Called with the row to delete still current.
+    Event BeforeDelete;
     Event AfterDelete;
     Event AfterScroll;
 

@@ -459,6 +459,9 @@ void TTable::Delete() {
     if (IsEmpty()) {
         throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
     }
+    if (BeforeDelete) {
+        BeforeDelete(*this);
+    }
     SqliteStatement st = m_database->Preparer(QStringLiteral("delete from ") + ident(m_tableName) +
                                               QStringLiteral(" where rowid = ?"));
     LierValeur(st.get(), 1, CurrentRowid());
