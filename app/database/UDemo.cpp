@@ -219,19 +219,22 @@ private:
         if (m_p.articles > 0) {
             executer(QStringLiteral("delete from articles where code_art > ?"), {m_p.articles});
         }
-        SqliteStatement st =
-            m_db.Preparer(QStringLiteral("select code_art, pu from articles order by code_art"));
+        SqliteStatement st = m_db.Preparer(
+            QStringLiteral("select code_art, pu, designation from articles order by code_art"));
+        QStringList designations;
         while (sqlite3_step(st.get()) == SQLITE_ROW) {
             Article a;
             a.code = sqlite3_column_int(st.get(), 0);
             a.pu = sqlite3_column_double(st.get(), 1);
             m_articles.append(a);
+            designations.append(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2))));
         }
         st.reset();
-        if (m_p.articles > m_articles.size()) {
-            throw EDatabaseError(
-                QStringLiteral("the organisation's list has %1 foodstuffs").arg(m_articles.size()));
+        if (m_articles.isEmpty() && m_p.articles > 0) {
+            throw EDatabaseError(QStringLiteral("the organisation has no foodstuffs"));
         }
+        conditionnements(designations);
         Insertion maj(m_db, QStringLiteral("update articles set code_four=?, qt31dec=?, "
                                            "pu31dec=?, val31dec=?, pu=? where code_art=?"));
         for (Article& a : m_articles) {
@@ -239,6 +242,36 @@ private:
             a.stock = qint64(m_tirage.entre(5, 120)) * 100;
             const double pu31 = prix(a.pu, 90, 100);
             maj({a.fournisseur, a.stock / 100.0, pu31, a.stock / 100.0 * pu31, a.pu, a.code});
+        }
+    }
+
+    // A large store keeps the same foodstuffs in several packagings and qualities: beyond the
+    // organisation's list, foodstuffs are its own ones in another packaging, at another price.
+    void conditionnements(const QStringList& designations) {
+        static const char* const kVariantes[] = {"EN VRAC",      "SAC 25 KG",    "SAC 50 KG",
+                                                 "CARTON",       "BOITE 1 KG",   "BOITE 5 KG",
+                                                 "BIDON 5 L",    "SACHET 500 G", "LOT DE 10",
+                                                 "QUALITE SUP.", "IMPORT",       "PRODUIT LOCAL"};
+        const int base = int(m_articles.size());
+        if (m_p.articles <= base) {
+            return;
+        }
+        Insertion ins(m_db, QStringLiteral("insert into articles (code_art, designation, pu, "
+                                           "code_four, qt31dec, pu31dec, val31dec) "
+                                           "values (?, ?, ?, 0, 0, 0, 0)"));
+        const int variantes = int(std::size(kVariantes));
+        for (int code = base + 1; code <= m_p.articles; ++code) {
+            const int i = (code - 1) % base;
+            const int tour = (code - 1) / base - 1;
+            QString nom = designations[i] + u' ' + QLatin1String(kVariantes[tour % variantes]);
+            if (tour >= variantes) {
+                nom += QStringLiteral(" %1").arg(tour / variantes + 1);
+            }
+            Article a;
+            a.code = code;
+            a.pu = prix(m_articles[i].pu, 80, 130);
+            ins({code, nom.left(50), a.pu});
+            m_articles.append(a);
         }
     }
 

@@ -206,7 +206,7 @@ TEST_F(DemoFichier, RefusedParametersLeaveNoFile) {
     struct Case {
         int organisme, articles;
     };
-    for (const Case& c : {Case{99, 0}, Case{3, 500}}) {
+    for (const Case& c : {Case{99, 0}, Case{3, -1}}) {
         ParametresDemo p;
         p.organisme = c.organisme;
         p.articles = c.articles;
@@ -215,6 +215,32 @@ TEST_F(DemoFichier, RefusedParametersLeaveNoFile) {
         EXPECT_FALSE(QFile::exists(chemin));
     }
     EXPECT_FALSE(CreerDossierDemo(dir.filePath("Y.MDB"), {}, dir.filePath("absent")).isEmpty());
+}
+
+// A store larger than the organisation's list: its foodstuffs again in other packagings, each
+// designation distinct and within the column, every one of them moving.
+TEST_F(DemoFichier, LargeStoresGoPastTheOrganisationsList) {
+    ParametresDemo p;
+    p.articles = 500;
+    p.mouvements = 20000;
+    const QString chemin = creer(p);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(chemin.toUtf8().constData(), &db), SQLITE_OK);
+    const auto entier = [db](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        const int r = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_finalize(st);
+        return r;
+    };
+    EXPECT_EQ(entier("select count(*) from ARTICLES"), 500);
+    EXPECT_EQ(entier("select count(distinct DESIGNATION) from ARTICLES"), 500);
+    EXPECT_EQ(entier("select min(CODE_ART)*1000+max(CODE_ART) from ARTICLES"), 1500);
+    EXPECT_EQ(entier("select count(*) from ARTICLES where length(DESIGNATION)>50 or "
+                     "DESIGNATION<>upper(DESIGNATION) or PU<=0 or QT31DEC<=0"),
+              0);
+    EXPECT_GT(entier("select count(distinct CODE_ART) from STOCK"), 450);
+    sqlite3_close(db);
 }
 
 TEST(DemoCommande, WritesTheFileAndRefusesBadInput) {
