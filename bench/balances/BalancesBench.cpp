@@ -31,8 +31,7 @@ QTemporaryDir& dossier() {
     return dir;
 }
 
-// The demo year holds the organisation's list of foodstuffs (some tens): it is widened to 500
-// by numbered copies, and the movements are dealt out over all of them.
+// A demo year of the store with 500 foodstuffs, made once per size.
 QString fichierDemo(int mouvements) {
     static std::map<int, QString> fichiers;
     if (auto it = fichiers.find(mouvements); it != fichiers.end()) {
@@ -41,6 +40,7 @@ QString fichierDemo(int mouvements) {
     ParametresDemo p;
     p.annee = 2009;
     p.organisme = 2;
+    p.articles = kArticles;
     p.mouvements = mouvements;
     const QString chemin = dossier().filePath(QStringLiteral("DEMO_%1.MDB").arg(mouvements));
     const QString erreur =
@@ -49,22 +49,6 @@ QString fichierDemo(int mouvements) {
         std::fprintf(stderr, "demo file: %s\n", qPrintable(erreur));
         return {};
     }
-    TSession session;
-    TDatabase base(&session);
-    base.SetDatabaseName(chemin);
-    base.Open();
-    base.ExecSQL(QStringLiteral(
-                     "insert into ARTICLES (CODE_ART, DESIGNATION, PU, CODE_FOUR, QT31DEC, "
-                     "PU31DEC, VAL31DEC)"
-                     " with recursive n(code) as (select (select max(CODE_ART) from ARTICLES) + 1"
-                     " union all select code + 1 from n where code < %1)"
-                     " select n.code, a.DESIGNATION || ' ' || n.code, a.PU, a.CODE_FOUR, a.QT31DEC,"
-                     " a.PU31DEC, a.VAL31DEC from n join ARTICLES a on a.CODE_ART ="
-                     " 1 + (n.code - 1) % (select count(*) from ARTICLES)")
-                     .arg(kArticles));
-    base.ExecSQL(
-        QStringLiteral("update STOCK set CODE_ART = 1 + (NUM_MVT - 1) % %1").arg(kArticles));
-    base.Close();
     fichiers[mouvements] = chemin;
     return chemin;
 }

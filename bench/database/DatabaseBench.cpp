@@ -20,29 +20,32 @@ QTemporaryDir& dossier() {
     return dir;
 }
 
-// One demo file per size, made once.
-QString fichierDemo(int mouvements) {
-    static std::map<int, QString> fichiers;
-    auto it = fichiers.find(mouvements);
+// One demo file per size, made once: the organisation's own list (articles = 0) or a large
+// store of that many foodstuffs.
+QString fichierDemo(int mouvements, int articles) {
+    static std::map<std::pair<int, int>, QString> fichiers;
+    auto it = fichiers.find({mouvements, articles});
     if (it != fichiers.end()) {
         return it->second;
     }
     ParametresDemo p;
     p.annee = 2009;
     p.organisme = 2;
+    p.articles = articles;
     p.mouvements = mouvements;
-    const QString chemin = dossier().filePath(QStringLiteral("DEMO_%1.MDB").arg(mouvements));
+    const QString chemin =
+        dossier().filePath(QStringLiteral("DEMO_%1_%2.MDB").arg(mouvements).arg(articles));
     const QString erreur =
         CreerDossierDemo(chemin, p, DossierProgramme() + QStringLiteral("/fc.new"));
     if (!erreur.isEmpty()) {
         return {};
     }
-    fichiers[mouvements] = chemin;
+    fichiers[{mouvements, articles}] = chemin;
     return chemin;
 }
 
 void Parcourir(benchmark::State& state, const QString& jour) {
-    const QString chemin = fichierDemo(int(state.range(0)));
+    const QString chemin = fichierDemo(int(state.range(0)), int(state.range(1)));
     if (chemin.isEmpty()) {
         state.SkipWithError("cannot write the demo file");
         return;
@@ -78,8 +81,15 @@ void ArticleSuivantJourSansMouvement(benchmark::State& state) {
     Parcourir(state, QStringLiteral("19/06/2009"));
 }
 
-BENCHMARK(ArticleSuivant)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ArticleSuivantJourSansMouvement)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+// Arguments: movements in the year, foodstuffs (0: the organisation's list of 50 to 70).
+BENCHMARK(ArticleSuivant)
+    ->ArgsProduct({{10000, 100000}, {0, 500}})
+    ->ArgNames({"movements", "articles"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArticleSuivantJourSansMouvement)
+    ->ArgsProduct({{10000, 100000}, {0, 500}})
+    ->ArgNames({"movements", "articles"})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
