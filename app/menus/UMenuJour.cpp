@@ -2,6 +2,7 @@
 
 #include "UBalancesFdb.h"
 #include "UBalancesSql.h"
+#include "UCodes.h"
 #include "UDepenseMensuelle.h"
 #include "UPersonnesNourries.h"
 

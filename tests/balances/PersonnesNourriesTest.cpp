@@ -1,3 +1,4 @@
+#include "UCodes.h"
 #include "UDepenseMensuelle.h"
 #include "UPersonnesNourries.h"
 

@@ -43,13 +43,13 @@ protected:
     void TearDown() override { CSelfExtractor::SetCancelFlag(0); }
 
     // Two recordings big enough for many inflation steps, and the player.
-    static PackageSpec ThreeEntries() {
-        PackageSpec spec;
-        spec.entries = {{"a.avi", NoisyData(60000, 1)},
-                        {"b.avi", NoisyData(150000, 2)},
-                        {"vidoraplayer", NoisyData(30000, 3)}};
-        spec.packageFlags = PK_ALL_EXTRACTED;
-        return spec;
+    static PackageContents ThreeEntries() {
+        PackageContents contents;
+        contents.entries = {{"a.avi", NoisyData(60000, 1)},
+                            {"b.avi", NoisyData(150000, 2)},
+                            {"vidoraplayer", NoisyData(30000, 3)}};
+        contents.packageFlags = PK_ALL_EXTRACTED;
+        return contents;
     }
     static mode_t Mode(const std::string& file) {
         struct stat st {};
@@ -59,8 +59,8 @@ protected:
 };
 
 TEST_F(ExtractTest, ExtractEntryWritesEachEntryAndOnlyThePlayerExecutable) {
-    const PackageSpec spec = ThreeEntries();
-    const std::string package = writePackage(spec);
+    const PackageContents contents = ThreeEntries();
+    const std::string package = writePackage(contents);
     const std::string folder = makeFolder("out"); // no trailing slash
     // An older, longer file of the same name is replaced.
     std::ofstream(folder + "/a.avi") << std::string(200000, 'z');
@@ -69,13 +69,13 @@ TEST_F(ExtractTest, ExtractEntryWritesEachEntryAndOnlyThePlayerExecutable) {
         CSelfExtractor x("unused");
         Recorder rec;
         ASSERT_EQ(x.ExtractEntry(k, folder, package, rec.callback(), &rec), EX_OK) << k;
-        const std::string out = folder + "/" + spec.entries[k].name;
-        EXPECT_EQ(ReadFileBytes(out), spec.entries[k].data) << k;
+        const std::string out = folder + "/" + contents.entries[k].name;
+        EXPECT_EQ(ReadFileBytes(out), contents.entries[k].data) << k;
         EXPECT_EQ(Mode(out), k == 2 ? 0700u : 0600u) << k;
 
         ASSERT_FALSE(rec.events.empty());
         EXPECT_EQ(rec.events.front().code, EV_ENTRY_BEGIN);
-        EXPECT_EQ(rec.events.front().name, spec.entries[k].name);
+        EXPECT_EQ(rec.events.front().name, contents.entries[k].name);
         unsigned previous = 0;
         int progressEvents = 0;
         for (std::size_t i = 1; i < rec.events.size(); ++i) {
@@ -91,11 +91,11 @@ TEST_F(ExtractTest, ExtractEntryWritesEachEntryAndOnlyThePlayerExecutable) {
 }
 
 TEST_F(ExtractTest, EmptyPackagePathMeansTheOwnProgramFile) {
-    const PackageSpec spec = ThreeEntries();
-    CSelfExtractor x(writePackage(spec));
+    const PackageContents contents = ThreeEntries();
+    CSelfExtractor x(writePackage(contents));
     const std::string folder = makeFolder("out") + "/";
     EXPECT_EQ(x.ExtractEntry(1, folder, "", nullptr), EX_OK);
-    EXPECT_EQ(ReadFileBytes(folder + "b.avi"), spec.entries[1].data);
+    EXPECT_EQ(ReadFileBytes(folder + "b.avi"), contents.entries[1].data);
 }
 
 TEST_F(ExtractTest, FailuresBeforeAnyOutputWriteNothing) {
@@ -126,8 +126,8 @@ TEST_F(ExtractTest, FailuresBeforeAnyOutputWriteNothing) {
 }
 
 TEST_F(ExtractTest, ExtractAllWritesThePlayerFirstThenDownToEntryZero) {
-    const PackageSpec spec = ThreeEntries();
-    CSelfExtractor x(writePackage(spec));
+    const PackageContents contents = ThreeEntries();
+    CSelfExtractor x(writePackage(contents));
     const std::string folder = makeFolder("out");
     Recorder rec;
     ASSERT_EQ(x.ExtractAll(folder, rec.callback(), &rec), EX_OK);
@@ -143,7 +143,7 @@ TEST_F(ExtractTest, ExtractAllWritesThePlayerFirstThenDownToEntryZero) {
         {EV_ENTRY_BEGIN, "b.avi"},        {EV_ENTRY_WRITTEN, "b.avi"},
         {EV_ENTRY_BEGIN, "a.avi"},        {EV_ENTRY_WRITTEN, "a.avi"}};
     EXPECT_EQ(outline, expected);
-    for (const BuilderEntry& e : spec.entries) {
+    for (const BuilderEntry& e : contents.entries) {
         EXPECT_EQ(ReadFileBytes(folder + "/" + e.name), e.data) << e.name;
     }
     EXPECT_EQ(Mode(folder + "/vidoraplayer"), 0700u);
@@ -163,10 +163,10 @@ TEST_F(ExtractTest, DamagedStreamsAreReportedAfterWritingWhatCouldBeInflated) {
          true},
     };
     for (const auto& c : cases) {
-        PackageSpec spec;
-        spec.entries = {{"damaged.avi", data}, {"player", "program"}};
-        c.damage(spec.entries[0]);
-        const std::string package = writePackage(spec);
+        PackageContents contents;
+        contents.entries = {{"damaged.avi", data}, {"player", "program"}};
+        c.damage(contents.entries[0]);
+        const std::string package = writePackage(contents);
         const std::string folder = makeFolder("out");
         CSelfExtractor x("unused");
         EXPECT_EQ(x.ExtractEntry(0, folder, package, nullptr), EX_BAD_DATA) << c.label;
@@ -194,9 +194,9 @@ TEST_F(ExtractTest, DamagedStreamsAreReportedAfterWritingWhatCouldBeInflated) {
 
 TEST_F(ExtractTest, CorruptCheckSumIsReported) {
     const std::string data = NoisyData(10000, 9);
-    PackageSpec spec;
-    spec.entries = {{"v.avi", data}, {"player", "p"}};
-    BuiltPackage built = BuildPackage(spec);
+    PackageContents contents;
+    contents.entries = {{"v.avi", data}, {"player", "p"}};
+    BuiltPackage built = BuildPackage(contents);
     // The last byte of the first stream is the end of its Adler-32.
     built.bytes[built.streamOffsets[1] - 1] ^= 0x55;
     const std::string package = writeBytes("bad-adler.bin", built.bytes);
@@ -213,9 +213,9 @@ TEST_F(ExtractTest, UnsafeNamesAreRefused) {
         "../escaped.avi",           outside, "sub/x.avi", ".", "..", "", "..\\escaped.avi",
         std::string("nul\0.avi", 8)};
     for (const std::string& name : names) {
-        PackageSpec spec;
-        spec.entries = {{name, "payload"}, {"player", "program"}};
-        const std::string package = writePackage(spec);
+        PackageContents contents;
+        contents.entries = {{name, "payload"}, {"player", "program"}};
+        const std::string package = writePackage(contents);
         const std::string folder = makeFolder("out");
         std::filesystem::create_directories(folder + "/sub");
         CSelfExtractor x(package);
@@ -230,8 +230,8 @@ TEST_F(ExtractTest, UnsafeNamesAreRefused) {
 }
 
 TEST_F(ExtractTest, OutputThatCannotBeCreatedIsReported) {
-    const PackageSpec spec = ThreeEntries();
-    const std::string package = writePackage(spec);
+    const PackageContents contents = ThreeEntries();
+    const std::string package = writePackage(contents);
     const std::string missingFolder = path("no/such/folder");
     CSelfExtractor x(package);
     EXPECT_EQ(x.ExtractEntry(0, missingFolder, package, nullptr), EX_OUTPUT_FAILED);
@@ -246,8 +246,8 @@ TEST_F(ExtractTest, OutputThatCannotBeCreatedIsReported) {
 }
 
 TEST_F(ExtractTest, CancelStopsBeforeTheNextStepAndLeavesThePartialFile) {
-    const PackageSpec spec = ThreeEntries();
-    const std::string package = writePackage(spec);
+    const PackageContents contents = ThreeEntries();
+    const std::string package = writePackage(contents);
     const std::string folder = makeFolder("out");
     {
         CSelfExtractor x("unused");
@@ -260,8 +260,8 @@ TEST_F(ExtractTest, CancelStopsBeforeTheNextStepAndLeavesThePartialFile) {
         EXPECT_EQ(x.ExtractEntry(1, folder, package, rec.callback(), &rec), EX_CANCELLED);
         EXPECT_EQ(rec.events.size(), 2u); // begin, one step, then the flag is seen
         const std::string partial = ReadFileBytes(folder + "/b.avi");
-        EXPECT_LT(partial.size(), spec.entries[1].data.size());
-        EXPECT_EQ(partial, spec.entries[1].data.substr(0, partial.size()));
+        EXPECT_LT(partial.size(), contents.entries[1].data.size());
+        EXPECT_EQ(partial, contents.entries[1].data.substr(0, partial.size()));
     }
     CSelfExtractor::SetCancelFlag(0);
     {
@@ -276,7 +276,7 @@ TEST_F(ExtractTest, CancelStopsBeforeTheNextStepAndLeavesThePartialFile) {
         const std::string allFolder = makeFolder("all");
         EXPECT_EQ(x.ExtractAll(allFolder, rec.callback(), &rec), EX_CANCELLED);
         EXPECT_EQ(rec.begun(), (std::vector<std::string>{"vidoraplayer", "b.avi"}));
-        EXPECT_EQ(ReadFileBytes(allFolder + "/vidoraplayer"), spec.entries[2].data);
+        EXPECT_EQ(ReadFileBytes(allFolder + "/vidoraplayer"), contents.entries[2].data);
         EXPECT_FALSE(std::filesystem::exists(allFolder + "/a.avi"));
     }
 }
@@ -305,10 +305,10 @@ TEST(ProgressPercentTest, StaysWithinThirtyTwoBitsAndWithinOneHundred) {
 }
 
 TEST_F(ExtractTest, CompressedSizeZeroReportsOneHundredFromTheFirstStep) {
-    PackageSpec spec;
-    spec.entries = {{"v.avi", NoisyData(50000, 4)}, {"player", "p"}};
-    spec.entries[0].compressedSizeField = 0;
-    const std::string package = writePackage(spec);
+    PackageContents contents;
+    contents.entries = {{"v.avi", NoisyData(50000, 4)}, {"player", "p"}};
+    contents.entries[0].compressedSizeField = 0;
+    const std::string package = writePackage(contents);
     CSelfExtractor x("unused");
     Recorder rec;
     ASSERT_EQ(x.ExtractEntry(0, makeFolder("out"), package, rec.callback(), &rec), EX_OK);

@@ -26,13 +26,13 @@ std::string Deflate(const std::string& data) {
     return out;
 }
 
-BuiltPackage BuildPackage(const PackageSpec& spec) {
+BuiltPackage BuildPackage(const PackageContents& contents) {
     BuiltPackage built;
     std::string& out = built.bytes;
-    out = spec.runnerImage;
+    out = contents.runnerImage;
 
     std::vector<std::uint32_t> compressedSizes;
-    for (const BuilderEntry& e : spec.entries) {
+    for (const BuilderEntry& e : contents.entries) {
         std::string stream = Deflate(e.data);
         compressedSizes.push_back(static_cast<std::uint32_t>(stream.size()));
         if (e.cutStreamTo && *e.cutStreamTo < stream.size()) {
@@ -43,8 +43,8 @@ BuiltPackage BuildPackage(const PackageSpec& spec) {
     }
     built.endOfStreams = out.size();
 
-    for (std::size_t k = 0; k < spec.entries.size(); ++k) {
-        const BuilderEntry& e = spec.entries[k];
+    for (std::size_t k = 0; k < contents.entries.size(); ++k) {
+        const BuilderEntry& e = contents.entries[k];
         AppendU32(out, static_cast<std::uint32_t>(built.streamOffsets[k]));
         AppendU32(out, e.uncompressedSizeField.value_or(static_cast<std::uint32_t>(e.data.size())));
         AppendU32(out, e.compressedSizeField.value_or(compressedSizes[k]));
@@ -52,26 +52,27 @@ BuiltPackage BuildPackage(const PackageSpec& spec) {
         AppendU32(out, e.nameLengthField.value_or(static_cast<std::uint32_t>(e.name.size())));
     }
 
-    if (spec.packageFlags & 0x10) {
-        for (std::size_t i = 0; i < spec.password.size(); ++i) {
-            out.push_back(static_cast<char>(static_cast<unsigned char>(spec.password[i]) ^
+    if (contents.packageFlags & 0x10) {
+        for (std::size_t i = 0; i < contents.password.size(); ++i) {
+            out.push_back(static_cast<char>(static_cast<unsigned char>(contents.password[i]) ^
                                             static_cast<unsigned char>(i % 256)));
         }
-        AppendU32(out, spec.passwordLengthField.value_or(
-                           static_cast<std::uint32_t>(spec.password.size())));
+        AppendU32(out, contents.passwordLengthField.value_or(
+                           static_cast<std::uint32_t>(contents.password.size())));
     }
-    AppendU32(out, spec.delay);
-    AppendU32(out, spec.playCount);
-    AppendU32(out, spec.packageFlags);
-    AppendU32(out, spec.playerFlags);
-    AppendU32(out, spec.countField.value_or(static_cast<std::uint32_t>(spec.entries.size())));
-    out += spec.version;
-    out += spec.magic;
+    AppendU32(out, contents.delay);
+    AppendU32(out, contents.playCount);
+    AppendU32(out, contents.packageFlags);
+    AppendU32(out, contents.playerFlags);
+    AppendU32(out,
+              contents.countField.value_or(static_cast<std::uint32_t>(contents.entries.size())));
+    out += contents.version;
+    out += contents.magic;
     return built;
 }
 
-BuiltPackage WritePackage(const std::string& path, const PackageSpec& spec) {
-    BuiltPackage built = BuildPackage(spec);
+BuiltPackage WritePackage(const std::string& path, const PackageContents& contents) {
+    BuiltPackage built = BuildPackage(contents);
     {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file.write(built.bytes.data(), static_cast<std::streamsize>(built.bytes.size()));

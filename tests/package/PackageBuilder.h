@@ -26,7 +26,7 @@ struct BuilderEntry {
     std::optional<std::uint32_t> nameLengthField;
 };
 
-struct PackageSpec {
+struct PackageContents {
     std::string runnerImage = "RUNNER-IMAGE";
     std::vector<BuilderEntry> entries;
     // Written as they are into their 4-byte fields (so upper halves can be set).
@@ -51,10 +51,10 @@ struct BuiltPackage {
 // A complete zlib stream of `data` made with zlib's default settings.
 std::string Deflate(const std::string& data);
 
-BuiltPackage BuildPackage(const PackageSpec& spec);
+BuiltPackage BuildPackage(const PackageContents& contents);
 
 // Writes the package to `path`; the file is left readable and executable by its owner.
-BuiltPackage WritePackage(const std::string& path, const PackageSpec& spec);
+BuiltPackage WritePackage(const std::string& path, const PackageContents& contents);
 
 std::string ReadFileBytes(const std::string& path);
 

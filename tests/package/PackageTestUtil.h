@@ -22,9 +22,9 @@ protected:
         std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
         return p;
     }
-    std::string writePackage(const PackageSpec& spec, BuiltPackage* built = nullptr) const {
+    std::string writePackage(const PackageContents& contents, BuiltPackage* built = nullptr) const {
         const std::string p = path("package.bin");
-        BuiltPackage b = WritePackage(p, spec);
+        BuiltPackage b = WritePackage(p, contents);
         if (built) {
             *built = std::move(b);
         }

@@ -54,14 +54,14 @@ TEST_F(ReadDirectoryTest, HandMadeTwoEntryPackageHas105BytesBehindItsStreams) {
     hand += "1.10!ZUNO_SFX!";
     EXPECT_EQ(hand.size() - endOfStreams, 105u);
 
-    PackageSpec spec;
-    spec.runnerImage = "MZ-runner";
-    spec.entries = {{nameA, dataA}, {nameB29, dataB}};
-    spec.delay = 3;
-    spec.playCount = 1;
-    spec.packageFlags = 0x02;
-    spec.playerFlags = 0x1A;
-    const BuiltPackage built = BuildPackage(spec);
+    PackageContents contents;
+    contents.runnerImage = "MZ-runner";
+    contents.entries = {{nameA, dataA}, {nameB29, dataB}};
+    contents.delay = 3;
+    contents.playCount = 1;
+    contents.packageFlags = 0x02;
+    contents.playerFlags = 0x1A;
+    const BuiltPackage built = BuildPackage(contents);
     EXPECT_EQ(built.bytes, hand);
     EXPECT_EQ(built.endOfStreams, endOfStreams);
 
@@ -98,12 +98,12 @@ class TrailerTailTest : public ReadDirectoryTest, public ::testing::WithParamInt
 
 TEST_P(TrailerTailTest, LastRecordEndsAtTheTrailer) {
     const TailCase& c = GetParam();
-    PackageSpec spec;
-    spec.entries = {{"a.avi", "AAAA"}, {"b.avi", "BBBBBBBB"}, {"player", "ELF..."}};
-    spec.packageFlags = c.packageFlags;
-    spec.password = c.password;
+    PackageContents contents;
+    contents.entries = {{"a.avi", "AAAA"}, {"b.avi", "BBBBBBBB"}, {"player", "ELF..."}};
+    contents.packageFlags = c.packageFlags;
+    contents.password = c.password;
     BuiltPackage built;
-    const std::string file = writePackage(spec, &built);
+    const std::string file = writePackage(contents, &built);
     const std::string& b = built.bytes;
 
     // The name length of the last record stands right before the trailer.
@@ -114,9 +114,9 @@ TEST_P(TrailerTailTest, LastRecordEndsAtTheTrailer) {
     ASSERT_EQ(x.ReadDirectory(file), EX_OK) << c.label;
     ASSERT_EQ(x.Info().count, 3u);
     for (std::size_t k = 0; k < 3; ++k) {
-        EXPECT_EQ(x.Info().entries[k].name, spec.entries[k].name) << c.label;
+        EXPECT_EQ(x.Info().entries[k].name, contents.entries[k].name) << c.label;
         EXPECT_EQ(x.Info().entries[k].offset, built.streamOffsets[k]) << c.label;
-        EXPECT_EQ(x.Info().entries[k].uncompressedSize, spec.entries[k].data.size()) << c.label;
+        EXPECT_EQ(x.Info().entries[k].uncompressedSize, contents.entries[k].data.size()) << c.label;
     }
     // The password comes back in its stored form, in file order.
     const std::size_t length = c.password.size();
@@ -136,16 +136,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TailCase{"empty password", PK_PASSWORD, "", 38}));
 
 TEST_F(ReadDirectoryTest, UpperHalvesOfTheSixteenBitSettingsAreIgnored) {
-    PackageSpec spec;
-    spec.entries = {{"v.avi", "video"}, {"player", "prog"}};
-    spec.playerFlags = 0xFFFF0000u | 0x1A;
-    spec.packageFlags = 0x12340000u | PK_PASSWORD | PK_ICON_LIST;
-    spec.playCount = 0x00010000u | 7;
-    spec.delay = 0xABCD0000u | 3;
-    spec.password = "pw";
-    spec.passwordLengthField = 0x00050000u | 2;
+    PackageContents contents;
+    contents.entries = {{"v.avi", "video"}, {"player", "prog"}};
+    contents.playerFlags = 0xFFFF0000u | 0x1A;
+    contents.packageFlags = 0x12340000u | PK_PASSWORD | PK_ICON_LIST;
+    contents.playCount = 0x00010000u | 7;
+    contents.delay = 0xABCD0000u | 3;
+    contents.password = "pw";
+    contents.passwordLengthField = 0x00050000u | 2;
     CSelfExtractor x("unused");
-    ASSERT_EQ(x.ReadDirectory(writePackage(spec)), EX_OK);
+    ASSERT_EQ(x.ReadDirectory(writePackage(contents)), EX_OK);
     EXPECT_EQ(x.Settings().playerFlags, 0x1Au);
     EXPECT_EQ(x.Settings().packageFlags, PK_PASSWORD | PK_ICON_LIST);
     EXPECT_EQ(x.Settings().playCount, 7u);
@@ -175,20 +175,20 @@ struct RejectCase {
     int expected;
 };
 
-PackageSpec TwoEntries() {
-    PackageSpec spec;
-    spec.entries = {{"v.avi", "video"}, {"player", "prog"}};
-    return spec;
+PackageContents TwoEntries() {
+    PackageContents contents;
+    contents.entries = {{"v.avi", "video"}, {"player", "prog"}};
+    return contents;
 }
 
 class RejectTest : public ReadDirectoryTest, public ::testing::WithParamInterface<RejectCase> {
 public:
     std::string bytes(const std::string& b) { return writeBytes("raw.bin", b); }
     std::string folder() { return makeFolder("a-folder"); }
-    std::string changed(const std::function<void(PackageSpec&)>& change) {
-        PackageSpec spec = TwoEntries();
-        change(spec);
-        return writePackage(spec);
+    std::string changed(const std::function<void(PackageContents&)>& change) {
+        PackageContents contents = TwoEntries();
+        change(contents);
+        return writePackage(contents);
     }
 };
 
@@ -213,13 +213,14 @@ INSTANTIATE_TEST_SUITE_P(
                    EX_BAD_SIGNATURE},
         RejectCase{"magic only", [](RejectTest& t) { return t.bytes("!ZUNO_SFX!"); },
                    EX_BAD_SIGNATURE},
-        RejectCase{
-            "other magic",
-            [](RejectTest& t) { return t.changed([](PackageSpec& s) { s.magic = "!ZUNO_SFY!"; }); },
-            EX_BAD_SIGNATURE},
+        RejectCase{"other magic",
+                   [](RejectTest& t) {
+                       return t.changed([](PackageContents& s) { s.magic = "!ZUNO_SFY!"; });
+                   },
+                   EX_BAD_SIGNATURE},
         RejectCase{"version 1.11 with no entries is a bad signature, not empty",
                    [](RejectTest& t) {
-                       return t.changed([](PackageSpec& s) {
+                       return t.changed([](PackageContents& s) {
                            s.version = "1.11";
                            s.entries.clear();
                        });
@@ -227,15 +228,15 @@ INSTANTIATE_TEST_SUITE_P(
                    EX_BAD_SIGNATURE},
         RejectCase{
             "no entries",
-            [](RejectTest& t) { return t.changed([](PackageSpec& s) { s.entries.clear(); }); },
+            [](RejectTest& t) { return t.changed([](PackageContents& s) { s.entries.clear(); }); },
             EX_EMPTY},
         RejectCase{
             "more than 256 entries",
-            [](RejectTest& t) { return t.changed([](PackageSpec& s) { s.countField = 257; }); },
+            [](RejectTest& t) { return t.changed([](PackageContents& s) { s.countField = 257; }); },
             EX_BAD_SIGNATURE},
         RejectCase{"count larger than the records in the file",
                    [](RejectTest& t) {
-                       return t.changed([](PackageSpec& s) {
+                       return t.changed([](PackageContents& s) {
                            s.countField = 200;
                            s.runnerImage.clear();
                        });
@@ -244,17 +245,18 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"name of 1000 bytes",
                    [](RejectTest& t) {
                        return t.changed(
-                           [](PackageSpec& s) { s.entries[1].name = std::string(1000, 'n'); });
+                           [](PackageContents& s) { s.entries[1].name = std::string(1000, 'n'); });
                    },
                    EX_BAD_SIGNATURE},
         RejectCase{"name length pointing before the file",
                    [](RejectTest& t) {
-                       return t.changed([](PackageSpec& s) { s.entries[1].nameLengthField = 999; });
+                       return t.changed(
+                           [](PackageContents& s) { s.entries[1].nameLengthField = 999; });
                    },
                    EX_BAD_SIGNATURE},
         RejectCase{"password longer than the file",
                    [](RejectTest& t) {
-                       return t.changed([](PackageSpec& s) {
+                       return t.changed([](PackageContents& s) {
                            s.packageFlags = PK_PASSWORD;
                            s.password = "pw";
                            s.passwordLengthField = 0xFFFF;
@@ -266,10 +268,10 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(ReadDirectoryTest, NameOf999BytesIsAccepted) {
-    PackageSpec spec = TwoEntries();
-    spec.entries[0].name = std::string(999, 'n');
+    PackageContents contents = TwoEntries();
+    contents.entries[0].name = std::string(999, 'n');
     CSelfExtractor x("unused");
-    ASSERT_EQ(x.ReadDirectory(writePackage(spec)), EX_OK);
+    ASSERT_EQ(x.ReadDirectory(writePackage(contents)), EX_OK);
     EXPECT_EQ(x.Info().entries[0].name.size(), 999u);
 }
 

@@ -30,13 +30,13 @@ std::string RandomBytes(int size) {
 // 3..5 their thumbnails, 6 the player.
 struct PackageRig {
     PackageRig() {
-        pkgtest::PackageSpec spec;
-        spec.entries = {{"c.avi", "video C"},      {"b.avi", RandomBytes(300000)},
-                        {"a.avi", "video A"},      {"c.bmp", "thumb C"},
-                        {"b.bmp", "thumb B"},      {"a.bmp", "thumb A"},
-                        {"vidoraplayer", "PLAYER"}};
+        pkgtest::PackageContents contents;
+        contents.entries = {{"c.avi", "video C"},      {"b.avi", RandomBytes(300000)},
+                            {"a.avi", "video A"},      {"c.bmp", "thumb C"},
+                            {"b.bmp", "thumb B"},      {"a.bmp", "thumb A"},
+                            {"vidoraplayer", "PLAYER"}};
         package = dir.filePath("show.run");
-        pkgtest::WritePackage(QFile::encodeName(package).toStdString(), spec);
+        pkgtest::WritePackage(QFile::encodeName(package).toStdString(), contents);
         folder = dir.filePath("tmp");
         QDir().mkpath(folder);
     }

@@ -112,14 +112,14 @@ TEST(PlayerStartUp, VideosOfAThumbnailPackageAreExtractedWhenFirstOpened) {
     ASSERT_TRUE(playertest::MakeAvi(QDir(folder).filePath("first.avi"), {"-c:v", "mjpeg"}, 0.3));
     const QString secondSource = dir.filePath("second.avi");
     ASSERT_TRUE(playertest::MakeAvi(secondSource, {"-c:v", "msvideo1"}, 0.3, "64x48"));
-    pkgtest::PackageSpec spec;
-    spec.entries = {{"second.avi", ReadAll(secondSource).toStdString()},
-                    {"first.avi", ReadAll(QDir(folder).filePath("first.avi")).toStdString()},
-                    {"second.bmp", "B"},
-                    {"first.bmp", "A"},
-                    {"vidoraplayer", "PLAYER"}};
+    pkgtest::PackageContents contents;
+    contents.entries = {{"second.avi", ReadAll(secondSource).toStdString()},
+                        {"first.avi", ReadAll(QDir(folder).filePath("first.avi")).toStdString()},
+                        {"second.bmp", "B"},
+                        {"first.bmp", "A"},
+                        {"vidoraplayer", "PLAYER"}};
     const QString package = dir.filePath("show.run");
-    pkgtest::WritePackage(QFile::encodeName(package).toStdString(), spec);
+    pkgtest::WritePackage(QFile::encodeName(package).toStdString(), contents);
     QFile list(QDir(folder).filePath("FileList.txt"));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     list.write("first.avi|second.avi||");

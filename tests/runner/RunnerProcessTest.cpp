@@ -13,19 +13,19 @@
 #include <gtest/gtest.h>
 
 using namespace runnertest;
-using pkgtest::PackageSpec;
+using pkgtest::PackageContents;
 
 namespace {
 
 class RunnerProcessTest : public ::testing::Test {
 protected:
     // vidorashow followed by the payload, the test player as the last entry.
-    std::string writeSelfPlayingPackage(PackageSpec spec) {
-        spec.runnerImage = pkgtest::ReadFileBytes(RunnerProgram());
-        EXPECT_FALSE(spec.runnerImage.empty());
-        spec.entries.emplace_back("vidoraplayer", TestPlayerBytes());
+    std::string writeSelfPlayingPackage(PackageContents contents) {
+        contents.runnerImage = pkgtest::ReadFileBytes(RunnerProgram());
+        EXPECT_FALSE(contents.runnerImage.empty());
+        contents.entries.emplace_back("vidoraplayer", TestPlayerBytes());
         const std::string path = env.file("My Show.run"); // a blank in the path on purpose
-        pkgtest::WritePackage(path, spec);
+        pkgtest::WritePackage(path, contents);
         return path;
     }
 
@@ -63,13 +63,13 @@ protected:
 };
 
 TEST_F(RunnerProcessTest, AllExtractedPackagePassesItsSwitchesAndLeavesNothing) {
-    PackageSpec spec;
-    spec.entries = {{"A.avi", std::string(40000, 'A')}, {"B.avi", std::string(20000, 'B')}};
-    spec.playerFlags = 0x1A;
-    spec.packageFlags = PK_ALL_EXTRACTED;
-    spec.playCount = 1;
-    spec.delay = 3;
-    start(writeSelfPlayingPackage(spec));
+    PackageContents contents;
+    contents.entries = {{"A.avi", std::string(40000, 'A')}, {"B.avi", std::string(20000, 'B')}};
+    contents.playerFlags = 0x1A;
+    contents.packageFlags = PK_ALL_EXTRACTED;
+    contents.playCount = 1;
+    contents.delay = 3;
+    start(writeSelfPlayingPackage(contents));
     finish();
     EXPECT_EQ(process.exitCode(), 0);
 
@@ -85,13 +85,13 @@ TEST_F(RunnerProcessTest, AllExtractedPackagePassesItsSwitchesAndLeavesNothing) 
 }
 
 TEST_F(RunnerProcessTest, ThumbnailPackageHandsItsOwnPathToThePlayer) {
-    PackageSpec spec;
-    spec.entries = {{"v0.avi", std::string(30000, '0')},
-                    {"v1.avi", std::string(30000, '1')},
-                    {"v0.bmp", std::string(500, '2')},
-                    {"v1.bmp", std::string(500, '3')}};
-    spec.playerFlags = PF_AUTOPLAY;
-    const std::string package = writeSelfPlayingPackage(spec);
+    PackageContents contents;
+    contents.entries = {{"v0.avi", std::string(30000, '0')},
+                        {"v1.avi", std::string(30000, '1')},
+                        {"v0.bmp", std::string(500, '2')},
+                        {"v1.bmp", std::string(500, '3')}};
+    contents.playerFlags = PF_AUTOPLAY;
+    const std::string package = writeSelfPlayingPackage(contents);
     QProcessEnvironment extra;
     extra.insert("RUNNER_TEST_PLAYER_EXTRACT", "0");
     start(package, extra);
@@ -110,12 +110,12 @@ TEST_F(RunnerProcessTest, ThumbnailPackageHandsItsOwnPathToThePlayer) {
 }
 
 TEST_F(RunnerProcessTest, StoppingTheRunnerEndsThePlayerAndCleansUp) {
-    PackageSpec spec;
-    spec.entries = {{"A.avi", std::string(1000, 'A')}};
-    spec.packageFlags = PK_ALL_EXTRACTED;
+    PackageContents contents;
+    contents.entries = {{"A.avi", std::string(1000, 'A')}};
+    contents.packageFlags = PK_ALL_EXTRACTED;
     QProcessEnvironment extra;
     extra.insert("RUNNER_TEST_PLAYER_WAIT", "1");
-    start(writeSelfPlayingPackage(spec), extra);
+    start(writeSelfPlayingPackage(contents), extra);
 
     PlayerRecord rec;
     for (int i = 0; i < 300 && !rec.found; ++i) {

@@ -18,7 +18,7 @@
 
 using namespace runnertest;
 using pkgtest::BuilderEntry;
-using pkgtest::PackageSpec;
+using pkgtest::PackageContents;
 using Outcome = CVidoraExtractorDlg::Outcome;
 
 namespace {
@@ -39,10 +39,10 @@ protected:
         qunsetenv("RUNNER_TEST_PLAYER_EXTRACT");
     }
 
-    std::string writePackage(PackageSpec spec) {
-        spec.entries.emplace_back("vidoraplayer", TestPlayerBytes());
+    std::string writePackage(PackageContents contents) {
+        contents.entries.emplace_back("vidoraplayer", TestPlayerBytes());
         const std::string path = env.file("package.bin");
-        pkgtest::WritePackage(path, spec);
+        pkgtest::WritePackage(path, contents);
         return path;
     }
 
@@ -87,13 +87,13 @@ protected:
 };
 
 TEST_F(RunnerTest, AllExtractedPackageStartsThePlayerWithItsSwitchesAndCleansUp) {
-    PackageSpec spec;
-    spec.entries = {{"A.avi", Bytes(90000, 'a')}, {"B.avi", Bytes(70000, 'b')}};
-    spec.playerFlags = 0x1A;
-    spec.packageFlags = PK_ALL_EXTRACTED;
-    spec.playCount = 1;
-    spec.delay = 3;
-    const std::string package = writePackage(spec);
+    PackageContents contents;
+    contents.entries = {{"A.avi", Bytes(90000, 'a')}, {"B.avi", Bytes(70000, 'b')}};
+    contents.playerFlags = 0x1A;
+    contents.packageFlags = PK_ALL_EXTRACTED;
+    contents.playCount = 1;
+    contents.delay = 3;
+    const std::string package = writePackage(contents);
 
     ASSERT_EQ(run(package), Outcome::PlayerEnded);
     const PlayerRecord rec = ReadPlayerRecord(env.recordPath());
@@ -128,13 +128,13 @@ TEST_F(RunnerTest, AllExtractedPackageStartsThePlayerWithItsSwitchesAndCleansUp)
 }
 
 TEST_F(RunnerTest, ThumbnailPackageExtractsPlayerThumbnailsAndFirstVideoOnly) {
-    PackageSpec spec;
-    spec.entries = {{"v0.avi", Bytes(50000, '0')},
-                    {"v1.avi", Bytes(60000, '1')},
-                    {"v0.bmp", Bytes(3000, '2')},
-                    {"v1.bmp", Bytes(3100, '3')}};
-    spec.packageFlags = PK_ICON_LIST;
-    const std::string package = writePackage(spec);
+    PackageContents contents;
+    contents.entries = {{"v0.avi", Bytes(50000, '0')},
+                        {"v1.avi", Bytes(60000, '1')},
+                        {"v0.bmp", Bytes(3000, '2')},
+                        {"v1.bmp", Bytes(3100, '3')}};
+    contents.packageFlags = PK_ICON_LIST;
+    const std::string package = writePackage(contents);
     // The player extracts the other video itself, as it does when it is first played.
     qputenv("RUNNER_TEST_PLAYER_EXTRACT", "0");
 
@@ -169,11 +169,11 @@ class PasswordTest : public RunnerTest, public ::testing::WithParamInterface<Pas
 
 TEST_P(PasswordTest, PromptDecidesTheRun) {
     const PasswordCase& c = GetParam();
-    PackageSpec spec;
-    spec.entries = {{"A.avi", Bytes(1000, 'a')}};
-    spec.packageFlags = PK_ALL_EXTRACTED | PK_PASSWORD;
-    spec.password = "s3cr\xC3\xA9t"; // "s3crét" in UTF-8
-    const std::string package = writePackage(spec);
+    PackageContents contents;
+    contents.entries = {{"A.avi", Bytes(1000, 'a')}};
+    contents.packageFlags = PK_ALL_EXTRACTED | PK_PASSWORD;
+    contents.password = "s3cr\xC3\xA9t"; // "s3crét" in UTF-8
+    const std::string package = writePackage(contents);
 
     ui.onDialog = [&](QDialog& prompt) {
         EXPECT_EQ(prompt.windowTitle(), "Vidora Pro Media Player");
@@ -222,17 +222,17 @@ INSTANTIATE_TEST_SUITE_P(
 class CancelTest : public RunnerTest, public ::testing::WithParamInterface<std::uint32_t> {};
 
 TEST_P(CancelTest, CancelDuringAVideoCleansUpAndStartsNoPlayer) {
-    PackageSpec spec;
+    PackageContents contents;
     if (GetParam() & PK_ALL_EXTRACTED) {
-        spec.entries = {{"A.avi", Bytes(300000, 'a')}, {"B.avi", Bytes(300000, 'b')}};
+        contents.entries = {{"A.avi", Bytes(300000, 'a')}, {"B.avi", Bytes(300000, 'b')}};
     } else {
-        spec.entries = {{"A.avi", Bytes(300000, 'a')},
-                        {"B.avi", Bytes(300000, 'b')},
-                        {"A.bmp", Bytes(2000, 'c')},
-                        {"B.bmp", Bytes(2000, 'd')}};
+        contents.entries = {{"A.avi", Bytes(300000, 'a')},
+                            {"B.avi", Bytes(300000, 'b')},
+                            {"A.bmp", Bytes(2000, 'c')},
+                            {"B.bmp", Bytes(2000, 'd')}};
     }
-    spec.packageFlags = GetParam();
-    const std::string package = writePackage(spec);
+    contents.packageFlags = GetParam();
+    const std::string package = writePackage(contents);
     bool pressed = false;
     onStep = [&](CVidoraExtractorDlg& dialog) {
         const QString caption = dialog.findChild<QLabel*>("captionLine")->text();
@@ -254,7 +254,7 @@ TEST_P(CancelTest, CancelDuringAVideoCleansUpAndStartsNoPlayer) {
 INSTANTIATE_TEST_SUITE_P(Modes, CancelTest, ::testing::Values(PK_ALL_EXTRACTED, 0u));
 
 TEST_F(RunnerTest, NoTemporaryFolderShowsTheMessageAndReadsNothing) {
-    const std::string package = writePackage(PackageSpec{});
+    const std::string package = writePackage(PackageContents{});
     qputenv("TMPDIR", QByteArray::fromStdString(env.file("no/such/folder")));
     EXPECT_EQ(run(package), Outcome::NoTempFolder);
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -266,10 +266,10 @@ TEST_F(RunnerTest, NoTemporaryFolderShowsTheMessageAndReadsNothing) {
 
 TEST_F(RunnerTest, PackageWhoseOnlyEntryIsThePlayerStartsItOnAnEmptyList) {
     for (std::uint32_t flags : {PK_ALL_EXTRACTED, 0u}) {
-        PackageSpec spec;
-        spec.packageFlags = flags;
+        PackageContents contents;
+        contents.packageFlags = flags;
         std::filesystem::remove(env.recordPath());
-        EXPECT_EQ(run(writePackage(spec)), Outcome::PlayerEnded) << flags;
+        EXPECT_EQ(run(writePackage(contents)), Outcome::PlayerEnded) << flags;
         const PlayerRecord rec = ReadPlayerRecord(env.recordPath());
         ASSERT_TRUE(rec.found) << flags;
         EXPECT_EQ(rec.list, "|") << flags;
@@ -295,22 +295,22 @@ TEST_F(RunnerTest, BrokenPackagesStartNoPlayerAndTouchNothingOutside) {
          Outcome::BadPackage},
         {"player stream cut short",
          [&] {
-             PackageSpec spec;
-             spec.packageFlags = PK_ALL_EXTRACTED;
-             spec.entries = {{"A.avi", "video"}, {"vidoraplayer", TestPlayerBytes()}};
-             spec.entries[1].cutStreamTo = 500;
+             PackageContents contents;
+             contents.packageFlags = PK_ALL_EXTRACTED;
+             contents.entries = {{"A.avi", "video"}, {"vidoraplayer", TestPlayerBytes()}};
+             contents.entries[1].cutStreamTo = 500;
              const std::string p = env.file("cut.bin");
-             pkgtest::WritePackage(p, spec);
+             pkgtest::WritePackage(p, contents);
              return p;
          },
          Outcome::PlayerNotWritten},
         {"player named outside the folder",
          [&] {
-             PackageSpec spec;
-             spec.packageFlags = PK_ALL_EXTRACTED;
-             spec.entries = {{"A.avi", "video"}, {"../outside.avi", TestPlayerBytes()}};
+             PackageContents contents;
+             contents.packageFlags = PK_ALL_EXTRACTED;
+             contents.entries = {{"A.avi", "video"}, {"../outside.avi", TestPlayerBytes()}};
              const std::string p = env.file("escape-player.bin");
-             pkgtest::WritePackage(p, spec);
+             pkgtest::WritePackage(p, contents);
              return p;
          },
          Outcome::PlayerNotWritten},
@@ -323,10 +323,10 @@ TEST_F(RunnerTest, BrokenPackagesStartNoPlayerAndTouchNothingOutside) {
     }
 
     // A thumbnail and a video named outside the folder: the player still runs on the rest.
-    PackageSpec spec;
-    spec.entries = {
+    PackageContents contents;
+    contents.entries = {
         {"../outside.avi", "v0"}, {"v1.avi", "v1"}, {"../outside.bmp", "t0"}, {"v1.bmp", "t1"}};
-    EXPECT_EQ(run(writePackage(spec)), Outcome::PlayerEnded);
+    EXPECT_EQ(run(writePackage(contents)), Outcome::PlayerEnded);
     const PlayerRecord rec = ReadPlayerRecord(env.recordPath());
     ASSERT_TRUE(rec.found);
     EXPECT_EQ(rec.list, "v1.avi||");

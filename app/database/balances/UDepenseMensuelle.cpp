@@ -2,6 +2,7 @@
 
 #include "UBalancesSql.h"
 #include "UCVDates.h"
+#include "UCodes.h"
 #include "UPersonnesNourries.h"
 
 void TDepenseJour::Ajouter(const TDepenseJour& autre) {
@@ -28,22 +29,6 @@ void TDepenseJour::Deriver() {
     personnesNourries = PersonnesNourriesArrondi(totalRepas[1], totalRepas[3]);
     coutParPersonne = personnesNourries != 0 ? valeurTotale / personnesNourries : 0.0;
     coutParRepas = dejeunerDiner != 0 ? valeurTotale / dejeunerDiner : 0.0;
-}
-
-int RepasDeSortie(int natOp) {
-    switch (natOp) {
-    case 21:
-        return 1;
-    case 20:
-    case 22:
-        return 2;
-    case 23:
-        return 3;
-    case 24:
-        return 4;
-    default:
-        return 0;
-    }
 }
 
 TDepense_Mensuelle::TDepense_Mensuelle(const QDate& jour) : m_date(jour) {

@@ -28,9 +28,6 @@ struct TDepenseJour {
     void Deriver();
 };
 
-// Meal (1..4) that an exit code is booked to; 0 for codes that are not exits of a meal.
-int RepasDeSortie(int natOp);
-
 // The monthly expense summary of the month of a date: a record per day of the month, the
 // month's totals, those of the earlier months of the year and the year to date.
 class TDepense_Mensuelle {
