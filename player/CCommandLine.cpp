@@ -67,6 +67,14 @@ int AtoI(const QString& text) {
     return static_cast<int>(std::clamp<long long>(value, -2147483647LL - 1, 2147483647LL));
 }
 
+int SignedDecimal(const QString& text) {
+    if (text.isEmpty() || !(text.at(0) == QLatin1Char('-') ||
+                            (text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9')))) {
+        return 0;
+    }
+    return AtoI(text);
+}
+
 PlayerOptions ParsePlayerOptions(const QStringList& arguments) {
     const CCommandLine line(arguments);
     PlayerOptions options;
@@ -83,7 +91,7 @@ PlayerOptions ParsePlayerOptions(const QStringList& arguments) {
         options.playCount = AtoI(line.Value(QStringLiteral("-t")));
     }
     if (!line.Value(QStringLiteral("-d")).isEmpty()) {
-        options.delay = AtoI(line.Value(QStringLiteral("-d")));
+        options.delay = SignedDecimal(line.Value(QStringLiteral("-d")));
     }
     options.packagePath = line.Value(QStringLiteral("-n"));
     return options;

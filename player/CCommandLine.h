@@ -47,6 +47,8 @@ PlayerOptions ParsePlayerOptions(const QStringList& arguments);
 
 // Decimal as the C library's atoi reads it: leading blanks, optional sign, digits; else 0.
 int AtoI(const QString& text);
+// Decimal with an optional minus sign and nothing before it (no blanks, no plus); else 0.
+int SignedDecimal(const QString& text);
 
 // The names of FileList.txt ("a.avi|b.avi||") joined to the list's folder; empty when the file
 // cannot be read or begins with "|". A last name without its "|" still counts.

@@ -94,6 +94,17 @@ TEST(PlayerCommandLine, AtoIReadsLikeTheCLibrary) {
     }
 }
 
+// Unlike -t, the delay takes no leading blanks and no plus sign.
+TEST(PlayerCommandLine, DelayIsAnOptionalMinusAndDigits) {
+    const std::pair<const char*, int> cases[] = {
+        {"3", 3}, {"-2", -2}, {"12s", 12}, {"+3", 0}, {" 3", 0}, {"-", 0}, {"x", 0},
+    };
+    for (const auto& [text, delay] : cases) {
+        EXPECT_EQ(ParsePlayerOptions({"list.txt", "-d", QString::fromLatin1(text)}).delay, delay)
+            << text;
+    }
+}
+
 TEST(PlayerListFile, NamesAreJoinedToTheListFolder) {
     QTemporaryDir dir;
     const struct {
