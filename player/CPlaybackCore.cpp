@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 // Enabled with QT_LOGGING_RULES="vidora.player.info=true": which video opened and ended.
 Q_LOGGING_CATEGORY(lcPlayer, "vidora.player", QtWarningMsg)
@@ -198,7 +199,9 @@ void CPlaybackCore::OnNotifyMode() {
         qCInfo(lcPlayer, "ended %d at %lld ms", m_CurrentIndex, static_cast<long long>(end));
         if (m_CurrentIndex < Count() - 1) {
             if (m_Delay != 0) {
-                m_host.StartDelayTimer(m_Delay * 1000);
+                // A delay beyond what the timer holds waits as long as it can, not overflow.
+                m_host.StartDelayTimer(static_cast<int>(std::min<qint64>(
+                    static_cast<qint64>(m_Delay) * 1000, std::numeric_limits<int>::max())));
                 return;
             }
             m_host.SelectTrack(m_CurrentIndex + 1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // Starts the rig as the player does: track 0 selected, then Play.
@@ -42,6 +44,15 @@ TEST(PlaybackCoreEnd, DelayStartsTheTimerAndTheLastVideoStaysStoppedAtItsEnd) {
     EXPECT_EQ(rig.core.m_PlayState, StateStopped);
     EXPECT_EQ(rig.window.position, rig.window.length);
     EXPECT_EQ(rig.host.closes, 0);
+}
+
+TEST(PlaybackCoreEnd, AVeryLongDelayWaitsTheLongestTheTimerHolds) {
+    CoreRig rig(2);
+    rig.core.m_Delay = 3000000; // 3e9 ms does not fit an int
+    StartPlaying(rig);
+    rig.EndVideo();
+    EXPECT_EQ(rig.host.delayTimer, std::numeric_limits<int>::max());
+    EXPECT_EQ(rig.core.m_CurrentIndex, 0);
 }
 
 TEST(PlaybackCoreEnd, ExitAfterCountPlaysTheListThatManyTimesThenCloses) {
