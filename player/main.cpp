@@ -1,5 +1,4 @@
 #include "CVidoraPlayerApp.h"
-#include "PlayerTexts.h"
 
 #include <QApplication>
 
@@ -7,7 +6,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vidoraplayer"));
     QApplication::setOrganizationName(QStringLiteral("Vidora Pro"));
-    QApplication::setApplicationDisplayName(kPlayerTitle);
+    // No display name: the window system would append it to the title of every window that does
+    // not already end with it, the "Load File" dialog among them.
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     CVidoraPlayerApp player(arguments);

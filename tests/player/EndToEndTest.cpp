@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -99,6 +102,42 @@ TEST(PlayerEndToEnd, ASecondPassWithADelayBetweenVideos) {
                                       "ended 0", "opened 1", "ended 1"}));
     EXPECT_GE(run.elapsedMs, 2000 + 2000)
         << "two passes of 1 s plus a 1 s delay after each first video";
+}
+
+// The title the window system shows for the "Load File" dialog, read from a virtual X display
+// while the dialog waits on a package that is a pipe nobody writes to.
+TEST(PlayerEndToEnd, TheLoadFileDialogShowsItsOwnCaptionOnScreen) {
+    ASSERT_FALSE(QStandardPaths::findExecutable("xvfb-run").isEmpty());
+    ASSERT_FALSE(QStandardPaths::findExecutable("xwininfo").isEmpty());
+    QTemporaryDir dir;
+    ASSERT_TRUE(playertest::MakeAvi(dir.filePath("a.avi"), {"-c:v", "mjpeg"}, 0.3));
+    QFile file(dir.filePath("FileList.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("a.avi|b.avi||");
+    file.close();
+    const QString package = dir.filePath("package.pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(package).constData(), 0600), 0);
+
+    // The first video ends, the second is to come from the package: the dialog opens and stays.
+    const QString script =
+        QStringLiteral("\"$0\" \"$1\" -p -n \"$2\" & p=$!; "
+                       "for i in $(seq 1 150); do "
+                       "t=$(xwininfo -root -tree | grep -o '\"Load File[^\"]*\"'); "
+                       "if [ -n \"$t\" ]; then echo \"$t\"; break; fi; sleep 0.2; done; "
+                       "kill $p");
+    QProcess display;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("QT_MEDIA_BACKEND", "gstreamer");
+    display.setProcessEnvironment(environment);
+    display.start("xvfb-run",
+                  {"-a", "sh", "-c", script, QDir(qtest::binDir()).filePath("vidoraplayer"),
+                   file.fileName(), package});
+    ASSERT_TRUE(display.waitForFinished(90000));
+    const QStringList titles =
+        QString::fromUtf8(display.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(titles.isEmpty()) << "the dialog did not appear";
+    EXPECT_EQ(titles.first().toStdString(), "\"Load File\"");
 }
 
 } // namespace
