@@ -325,6 +325,26 @@ TEST_F(Moteur, DetailFollowsANewMasterRowAndKeepsItsPendingRow) {
     EXPECT_EQ(stock.state(), TDataSet::dsBrowse);
 }
 
+// A pending detail row that cannot be stored keeps the master where it is, with the row and what
+// was typed still there to be mended.
+TEST_F(Moteur, RefusedDetailPostStopsTheMasterMove) {
+    articles.Open();
+    stock.Open();
+    stock.Append();
+    stock.FieldByName("NUM_MVT").SetValue(12);
+    stock.FieldByName("OBS").SetValue(QString(500, 'X'));
+    EXPECT_THROW(articles.Next(), EDatabaseError);
+    EXPECT_EQ(articles.FieldByName("CODE_ART").AsInteger(), 1) << "the master did not move";
+    EXPECT_EQ(stock.state(), TDataSet::dsInsert);
+    EXPECT_EQ(stock.FieldByName("NUM_MVT").AsInteger(), 12) << "what was typed is kept";
+    EXPECT_EQ(f.valeur("select count(*) from STOCK where NUM_MVT=12"), "0");
+
+    stock.FieldByName("OBS").SetValue("livraison");
+    articles.Next();
+    EXPECT_EQ(articles.FieldByName("CODE_ART").AsInteger(), 2);
+    EXPECT_EQ(f.valeur("select OBS from STOCK where NUM_MVT=12"), "livraison");
+}
+
 TEST_F(Moteur, FilterSwitchesOnAndOffWithoutReopening) {
     articles.Open();
     stock.Open();

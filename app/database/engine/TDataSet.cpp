@@ -219,8 +219,24 @@ void TDataSet::Deplacer(int row, bool scrollEvent) {
     }
 }
 
+void TDataSet::AjouterDetail(TDataSet* detail) {
+    m_details.removeAll(nullptr);
+    if (!m_details.contains(detail)) {
+        m_details.append(detail);
+    }
+}
+
+void TDataSet::RetirerDetail(TDataSet* detail) {
+    m_details.removeAll(detail);
+}
+
 void TDataSet::CheckBrowseMode() {
     CheckActive();
+    for (const QPointer<TDataSet>& detail : std::as_const(m_details)) {
+        if (detail && detail->Active()) {
+            detail->CheckBrowseMode();
+        }
+    }
     if (m_state == dsEdit || m_state == dsInsert) {
         if (m_modified) {
             Post();

@@ -2,7 +2,9 @@
 
 #include "TField.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -135,6 +137,11 @@ public:
     // Converts a stored SQLite value for a field type.
     static QVariant Convertir(TFieldType type, const QVariant& raw);
 
+    // Details linked to this dataset: before it moves, their pending rows are posted, and a
+    // refused post stops the move, so nothing typed is lost.
+    void AjouterDetail(TDataSet* detail);
+    void RetirerDetail(TDataSet* detail);
+
 protected:
     TDatabase* m_database = nullptr;
     std::vector<std::unique_ptr<TField>> m_fields;
@@ -151,4 +158,7 @@ protected:
     // Row read by computed fields and filter events instead of the current one (-1: none).
     int m_lecture = -1;
     const QVector<QVariant>* m_lectureValeurs = nullptr;
+
+private:
+    QList<QPointer<TDataSet>> m_details;
 };

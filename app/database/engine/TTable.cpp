@@ -107,12 +107,16 @@ void TTable::SetMasterSource(TDataSet* master, const QString& masterFields) {
         disconnect(c);
     }
     m_lecture.reset();
+    if (m_master) {
+        m_master->RetirerDetail(this);
+    }
     m_master = master;
     m_masterFields.clear();
     for (const QString& f : masterFields.split(u';', Qt::SkipEmptyParts)) {
         m_masterFields << f.trimmed();
     }
     if (m_master) {
+        m_master->AjouterDetail(this);
         m_connexions[0] =
             connect(m_master, &TDataSet::CurrentChanged, this, [this] { MasterChanged(); });
         m_connexions[1] =
