@@ -1,6 +1,9 @@
 #include "TestDirs.h"
 
 #include <QCoreApplication>
+#include <QFile>
+
+#include <gtest/gtest.h>
 
 namespace qtest {
 
@@ -20,6 +23,17 @@ ScopedHome::~ScopedHome() {
 QString binDir() {
     const QString fromEnv = qEnvironmentVariable("QORDA_TEST_BIN");
     return fromEnv.isEmpty() ? QCoreApplication::applicationDirPath() : fromEnv;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
 }
 
 } // namespace qtest

@@ -25,4 +25,9 @@ private:
 // The folder holding the built programs and installation data (bin/).
 QString binDir();
 
+// The bytes of a file, or "<missing>" when it cannot be read.
+QByteArray fileBytes(const QString& path);
+// Writes a file whole; fails the running test when it cannot.
+void writeFile(const QString& path, const QByteArray& bytes);
+
 } // namespace qtest

@@ -10,17 +10,6 @@
 
 namespace {
 
-QByteArray Contenu(const QString& fichier) {
-    QFile f(fichier);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void Ecrire(const QString& fichier, const QByteArray& octets) {
-    QFile f(fichier);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(octets);
-}
-
 // Sets or unsets an environment variable for the lifetime of the object.
 class ScopedEnv {
 public:
@@ -89,7 +78,7 @@ TEST(Fichiers, DataFolderFallsBackToUserDataFolder) {
 TEST(Fichiers, ClearingReadOnly) {
     qtest::ScopedHome home;
     const QString fichier = home.file("ro.txt");
-    Ecrire(fichier, "x");
+    qtest::writeFile(fichier, "x");
     QFile::setPermissions(fichier, QFileDevice::ReadOwner | QFileDevice::ReadUser);
     OterAttributs(fichier);
     EXPECT_TRUE(QFile::permissions(fichier) & QFileDevice::WriteOwner);
@@ -101,23 +90,23 @@ TEST(Fichiers, ClearingReadOnly) {
 
 TEST(Fichiers, CopyOverwritesEvenReadOnlyTarget) {
     qtest::ScopedHome home;
-    Ecrire(home.file("src"), "new content");
-    Ecrire(home.file("dst"), "old");
+    qtest::writeFile(home.file("src"), "new content");
+    qtest::writeFile(home.file("dst"), "old");
     QFile::setPermissions(home.file("dst"), QFileDevice::ReadOwner);
     EXPECT_TRUE(CopierFichier(home.file("src"), home.file("dst")));
-    EXPECT_EQ(Contenu(home.file("dst")), "new content");
+    EXPECT_EQ(qtest::fileBytes(home.file("dst")), "new content");
     EXPECT_TRUE(QFile::permissions(home.file("dst")) & QFileDevice::WriteOwner);
 
     EXPECT_TRUE(CopierFichier(home.file("src"), home.file("fresh")));
-    EXPECT_EQ(Contenu(home.file("fresh")), "new content");
+    EXPECT_EQ(qtest::fileBytes(home.file("fresh")), "new content");
 }
 
 TEST(Fichiers, FailedCopyKeepsTarget) {
     qtest::ScopedHome home;
-    Ecrire(home.file("dst"), "precious");
+    qtest::writeFile(home.file("dst"), "precious");
     EXPECT_FALSE(CopierFichier(home.file("no-such-source"), home.file("dst")));
-    EXPECT_EQ(Contenu(home.file("dst")), "precious");
-    Ecrire(home.file("src"), "x");
+    EXPECT_EQ(qtest::fileBytes(home.file("dst")), "precious");
+    qtest::writeFile(home.file("src"), "x");
     EXPECT_FALSE(CopierFichier(home.file("src"), home.file("no/such/folder/dst")));
 }
 

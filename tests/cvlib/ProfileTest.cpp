@@ -8,17 +8,6 @@
 
 namespace {
 
-QByteArray Contenu(const QString& fichier) {
-    QFile f(fichier);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void Ecrire(const QString& fichier, const QByteArray& octets) {
-    QFile f(fichier);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(octets);
-}
-
 class Profil : public testing::Test {
 protected:
     QString Fichier() const { return home.file("Profile.txt"); }
@@ -31,7 +20,7 @@ TEST_F(Profil, LineBreakStoredAsDollarAndReadBack) {
         profil.Ecrire("NOTE", "a\r\nb");
         EXPECT_EQ(profil.Lire("note"), "a\r\nb");
     }
-    EXPECT_EQ(Contenu(Fichier()), "NOTE=a$b\r\n");
+    EXPECT_EQ(qtest::fileBytes(Fichier()), "NOTE=a$b\r\n");
     TCVProfile relu(Fichier());
     EXPECT_EQ(relu.Lire("Note"), "a\r\nb");
 }
@@ -42,18 +31,18 @@ TEST_F(Profil, LoneLineFeedsCannotSplitTheLine) {
         profil.Ecrire("NOTE", "a\nb\rc");
         profil.Ecrire("NEXT", "x");
     }
-    EXPECT_EQ(Contenu(Fichier()), "NOTE=a$b$c\r\nNEXT=x\r\n");
+    EXPECT_EQ(qtest::fileBytes(Fichier()), "NOTE=a$b$c\r\nNEXT=x\r\n");
 }
 
 TEST_F(Profil, EmptyValueRemovesKeyAndFileIsStillRewritten) {
-    Ecrire(Fichier(), "A=1\r\n");
+    qtest::writeFile(Fichier(), "A=1\r\n");
     {
         TCVProfile profil(Fichier());
         profil.Ecrire("a", "");
         EXPECT_EQ(profil.Lire("A"), "");
     }
     ASSERT_TRUE(QFileInfo::exists(Fichier()));
-    EXPECT_EQ(Contenu(Fichier()), "");
+    EXPECT_EQ(qtest::fileBytes(Fichier()), "");
 }
 
 TEST_F(Profil, NoFileAndNothingWrittenCreatesNoFile) {
@@ -66,7 +55,7 @@ TEST_F(Profil, NoFileAndNothingWrittenCreatesNoFile) {
 }
 
 TEST_F(Profil, ValuesAreTrimmedOnReading) {
-    Ecrire(Fichier(), "LAST_USERNAME=   ALI  \r\n");
+    qtest::writeFile(Fichier(), "LAST_USERNAME=   ALI  \r\n");
     TCVProfile profil(Fichier());
     EXPECT_EQ(profil.Lire("LAST_USERNAME"), "ALI");
     profil.Ecrire("K", "  v");
@@ -74,7 +63,7 @@ TEST_F(Profil, ValuesAreTrimmedOnReading) {
 }
 
 TEST_F(Profil, FirstLineOfAKeyCountsAndRemovalTakesAllOfThem) {
-    Ecrire(Fichier(), "# kept as is\r\nkey=1\r\nKEY=2\r\nOTHER=3\r\n");
+    qtest::writeFile(Fichier(), "# kept as is\r\nkey=1\r\nKEY=2\r\nOTHER=3\r\n");
     {
         TCVProfile profil(Fichier());
         EXPECT_EQ(profil.Lire("Key"), "1");
@@ -83,24 +72,25 @@ TEST_F(Profil, FirstLineOfAKeyCountsAndRemovalTakesAllOfThem) {
         profil.Ecrire("key", "");
         EXPECT_EQ(profil.Lire("KEY"), "") << "an older duplicate must not show through";
     }
-    EXPECT_EQ(Contenu(Fichier()), "# kept as is\r\nOTHER=3\r\n");
+    EXPECT_EQ(qtest::fileBytes(Fichier()), "# kept as is\r\nOTHER=3\r\n");
 }
 
 TEST_F(Profil, ValueWithEqualsSignAndLfOnlyFile) {
-    Ecrire(Fichier(), "DATABASENAME=/data/a=b.MDB\nLAST_USERNAME=ALI\n");
+    qtest::writeFile(Fichier(), "DATABASENAME=/data/a=b.MDB\nLAST_USERNAME=ALI\n");
     TCVProfile profil(Fichier());
     EXPECT_EQ(profil.Lire("DATABASENAME"), "/data/a=b.MDB");
     EXPECT_EQ(profil.Lire("LAST_USERNAME"), "ALI");
 }
 
 TEST_F(Profil, Utf8WrittenAndLatin1FileStillRead) {
-    Ecrire(Fichier(), "DATABASENAME=C:\\Donn\xe9"
-                      "es\\DOS1_2009.MDB\r\n");
+    qtest::writeFile(Fichier(), "DATABASENAME=C:\\Donn\xe9"
+                                "es\\DOS1_2009.MDB\r\n");
     {
         TCVProfile profil(Fichier());
         EXPECT_EQ(profil.Lire("DATABASENAME"), u"C:\\Données\\DOS1_2009.MDB"_qs);
     }
-    EXPECT_EQ(Contenu(Fichier()), u"DATABASENAME=C:\\Données\\DOS1_2009.MDB\r\n"_qs.toUtf8());
+    EXPECT_EQ(qtest::fileBytes(Fichier()),
+              u"DATABASENAME=C:\\Données\\DOS1_2009.MDB\r\n"_qs.toUtf8());
     TCVProfile relu(Fichier());
     EXPECT_EQ(relu.Lire("DATABASENAME"), u"C:\\Données\\DOS1_2009.MDB"_qs);
 }
