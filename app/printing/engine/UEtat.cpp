@@ -182,6 +182,8 @@ private:
         m_peintre = std::make_unique<QPainter>(&m_image);
         m_peintre->setRenderHint(QPainter::Antialiasing);
         m_peintre->setRenderHint(QPainter::TextAntialiasing);
+        // Bands lie between the side margins: their controls are placed from the left one.
+        m_peintre->translate(etat::MmVersPoints(m_e.margesMm.left(), m_dpi), 0);
         ++m_e.m_page;
         const QSizeF taille = m_e.TaillePapierMm();
         m_y = m_e.margesMm.top();

@@ -8,6 +8,7 @@
 
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 
 void LancerEtat(TEtat& etat, QWidget* parent) {
     TPrevForm form(parent);
@@ -17,6 +18,10 @@ void LancerEtat(TEtat& etat, QWidget* parent) {
     auto precedente = std::move(etat.DemandeApercu);
     etat.DemandeApercu = [&form](TPagesEtat& p, const std::function<void()>& preparer) {
         form.DefinirPages(p, preparer);
+        // Without a window manager the maximised state is not applied: take the screen's room.
+        if (const QScreen* ecran = form.screen()) {
+            form.setGeometry(ecran->availableGeometry());
+        }
         form.setWindowState(form.windowState() | Qt::WindowMaximized);
         Dialogs().execForm(form);
     };
