@@ -72,17 +72,17 @@ set(CPACK_PACKAGE_VENDOR Corvanta)
 set(CPACK_PACKAGE_CONTACT "Corvanta <qorda@corvanta.example>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "food store sheet of a canteen, with a recording player")
+# The long description; CPack puts the summary above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Qorda keeps the food store of a canteen or boarding establishment: foodstuffs
- and their stock, entries and exits, menus and headcounts, suppliers and
- invoices, one management file a year. It prints daily sheets, stock
- statements, invoices with amounts in words, monthly statements and weekly
- menus in French and Arabic. qorda-cli reads management files from the
- command line.
- .
- vidoraplayer plays screen recordings (AVI) from a play list; vidorashow runs
- self-playing packages of recordings.")
+    "Qorda keeps the food store of a canteen or boarding establishment: foodstuffs
+and their stock, entries and exits, menus and headcounts, suppliers and
+invoices, one management file a year. It prints daily sheets, stock
+statements, invoices with amounts in words, monthly statements and weekly
+menus in French and Arabic. qorda-cli reads management files from the
+command line.
+
+vidoraplayer plays screen recordings (AVI) from a play list; vidorashow runs
+self-playing packages of recordings.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -70,7 +70,7 @@ for id in com.corvanta.qorda com.corvanta.vidoraplayer com.corvanta.vidorashow; 
   ok "$id: PNG icons of every size"
 done
 if command -v lintian >/dev/null; then
-  lintian --no-tag-display-limit "$deb" >"$work/lintian" 2>&1 || true
+  lintian --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 || true
   sed 's/^/       lintian: /' "$work/lintian"
   check "lintian: no error" bash -c "! grep -q '^E:' '$work/lintian'"
 fi
