@@ -171,7 +171,10 @@ cd "$work"
 
 # --- removed ---------------------------------------------------------------------------------
 check "apt-get remove" env DEBIAN_FRONTEND=noninteractive apt-get remove "${apt_opts[@]}" qorda
-check "apt-get purge" env DEBIAN_FRONTEND=noninteractive apt-get purge "${apt_opts[@]}" qorda
+# Without configuration files a removed package is forgotten at once: nothing is left to purge.
+if dpkg-query -W qorda >/dev/null 2>&1; then
+  check "apt-get purge" env DEBIAN_FRONTEND=noninteractive apt-get purge "${apt_opts[@]}" qorda
+fi
 check "the package is gone" bash -c "! dpkg-query -W -f='\${Status}' qorda 2>/dev/null | grep -q installed"
 left=$(awk '{print $NF}' "$work/contents" | sed 's|^\./|/|' | grep -v '/$' |
   while read -r f; do [ -e "$f" ] && echo "$f"; done || true)
