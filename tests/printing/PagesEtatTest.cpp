@@ -206,7 +206,9 @@ TEST(PagesEtat, LeDocumentPdfGardeSonTexteFrancaisEtArabeEtSesPolices) {
     for (const char* attendu :
          {"REPUBLIQUE ALGERIENNE DEMOCRATIQUE ET POPULAIRE", "STOCK PAR ARTICLE", "Désignation",
           "Article : Riz", "Page : 1", "Période du 01/01/2009 au 31/12/2009", "الجمهورية",
-          "الجزائرية", "الشعبية", "أرز"}) {
+          "الجزائرية", "الشعبية", "أرز",
+          // blanks kept beside a character of another font in right-to-left text
+          "التربية – المطعم"}) {
         EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu;
     }
     const QStringList polices = qtest::PolicesPdf(pdf);

@@ -43,6 +43,32 @@ QTextOption Option(TAlignement a, bool rtl, bool retour, bool haut) {
     return o;
 }
 
+// Pages are kept as pictures, which record right-to-left text as separate runs (one per font)
+// and replay each run on its own: a blank at the edge of a run then lands on the wrong side and
+// the words beside another font's character (a dash) run together. Right-to-left marks around
+// the blanks keep each blank inside the right-to-left order when a run is replayed. Blanks inside
+// isolated or embedded runs (amounts kept left to right) are left as they are.
+QString MarquerBlancs(const QString& texte) {
+    QString resultat;
+    resultat.reserve(texte.size() * 2);
+    int profondeur = 0;
+    for (QChar c : texte) {
+        const char16_t u = c.unicode();
+        if (u == 0x2066 || u == 0x2067 || u == 0x2068 ||
+            (u >= 0x202A && u <= 0x202E && u != 0x202C)) {
+            ++profondeur;
+        } else if ((u == 0x2069 || u == 0x202C) && profondeur > 0) {
+            --profondeur;
+        }
+        if (c == ' ' && profondeur == 0) {
+            resultat += QStringLiteral("\u200F \u200F");
+        } else {
+            resultat += c;
+        }
+    }
+    return resultat;
+}
+
 } // namespace
 
 void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& rectMm, double dpi,
@@ -52,7 +78,8 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
     p.setClipRect(r);
     p.setFont(f);
     p.setPen(couleur);
-    p.drawText(r, texte, Option(alignement, droiteAGauche, retourLigne, haut || retourLigne));
+    p.drawText(r, droiteAGauche ? MarquerBlancs(texte) : texte,
+               Option(alignement, droiteAGauche, retourLigne, haut || retourLigne));
     p.restore();
 }
 
