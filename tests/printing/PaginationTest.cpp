@@ -236,3 +236,48 @@ TEST(Pagination, LeFormatEtLOrientationDonnentLaTailleDesPages) {
 }
 
 } // namespace
+
+#include "TDatabase.h"
+#include "TQuery.h"
+#include "TestDirs.h"
+#include "UEtatDataSet.h"
+
+namespace {
+
+// The shared print query as the report's data set: fields by name, with or without "QPrint.".
+TEST(Pagination, LaRequeteDImpressionFournitLesLignesEtLesGroupes) {
+    QTemporaryDir dir;
+    const QString fichier = dir.filePath("etat.MDB");
+    qtest::writeFile(fichier, QByteArray());
+    TDatabase db;
+    db.SetDatabaseName(fichier);
+    db.Open();
+    db.ExecSQL("create table stock(code_art integer, quantite real, pu real)");
+    db.ExecSQL("insert into stock values (1, 2, 10), (1, 1, 12), (2, 3, 5), (3, 4, 150)");
+    TQuery QPrint;
+    QPrint.SetDatabase(&db);
+    QPrint.SetSQL("select * from stock order by code_art");
+    QPrint.Open();
+    TSourceDataSet source(QPrint);
+
+    TEtat etat;
+    etat.source = &source;
+    TBande& groupe = etat.AjouterGroupe("QPrint.code_art", 6);
+    TBande& pied = etat.AjouterPiedGroupe(groupe, 6);
+    QStringList totaux;
+    auto& somme =
+        pied.Ajouter<TExpression>(QRectF(0, 0, 40, 6), "sum(QPrint.quantite*QPrint.pu)", "0.00");
+    somme.reinitialiserApresImpression = true;
+    somme.SurImpression = [&](QString& t) { totaux << t; };
+    QStringList codes;
+    etat.AjouterBande(TTypeBande::Detail, 5)
+        .Ajouter<TChampDonnees>(QRectF(0, 0, 20, 5), "code_art")
+        .SurImpression = [&](QString& t) { codes << t; };
+    TPagesEtat pages;
+    etat.Preparer(pages);
+    EXPECT_EQ(codes, (QStringList{"1", "1", "2", "3"}));
+    EXPECT_EQ(totaux, (QStringList{"32.00", "15.00", "600.00"}));
+    EXPECT_EQ(source.Valeur("QPrint.inconnu"), QVariant());
+}
+
+} // namespace
