@@ -7,7 +7,8 @@ set(QORDA_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/qorda)
 # Installed programs find their read-only data from their own folder, wherever the prefix is.
 file(RELATIVE_PATH QORDA_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_FULL_DATADIR}/qorda)
-target_compile_definitions(cvlib PRIVATE QORDA_DONNEES_INSTALLEES="${QORDA_DATA_FROM_BIN}")
+# The folder finder (UCVFichiers) is in the widget-free part of the utility library.
+target_compile_definitions(cvlib_core PRIVATE QORDA_DONNEES_INSTALLEES="${QORDA_DATA_FROM_BIN}")
 
 foreach(program Qorda vidoraplayer vidorashow qorda-cli)
   if(TARGET ${program})
