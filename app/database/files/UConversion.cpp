@@ -49,6 +49,31 @@ void CopierTable(TDatabase& dbNew, TDatabase& dbOld, const QString& nouvelle,
                  const QString& ancienne, IConversionLignes& lignes) {
     const QStringList champs = dbNew.FieldNames(nouvelle);
     const QStringList champsAnciens = dbOld.FieldNames(ancienne);
+    if (!lignes.Concerne(nouvelle)) {
+        // The same columns, in the old order, in one statement; a row the new table refuses
+        // is left out as a refused post would be.
+        QStringList communs;
+        for (const QString& c : champs) {
+            if (Contient(champsAnciens, c)) {
+                communs << QStringLiteral("\"") + c + u'"';
+            }
+        }
+        dbNew.StartTransaction();
+        try {
+            dbNew.ExecSQL(QStringLiteral("delete from ") + nouvelle);
+            if (!communs.isEmpty()) {
+                const QString cols = communs.join(u',');
+                dbNew.ExecSQL(QStringLiteral("insert or ignore into \"%1\" (%2) select %2 from "
+                                             "ancien.\"%3\" order by rowid")
+                                  .arg(nouvelle, cols, ancienne));
+            }
+            dbNew.Commit();
+        } catch (const EDatabaseError&) {
+            dbNew.Rollback();
+            throw;
+        }
+        return;
+    }
     TTable tn, to;
     tn.SetDatabase(&dbNew);
     tn.SetTableName(nouvelle);
@@ -188,6 +213,14 @@ bool ConvertirAncienneBase(
                           "menu_hospitalise", "menu_effect", "menu_liste", "menu_liste_defaut",
                           "menu_menu", "articles", "stock", "options"},
                          QStringLiteral("QORDA-2009-06-06"), nouvelle, fenetre);
+}
+
+bool TConversionA::Concerne(const QString& table) const {
+    return table.trimmed().toUpper() == QLatin1String("OPTIONS");
+}
+
+bool TConversionB::Concerne(const QString& table) const {
+    return table.trimmed().toUpper() == QLatin1String("OPTIONS");
 }
 
 void TConversionA::Ligne(const QString& table, TDataSet& nouvelle, TDataSet&, TDatabase& base) {

@@ -14,7 +14,13 @@ class TDataSet;
 class IConversionLignes {
 public:
     virtual ~IConversionLignes() = default;
-    // Each row of `table` (the new table's name, upper case) before it is posted.
+    // Whether Ligne must see the rows of `table` (the new table's name, upper case); the other
+    // tables are copied whole.
+    virtual bool Concerne(const QString& table) const {
+        (void)table;
+        return true;
+    }
+    // Each row of `table` before it is posted.
     virtual void Ligne(const QString& table, TDataSet& nouvelle, TDataSet& ancienne,
                        TDatabase& base) = 0;
     // Once every table is copied; the old file is attached to `base` as "ancien".
@@ -42,6 +48,7 @@ bool ConvertirAncienneBase(
 // and delivery columns, and the menus, headcounts and hospitalised staff of the old tables.
 class TConversionA : public IConversionLignes {
 public:
+    bool Concerne(const QString& table) const override;
     void Ligne(const QString& table, TDataSet& nouvelle, TDataSet& ancienne,
                TDatabase& base) override;
     void Fin(TDatabase& base) override;
@@ -54,6 +61,7 @@ private:
 // The row work of the layout "QORDA-2009-06-06": the order and delivery columns.
 class TConversionB : public IConversionLignes {
 public:
+    bool Concerne(const QString& table) const override;
     void Ligne(const QString& table, TDataSet& nouvelle, TDataSet& ancienne,
                TDatabase& base) override;
     void Fin(TDatabase& base) override;
