@@ -35,6 +35,13 @@ TFPrepareDos::TFPrepareDos(const QString& dossier, QWidget* parent)
             fdb->FreeQuery(q);
         }
     }
+    // Long labels widen their column rather than being cut.
+    for (int c : {1, 2}) {
+        const int largeur = h->sectionSize(c);
+        ui->LVOrganismes->resizeColumnToContents(c);
+        h->resizeSection(c, qMax(largeur, h->sectionSize(c) + 8));
+    }
+    ui->LVOrganismes->setMinimumWidth(qMin(1200, h->length() + 24));
     if (QTreeWidgetItem* premier = ui->LVOrganismes->topLevelItem(0)) {
         ui->LVOrganismes->setCurrentItem(premier);
         ui->LVOrganismes->scrollToItem(premier);
