@@ -96,6 +96,8 @@ TCVDIGIT::TCVDIGIT(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("CVDIGIT"));
     resize(105, 105);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Its size is its text's: a layout must not stretch it.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 QSize TCVDIGIT::sizeHint() const {
@@ -156,6 +158,7 @@ void TCVDIGIT::Dimensionner() {
     if (!m_images || m_texte.isEmpty()) {
         return;
     }
+    updateGeometry();
     const int largeur = int(m_texte.size()) * m_images->Width();
     const int droite = geometry().right();
     if (m_alignement & Qt::AlignRight) {
