@@ -1,7 +1,9 @@
 #include "UCVLib.h"
+#include "UDB.h"
 #include "UFQorda.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -11,6 +13,13 @@ int main(int argc, char** argv) {
     // The library lives longest: it is saved after the window is gone.
     TCVLib lib;
     TFQorda fenetre;
+    // The desktop's "open with": the file given opens instead of the default one, which stays.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1) {
+        fenetre.SetFichierLigneCommande(QFileInfo(arguments.at(1)).absoluteFilePath());
+    }
+    Tfdb module;
     fenetre.showMaximized();
+    fenetre.DemarrerOuverture();
     return QApplication::exec();
 }

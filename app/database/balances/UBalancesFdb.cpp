@@ -4,6 +4,8 @@
 #include "UChamps.h"
 #include "UDB.h"
 
+#include <sqlite3.h>
+
 namespace balances {
 
 QDate Aujourdhui() {
@@ -29,6 +31,13 @@ void FiltrerMouvementsDuJour(const QDate& jour) {
     } catch (const EDatabaseError&) {
         // A closed movement table shows nothing anyway; its filter applies when it opens.
     }
+}
+
+qint64 ChangementsFichier() {
+    if (!fdb || !fdb->Database1.Handle()) {
+        return -1;
+    }
+    return sqlite3_total_changes64(fdb->Database1.Handle());
 }
 
 bool ModuleActif() {

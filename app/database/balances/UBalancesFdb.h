@@ -17,6 +17,9 @@ QDate ValiderDate(const QDate& jour);
 int Gestion();
 // Shows only the day's movements of the current article in the movement list.
 void FiltrerMouvementsDuJour(const QDate& jour);
+// How many rows the open file's connection has changed so far (-1 without a connection): a
+// cheap way to know whether anything was written since an earlier reading.
+qint64 ChangementsFichier();
 // True while a management file is fully open.
 bool ModuleActif();
 // CODE_ART of the current row of the article list; nothing when there is none.
