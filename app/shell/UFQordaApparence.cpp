@@ -8,11 +8,13 @@
 #include "UCVFormulaires.h"
 
 #include <QDesktopServices>
+#include <QHeaderView>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 void TFQorda::appliquerIcones() {
@@ -52,8 +54,18 @@ void TFQorda::appliquerIcones() {
         action->setIcon(QIcon::fromTheme(n, QIcon(QStringLiteral(":/icones/") + n +
                                                   QStringLiteral(".svg"))));
     }
-    ui->ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Icons alone, with their caption as a tooltip, but the day's navigation, used all day long,
+    // keeps its captions.
+    ui->ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ui->ToolBar1->setIconSize(QSize(24, 24));
+    for (QAction* a : {ui->Action_prev_fc, ui->Action_prev_date, ui->Action_journee,
+                       ui->Action_next_date, ui->Action_next_fc, ui->Action_connect,
+                       ui->Action_exit}) {
+        if (auto* b = qobject_cast<QToolButton*>(ui->ToolBar1->widgetForAction(a))) {
+            b->setToolButtonStyle(a == ui->Action_journee ? Qt::ToolButtonTextBesideIcon
+                                                          : Qt::ToolButtonTextUnderIcon);
+        }
+    }
     // Short captions under the toolbar's icons; the menus keep the full ones.
     const std::pair<QAction*, const char*> courts[] = {
         {ui->Action_connect, "Connexion"},         {ui->Action_disconnect, "Déconnexion"},
@@ -93,6 +105,10 @@ void TFQorda::appliquerStyle() {
         "#IEntete { border-image: url(:/images/entete.svg) 0 0 0 0 stretch stretch; }"
         "#LOrganisme { font-weight: bold; }"));
     ui->IEntete->setMinimumHeight(44);
+    // The ten rows always show whole.
+    ui->VST1->setMinimumHeight(ui->VST1->header()->sizeHint().height() +
+                               10 * (ui->VST1->fontMetrics().height() + 6) + 8);
+    ui->VST1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui->VST1->setStyleSheet(QStringLiteral(
         "QTreeWidget { background-color: black; background-image: url(:/images/arbre.svg);"
         " background-position: bottom right; background-repeat: no-repeat; }"

@@ -25,6 +25,8 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 constexpr Qt::Alignment kDroite = Qt::AlignRight | Qt::AlignVCenter;
@@ -148,6 +150,7 @@ void TFQorda::construireOnglets() {
         grille->setProperty("modifier", actions.first->objectName());
         grille->setProperty("ajouter", actions.second->objectName());
         grille->installEventFilter(this);
+        grille->setProperty("grille", true);
         grille->viewport()->installEventFilter(this);
         grille->setSelectionBehavior(QAbstractItemView::SelectRows);
         grille->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -163,42 +166,48 @@ void TFQorda::lierDonnees() {
     }
     m_lie = true;
     fdb->SetFiltres(this);
+    // The widths were chosen for a small 8-point font: they grow with the desktop's font.
+    const double echelle =
+        std::clamp(fontMetrics().averageCharWidth() / 5.5, 1.0, 2.0);
+    const auto largeur = [echelle](int l) { return int(l * echelle + 0.5); };
+    // Amount columns as wide as a store's largest figures, no wider.
+    const int montant = fontMetrics().horizontalAdvance(QStringLiteral("00 000.00")) + 12;
     ui->DBGrid1->SetDataSet(&fdb->db_ARTICLES,
-                            {{QStringLiteral("CODE_ART"), QStringLiteral("Art"), 35, {}, {}},
-                             {QStringLiteral("DESIGNATION"), QStringLiteral("Désignations"), 100,
+                            {{QStringLiteral("CODE_ART"), QStringLiteral("Art"), largeur(35), {}, {}},
+                             {QStringLiteral("DESIGNATION"), QStringLiteral("Désignations"), largeur(100),
                               {}, {}},
-                             {QStringLiteral("VEILLE"), QStringLiteral("Veille"), 70, kDroite, {}},
-                             {QStringLiteral("ENTREE"), QStringLiteral("Entrées"), 70, kDroite, {}},
-                             {QStringLiteral("SORTIE"), QStringLiteral("Sorties"), 70, kDroite, {}},
-                             {QStringLiteral("RESTES"), QStringLiteral("Restes"), 70, kDroite, {}}});
+                             {QStringLiteral("VEILLE"), QStringLiteral("Veille"), montant, kDroite, {}},
+                             {QStringLiteral("ENTREE"), QStringLiteral("Entrées"), montant, kDroite, {}},
+                             {QStringLiteral("SORTIE"), QStringLiteral("Sorties"), montant, kDroite, {}},
+                             {QStringLiteral("RESTES"), QStringLiteral("Restes"), montant, kDroite, {}}});
     ui->DBGrid2->SetDataSet(
         &fdb->db_STOCK,
-        {{QStringLiteral("NUM_MVT"), QStringLiteral("Numéro"), 50, {}, {}},
-         {QStringLiteral("LNature"), QStringLiteral("Nature"), 80, {}, {}},
-         {QStringLiteral("QUANTITE"), QStringLiteral("Quantité"), 80, kDroite, {}},
-         {QStringLiteral("PU"), QStringLiteral("PU"), 80, kDroite, {}},
-         {QStringLiteral("CODE_FOUR"), QStringLiteral("Fournisseur"), 50, {}, {}},
-         {QStringLiteral("OBS"), QStringLiteral("Observation"), 120, {}, {}}});
+        {{QStringLiteral("NUM_MVT"), QStringLiteral("Numéro"), largeur(50), {}, {}},
+         {QStringLiteral("LNature"), QStringLiteral("Nature"), largeur(80), {}, {}},
+         {QStringLiteral("QUANTITE"), QStringLiteral("Quantité"), largeur(80), kDroite, {}},
+         {QStringLiteral("PU"), QStringLiteral("PU"), largeur(80), kDroite, {}},
+         {QStringLiteral("CODE_FOUR"), QStringLiteral("Fournisseur"), largeur(50), {}, {}},
+         {QStringLiteral("OBS"), QStringLiteral("Observation"), largeur(120), {}, {}}});
     ui->DBGrid3->SetDataSet(
         &fdb->db_fournisseur,
-        {{QStringLiteral("code_four"), QStringLiteral("Code"), 34, {}, {}},
-         {QStringLiteral("nom_prenom"), QStringLiteral("Noms et Prénoms"), 150, {}, {}},
-         {QStringLiteral("adresse"), QStringLiteral("Adresse"), 190, {}, {}},
-         {QStringLiteral("rib"), QStringLiteral("Relevé d'identité bancaire"), 130, kCentre, {}}});
+        {{QStringLiteral("code_four"), QStringLiteral("Code"), largeur(34), {}, {}},
+         {QStringLiteral("nom_prenom"), QStringLiteral("Noms et Prénoms"), largeur(150), {}, {}},
+         {QStringLiteral("adresse"), QStringLiteral("Adresse"), largeur(190), {}, {}},
+         {QStringLiteral("rib"), QStringLiteral("Relevé d'identité bancaire"), largeur(130), kCentre, {}}});
     ui->DBGrid4->SetDataSet(
         &fdb->db_FACTURES,
-        {{QStringLiteral("NUM_FACTURE"), QStringLiteral("N°Fact"), 45, {}, {}},
-         {QStringLiteral("DATE_FACTURE"), QStringLiteral("Date"), 75, kCentre, {}},
-         {QStringLiteral("PERIODE_DU"), QStringLiteral("Période du"), 75, kCentre, {}},
-         {QStringLiteral("PERIODE_AU"), QStringLiteral("Période au"), 75, kCentre, {}},
-         {QStringLiteral("total"), QStringLiteral("Montant"), 110, kDroite, {}},
+        {{QStringLiteral("NUM_FACTURE"), QStringLiteral("N°Fact"), largeur(45), {}, {}},
+         {QStringLiteral("DATE_FACTURE"), QStringLiteral("Date"), largeur(75), kCentre, {}},
+         {QStringLiteral("PERIODE_DU"), QStringLiteral("Période du"), largeur(75), kCentre, {}},
+         {QStringLiteral("PERIODE_AU"), QStringLiteral("Période au"), largeur(75), kCentre, {}},
+         {QStringLiteral("total"), QStringLiteral("Montant"), largeur(110), kDroite, {}},
          {QStringLiteral("OBS"), QStringLiteral("Observation"), 0, {}, {}}});
     ui->DBGrid5->SetDataSet(
         &fdb->db_menu_liste,
-        {{QStringLiteral("nom"), QStringLiteral("Noms et Prénoms"), 120, {}, {}},
-         {QStringLiteral("m1"), QStringLiteral("Petit Déj"), 60, kCentre, {}},
-         {QStringLiteral("m2"), QStringLiteral("Déjeuner"), 60, kCentre, {}},
-         {QStringLiteral("m4"), QStringLiteral("Dîner"), 44, kCentre, {}}});
+        {{QStringLiteral("nom"), QStringLiteral("Noms et Prénoms"), largeur(120), {}, {}},
+         {QStringLiteral("m1"), QStringLiteral("Petit Déj"), largeur(60), kCentre, {}},
+         {QStringLiteral("m2"), QStringLiteral("Déjeuner"), largeur(60), kCentre, {}},
+         {QStringLiteral("m4"), QStringLiteral("Dîner"), largeur(44), kCentre, {}}});
     for (int i = 1; i <= 4; ++i) {
         new TDBMemo(findChild<QPlainTextEdit*>(QStringLiteral("DBMemo%1").arg(i)),
                     &fdb->db_menu_menu, QStringLiteral("menu%1").arg(i));
@@ -215,6 +224,15 @@ void TFQorda::lierDonnees() {
 }
 
 void TFQorda::elargirColonnes() {
+    // From the columns' own widths each time, so the grids follow the window's size.
+    for (TDBGrid* g : {ui->DBGrid1, ui->DBGrid2, ui->DBGrid3, ui->DBGrid4}) {
+        const auto& colonnes = g->Modele()->Colonnes();
+        for (int c = 0; c < colonnes.size(); ++c) {
+            if (colonnes[c].largeur > 0) {
+                g->horizontalHeader()->resizeSection(c, colonnes[c].largeur);
+            }
+        }
+    }
     AjusterColonnes(ui->DBGrid1, {0, 2, 3, 4, 5});
     AjusterColonnes(ui->DBGrid2);
     AjusterColonnes(ui->DBGrid3);
@@ -453,6 +471,10 @@ void TFQorda::supprimerMenu() {
 }
 
 bool TFQorda::eventFilter(QObject* objet, QEvent* evenement) {
+    if (evenement->type() == QEvent::Resize && objet->property("grille").toBool() &&
+        fdb && fdb->Actif()) {
+        QMetaObject::invokeMethod(this, [this] { elargirColonnes(); }, Qt::QueuedConnection);
+    }
     if (evenement->type() == QEvent::FocusIn) {
         if (auto* memo = qobject_cast<QPlainTextEdit*>(objet);
             memo && memo->property("tag").isValid() && m_editeurMenuRepas) {

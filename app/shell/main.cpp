@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScreen>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
         fenetre.SetFichierLigneCommande(QFileInfo(arguments.at(1)).absoluteFilePath());
     }
     Tfdb module;
+    // Without a window manager "maximised" means nothing: take the screen's size first.
+    fenetre.resize(fenetre.screen()->availableGeometry().size());
     fenetre.showMaximized();
     fenetre.DemarrerOuverture();
     return QApplication::exec();
