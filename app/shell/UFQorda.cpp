@@ -170,16 +170,17 @@ void TFQorda::creerArbre() {
     arbre->header()->resizeSection(0, 377);
     arbre->header()->resizeSection(1, 152);
     arbre->header()->setStretchLastSection(true);
-    const QStringList libelles = {QStringLiteral("Quantité en Stock "),
-                                  QStringLiteral("  - Magasin de la veille Quantité"),
-                                  QStringLiteral("  - Magasin de la veille + Entrées du jour Quantité"),
-                                  QStringLiteral("  - Restes à la fin de la journée Quantité"),
-                                  QStringLiteral("Magasin au "),
-                                  QStringLiteral("  - Valeur du magasin de la veille"),
-                                  QStringLiteral("  - Valeur des Entrées de la journée"),
-                                  QStringLiteral("  - T o t a l"),
-                                  QStringLiteral("  - Valeur des Sorties de la journée"),
-                                  QStringLiteral("  - Valeur du magasin à ce jour")};
+    const QStringList libelles = {
+        QStringLiteral("Quantité en Stock "),
+        QStringLiteral("  - Magasin de la veille Quantité"),
+        QStringLiteral("  - Magasin de la veille + Entrées du jour Quantité"),
+        QStringLiteral("  - Restes à la fin de la journée Quantité"),
+        QStringLiteral("Magasin au "),
+        QStringLiteral("  - Valeur du magasin de la veille"),
+        QStringLiteral("  - Valeur des Entrées de la journée"),
+        QStringLiteral("  - T o t a l"),
+        QStringLiteral("  - Valeur des Sorties de la journée"),
+        QStringLiteral("  - Valeur du magasin à ce jour")};
     QFont normal = arbre->font();
     normal.setBold(true);
     QFont titre = normal;
@@ -232,7 +233,8 @@ void TFQorda::creerActions() {
     }
     for (const Regle& r : kRegles) {
         const QString nom = QString::fromLatin1(r.action);
-        connect(findChild<QAction*>(nom), &QAction::triggered, this, [this, nom] { executer(nom); });
+        connect(findChild<QAction*>(nom), &QAction::triggered, this,
+                [this, nom] { executer(nom); });
     }
     for (const char* nom : {"Action_imprimer"}) {
         const QString n = QString::fromLatin1(nom);
@@ -251,16 +253,16 @@ void TFQorda::creerActions() {
     auto* popup = new QMenu(this);
     popup->setObjectName(QStringLiteral("PopupMenu1"));
     QMenu* articles = popup->addMenu(QStringLiteral("Articles"));
-    articles->addActions({ui->Action_ajouter_article, ui->Action_modifier_article,
-                          ui->Action_supprimer_article});
+    articles->addActions(
+        {ui->Action_ajouter_article, ui->Action_modifier_article, ui->Action_supprimer_article});
     QMenu* mouvements = popup->addMenu(QStringLiteral("Mouvements"));
     mouvements->addActions({ui->Action_ajouter_mvt_entree, ui->Action_modifier_mvt,
                             ui->Action_supprimer_mvt, ui->Action_supprimertous_mvt});
     popup->addSeparator();
     QAction* calc = popup->addAction(QStringLiteral("Calculatrice"));
     connect(calc, &QAction::triggered, ui->Action_calc, &QAction::trigger);
-    for (QWidget* w : std::initializer_list<QWidget*>{this, ui->ToolBar1, ui->PC0, ui->DBGrid1,
-                                                       ui->DBGrid2}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{this, ui->ToolBar1, ui->PC0, ui->DBGrid1, ui->DBGrid2}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
                 [w, popup](const QPoint& p) { popup->popup(w->mapToGlobal(p)); });
@@ -540,11 +542,10 @@ void TFQorda::changerFeuilleDe(int pas) {
     if (autre.isEmpty() || !QFileInfo::exists(autre)) {
         return;
     }
-    const MessageRequest question{
-        QMessageBox::Warning, QStringLiteral("Confirmation"),
-        QStringLiteral(" Voulez vous charger la gestion ") + QString::number(fdb->gestion + pas) +
-            QStringLiteral(" ? "),
-        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel};
+    const MessageRequest question{QMessageBox::Warning, QStringLiteral("Confirmation"),
+                                  QStringLiteral(" Voulez vous charger la gestion ") +
+                                      QString::number(fdb->gestion + pas) + QStringLiteral(" ? "),
+                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel};
     if (Dialogs().message(this, question) != QMessageBox::Ok) {
         return;
     }
@@ -650,9 +651,9 @@ void TFQorda::articleCourantChange() {
         LireTexte(fdb->db_ARTICLES, QStringLiteral("ART_LIB"), libelle);
     }
     ui->LArticle->setText(libelle);
-    ui->VST1->topLevelItem(0)->setText(
-        0, lu ? QStringLiteral("Quantité en Stock (") + designation + u')'
-              : QStringLiteral("Quantité en Stock "));
+    ui->VST1->topLevelItem(0)->setText(0, lu ? QStringLiteral("Quantité en Stock (") + designation +
+                                                   u')'
+                                             : QStringLiteral("Quantité en Stock "));
     if (!ui->PC0->isHidden()) {
         Refresh();
     }

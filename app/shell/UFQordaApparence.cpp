@@ -8,9 +8,9 @@
 #include "UCVFormulaires.h"
 
 #include <QDesktopServices>
-#include <QHeaderView>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QToolBar>
@@ -51,16 +51,16 @@ void TFQorda::appliquerIcones() {
     };
     for (const auto& [action, nom] : icones) {
         const QString n = QString::fromLatin1(nom);
-        action->setIcon(QIcon::fromTheme(n, QIcon(QStringLiteral(":/icones/") + n +
-                                                  QStringLiteral(".svg"))));
+        action->setIcon(
+            QIcon::fromTheme(n, QIcon(QStringLiteral(":/icones/") + n + QStringLiteral(".svg"))));
     }
     // Icons alone, with their caption as a tooltip, but the day's navigation, used all day long,
     // keeps its captions.
     ui->ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ui->ToolBar1->setIconSize(QSize(24, 24));
-    for (QAction* a : {ui->Action_prev_fc, ui->Action_prev_date, ui->Action_journee,
-                       ui->Action_next_date, ui->Action_next_fc, ui->Action_connect,
-                       ui->Action_exit}) {
+    for (QAction* a :
+         {ui->Action_prev_fc, ui->Action_prev_date, ui->Action_journee, ui->Action_next_date,
+          ui->Action_next_fc, ui->Action_connect, ui->Action_exit}) {
         if (auto* b = qobject_cast<QToolButton*>(ui->ToolBar1->widgetForAction(a))) {
             b->setToolButtonStyle(a == ui->Action_journee ? Qt::ToolButtonTextBesideIcon
                                                           : Qt::ToolButtonTextUnderIcon);
@@ -68,13 +68,20 @@ void TFQorda::appliquerIcones() {
     }
     // Short captions under the toolbar's icons; the menus keep the full ones.
     const std::pair<QAction*, const char*> courts[] = {
-        {ui->Action_connect, "Connexion"},         {ui->Action_disconnect, "Déconnexion"},
-        {ui->Action_save_database, "Sauvegarder"}, {ui->Action_restore_database, "Restaurer"},
-        {ui->Action_ajouter_article, "Ajouter"},   {ui->Action_modifier_article, "Modifier"},
-        {ui->Action_supprimer_article, "Supprimer"}, {ui->Action_calc, "Calculatrice"},
-        {ui->Action_pwd, "Mot de passe"},           {ui->Action_prev_fc, "Feuille préc."},
-        {ui->Action_prev_date, "Jour préc."},      {ui->Action_next_date, "Jour suiv."},
-        {ui->Action_next_fc, "Feuille suiv."},     {ui->Action_exit, "Quitter"},
+        {ui->Action_connect, "Connexion"},
+        {ui->Action_disconnect, "Déconnexion"},
+        {ui->Action_save_database, "Sauvegarder"},
+        {ui->Action_restore_database, "Restaurer"},
+        {ui->Action_ajouter_article, "Ajouter"},
+        {ui->Action_modifier_article, "Modifier"},
+        {ui->Action_supprimer_article, "Supprimer"},
+        {ui->Action_calc, "Calculatrice"},
+        {ui->Action_pwd, "Mot de passe"},
+        {ui->Action_prev_fc, "Feuille préc."},
+        {ui->Action_prev_date, "Jour préc."},
+        {ui->Action_next_date, "Jour suiv."},
+        {ui->Action_next_fc, "Feuille suiv."},
+        {ui->Action_exit, "Quitter"},
     };
     for (const auto& [action, court] : courts) {
         action->setIconText(QString::fromUtf8(court));
@@ -194,9 +201,8 @@ void TFQorda::calculatrice() {
     if (m_calculatrice && m_calculatrice->state() != QProcess::NotRunning) {
         const QString wmctrl = QStandardPaths::findExecutable(QStringLiteral("wmctrl"));
         if (!wmctrl.isEmpty()) {
-            QProcess::startDetached(
-                wmctrl, {QStringLiteral("-x"), QStringLiteral("-a"),
-                         QFileInfo(m_calculatrice->program()).fileName()});
+            QProcess::startDetached(wmctrl, {QStringLiteral("-x"), QStringLiteral("-a"),
+                                             QFileInfo(m_calculatrice->program()).fileName()});
         }
         return;
     }

@@ -93,12 +93,11 @@ void TFQorda::construireOnglets() {
 
     QTreeWidget* h = ui->LVHistorique;
     h->setColumnCount(7);
-    h->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Valeur Mag. Veille"),
-                        QStringLiteral("Valeur entrées du jour"),
-                        QStringLiteral("Valeur sorties du jour"),
-                        QStringLiteral("Valeur fin de journée"),
-                        QStringLiteral("Moyenne des personnes nourries"),
-                        QStringLiteral("Dépense par personne nourrie")});
+    h->setHeaderLabels(
+        {QStringLiteral("Date"), QStringLiteral("Valeur Mag. Veille"),
+         QStringLiteral("Valeur entrées du jour"), QStringLiteral("Valeur sorties du jour"),
+         QStringLiteral("Valeur fin de journée"), QStringLiteral("Moyenne des personnes nourries"),
+         QStringLiteral("Dépense par personne nourrie")});
     const int largeurs[] = {105, 150, 145, 145, 145, 150, 150};
     for (int i = 0; i < 7; ++i) {
         h->setColumnWidth(i, largeurs[i]);
@@ -126,9 +125,8 @@ void TFQorda::construireOnglets() {
             }
         });
     }
-    connect(ui->EDefaut, &QLineEdit::textChanged, this, [](const QString& t) {
-        Profile().Ecrire(QStringLiteral("DATABASENAME"), t);
-    });
+    connect(ui->EDefaut, &QLineEdit::textChanged, this,
+            [](const QString& t) { Profile().Ecrire(QStringLiteral("DATABASENAME"), t); });
     connect(ui->BBrowse, &QPushButton::clicked, this, &TFQorda::parcourirDefaut);
     connect(ui->BOuvrir, &QPushButton::clicked, this, &TFQorda::ouvrirArchive);
     connect(ui->LBArchive, &QListWidget::itemDoubleClicked, this, &TFQorda::ouvrirArchive);
@@ -167,19 +165,18 @@ void TFQorda::lierDonnees() {
     m_lie = true;
     fdb->SetFiltres(this);
     // The widths were chosen for a small 8-point font: they grow with the desktop's font.
-    const double echelle =
-        std::clamp(fontMetrics().averageCharWidth() / 5.5, 1.0, 2.0);
+    const double echelle = std::clamp(fontMetrics().averageCharWidth() / 5.5, 1.0, 2.0);
     const auto largeur = [echelle](int l) { return int(l * echelle + 0.5); };
     // Amount columns as wide as a store's largest figures, no wider.
     const int montant = fontMetrics().horizontalAdvance(QStringLiteral("00 000.00")) + 12;
-    ui->DBGrid1->SetDataSet(&fdb->db_ARTICLES,
-                            {{QStringLiteral("CODE_ART"), QStringLiteral("Art"), largeur(35), {}, {}},
-                             {QStringLiteral("DESIGNATION"), QStringLiteral("Désignations"), largeur(100),
-                              {}, {}},
-                             {QStringLiteral("VEILLE"), QStringLiteral("Veille"), montant, kDroite, {}},
-                             {QStringLiteral("ENTREE"), QStringLiteral("Entrées"), montant, kDroite, {}},
-                             {QStringLiteral("SORTIE"), QStringLiteral("Sorties"), montant, kDroite, {}},
-                             {QStringLiteral("RESTES"), QStringLiteral("Restes"), montant, kDroite, {}}});
+    ui->DBGrid1->SetDataSet(
+        &fdb->db_ARTICLES,
+        {{QStringLiteral("CODE_ART"), QStringLiteral("Art"), largeur(35), {}, {}},
+         {QStringLiteral("DESIGNATION"), QStringLiteral("Désignations"), largeur(100), {}, {}},
+         {QStringLiteral("VEILLE"), QStringLiteral("Veille"), montant, kDroite, {}},
+         {QStringLiteral("ENTREE"), QStringLiteral("Entrées"), montant, kDroite, {}},
+         {QStringLiteral("SORTIE"), QStringLiteral("Sorties"), montant, kDroite, {}},
+         {QStringLiteral("RESTES"), QStringLiteral("Restes"), montant, kDroite, {}}});
     ui->DBGrid2->SetDataSet(
         &fdb->db_STOCK,
         {{QStringLiteral("NUM_MVT"), QStringLiteral("Numéro"), largeur(50), {}, {}},
@@ -193,7 +190,11 @@ void TFQorda::lierDonnees() {
         {{QStringLiteral("code_four"), QStringLiteral("Code"), largeur(34), {}, {}},
          {QStringLiteral("nom_prenom"), QStringLiteral("Noms et Prénoms"), largeur(150), {}, {}},
          {QStringLiteral("adresse"), QStringLiteral("Adresse"), largeur(190), {}, {}},
-         {QStringLiteral("rib"), QStringLiteral("Relevé d'identité bancaire"), largeur(130), kCentre, {}}});
+         {QStringLiteral("rib"),
+          QStringLiteral("Relevé d'identité bancaire"),
+          largeur(130),
+          kCentre,
+          {}}});
     ui->DBGrid4->SetDataSet(
         &fdb->db_FACTURES,
         {{QStringLiteral("NUM_FACTURE"), QStringLiteral("N°Fact"), largeur(45), {}, {}},
@@ -219,8 +220,7 @@ void TFQorda::lierDonnees() {
     connect(&fdb->db_ARTICLES, &TDataSet::RowsReset, this, &TFQorda::articleCourantChange);
     connect(&fdb->db_fournisseur, &TDataSet::CurrentChanged, this,
             &TFQorda::fournisseurCourantChange);
-    connect(&fdb->db_fournisseur, &TDataSet::RowsReset, this,
-            &TFQorda::fournisseurCourantChange);
+    connect(&fdb->db_fournisseur, &TDataSet::RowsReset, this, &TFQorda::fournisseurCourantChange);
 }
 
 void TFQorda::elargirColonnes() {
@@ -471,16 +471,17 @@ void TFQorda::supprimerMenu() {
 }
 
 bool TFQorda::eventFilter(QObject* objet, QEvent* evenement) {
-    if (evenement->type() == QEvent::Resize && objet->property("grille").toBool() &&
-        fdb && fdb->Actif()) {
-        QMetaObject::invokeMethod(this, [this] { elargirColonnes(); }, Qt::QueuedConnection);
+    if (evenement->type() == QEvent::Resize && objet->property("grille").toBool() && fdb &&
+        fdb->Actif()) {
+        QMetaObject::invokeMethod(
+            this, [this] { elargirColonnes(); }, Qt::QueuedConnection);
     }
     if (evenement->type() == QEvent::FocusIn) {
         if (auto* memo = qobject_cast<QPlainTextEdit*>(objet);
             memo && memo->property("tag").isValid() && m_editeurMenuRepas) {
             const int repas = memo->property("tag").toInt();
-            QMetaObject::invokeMethod(this, [this, repas] { editerMenuRepas(repas); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, repas] { editerMenuRepas(repas); }, Qt::QueuedConnection);
         }
         return QMainWindow::eventFilter(objet, evenement);
     }

@@ -9,8 +9,8 @@ QString texteJour(const QDate& d) {
 }
 } // namespace
 
-QStringList ListeFeuilles(const QList<QDate>& joursMouvements, const QDate& aujourdhui,
-                          int gestion, const QDate& jour) {
+QStringList ListeFeuilles(const QList<QDate>& joursMouvements, const QDate& aujourdhui, int gestion,
+                          const QDate& jour) {
     QStringList feuilles;
     for (const QDate& d : joursMouvements) {
         if (d.isValid()) {

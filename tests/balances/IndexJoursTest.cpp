@@ -39,7 +39,9 @@ class IndexJoursTest : public testing::TestWithParam<unsigned> {};
 
 TEST_P(IndexJoursTest, EqualsTheSqlComputationOverRandomChanges) {
     std::mt19937 alea(GetParam());
-    const auto entier = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(alea); };
+    const auto entier = [&](int a, int b) {
+        return std::uniform_int_distribution<int>(a, b)(alea);
+    };
     const auto jour = [&] { return J(1, 1).addDays(entier(0, 364)); };
     const int natures[] = {10, 10, 10, 20, 21, 22, 23, 24, 1, 2};
     const auto nature = [&] { return natures[entier(0, 9)]; };

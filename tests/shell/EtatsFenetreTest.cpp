@@ -12,10 +12,14 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -25,13 +29,23 @@ using qtest::J;
 
 namespace {
 
-const char* const kActionsEditeurs[] = {
-    "Action_ajouter_article",   "Action_modifier_article", "Action_supprimer_article",
-    "Action_ajouter_mvt_entree", "Action_ajouter_mvt_sortie", "Action_modifier_mvt",
-    "Action_supprimer_mvt",     "Action_supprimertous_mvt", "Action_ajouter_four",
-    "Action_modifier_four",     "Action_supprimer_four",   "Action_ajouter_facture",
-    "Action_modifier_facture",  "Action_supprimer_facture", "Action_charger_facture",
-    "Action_imprimer_facture",  "Action_imprimer"};
+const char* const kActionsEditeurs[] = {"Action_ajouter_article",
+                                        "Action_modifier_article",
+                                        "Action_supprimer_article",
+                                        "Action_ajouter_mvt_entree",
+                                        "Action_ajouter_mvt_sortie",
+                                        "Action_modifier_mvt",
+                                        "Action_supprimer_mvt",
+                                        "Action_supprimertous_mvt",
+                                        "Action_ajouter_four",
+                                        "Action_modifier_four",
+                                        "Action_supprimer_four",
+                                        "Action_ajouter_facture",
+                                        "Action_modifier_facture",
+                                        "Action_supprimer_facture",
+                                        "Action_charger_facture",
+                                        "Action_imprimer_facture",
+                                        "Action_imprimer"};
 
 std::set<std::string> actives(FenetreQorda& q) {
     std::set<std::string> out;
@@ -69,20 +83,32 @@ TEST(EtatsFenetre, EnablingRulesInEveryState) {
     };
     const Cas cas[] = {
         // Rice moved on 7 March: every movement action.
-        {"TSMouvements", J(7, 3), 1, 1,
+        {"TSMouvements",
+         J(7, 3),
+         1,
+         1,
          {"Action_ajouter_article", "Action_modifier_article", "Action_supprimer_article",
           "Action_ajouter_mvt_entree", "Action_ajouter_mvt_sortie", "Action_modifier_mvt",
           "Action_supprimer_mvt", "Action_supprimertous_mvt"}},
         // Oil has no movement that day.
-        {"TSMouvements", J(7, 3), 3, 1,
+        {"TSMouvements",
+         J(7, 3),
+         3,
+         1,
          {"Action_ajouter_article", "Action_modifier_article", "Action_supprimer_article",
           "Action_ajouter_mvt_entree", "Action_ajouter_mvt_sortie"}},
         // A supplier with an invoice, then one without.
-        {"TSFournisseurs", J(7, 3), 1, 1,
+        {"TSFournisseurs",
+         J(7, 3),
+         1,
+         1,
          {"Action_ajouter_four", "Action_modifier_four", "Action_supprimer_four",
           "Action_ajouter_facture", "Action_charger_facture", "Action_modifier_facture",
           "Action_supprimer_facture", "Action_imprimer_facture"}},
-        {"TSFournisseurs", J(7, 3), 1, 2,
+        {"TSFournisseurs",
+         J(7, 3),
+         1,
+         2,
          {"Action_ajouter_four", "Action_modifier_four", "Action_supprimer_four",
           "Action_ajouter_facture", "Action_charger_facture"}},
         // Other tabs: none of the editors' actions.
@@ -98,8 +124,8 @@ TEST(EtatsFenetre, EnablingRulesInEveryState) {
         attendu = toujours;
         attendu.insert(connecte.begin(), connecte.end());
         attendu.insert(c.enPlus.begin(), c.enPlus.end());
-        EXPECT_EQ(actives(q), attendu) << c.onglet << " article " << c.article << " supplier "
-                                       << c.fournisseur;
+        EXPECT_EQ(actives(q), attendu)
+            << c.onglet << " article " << c.article << " supplier " << c.fournisseur;
     }
     // The movement buttons follow their actions.
     q.onglet("TSMouvements");
@@ -195,27 +221,32 @@ TEST(EtatsFenetre, FiguresTreeAndGridOfADemoYearMatchTheBalances) {
 
     // History: the sheet's day is the selected row; a double click on another row moves the
     // sheet there and shows the movements tab.
-    fenetre.ChangerJour(J(20, 3));
     auto* pc = fenetre.findChild<QTabWidget*>("PC0");
     pc->setCurrentWidget(fenetre.findChild<QWidget*>("TSHistorique"));
     auto* h = fenetre.findChild<QTreeWidget*>("LVHistorique");
     ASSERT_GT(h->topLevelItemCount(), 10);
+    const QDate jourHistorique = h->topLevelItem(8)->data(0, Qt::UserRole).toDate();
+    fenetre.ChangerJour(jourHistorique);
+    pc->setCurrentWidget(fenetre.findChild<QWidget*>("TSMouvements"));
+    pc->setCurrentWidget(fenetre.findChild<QWidget*>("TSHistorique"));
     ASSERT_NE(h->currentItem(), nullptr);
-    EXPECT_EQ(h->currentItem()->text(0), "20/03/2009");
+    EXPECT_EQ(h->currentItem()->text(0), jourHistorique.toString("dd/MM/yyyy"));
     EXPECT_EQ(h->topLevelItem(0)->text(0), "31/12/2008");
     QTreeWidgetItem* autre = h->topLevelItem(5);
     const QDate date = autre->data(0, Qt::UserRole).toDate();
-    const QRect r = h->visualItemRect(autre);
     h->scrollToItem(autre);
-    QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, h->visualItemRect(autre).center());
+    const QPoint centre = h->visualItemRect(autre).center();
+    // A double click as a mouse makes it: a click, then the second press.
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, centre);
     EXPECT_EQ(fenetre.ListeDenrees()->WorkingDate(), date);
     EXPECT_EQ(pc->currentWidget()->objectName(), "TSMouvements");
-    (void)r;
     // The opening row leads nowhere.
     pc->setCurrentWidget(fenetre.findChild<QWidget*>("TSHistorique"));
     h->scrollToTop();
-    QTest::mouseDClick(h->viewport(), Qt::LeftButton, {},
-                       h->visualItemRect(h->topLevelItem(0)).center());
+    const QPoint premier = h->visualItemRect(h->topLevelItem(0)).center();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, premier);
+    QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, premier);
     EXPECT_EQ(fenetre.ListeDenrees()->WorkingDate(), date);
     EXPECT_EQ(pc->currentWidget()->objectName(), "TSHistorique");
 }
@@ -228,11 +259,11 @@ TEST(EtatsFenetre, EveryControlHasAnAccessibleName) {
     for (int i = 0; i < pc->count(); ++i) {
         pc->setCurrentIndex(i);
         for (QWidget* w : q.fenetre().findChildren<QWidget*>()) {
-            const bool controle = qobject_cast<QAbstractButton*>(w) ||
-                                  qobject_cast<QLineEdit*>(w) ||
-                                  qobject_cast<QAbstractItemView*>(w) ||
-                                  qobject_cast<QPlainTextEdit*>(w);
-            if (!controle || !w->isVisible()) {
+            const bool controle =
+                qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                qobject_cast<QAbstractItemView*>(w) || qobject_cast<QPlainTextEdit*>(w);
+            // Headers are read as part of their grid.
+            if (!controle || !w->isVisible() || qobject_cast<QHeaderView*>(w)) {
                 continue;
             }
             QAccessibleInterface* ai = QAccessible::queryAccessibleInterface(w);

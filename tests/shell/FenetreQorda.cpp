@@ -25,6 +25,8 @@ FenetreQorda::FenetreQorda() {
                          " PERIODE_DU, PERIODE_AU, OBS) values (1, 1, '2009-03-31',"
                          " '2009-03-01', '2009-03-31', '')"));
     module().Aujourdhui = [] { return J(20, 3); };
+    // The window opens the file itself.
+    module().Deconnecter();
     m_fenetre = std::make_unique<TFQorda>();
     m_fenetre->resize(1280, 900);
     m_fenetre->show();

@@ -82,7 +82,8 @@ bool TIndexJours::Lire(int code) {
 
 void TIndexJours::Cumuler(std::vector<Jour>& jours) {
     // The query gives the days in order for one code, but keep the search safe regardless.
-    std::sort(jours.begin(), jours.end(), [](const Jour& a, const Jour& b) { return a.cle < b.cle; });
+    std::sort(jours.begin(), jours.end(),
+              [](const Jour& a, const Jour& b) { return a.cle < b.cle; });
     double q[2] = {0, 0};
     double v[2] = {0, 0};
     for (Jour& j : jours) {
@@ -96,11 +97,11 @@ void TIndexJours::Cumuler(std::vector<Jour>& jours) {
 }
 
 void TIndexJours::Appliquer(TBilanDenree& b, int cle) const {
-    for (int i : {TBilanDenree::QteEntreeVeille, TBilanDenree::QteSortieVeille,
-                  TBilanDenree::QteEntreeJour, TBilanDenree::QteSortieJour,
-                  TBilanDenree::ValEntreeVeille, TBilanDenree::ValSortieVeille,
-                  TBilanDenree::ValEntreeJour, TBilanDenree::ValSortieJour,
-                  TBilanDenree::PuMoyenEntree, TBilanDenree::PuMoyenSortie}) {
+    for (int i :
+         {TBilanDenree::QteEntreeVeille, TBilanDenree::QteSortieVeille, TBilanDenree::QteEntreeJour,
+          TBilanDenree::QteSortieJour, TBilanDenree::ValEntreeVeille, TBilanDenree::ValSortieVeille,
+          TBilanDenree::ValEntreeJour, TBilanDenree::ValSortieJour, TBilanDenree::PuMoyenEntree,
+          TBilanDenree::PuMoyenSortie}) {
         b[i] = 0.0;
     }
     const auto it = m_jours.find(b.CODE_ART);
@@ -122,7 +123,9 @@ void TIndexJours::Appliquer(TBilanDenree& b, int cle) const {
         b[TBilanDenree::QteSortieJour] = pos->quantite[1];
         b[TBilanDenree::ValEntreeJour] = pos->valeur[0];
         b[TBilanDenree::ValSortieJour] = pos->valeur[1];
-        b[TBilanDenree::PuMoyenEntree] = pos->nombre[0] != 0 ? pos->sommePu[0] / pos->nombre[0] : 0.0;
-        b[TBilanDenree::PuMoyenSortie] = pos->nombre[1] != 0 ? pos->sommePu[1] / pos->nombre[1] : 0.0;
+        b[TBilanDenree::PuMoyenEntree] =
+            pos->nombre[0] != 0 ? pos->sommePu[0] / pos->nombre[0] : 0.0;
+        b[TBilanDenree::PuMoyenSortie] =
+            pos->nombre[1] != 0 ? pos->sommePu[1] / pos->nombre[1] : 0.0;
     }
 }

@@ -36,7 +36,9 @@ public:
     // values are left as they are. A foodstuff without movements gets zeros.
     void Appliquer(TBilanDenree& bilan, int cle) const;
 
-    static int Cle(const QDate& jour) { return jour.year() * 10000 + jour.month() * 100 + jour.day(); }
+    static int Cle(const QDate& jour) {
+        return jour.year() * 10000 + jour.month() * 100 + jour.day();
+    }
 
 private:
     bool Lire(int code);

@@ -117,18 +117,17 @@ void TListeDenrees::LireArticles(int code) {
 
 std::vector<TBilanDenree> CalculerBilansSQL(const QDate& jour) {
     std::vector<TBilanDenree> bilans;
-    ParcourirRequete(QStringLiteral(" select * from articles order by code_art"),
-                     [&](const TLigneRequete& l) {
-                         const auto c = l.Nombre("code_art");
-                         if (!c) {
-                             return;
-                         }
-                         TBilanDenree b{static_cast<int>(*c), {}};
-                         b[TBilanDenree::QteOuverture] = l.NombreOu0("qt31dec");
-                         b[TBilanDenree::ValOuverture] =
-                             b[TBilanDenree::QteOuverture] * l.NombreOu0("pu31dec");
-                         bilans.push_back(b);
-                     });
+    ParcourirRequete(
+        QStringLiteral(" select * from articles order by code_art"), [&](const TLigneRequete& l) {
+            const auto c = l.Nombre("code_art");
+            if (!c) {
+                return;
+            }
+            TBilanDenree b{static_cast<int>(*c), {}};
+            b[TBilanDenree::QteOuverture] = l.NombreOu0("qt31dec");
+            b[TBilanDenree::ValOuverture] = b[TBilanDenree::QteOuverture] * l.NombreOu0("pu31dec");
+            bilans.push_back(b);
+        });
     ParcourirRequete(SqlMouvementsDuJour(jour, -1), [&](const TLigneRequete& l) {
         const auto c = l.Nombre("code_art");
         auto it = std::find_if(bilans.begin(), bilans.end(), [&](const TBilanDenree& b) {
