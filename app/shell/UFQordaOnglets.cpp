@@ -74,6 +74,11 @@ void TFQorda::construireOnglets() {
                    QStringLiteral("Déjeuner"), QStringLiteral("Gouter"), QStringLiteral("Diner")},
                   {180, 110, 110, 110, 110});
     ui->LRecap->hide();
+    // The first column takes what is left: category names are the longest texts.
+    for (QTableWidget* t : {ui->SGEffectifs, ui->SGRecap}) {
+        t->horizontalHeader()->setStretchLastSection(false);
+        t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     ui->SGRecap->setRowCount(3);
     const QStringList recap = {QStringLiteral("Moyenne des personnes"),
                                QStringLiteral("Valeur des sorties"),
@@ -100,7 +105,10 @@ void TFQorda::construireOnglets() {
          QStringLiteral("Dépense par personne nourrie")});
     const int largeurs[] = {105, 150, 145, 145, 145, 150, 150};
     for (int i = 0; i < 7; ++i) {
-        h->setColumnWidth(i, largeurs[i]);
+        // Never narrower than the column's title.
+        const int titre =
+            h->header()->fontMetrics().horizontalAdvance(h->headerItem()->text(i)) + 24;
+        h->setColumnWidth(i, std::max(largeurs[i], titre));
         if (i > 0) {
             h->headerItem()->setTextAlignment(i, kDroite);
         }
@@ -127,6 +135,9 @@ void TFQorda::construireOnglets() {
     }
     connect(ui->EDefaut, &QLineEdit::textChanged, this,
             [](const QString& t) { Profile().Ecrire(QStringLiteral("DATABASENAME"), t); });
+    for (QPushButton* b : ui->GBArchive->findChildren<QPushButton*>()) {
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 32);
+    }
     connect(ui->BBrowse, &QPushButton::clicked, this, &TFQorda::parcourirDefaut);
     connect(ui->BOuvrir, &QPushButton::clicked, this, &TFQorda::ouvrirArchive);
     connect(ui->LBArchive, &QListWidget::itemDoubleClicked, this, &TFQorda::ouvrirArchive);
@@ -189,10 +200,10 @@ void TFQorda::lierDonnees() {
         &fdb->db_fournisseur,
         {{QStringLiteral("code_four"), QStringLiteral("Code"), largeur(34), {}, {}},
          {QStringLiteral("nom_prenom"), QStringLiteral("Noms et Prénoms"), largeur(150), {}, {}},
-         {QStringLiteral("adresse"), QStringLiteral("Adresse"), largeur(190), {}, {}},
+         {QStringLiteral("adresse"), QStringLiteral("Adresse"), 190, {}, {}},
          {QStringLiteral("rib"),
           QStringLiteral("Relevé d'identité bancaire"),
-          largeur(130),
+          fontMetrics().horizontalAdvance(QStringLiteral("00000000000000000000")) + 16,
           kCentre,
           {}}});
     ui->DBGrid4->SetDataSet(

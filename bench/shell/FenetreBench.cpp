@@ -8,6 +8,7 @@
 #include "UDemo.h"
 #include "UFQorda.h"
 #include "UListeDenrees.h"
+#include "UMenuJour.h"
 
 #include <QAction>
 #include <QApplication>
@@ -121,6 +122,14 @@ int main(int argc, char** argv) {
         const QDate d = QDate(2009, 1, 1).addDays((i * 37) % 365);
         bilans.ms.push_back(chrono([&] { rapport.SetWorkingDate(d); }));
     }
+    // The parts of a day change, to see where its time goes.
+    Mesure menu, relecture, peinture;
+    for (int i = 0; i < 50; ++i) {
+        const QDate d = QDate(2009, 1, 1).addDays((i * 37) % 365);
+        menu.ms.push_back(chrono([&] { TMenuJour m(d); }));
+        relecture.ms.push_back(chrono([&] { module->db_ARTICLES.Refresh(); }));
+        peinture.ms.push_back(chrono([&] { fenetre->repaint(); }));
+    }
     Mesure sql;
     for (int i = 0; i < 20; ++i) {
         const QDate d = QDate(2009, 1, 1).addDays((i * 37) % 365);
@@ -148,6 +157,12 @@ int main(int argc, char** argv) {
                 bilans.p90());
     std::printf("%-44s %10.2f %10.2f\n", "balances by the grouped SQL (reference)", sql.mediane(),
                 sql.p90());
+    std::printf("%-44s %10.2f %10.2f\n", "  of which the day's menu (TMenuJour)", menu.mediane(),
+                menu.p90());
+    std::printf("%-44s %10.2f %10.2f\n", "  of which re-reading the articles", relecture.mediane(),
+                relecture.p90());
+    std::printf("%-44s %10.2f %10.2f\n", "  of which painting the window", peinture.mediane(),
+                peinture.p90());
     std::printf("%-44s %10.2f %10.2f\n", "history tab opened", historique.mediane(),
                 historique.p90());
     fenetre.reset();

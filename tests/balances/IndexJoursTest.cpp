@@ -2,6 +2,8 @@
 // sequences of posts, edits, deletes, writes behind the list's back and day changes.
 
 #include "FichierGestion.h"
+#include "UBalancesSql.h"
+#include "UCodes.h"
 #include "UListeDenrees.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,23 @@ void comparer(const TListeDenrees& liste, const std::string& etape) {
                 << etape << " article " << r.CODE_ART << " value " << i + 1;
             totaux[std::size_t(i)] += r[i];
         }
+    }
+    // The day's exits per meal, as the day's menu reads them from the file.
+    std::array<double, 4> repas{};
+    ParcourirRequete(
+        QStringLiteral("select nat_op, sum(quantite*pu) as v from stock where nat_op>=20 and"
+                       " date_op='%1' group by nat_op")
+            .arg(liste.WorkingDate().toString("yyyy-MM-dd")),
+        [&](const TLigneRequete& l) {
+            const int r = RepasDeSortie(int(l.NombreOu0("nat_op")));
+            if (r > 0) {
+                repas[std::size_t(r - 1)] += l.NombreOu0("v");
+            }
+        });
+    std::array<double, 4> memoire{};
+    ASSERT_TRUE(liste.SortiesParRepas(liste.WorkingDate(), memoire)) << etape;
+    for (std::size_t r = 0; r < 4; ++r) {
+        EXPECT_NEAR(memoire[r], repas[r], 1e-9 * std::max(1.0, repas[r])) << etape << " meal " << r;
     }
     for (int i = 0; i < TBilanDenree::NombreValeurs; ++i) {
         EXPECT_NEAR(liste.Total(i), totaux[std::size_t(i)],

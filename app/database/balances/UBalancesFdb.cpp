@@ -3,6 +3,7 @@
 #include "EDatabaseError.h"
 #include "UChamps.h"
 #include "UDB.h"
+#include "UListeDenrees.h"
 
 #include <sqlite3.h>
 
@@ -38,6 +39,15 @@ qint64 ChangementsFichier() {
         return -1;
     }
     return sqlite3_total_changes64(fdb->Database1.Handle());
+}
+
+std::optional<std::array<double, 4>> SortiesParRepasConnues(const QDate& jour) {
+    const auto* liste = fdb ? dynamic_cast<const TListeDenrees*>(fdb->ListeDenrees()) : nullptr;
+    std::array<double, 4> valeurs{};
+    if (!liste || !liste->SortiesParRepas(jour, valeurs)) {
+        return std::nullopt;
+    }
+    return valeurs;
 }
 
 bool ModuleActif() {

@@ -1,6 +1,7 @@
 #include "UIndexJours.h"
 
 #include "UBalancesSql.h"
+#include "UCodes.h"
 
 #include <algorithm>
 
@@ -11,14 +12,13 @@ namespace {
 QString sqlJours(int code) {
     QString sql = QStringLiteral(
         " select code_art,(year(date_op)*10000+month(date_op)*100+day(date_op)) as cle,"
-        " case when nat_op=10 then 0 else 1 end as sortie,"
-        " sum(quantite) as q, sum(quantite*pu) as v, sum(pu) as p, count(*) as n"
+        " nat_op, sum(quantite) as q, sum(quantite*pu) as v, sum(pu) as p, count(*) as n"
         " from stock%1 where (nat_op=10 or nat_op>=20)");
     sql = sql.arg(code >= 0 ? QString() : QStringLiteral(" not indexed"));
     if (code >= 0) {
         sql += QStringLiteral(" and code_art=%1").arg(code);
     }
-    sql += QStringLiteral(" group by code_art, cle, sortie order by code_art, cle");
+    sql += QStringLiteral(" group by code_art, cle, nat_op order by code_art, cle");
     return sql;
 }
 
@@ -66,11 +66,16 @@ bool TIndexJours::Lire(int code) {
             jours->back().cle = cle;
         }
         Jour& j = jours->back();
-        const int s = l.NombreOu0(QStringLiteral("sortie")) != 0 ? 1 : 0;
-        j.quantite[s] = l.NombreOu0(QStringLiteral("q"));
-        j.valeur[s] = l.NombreOu0(QStringLiteral("v"));
-        j.sommePu[s] = l.NombreOu0(QStringLiteral("p"));
-        j.nombre[s] = l.NombreOu0(QStringLiteral("n"));
+        const int nature = static_cast<int>(l.NombreOu0(QStringLiteral("nat_op")));
+        const int s = EstSortie(nature) ? 1 : 0;
+        const double valeur = l.NombreOu0(QStringLiteral("v"));
+        j.quantite[s] += l.NombreOu0(QStringLiteral("q"));
+        j.valeur[s] += valeur;
+        j.sommePu[s] += l.NombreOu0(QStringLiteral("p"));
+        j.nombre[s] += l.NombreOu0(QStringLiteral("n"));
+        if (const int r = RepasDeSortie(nature); r >= 1 && r <= 4) {
+            j.repas[r - 1] += valeur;
+        }
     });
     for (auto& [c, jours] : m_jours) {
         if (code < 0 || c == code) {
@@ -128,4 +133,18 @@ void TIndexJours::Appliquer(TBilanDenree& b, int cle) const {
         b[TBilanDenree::PuMoyenSortie] =
             pos->nombre[1] != 0 ? pos->sommePu[1] / pos->nombre[1] : 0.0;
     }
+}
+
+std::array<double, 4> TIndexJours::SortiesParRepas(int cle) const {
+    std::array<double, 4> valeurs{};
+    for (const auto& [code, jours] : m_jours) {
+        const auto pos = std::lower_bound(jours.begin(), jours.end(), cle,
+                                          [](const Jour& j, int k) { return j.cle < k; });
+        if (pos != jours.end() && pos->cle == cle) {
+            for (std::size_t r = 0; r < 4; ++r) {
+                valeurs[r] += pos->repas[r];
+            }
+        }
+    }
+    return valeurs;
 }

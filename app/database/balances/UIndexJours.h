@@ -4,6 +4,8 @@
 
 #include <QDate>
 
+#include <array>
+
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +21,8 @@ public:
         double valeur[2] = {0, 0};
         double sommePu[2] = {0, 0};
         double nombre[2] = {0, 0};
+        // Value of the day's exits per meal (breakfast, lunch, snack, dinner).
+        double repas[4] = {0, 0, 0, 0};
         // Running totals up to and including this day.
         double cumulQuantite[2] = {0, 0};
         double cumulValeur[2] = {0, 0};
@@ -35,6 +39,10 @@ public:
     // Writes the movement values (2..5, 7..12) of a record for the day `cle`; the opening
     // values are left as they are. A foodstuff without movements gets zeros.
     void Appliquer(TBilanDenree& bilan, int cle) const;
+
+    // The day's exit values per meal over every foodstuff's movements (also those of
+    // foodstuffs no longer in the article list), as the day's menu sums them.
+    std::array<double, 4> SortiesParRepas(int cle) const;
 
     static int Cle(const QDate& jour) {
         return jour.year() * 10000 + jour.month() * 100 + jour.day();

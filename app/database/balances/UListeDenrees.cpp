@@ -200,6 +200,14 @@ void TListeDenrees::ShowSheetFigures(std::optional<int> codeArticle) {
     m_feuille->figuresWritten();
 }
 
+bool TListeDenrees::SortiesParRepas(const QDate& jour, std::array<double, 4>& valeurs) const {
+    if (!m_index.Construit() || balances::ChangementsFichier() != m_changements) {
+        return false;
+    }
+    valeurs = m_index.SortiesParRepas(TIndexJours::Cle(jour));
+    return true;
+}
+
 bool TListeDenrees::QuantitesJour(int code, double& veille, double& entree, double& sortie) const {
     const TBilanDenree* b = FindArticle(code);
     if (!b) {

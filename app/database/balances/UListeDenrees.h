@@ -53,6 +53,10 @@ public:
     // The same for a given article (nothing: no record), for callers that know it.
     void ShowSheetFigures(std::optional<int> codeArticle);
 
+    // The exit values of `jour` per meal, from memory while nothing was written since the
+    // index was last brought up to date; false otherwise (the caller asks the file).
+    bool SortiesParRepas(const QDate& jour, std::array<double, 4>& valeurs) const;
+
     // The day's quantities of a foodstuff for the balance columns of the article list.
     bool QuantitesJour(int code, double& veille, double& entree, double& sortie) const override;
 
