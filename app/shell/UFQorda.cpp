@@ -493,7 +493,11 @@ void TFQorda::ChangerJour(const QDate& jour) {
         return;
     }
     liste->SetWorkingDate(jour);
-    rafraichir(fdb->db_ARTICLES);
+    // Unfiltered, the articles listed are the same every day: only their balance columns
+    // change, and the grid repaints them. Filtered, the day decides which are listed.
+    if (fdb->db_ARTICLES.Filtered()) {
+        rafraichir(fdb->db_ARTICLES);
+    }
     show_menu();
     Refresh();
 }

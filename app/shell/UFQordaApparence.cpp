@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QProcess>
 #include <QStandardPaths>
@@ -112,10 +113,14 @@ void TFQorda::appliquerStyle() {
         "#IEntete { border-image: url(:/images/entete.svg) 0 0 0 0 stretch stretch; }"
         "#LOrganisme { font-weight: bold; }"));
     ui->IEntete->setMinimumHeight(44);
-    // The ten rows always show whole.
+    // The ten rows show whole whenever the screen leaves room for them.
     ui->VST1->setMinimumHeight(ui->VST1->header()->sizeHint().height() +
-                               10 * (ui->VST1->fontMetrics().height() + 6) + 8);
-    ui->VST1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                               10 * (ui->VST1->fontMetrics().height() + 3) + 6);
+    // Compact figures, so the sheet fits a 720-line screen at 150 %.
+    for (QGridLayout* g : {ui->GLQuantites, ui->GLMagasin}) {
+        g->setVerticalSpacing(1);
+        g->setContentsMargins(8, 4, 8, 4);
+    }
     ui->VST1->setStyleSheet(QStringLiteral(
         "QTreeWidget { background-color: black; background-image: url(:/images/arbre.svg);"
         " background-position: bottom right; background-repeat: no-repeat; }"

@@ -166,6 +166,8 @@ void TFQorda::construireOnglets() {
         grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grille->verticalHeader()->setDefaultSectionSize(grille->fontMetrics().height() + 6);
         grille->setAlternatingRowColors(true);
+        grille->setMinimumHeight(grille->horizontalHeader()->sizeHint().height() +
+                                 2 * grille->verticalHeader()->defaultSectionSize() + 4);
     }
 }
 
@@ -297,7 +299,12 @@ void TFQorda::show_menu() {
     const TMenuJour menu(jour);
     QTableWidget* e = ui->SGEffectifs;
     const int lignes = fdb->ListeCategories ? fdb->ListeCategories->Count() : 0;
-    e->setRowCount(lignes);
+    if (e->rowCount() != lignes) {
+        e->setRowCount(lignes);
+        // Every category shows: the staff list below gives way first.
+        e->setMinimumHeight(e->horizontalHeader()->sizeHint().height() +
+                            lignes * e->verticalHeader()->defaultSectionSize() + 4);
+    }
     for (int i = 0; i < lignes; ++i) {
         cellule(e, i, 0, fdb->ListeCategories->Item(i)->lib_fr, Qt::AlignLeft | Qt::AlignVCenter);
         for (int m = 1; m <= 4; ++m) {

@@ -123,12 +123,16 @@ int main(int argc, char** argv) {
         bilans.ms.push_back(chrono([&] { rapport.SetWorkingDate(d); }));
     }
     // The parts of a day change, to see where its time goes.
-    Mesure menu, relecture, peinture;
+    Mesure menu, relecture, peinture, feuille, ongletMenu, rendu;
     for (int i = 0; i < 50; ++i) {
         const QDate d = QDate(2009, 1, 1).addDays((i * 37) % 365);
         menu.ms.push_back(chrono([&] { TMenuJour m(d); }));
         relecture.ms.push_back(chrono([&] { module->db_ARTICLES.Refresh(); }));
         peinture.ms.push_back(chrono([&] { fenetre->repaint(); }));
+        feuille.ms.push_back(chrono([&] { fenetre->ListeDenrees()->SetWorkingDate(d); }));
+        // Every widget drawn, as after the window was covered: more than a day change needs.
+        rendu.ms.push_back(chrono([&] { fenetre->grab(); }));
+        ongletMenu.ms.push_back(chrono([&] { fenetre->show_menu(); }));
     }
     Mesure sql;
     for (int i = 0; i < 20; ++i) {
@@ -163,6 +167,12 @@ int main(int argc, char** argv) {
                 relecture.p90());
     std::printf("%-44s %10.2f %10.2f\n", "  of which painting the window", peinture.mediane(),
                 peinture.p90());
+    std::printf("%-44s %10.2f %10.2f\n", "  of which the sheet's list, grids, figures",
+                feuille.mediane(), feuille.p90());
+    std::printf("%-44s %10.2f %10.2f\n", "  of which the menu tab", ongletMenu.mediane(),
+                ongletMenu.p90());
+    std::printf("%-44s %10.2f %10.2f\n", "drawing the whole window (grab)", rendu.mediane(),
+                rendu.p90());
     std::printf("%-44s %10.2f %10.2f\n", "history tab opened", historique.mediane(),
                 historique.p90());
     fenetre.reset();
