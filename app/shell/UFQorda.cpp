@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -113,6 +114,13 @@ TFQorda::TFQorda(QWidget* parent, std::unique_ptr<IOperationsFichiers> operation
     m_figures[ValeurMagasinCeJour] = ui->LValeurCeJour;
     ui->LOrganisme->hide();
     ui->PC0->hide();
+    // On a screen smaller than the sheet (a small laptop at 150 %), scroll rather than cut.
+    auto* defilement = new QScrollArea(this);
+    defilement->setObjectName(QStringLiteral("SBFenetre"));
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setWidgetResizable(true);
+    defilement->setWidget(takeCentralWidget());
+    setCentralWidget(defilement);
 
     m_boiteDate = new QLineEdit(ui->ToolBar1);
     m_boiteDate->setObjectName(QStringLiteral("EDate"));

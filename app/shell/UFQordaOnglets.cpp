@@ -301,9 +301,9 @@ void TFQorda::show_menu() {
     const int lignes = fdb->ListeCategories ? fdb->ListeCategories->Count() : 0;
     if (e->rowCount() != lignes) {
         e->setRowCount(lignes);
-        // Every category shows: the staff list below gives way first.
+        // Most categories show: the staff list below gives way first.
         e->setMinimumHeight(e->horizontalHeader()->sizeHint().height() +
-                            lignes * e->verticalHeader()->defaultSectionSize() + 4);
+                            std::min(lignes, 4) * e->verticalHeader()->defaultSectionSize() + 4);
     }
     for (int i = 0; i < lignes; ++i) {
         cellule(e, i, 0, fdb->ListeCategories->Item(i)->lib_fr, Qt::AlignLeft | Qt::AlignVCenter);
