@@ -123,7 +123,12 @@ int main(int argc, char** argv) {
         bilans.ms.push_back(chrono([&] { rapport.SetWorkingDate(d); }));
     }
     // The parts of a day change, to see where its time goes.
-    Mesure menu, relecture, peinture, feuille, ongletMenu, rendu;
+    Mesure menu, relecture, peinture, feuille, ongletMenu, rendu, renduJour;
+    // What a day change repaints on the movements tab: both grids, the figures and the tree.
+    QList<QWidget*> changes;
+    for (const char* nom : {"DBGrid1", "DBGrid2", "GBQuantites", "GBMagasin", "VST1"}) {
+        changes << fenetre->findChild<QWidget*>(QString::fromLatin1(nom));
+    }
     for (int i = 0; i < 50; ++i) {
         const QDate d = QDate(2009, 1, 1).addDays((i * 37) % 365);
         menu.ms.push_back(chrono([&] { TMenuJour m(d); }));
@@ -132,6 +137,11 @@ int main(int argc, char** argv) {
         feuille.ms.push_back(chrono([&] { fenetre->ListeDenrees()->SetWorkingDate(d); }));
         // Every widget drawn, as after the window was covered: more than a day change needs.
         rendu.ms.push_back(chrono([&] { fenetre->grab(); }));
+        renduJour.ms.push_back(chrono([&] {
+            for (QWidget* w : changes) {
+                w->grab();
+            }
+        }));
         ongletMenu.ms.push_back(chrono([&] { fenetre->show_menu(); }));
     }
     Mesure sql;
@@ -173,6 +183,8 @@ int main(int argc, char** argv) {
                 ongletMenu.p90());
     std::printf("%-44s %10.2f %10.2f\n", "drawing the whole window (grab)", rendu.mediane(),
                 rendu.p90());
+    std::printf("%-44s %10.2f %10.2f\n", "drawing what a day change repaints (grab)",
+                renduJour.mediane(), renduJour.p90());
     std::printf("%-44s %10.2f %10.2f\n", "history tab opened", historique.mediane(),
                 historique.p90());
     fenetre.reset();
