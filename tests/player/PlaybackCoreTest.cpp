@@ -1,3 +1,4 @@
+#include "CCommandLine.h"
 #include "FakeVideoWindow.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,19 @@ TEST(PlaybackCoreEnd, DelayStartsTheTimerAndTheLastVideoStaysStoppedAtItsEnd) {
     EXPECT_EQ(rig.core.PlayState(), StateStopped);
     EXPECT_EQ(rig.window.position, rig.window.length);
     EXPECT_EQ(rig.host.closes, 0);
+}
+
+// "-d -5" gives a delay of -5: no time to wait, the next video follows at once (never a timer
+// that cannot start and so stops the list).
+TEST(PlaybackCoreEnd, ANegativeDelayGoesOnAtOnce) {
+    CoreRig rig(2);
+    rig.core.SetDelay(ParsePlayerOptions({"list.txt", "-d", "-5"}).delay);
+    ASSERT_EQ(rig.core.Delay(), -5);
+    StartPlaying(rig);
+    rig.EndVideo();
+    EXPECT_EQ(rig.host.delayTimer, 0);
+    EXPECT_EQ(rig.core.CurrentIndex(), 1);
+    EXPECT_EQ(rig.window.mode, "playing");
 }
 
 TEST(PlaybackCoreEnd, AVeryLongDelayWaitsTheLongestTheTimerHolds) {

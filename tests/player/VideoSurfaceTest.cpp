@@ -6,6 +6,7 @@
 #include "CFullScreenWnd.h"
 #include "CMainFrame.h"
 #include "CMediaToolBar.h"
+#include "CToolBarContainer.h"
 #include "TestMedia.h"
 
 #include <QAction>
@@ -68,17 +69,21 @@ protected:
     }
     QRect Viewport() const { return InFrame(frame->View()->Container()); }
 
+    // A native window inside the view would be drawn over its neighbours, unclipped.
+    void ExpectNoNativeWindowInTheView() {
+        QList<QWidget*> widgets = frame->View()->findChildren<QWidget*>();
+        widgets << frame->View();
+        for (QWidget* w : widgets) {
+            EXPECT_FALSE(w->testAttribute(Qt::WA_NativeWindow)) << w->objectName().toStdString();
+        }
+    }
+
     // The picture is drawn by the window itself, clipped by the viewport: no native window in the
-    // main window, the surface's visible part inside the viewport, the scroll bars and the corner
+    // view, the surface's visible part inside the viewport, the scroll bars and the corner
     // box beside it, and on screen no video pixel outside the viewport while it is full of them.
     void ExpectInsideViewport(const std::string& label) {
         SCOPED_TRACE(label);
-        for (QWidget* w : frame->findChildren<QWidget*>()) {
-            if (!w->isWindow() && w->isVisible()) {
-                EXPECT_FALSE(w->testAttribute(Qt::WA_NativeWindow))
-                    << w->objectName().toStdString();
-            }
-        }
+        ExpectNoNativeWindowInTheView();
         QWidget* surface = Surface();
         ASSERT_NE(surface, nullptr);
         ASSERT_TRUE(surface->isVisible());
@@ -109,7 +114,15 @@ protected:
             }
         }
         EXPECT_EQ(outside, 0);
-        EXPECT_GE(inside, viewport.width() * viewport.height() * 95 / 100);
+        // In full screen the toolbar strip lies over the top of the picture while it is shown.
+        int covered = 0;
+        if (const QWidget* strip = frame->ToolBarContainer(); strip->isVisible()) {
+            const QRect over =
+                QRect(frame->mapFromGlobal(strip->mapToGlobal(QPoint(0, 0))), strip->size())
+                    .intersected(viewport);
+            covered = over.width() * over.height();
+        }
+        EXPECT_GE(inside, (viewport.width() * viewport.height() - covered) * 95 / 100);
     }
 
     static inline std::unique_ptr<QTemporaryDir> s_media;
@@ -164,7 +177,12 @@ TEST_F(VideoSurfaceTest, FullScreenKeepsThePictureInsideTheView) {
     ASSERT_TRUE(frame->IsFullScreen());
     QTest::qWait(200);
     EXPECT_TRUE(frame->View()->VerticalBar()->isVisible());
-    ExpectInsideViewport("full screen at 150");
+    ExpectInsideViewport("full screen at 150, bars shown");
+    // The mouse away from the bars hides them; the picture takes the whole screen.
+    frame->AutoHideStep(QPoint(frame->width() / 2, frame->height() / 2));
+    QTest::qWait(50);
+    ASSERT_FALSE(frame->ToolBarContainer()->isVisible());
+    ExpectInsideViewport("full screen at 150, bars hidden");
     frame->View()->Core().SetZoom(100);
     QTest::qWait(50);
     ExpectInsideViewport("full screen at 100");
@@ -175,11 +193,7 @@ TEST_F(VideoSurfaceTest, NothingShowsWhileNothingIsOpen) {
     QWidget* surface = Surface();
     ASSERT_NE(surface, nullptr);
     EXPECT_FALSE(surface->isVisible());
-    for (QWidget* w : frame->findChildren<QWidget*>()) {
-        if (!w->isWindow()) {
-            EXPECT_FALSE(w->testAttribute(Qt::WA_NativeWindow)) << w->objectName().toStdString();
-        }
-    }
+    ExpectNoNativeWindowInTheView();
     const QImage view = frame->View()->grab().toImage();
     EXPECT_EQ(view.pixel(view.width() / 2, view.height() / 2), 0xFFABABABu);
 }
