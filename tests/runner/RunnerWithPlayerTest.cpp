@@ -41,9 +41,9 @@ private:
 };
 
 TEST(RunnerWithPlayer, DamagedRecordingIsNamedAndThePlayerPlaysTheOthers) {
-    ScopedRunEnvironment env;
-    QTemporaryDir media;
+    QTemporaryDir media; // made before the run's private TMPDIR takes over
     ASSERT_TRUE(media.isValid());
+    ScopedRunEnvironment env;
     PackageContents contents;
     for (const char* name : {"first.avi", "broken.avi", "last.avi"}) {
         const QString path = media.filePath(QString::fromLatin1(name));
@@ -100,7 +100,8 @@ TEST(RunnerWithPlayer, DamagedRecordingIsNamedAndThePlayerPlaysTheOthers) {
     EXPECT_EQ(err.find("opened 2"), std::string::npos) << "a third recording was listed";
     EXPECT_EQ(err.find("broken.avi", err.find("left out") + 1), std::string::npos)
         << "the player saw the damaged recording";
-    EXPECT_TRUE(env.leftInTempBase().empty());
+    const std::set<std::string> left = env.leftInTempBase();
+    EXPECT_TRUE(left.empty()) << (left.empty() ? std::string() : *left.begin());
 }
 
 } // namespace
