@@ -126,6 +126,8 @@ CVidoraExtractorDlg::Outcome CVidoraExtractorDlg::Run() {
                          name.c_str());
             names << fromLocal(name);
         }
+        // The extraction is over: the message stands alone, not over a finished progress bar.
+        hide();
         m_runnerUi.ShowMessage(this, QMessageBox::Warning, RunnerTexts::kProgramName,
                                RunnerTexts::kRecordingsLeftOut.arg(names.join(QLatin1Char('\n'))));
     }
