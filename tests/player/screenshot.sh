@@ -53,7 +53,7 @@ export QT_MEDIA_BACKEND=gstreamer XDG_RUNTIME_DIR="$work/runtime"
 pid=\$!
 sleep 6
 import -window root "$out/small.png"
-kill \$pid
+kill \$pid; wait \$pid 2>/dev/null || true
 
 "$build/bin/vidoraplayer" "$work/large/FileList.txt" -g >"$work/large.log" 2>&1 &
 pid=\$!
@@ -76,7 +76,7 @@ sleep 0.5
 xdotool mouseup 1
 sleep 1
 import -window root "$out/large-150-pan.png"
-kill \$pid
+kill \$pid; wait \$pid 2>/dev/null || true
 
 TMPDIR="$work" "$work/show.run" >"$work/runner.log" 2>&1 &
 pid=\$!
@@ -89,5 +89,6 @@ kill \$pid 2>/dev/null || true
 sleep 1
 SHOT
 chmod +x "$work/shot.sh"
-xvfb-run -a -s '-screen 0 1280x1024x24' "$work/shot.sh"
+# -br: a black root that is repainted when a window goes, so no old picture stays behind.
+xvfb-run -a -s '-screen 0 1280x1024x24 -br' "$work/shot.sh"
 cat "$work/runner.log"
