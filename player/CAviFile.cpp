@@ -80,10 +80,64 @@ QImage ToImage(const AVFrame* frame, QSize target) {
     return image;
 }
 
+// Frame number `wanted` of the stream (the last one there is when the stream is shorter), in
+// its own format; null when none could be decoded.
+std::unique_ptr<AVFrame, FrameFreer> DecodeFrame(AVFormatContext* context, int stream, int wanted) {
+    const AVCodecParameters* parameters = context->streams[stream]->codecpar;
+    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+    if (codec == nullptr) {
+        return {};
+    }
+    std::unique_ptr<AVCodecContext, CodecFreer> decoder(avcodec_alloc_context3(codec));
+    if (!decoder || avcodec_parameters_to_context(decoder.get(), parameters) < 0) {
+        return {};
+    }
+    decoder->thread_count = 1;
+    if (avcodec_open2(decoder.get(), codec, nullptr) < 0) {
+        return {};
+    }
+    std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+    std::unique_ptr<AVFrame, FrameFreer> kept(av_frame_alloc());
+    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+    if (!frame || !kept || !packet) {
+        return {};
+    }
+    int decoded = 0;
+    bool flushed = false;
+    while (decoded <= wanted && !flushed) {
+        const int read = av_read_frame(context, packet.get());
+        if (read < 0) {
+            avcodec_send_packet(decoder.get(), nullptr);
+            flushed = true;
+        } else if (packet->stream_index != stream) {
+            av_packet_unref(packet.get());
+            continue;
+        } else {
+            const int sent = avcodec_send_packet(decoder.get(), packet.get());
+            av_packet_unref(packet.get());
+            if (sent < 0 && sent != AVERROR(EAGAIN)) {
+                continue;
+            }
+        }
+        while (decoded <= wanted && avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
+            av_frame_unref(kept.get());
+            av_frame_move_ref(kept.get(), frame.get());
+            ++decoded;
+        }
+    }
+    if (decoded == 0 || kept->width <= 0 || kept->height <= 0) {
+        return {};
+    }
+    return kept;
+}
+
 } // namespace
 
-bool CAviFile::Probe(const QString& path, VideoFileInfo& info) {
+bool CAviFile::Probe(const QString& path, VideoFileInfo& info, QImage* firstFrame) {
     info = {};
+    if (firstFrame != nullptr) {
+        *firstFrame = QImage();
+    }
     FormatPtr context = OpenInput(path);
     if (!context) {
         return false;
@@ -98,6 +152,11 @@ bool CAviFile::Probe(const QString& path, VideoFileInfo& info) {
     } else if (stream >= 0 && context->streams[stream]->duration != AV_NOPTS_VALUE) {
         const AVStream* s = context->streams[stream];
         info.lengthMs = av_rescale_q(s->duration, s->time_base, AVRational{1, 1000});
+    }
+    if (firstFrame != nullptr && stream >= 0) {
+        if (const auto frame = DecodeFrame(context.get(), stream, 0)) {
+            *firstFrame = ToImage(frame.get(), QSize(frame->width, frame->height));
+        }
     }
     return true;
 }
@@ -120,50 +179,9 @@ QImage CAviFile::ReadFrame(const QString& path, const std::function<QSize(QSize)
     if (stream < 0) {
         return {};
     }
-    const AVCodecParameters* parameters = context->streams[stream]->codecpar;
-    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
-    if (codec == nullptr) {
+    const auto frame = DecodeFrame(context.get(), stream, 1);
+    if (!frame) {
         return {};
     }
-    std::unique_ptr<AVCodecContext, CodecFreer> decoder(avcodec_alloc_context3(codec));
-    if (!decoder || avcodec_parameters_to_context(decoder.get(), parameters) < 0) {
-        return {};
-    }
-    decoder->thread_count = 1;
-    if (avcodec_open2(decoder.get(), codec, nullptr) < 0) {
-        return {};
-    }
-    std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
-    std::unique_ptr<AVFrame, FrameFreer> kept(av_frame_alloc());
-    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-    if (!frame || !kept || !packet) {
-        return {};
-    }
-    int decoded = 0;
-    bool flushed = false;
-    while (decoded < 2 && !flushed) {
-        const int read = av_read_frame(context.get(), packet.get());
-        if (read < 0) {
-            avcodec_send_packet(decoder.get(), nullptr);
-            flushed = true;
-        } else if (packet->stream_index != stream) {
-            av_packet_unref(packet.get());
-            continue;
-        } else {
-            const int sent = avcodec_send_packet(decoder.get(), packet.get());
-            av_packet_unref(packet.get());
-            if (sent < 0 && sent != AVERROR(EAGAIN)) {
-                continue;
-            }
-        }
-        while (decoded < 2 && avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
-            av_frame_unref(kept.get());
-            av_frame_move_ref(kept.get(), frame.get());
-            ++decoded;
-        }
-    }
-    if (decoded == 0 || kept->width <= 0 || kept->height <= 0) {
-        return {};
-    }
-    return ToImage(kept.get(), fit(QSize(kept->width, kept->height)));
+    return ToImage(frame.get(), fit(QSize(frame->width, frame->height)));
 }

@@ -16,8 +16,9 @@ struct VideoFileInfo {
 
 class CAviFile {
 public:
-    // False when the file cannot be opened or read as a media file.
-    static bool Probe(const QString& path, VideoFileInfo& info);
+    // False when the file cannot be opened or read as a media file. With `firstFrame`, also
+    // decodes the first frame at its own size (null when it cannot be decoded).
+    static bool Probe(const QString& path, VideoFileInfo& info, QImage* firstFrame = nullptr);
 
     // The frame size of the file's first video stream, empty without one; false when the file
     // cannot be read.

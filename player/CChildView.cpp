@@ -5,6 +5,7 @@
 #include "CFullScreenWnd.h"
 #include "CMediaToolBar.h"
 #include "CQtVideoWindow.h"
+#include "PlayerIcons.h"
 #include "PlayerTexts.h"
 #include "UCVDialogs.h"
 
@@ -15,23 +16,30 @@
 #include <QSlider>
 #include <QStyle>
 
-namespace {
-const QColor kAppWorkspace(171, 171, 171);
-}
-
 CChildView::CChildView(QWidget* parent, WindowFactory makeWindow,
                        CPlaybackCore::FrameSizeReader readFrameSize)
     : QWidget(parent) {
     setObjectName(QStringLiteral("CChildView"));
     setFocusPolicy(Qt::StrongFocus);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kAppWorkspace);
+    palette.setColor(QPalette::Window, QColor(kAppWorkspaceRgb));
     setPalette(palette);
     setAutoFillBackground(true);
 
     m_container = new CFullScreenWnd(this);
     m_container->setGeometry(0, 0, 0, 0);
-    m_window = makeWindow ? makeWindow(m_container) : std::make_unique<CQtVideoWindow>(m_container);
+    if (makeWindow) {
+        m_window = makeWindow(m_container);
+    } else {
+        auto window = std::make_unique<CQtVideoWindow>(m_container);
+        if (!readFrameSize) {
+            // The window keeps what it read for the open that follows.
+            readFrameSize = [qt = window.get()](const QString& path, QSize& size) {
+                return qt->ReadFrameSize(path, size);
+            };
+        }
+        m_window = std::move(window);
+    }
     if (!m_window) {
         AfficherErreur(QStringLiteral("Unable to initialize preview."), kPlayerTitle, parent);
         return;
@@ -92,8 +100,8 @@ void CChildView::LayoutVideo() {
         return;
     }
     const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const QSize native = m_window->GetSource().isEmpty() ? QSize() : m_core->m_Native;
-    m_layout = ComputeVideoLayout(native, m_core->m_Zoom, rect(), barWidth, barWidth);
+    const QSize native = m_window->GetSource().isEmpty() ? QSize() : m_core->NativeSize();
+    m_layout = ComputeVideoLayout(native, m_core->Zoom(), rect(), barWidth, barWidth);
     const QSignalBlocker blockH(m_horizontal);
     const QSignalBlocker blockV(m_vertical);
     m_horizontal->setRange(0, m_layout.horizontalMaximum);
@@ -139,18 +147,18 @@ void CChildView::OnPan(int dx, int dy) {
 
 void CChildView::SetVolumeSlider(int maximum, int position) {
     if (m_toolBar != nullptr) {
-        const QSignalBlocker block(m_toolBar->m_VolumeSlider);
-        m_toolBar->m_VolumeSlider->setRange(0, maximum);
-        m_toolBar->m_VolumeSlider->setValue(position);
+        const QSignalBlocker block(m_toolBar->m_volumeSlider);
+        m_toolBar->m_volumeSlider->setRange(0, maximum);
+        m_toolBar->m_volumeSlider->setValue(position);
     }
 }
 
 int CChildView::VolumeSliderPosition() const {
-    return m_toolBar != nullptr ? m_toolBar->m_VolumeSlider->value() : 1000;
+    return m_toolBar != nullptr ? m_toolBar->m_volumeSlider->value() : 1000;
 }
 
 bool CChildView::IsMuteChecked() const {
-    return m_toolBar != nullptr && m_toolBar->m_Mute->isChecked();
+    return m_toolBar != nullptr && m_toolBar->m_mute->isChecked();
 }
 
 void CChildView::ShowMuted(bool muted) {
@@ -160,15 +168,15 @@ void CChildView::ShowMuted(bool muted) {
 }
 
 void CChildView::SetPositionSlider(int percent) {
-    if (m_toolBar != nullptr && !m_toolBar->m_PositionSlider->isSliderDown()) {
-        const QSignalBlocker block(m_toolBar->m_PositionSlider);
-        m_toolBar->m_PositionSlider->setValue(percent);
+    if (m_toolBar != nullptr && !m_toolBar->m_positionSlider->isSliderDown()) {
+        const QSignalBlocker block(m_toolBar->m_positionSlider);
+        m_toolBar->m_positionSlider->setValue(percent);
     }
 }
 
 void CChildView::SetTimeDisplay(const QString& text) {
     if (m_toolBar != nullptr) {
-        m_toolBar->m_TimeDisplay->setText(text);
+        m_toolBar->m_timeDisplay->setText(text);
     }
 }
 

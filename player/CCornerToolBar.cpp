@@ -20,7 +20,7 @@ CCornerToolBar::CCornerToolBar(QWidget* parent) : QToolBar(parent) {
         action->setData(id);
         return action;
     };
-    m_Minimize = add(PlayerIcon::Minimize, PlayerIds::Minimize, "Minimize");
-    m_Restore = add(PlayerIcon::Restore, PlayerIds::Restore, "Restore");
-    m_Close = add(PlayerIcon::Close, PlayerIds::Close, "Close");
+    m_minimize = add(PlayerIcon::Minimize, PlayerIds::Minimize, "Minimize");
+    m_restore = add(PlayerIcon::Restore, PlayerIds::Restore, "Restore");
+    m_close = add(PlayerIcon::Close, PlayerIds::Close, "Close");
 }

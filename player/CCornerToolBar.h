@@ -11,7 +11,7 @@ class CCornerToolBar : public QToolBar {
 public:
     explicit CCornerToolBar(QWidget* parent);
 
-    QAction* m_Minimize = nullptr;
-    QAction* m_Restore = nullptr;
-    QAction* m_Close = nullptr;
+    QAction* m_minimize = nullptr;
+    QAction* m_restore = nullptr;
+    QAction* m_close = nullptr;
 };

@@ -7,16 +7,13 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-namespace {
-const QColor kAppWorkspace(171, 171, 171);
-} // namespace
-
 CDlgBarListView::CDlgBarListView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("CDlgBarListView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 1, 0, 0);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("ListCtrl"));
+    m_list->setAccessibleName(QStringLiteral("Playlist"));
     m_list->setViewMode(QListView::IconMode);
     m_list->setFlow(QListView::LeftToRight);
     m_list->setWrapping(false);
@@ -29,7 +26,7 @@ CDlgBarListView::CDlgBarListView(QWidget* parent) : QWidget(parent) {
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette palette = m_list->palette();
-    palette.setColor(QPalette::Base, kAppWorkspace);
+    palette.setColor(QPalette::Base, QColor(kAppWorkspaceRgb));
     palette.setColor(QPalette::Text, Qt::white);
     // The selection stays visible when the list loses the focus.
     palette.setColor(QPalette::Inactive, QPalette::Highlight,

@@ -3,9 +3,11 @@
 #include "ui_CDlgExtractFile.h"
 
 #include "CSelfExtractor.h"
+#include "PlayerTexts.h"
 #include "UCVDialogs.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 
@@ -48,9 +50,9 @@ void CDlgExtractFile::Run() {
     auto callback = [this](int event, const ExtractEventData& data, void*) {
         QCoreApplication::processEvents();
         if (event == EV_ENTRY_BEGIN) {
-            m_ui->StaticLoading->setText(
-                QStringLiteral("Loading file: ") +
-                QString::fromLocal8Bit(data.name.data(), static_cast<qsizetype>(data.name.size())));
+            m_entryName =
+                QString::fromLocal8Bit(data.name.data(), static_cast<qsizetype>(data.name.size()));
+            m_ui->StaticLoading->setText(QStringLiteral("Loading file: ") + m_entryName);
         } else if (event == EV_ENTRY_PROGRESS) {
             m_ui->Progress->setValue(static_cast<int>(data.percent));
         }
@@ -68,5 +70,10 @@ bool CDlgExtractFile::Extract(int entryIndex, const QString& folder, const QStri
                               QWidget* parent) {
     CDlgExtractFile dialog(entryIndex, folder, packagePath, parent);
     Dialogs().execForm(dialog);
+    if (dialog.Result() == EX_BAD_DATA && !dialog.m_entryName.isEmpty()) {
+        // What was inflated before the damage is of no use.
+        QFile::remove(QDir(folder).filePath(dialog.m_entryName));
+        AfficherErreur(kDamagedRecording.arg(dialog.m_entryName), kPlayerTitle, parent);
+    }
     return dialog.Succeeded();
 }

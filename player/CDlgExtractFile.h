@@ -41,4 +41,5 @@ private:
     bool m_running = false;
     bool m_success = false;
     int m_result = 0;
+    QString m_entryName;
 };

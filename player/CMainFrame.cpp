@@ -37,125 +37,125 @@ CMainFrame::CMainFrame(const QStringList& playList, CChildView::WindowFactory ma
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_View = new CChildView(central, std::move(makeWindow), std::move(readFrameSize));
-    if (!m_View->IsValid()) {
+    m_view = new CChildView(central, std::move(makeWindow), std::move(readFrameSize));
+    if (!m_view->IsValid()) {
         return;
     }
-    m_ListBar = new CDlgBarListView(central);
-    layout->addWidget(m_View, 1);
-    layout->addWidget(m_ListBar, 0);
+    m_listBar = new CDlgBarListView(central);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_listBar, 0);
     setCentralWidget(central);
 
-    m_MediaBar = new CMediaToolBar(this);
-    addToolBar(Qt::TopToolBarArea, m_MediaBar);
-    m_Container = new CToolBarContainer(this);
-    m_CornerBar = new CCornerToolBar(m_Container);
-    m_Container->TakeCornerToolBar(m_CornerBar);
-    m_CornerBar->hide();
+    m_mediaBar = new CMediaToolBar(this);
+    addToolBar(Qt::TopToolBarArea, m_mediaBar);
+    m_container = new CToolBarContainer(this);
+    m_cornerBar = new CCornerToolBar(m_container);
+    m_container->TakeCornerToolBar(m_cornerBar);
+    m_cornerBar->hide();
 
-    m_ListBar->Fill(playList);
-    m_ListBar->setVisible(playList.size() >= 2);
-    m_View->Attach(m_MediaBar, m_ListBar);
+    m_listBar->Fill(playList);
+    m_listBar->setVisible(playList.size() >= 2);
+    m_view->Attach(m_mediaBar, m_listBar);
 
-    CPlaybackCore& core = m_View->Core();
+    CPlaybackCore& core = m_view->Core();
     auto command = [this](QAction* action, auto handler) {
         connect(action, &QAction::triggered, this, [this, handler] {
             handler();
             UpdateCommandStates();
         });
     };
-    command(m_MediaBar->m_Play, [&core] { core.Play(); });
-    command(m_MediaBar->m_Pause, [&core] { core.Pause(); });
-    command(m_MediaBar->m_Stop, [&core] { core.Stop(); });
-    command(m_MediaBar->m_Rewind, [&core] { core.Rewind(); });
-    command(m_MediaBar->m_Forward, [&core] { core.Forward(); });
-    command(m_MediaBar->m_Previous, [&core] { core.PreviousTrack(); });
-    command(m_MediaBar->m_Next, [&core] { core.NextTrack(); });
-    command(m_MediaBar->m_Mute, [&core] { core.ToggleMute(); });
-    command(m_MediaBar->m_FullScreen, [this] { ToggleFullScreen(); });
-    command(m_CornerBar->m_Restore, [this] { LeaveFullScreen(); });
-    command(m_CornerBar->m_Close, [this] { close(); });
-    command(m_CornerBar->m_Minimize, [this] {
+    command(m_mediaBar->m_play, [&core] { core.Play(); });
+    command(m_mediaBar->m_pause, [&core] { core.Pause(); });
+    command(m_mediaBar->m_stop, [&core] { core.Stop(); });
+    command(m_mediaBar->m_rewind, [&core] { core.Rewind(); });
+    command(m_mediaBar->m_forward, [&core] { core.Forward(); });
+    command(m_mediaBar->m_previous, [&core] { core.PreviousTrack(); });
+    command(m_mediaBar->m_next, [&core] { core.NextTrack(); });
+    command(m_mediaBar->m_mute, [&core] { core.ToggleMute(); });
+    command(m_mediaBar->m_fullScreen, [this] { ToggleFullScreen(); });
+    command(m_cornerBar->m_restore, [this] { LeaveFullScreen(); });
+    command(m_cornerBar->m_close, [this] { close(); });
+    command(m_cornerBar->m_minimize, [this] {
         showMinimized();
-        m_Container->hide();
+        m_container->hide();
     });
-    connect(m_MediaBar, &CMediaToolBar::zoomMenuRequested, this, &CMainFrame::ShowZoomMenu);
-    connect(m_MediaBar, &CMediaToolBar::seekRequested, this,
+    connect(m_mediaBar, &CMediaToolBar::zoomMenuRequested, this, &CMainFrame::ShowZoomMenu);
+    connect(m_mediaBar, &CMediaToolBar::seekRequested, this,
             [&core](int percent) { core.SeekToPercent(percent); });
-    connect(m_MediaBar, &CMediaToolBar::volumeRequested, this,
+    connect(m_mediaBar, &CMediaToolBar::volumeRequested, this,
             [&core](int volume) { core.SetVolume(volume); });
 
-    connect(m_ListBar, &CDlgBarListView::itemSelected, this,
+    connect(m_listBar, &CDlgBarListView::itemSelected, this,
             [&core](int index) { core.OnTrackSelected(index); });
-    connect(m_ListBar, &CDlgBarListView::itemDoubleClicked, this,
+    connect(m_listBar, &CDlgBarListView::itemDoubleClicked, this,
             [&core](int index) { core.OnTrackDoubleClicked(index); });
 
-    connect(m_View, &CChildView::closeRequested, this, &QWidget::close);
-    connect(m_View, &CChildView::escapePressed, this, &CMainFrame::LeaveFullScreen);
-    connect(m_View, &CChildView::contextMenuRequested, this, &CMainFrame::ShowPopupMenu);
-    connect(m_View, &CChildView::containerMouseMoved, this, [this](const QPoint& position) {
+    connect(m_view, &CChildView::closeRequested, this, &QWidget::close);
+    connect(m_view, &CChildView::escapePressed, this, &CMainFrame::LeaveFullScreen);
+    connect(m_view, &CChildView::contextMenuRequested, this, &CMainFrame::ShowPopupMenu);
+    connect(m_view, &CChildView::containerMouseMoved, this, [this](const QPoint& position) {
         // The bars stay while the mouse moves near them.
-        if (m_FullScreen && m_MediaBar->isVisible() &&
-            position.y() < m_MediaBar->sizeHint().height()) {
-            m_AutoHidePeriod = kAutoHideShownMs;
-            m_AutoHideTimer.start(m_AutoHidePeriod);
+        if (m_fullScreen && m_mediaBar->isVisible() &&
+            position.y() < m_mediaBar->sizeHint().height()) {
+            m_autoHidePeriod = kAutoHideShownMs;
+            m_autoHideTimer.start(m_autoHidePeriod);
         }
     });
 
-    connect(&m_IdleTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
-    m_IdleTimer.start(100);
-    m_AutoHideTimer.setSingleShot(true);
-    connect(&m_AutoHideTimer, &QTimer::timeout, this, &CMainFrame::OnAutoHideTimer);
+    connect(&m_idleTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
+    m_idleTimer.start(100);
+    m_autoHideTimer.setSingleShot(true);
+    connect(&m_autoHideTimer, &QTimer::timeout, this, &CMainFrame::OnAutoHideTimer);
 
-    m_View->setFocus();
+    m_view->setFocus();
     resize(800, 600);
     UpdateCommandStates();
 }
 
 CMainFrame::~CMainFrame() {
-    m_AutoHideTimer.stop();
-    m_IdleTimer.stop();
+    m_autoHideTimer.stop();
+    m_idleTimer.stop();
 }
 
 bool CMainFrame::HasListBar() const {
-    return m_View->Core().Count() > 1;
+    return m_view->Core().Count() > 1;
 }
 
 PlayerStatus CMainFrame::Status() const {
-    CPlaybackCore& core = m_View->Core();
+    CPlaybackCore& core = m_view->Core();
     PlayerStatus status;
-    status.playState = core.m_PlayState;
+    status.playState = core.PlayState();
     status.position = core.Window().GetPosition();
     status.length = core.Window().GetLength();
-    status.currentIndex = core.m_CurrentIndex;
+    status.currentIndex = core.CurrentIndex();
     status.count = core.Count();
-    status.zoom = core.m_Zoom;
-    status.fullScreen = m_FullScreen;
+    status.zoom = core.Zoom();
+    status.fullScreen = m_fullScreen;
     return status;
 }
 
 void CMainFrame::UpdateCommandStates() {
     const CommandStates states = ComputeCommandStates(Status());
-    m_MediaBar->m_Play->setEnabled(states.play);
-    m_MediaBar->m_Pause->setEnabled(states.pause);
-    m_MediaBar->m_Stop->setEnabled(states.stop);
-    m_MediaBar->m_Rewind->setEnabled(states.rewind);
-    m_MediaBar->m_Forward->setEnabled(states.forward);
-    m_MediaBar->m_Previous->setEnabled(states.previous);
-    m_MediaBar->m_Next->setEnabled(states.next);
+    m_mediaBar->m_play->setEnabled(states.play);
+    m_mediaBar->m_pause->setEnabled(states.pause);
+    m_mediaBar->m_stop->setEnabled(states.stop);
+    m_mediaBar->m_rewind->setEnabled(states.rewind);
+    m_mediaBar->m_forward->setEnabled(states.forward);
+    m_mediaBar->m_previous->setEnabled(states.previous);
+    m_mediaBar->m_next->setEnabled(states.next);
 }
 
 void CMainFrame::BuildZoomMenu(QMenu* menu) {
     auto* group = new QActionGroup(menu);
     group->setExclusive(true);
-    CPlaybackCore& core = m_View->Core();
+    CPlaybackCore& core = m_view->Core();
     for (int i = 0; i < 6; ++i) {
         const int zoom = kZooms[i];
         QAction* item = menu->addAction(QStringLiteral("%1%").arg(zoom));
         item->setObjectName(QStringLiteral("Zoom%1").arg(zoom));
         item->setData(PlayerIds::MenuZoomFirst + i);
         item->setCheckable(true);
-        item->setChecked(core.m_Zoom == zoom);
+        item->setChecked(core.Zoom() == zoom);
         group->addAction(item);
         connect(item, &QAction::triggered, this, [&core, zoom] { core.SetZoom(zoom); });
     }
@@ -163,7 +163,7 @@ void CMainFrame::BuildZoomMenu(QMenu* menu) {
 
 void CMainFrame::BuildPopupMenu(QMenu* menu) {
     const PopupMenuState state = ComputePopupMenuState(Status());
-    CPlaybackCore& core = m_View->Core();
+    CPlaybackCore& core = m_view->Core();
     auto add = [menu](const QString& text, const char* name, int id) {
         QAction* action = menu->addAction(text);
         action->setObjectName(QString::fromLatin1(name));
@@ -172,7 +172,7 @@ void CMainFrame::BuildPopupMenu(QMenu* menu) {
     };
     QAction* play = add(state.playText, "PopupPlay", PlayerIds::MenuPlayPause);
     connect(play, &QAction::triggered, this, [&core] {
-        if (core.m_PlayState == StatePlaying) {
+        if (core.PlayState() == StatePlaying) {
             core.Pause();
         } else {
             core.Play();
@@ -203,7 +203,7 @@ void CMainFrame::BuildPopupMenu(QMenu* menu) {
 }
 
 void CMainFrame::ShowPopupMenu(const QPoint& globalPosition) {
-    QMenu menu(m_View);
+    QMenu menu(m_view);
     menu.setObjectName(QStringLiteral("PopUp"));
     BuildPopupMenu(&menu);
     menu.exec(globalPosition);
@@ -211,18 +211,18 @@ void CMainFrame::ShowPopupMenu(const QPoint& globalPosition) {
 }
 
 void CMainFrame::ShowZoomMenu() {
-    QToolButton* button = m_MediaBar->m_ZoomButton;
+    QToolButton* button = m_mediaBar->m_zoomButton;
     QMenu menu(this);
     BuildZoomMenu(&menu);
     button->setDown(true);
-    m_ZoomMenuOpen = true;
+    m_zoomMenuOpen = true;
     menu.exec(button->mapToGlobal(button->rect().bottomLeft() + QPoint(0, 1)));
-    m_ZoomMenuOpen = false;
+    m_zoomMenuOpen = false;
     button->setDown(false);
 }
 
 void CMainFrame::ToggleFullScreen() {
-    if (m_FullScreen) {
+    if (m_fullScreen) {
         LeaveFullScreen();
     } else {
         EnterFullScreen();
@@ -230,87 +230,87 @@ void CMainFrame::ToggleFullScreen() {
 }
 
 void CMainFrame::EnterFullScreen() {
-    m_SavedPlacement = saveGeometry();
-    m_WasMaximized = isMaximized();
-    m_FullScreen = true;
+    m_savedPlacement = saveGeometry();
+    m_wasMaximized = isMaximized();
+    m_fullScreen = true;
     activateWindow();
-    m_View->setFocus();
-    removeToolBar(m_MediaBar);
-    m_Container->TakeMediaToolBar(m_MediaBar);
-    m_CornerBar->show();
-    m_Container->show();
-    m_ListBar->setVisible(HasListBar());
-    m_LayoutState = 2;
-    m_AutoHidePeriod = kAutoHideShownMs;
-    m_AutoHideTimer.start(m_AutoHidePeriod);
+    m_view->setFocus();
+    removeToolBar(m_mediaBar);
+    m_container->TakeMediaToolBar(m_mediaBar);
+    m_cornerBar->show();
+    m_container->show();
+    m_listBar->setVisible(HasListBar());
+    m_layoutState = 2;
+    m_autoHidePeriod = kAutoHideShownMs;
+    m_autoHideTimer.start(m_autoHidePeriod);
     // Without a window manager the full-screen state alone does not resize the window.
     if (QScreen* display = screen()) {
         setGeometry(display->geometry());
     }
     showFullScreen();
-    m_Container->PlaceOnTop(m_MediaBar->sizeHint().height() + 4);
+    m_container->PlaceOnTop(m_mediaBar->sizeHint().height() + 4);
 }
 
 void CMainFrame::LeaveFullScreen() {
-    if (!m_FullScreen) {
+    if (!m_fullScreen) {
         return;
     }
-    m_AutoHideTimer.stop();
-    m_FullScreen = false;
-    m_Container->hide();
-    m_CornerBar->hide();
-    addToolBar(Qt::TopToolBarArea, m_MediaBar);
-    m_MediaBar->show();
-    m_ListBar->setVisible(HasListBar());
+    m_autoHideTimer.stop();
+    m_fullScreen = false;
+    m_container->hide();
+    m_cornerBar->hide();
+    addToolBar(Qt::TopToolBarArea, m_mediaBar);
+    m_mediaBar->show();
+    m_listBar->setVisible(HasListBar());
     showNormal();
-    restoreGeometry(m_SavedPlacement);
-    if (m_WasMaximized) {
+    restoreGeometry(m_savedPlacement);
+    if (m_wasMaximized) {
         showMaximized();
     }
-    m_LayoutState = 2;
+    m_layoutState = 2;
 }
 
 void CMainFrame::ShowBars(bool shown) {
-    const bool relayout = m_View->HorizontalBar()->isVisible();
+    const bool relayout = m_view->HorizontalBar()->isVisible();
     if (shown) {
-        m_Container->show();
-        m_CornerBar->show();
-        m_MediaBar->show();
-        m_Container->PlaceOnTop(m_MediaBar->sizeHint().height() + 4);
-        m_ListBar->setVisible(HasListBar());
-        m_AutoHidePeriod = kAutoHideShownMs;
+        m_container->show();
+        m_cornerBar->show();
+        m_mediaBar->show();
+        m_container->PlaceOnTop(m_mediaBar->sizeHint().height() + 4);
+        m_listBar->setVisible(HasListBar());
+        m_autoHidePeriod = kAutoHideShownMs;
     } else {
-        m_Container->hide();
-        m_ListBar->hide();
-        m_AutoHidePeriod = kAutoHideHiddenMs;
+        m_container->hide();
+        m_listBar->hide();
+        m_autoHidePeriod = kAutoHideHiddenMs;
     }
     if (relayout) {
-        m_View->LayoutVideo();
+        m_view->LayoutVideo();
     }
 }
 
 void CMainFrame::AutoHideStep(const QPoint& mouse) {
-    if (!m_FullScreen || isMinimized() || m_ZoomMenuOpen) {
+    if (!m_fullScreen || isMinimized() || m_zoomMenuOpen) {
         return;
     }
     BarZone zone;
-    zone.stripHeight = m_MediaBar->sizeHint().height() + 3;
+    zone.stripHeight = m_mediaBar->sizeHint().height() + 3;
     zone.hasListBar = HasListBar();
-    zone.listBarTop = height() - m_ListBar->height();
+    zone.listBarTop = height() - m_listBar->height();
     zone.scrollBarRaise =
-        m_View->HorizontalBar()->isVisible() ? m_View->HorizontalBar()->height() - 1 : 0;
+        m_view->HorizontalBar()->isVisible() ? m_view->HorizontalBar()->height() - 1 : 0;
     const bool inside = InBarZone(mouse, zone);
-    if (inside && !m_Container->isVisible()) {
+    if (inside && !m_container->isVisible()) {
         ShowBars(true);
-    } else if (!inside && m_Container->isVisible()) {
+    } else if (!inside && m_container->isVisible()) {
         ShowBars(false);
     }
 }
 
 void CMainFrame::OnAutoHideTimer() {
     AutoHideStep(mapFromGlobal(QCursor::pos()));
-    if (m_FullScreen) {
-        m_AutoHideTimer.start(m_AutoHidePeriod);
+    if (m_fullScreen) {
+        m_autoHideTimer.start(m_autoHidePeriod);
     }
 }
 
@@ -323,17 +323,17 @@ void CMainFrame::keyPressEvent(QKeyEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    m_AutoHideTimer.stop();
-    m_IdleTimer.stop();
-    if (m_ListBar != nullptr) {
-        m_ListBar->Worker().StopAndWait();
+    m_autoHideTimer.stop();
+    m_idleTimer.stop();
+    if (m_listBar != nullptr) {
+        m_listBar->Worker().StopAndWait();
     }
     event->accept();
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (m_FullScreen && m_Container->isVisible()) {
-        m_Container->PlaceOnTop(m_MediaBar->sizeHint().height() + 4);
+    if (m_fullScreen && m_container->isVisible()) {
+        m_container->PlaceOnTop(m_mediaBar->sizeHint().height() + 4);
     }
 }

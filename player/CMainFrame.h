@@ -24,17 +24,17 @@ public:
     ~CMainFrame() override;
 
     // False when the video view could not be created; such a frame is not to be shown.
-    bool IsValid() const { return m_View->IsValid(); }
-    CChildView* View() const { return m_View; }
-    CMediaToolBar* MediaToolBar() const { return m_MediaBar; }
-    CCornerToolBar* CornerToolBar() const { return m_CornerBar; }
-    CToolBarContainer* ToolBarContainer() const { return m_Container; }
-    CDlgBarListView* ListBar() const { return m_ListBar; }
+    bool IsValid() const { return m_view->IsValid(); }
+    CChildView* View() const { return m_view; }
+    CMediaToolBar* MediaToolBar() const { return m_mediaBar; }
+    CCornerToolBar* CornerToolBar() const { return m_cornerBar; }
+    CToolBarContainer* ToolBarContainer() const { return m_container; }
+    CDlgBarListView* ListBar() const { return m_listBar; }
 
-    bool IsFullScreen() const { return m_FullScreen; }
+    bool IsFullScreen() const { return m_fullScreen; }
     void ToggleFullScreen();
     void LeaveFullScreen();
-    int AutoHidePeriod() const { return m_AutoHidePeriod; }
+    int AutoHidePeriod() const { return m_autoHidePeriod; }
     // One tick of the auto-hide timer, with the mouse at `mouse` (frame coordinates).
     void AutoHideStep(const QPoint& mouse);
 
@@ -59,17 +59,17 @@ private:
     void ShowBars(bool shown);
     bool HasListBar() const;
 
-    CChildView* m_View = nullptr;
-    CMediaToolBar* m_MediaBar = nullptr;
-    CCornerToolBar* m_CornerBar = nullptr;
-    CToolBarContainer* m_Container = nullptr;
-    CDlgBarListView* m_ListBar = nullptr;
-    QTimer m_IdleTimer;
-    QTimer m_AutoHideTimer; // timer 102
-    int m_AutoHidePeriod = 2000;
-    bool m_FullScreen = false;
-    bool m_ZoomMenuOpen = false;
-    int m_LayoutState = 0;
-    QByteArray m_SavedPlacement;
-    bool m_WasMaximized = false;
+    CChildView* m_view = nullptr;
+    CMediaToolBar* m_mediaBar = nullptr;
+    CCornerToolBar* m_cornerBar = nullptr;
+    CToolBarContainer* m_container = nullptr;
+    CDlgBarListView* m_listBar = nullptr;
+    QTimer m_idleTimer;
+    QTimer m_autoHideTimer; // timer 102
+    int m_autoHidePeriod = 2000;
+    bool m_fullScreen = false;
+    bool m_zoomMenuOpen = false;
+    int m_layoutState = 0;
+    QByteArray m_savedPlacement;
+    bool m_wasMaximized = false;
 };

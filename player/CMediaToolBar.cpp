@@ -26,67 +26,71 @@ CMediaToolBar::CMediaToolBar(QWidget* parent) : QToolBar(parent) {
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setContextMenuPolicy(Qt::PreventContextMenu);
 
-    m_PositionSlider = new QSlider(Qt::Horizontal, this);
-    m_PositionSlider->setObjectName(QStringLiteral("PositionSlider"));
-    m_PositionSlider->setRange(0, 100);
-    m_PositionSlider->setPageStep(10);
-    m_PositionSlider->setTickPosition(QSlider::NoTicks);
-    m_PositionSlider->setFixedWidth(207);
-    m_PositionSlider->setFocusPolicy(Qt::NoFocus);
-    addWidget(m_PositionSlider);
+    m_positionSlider = new QSlider(Qt::Horizontal, this);
+    m_positionSlider->setObjectName(QStringLiteral("PositionSlider"));
+    m_positionSlider->setAccessibleName(QStringLiteral("Position"));
+    m_positionSlider->setRange(0, 100);
+    m_positionSlider->setPageStep(10);
+    m_positionSlider->setTickPosition(QSlider::NoTicks);
+    m_positionSlider->setFixedWidth(207);
+    m_positionSlider->setFocusPolicy(Qt::NoFocus);
+    addWidget(m_positionSlider);
     addSeparator();
 
-    m_FullScreen = AddButton(PlayerIds::FullScreen, 0, "FullScreen");
-    m_Play = AddButton(PlayerIds::Play, 1, "Play");
-    m_Pause = AddButton(PlayerIds::Pause, 2, "Pause");
-    m_Stop = AddButton(PlayerIds::Stop, 3, "Stop");
+    m_fullScreen = AddButton(PlayerIds::FullScreen, 0, "FullScreen");
+    m_play = AddButton(PlayerIds::Play, 1, "Play");
+    m_pause = AddButton(PlayerIds::Pause, 2, "Pause");
+    m_stop = AddButton(PlayerIds::Stop, 3, "Stop");
     addSeparator();
-    m_Previous = AddButton(PlayerIds::PreviousTrack, 4, "PreviousTrack");
-    m_Rewind = AddButton(PlayerIds::Rewind, 5, "Rewind");
-    m_Forward = AddButton(PlayerIds::Forward, 6, "Forward");
-    m_Next = AddButton(PlayerIds::NextTrack, 7, "NextTrack");
+    m_previous = AddButton(PlayerIds::PreviousTrack, 4, "PreviousTrack");
+    m_rewind = AddButton(PlayerIds::Rewind, 5, "Rewind");
+    m_forward = AddButton(PlayerIds::Forward, 6, "Forward");
+    m_next = AddButton(PlayerIds::NextTrack, 7, "NextTrack");
     addSeparator();
 
-    m_ZoomButton = new QToolButton(this);
-    m_ZoomButton->setObjectName(QStringLiteral("Zoom"));
-    m_ZoomButton->setIcon(MakePlayerIcon(kImages[8], 24));
-    m_ZoomButton->setIconSize(QSize(24, 24));
-    m_ZoomButton->setToolTip(ToolTipText(PlayerIds::Zoom));
-    m_ZoomButton->setAutoRaise(true);
+    m_zoomButton = new QToolButton(this);
+    m_zoomButton->setObjectName(QStringLiteral("Zoom"));
+    m_zoomButton->setIcon(MakePlayerIcon(kImages[8], 24));
+    m_zoomButton->setIconSize(QSize(24, 24));
+    m_zoomButton->setToolTip(ToolTipText(PlayerIds::Zoom));
+    m_zoomButton->setAccessibleName(ToolTipText(PlayerIds::Zoom));
+    m_zoomButton->setAutoRaise(true);
     // The whole button opens the menu (the frame shows it); the arrow is drawn beside the icon.
-    m_ZoomButton->setText(QStringLiteral("\u25BE"));
-    m_ZoomButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    connect(m_ZoomButton, &QToolButton::clicked, this, &CMediaToolBar::zoomMenuRequested);
-    addWidget(m_ZoomButton);
+    m_zoomButton->setText(QStringLiteral("\u25BE"));
+    m_zoomButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(m_zoomButton, &QToolButton::clicked, this, &CMediaToolBar::zoomMenuRequested);
+    addWidget(m_zoomButton);
     addSeparator();
 
-    m_Mute = AddButton(PlayerIds::Mute, 9, "Mute");
-    m_Mute->setCheckable(true);
+    m_mute = AddButton(PlayerIds::Mute, 9, "Mute");
+    m_mute->setCheckable(true);
 
-    m_VolumeSlider = new QSlider(Qt::Horizontal, this);
-    m_VolumeSlider->setObjectName(QStringLiteral("VolumeSlider"));
-    m_VolumeSlider->setRange(0, 100);
-    m_VolumeSlider->setPageStep(100);
-    m_VolumeSlider->setTickPosition(QSlider::NoTicks);
-    m_VolumeSlider->setFixedWidth(57);
-    m_VolumeSlider->setToolTip(ToolTipText(PlayerIds::VolumeSlider));
-    m_VolumeSlider->setFocusPolicy(Qt::NoFocus);
-    addWidget(m_VolumeSlider);
+    m_volumeSlider = new QSlider(Qt::Horizontal, this);
+    m_volumeSlider->setObjectName(QStringLiteral("VolumeSlider"));
+    m_volumeSlider->setRange(0, 100);
+    m_volumeSlider->setPageStep(100);
+    m_volumeSlider->setTickPosition(QSlider::NoTicks);
+    m_volumeSlider->setFixedWidth(57);
+    m_volumeSlider->setToolTip(ToolTipText(PlayerIds::VolumeSlider));
+    m_volumeSlider->setAccessibleName(ToolTipText(PlayerIds::VolumeSlider));
+    m_volumeSlider->setFocusPolicy(Qt::NoFocus);
+    addWidget(m_volumeSlider);
     addSeparator();
 
-    m_TimeDisplay = new QLineEdit(this);
-    m_TimeDisplay->setObjectName(QStringLiteral("TimeDisplay"));
-    m_TimeDisplay->setReadOnly(true);
-    m_TimeDisplay->setFocusPolicy(Qt::NoFocus);
-    m_TimeDisplay->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    const int textWidth = m_TimeDisplay->fontMetrics().horizontalAdvance(WidestTime());
+    m_timeDisplay = new QLineEdit(this);
+    m_timeDisplay->setObjectName(QStringLiteral("TimeDisplay"));
+    m_timeDisplay->setAccessibleName(QStringLiteral("Time"));
+    m_timeDisplay->setReadOnly(true);
+    m_timeDisplay->setFocusPolicy(Qt::NoFocus);
+    m_timeDisplay->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    const int textWidth = m_timeDisplay->fontMetrics().horizontalAdvance(WidestTime());
     // Room for the frame and the text margins around the widest text.
-    m_TimeDisplay->setFixedWidth(textWidth + 16);
-    m_TimeDisplay->setAlignment(Qt::AlignCenter);
-    addWidget(m_TimeDisplay);
+    m_timeDisplay->setFixedWidth(textWidth + 16);
+    m_timeDisplay->setAlignment(Qt::AlignCenter);
+    addWidget(m_timeDisplay);
 
-    WireSlider(m_PositionSlider, true);
-    WireSlider(m_VolumeSlider, false);
+    WireSlider(m_positionSlider, true);
+    WireSlider(m_volumeSlider, false);
 }
 
 QAction* CMediaToolBar::AddButton(int id, int image, const char* name) {
@@ -98,8 +102,8 @@ QAction* CMediaToolBar::AddButton(int id, int image, const char* name) {
 }
 
 void CMediaToolBar::ShowMuted(bool muted) {
-    m_Mute->setIcon(MakePlayerIcon(muted ? kImages[10] : kImages[9], 24));
-    m_VolumeSlider->setEnabled(!muted);
+    m_mute->setIcon(MakePlayerIcon(muted ? kImages[10] : kImages[9], 24));
+    m_volumeSlider->setEnabled(!muted);
     update();
 }
 

@@ -16,19 +16,19 @@ class CMediaToolBar : public QToolBar {
 public:
     explicit CMediaToolBar(QWidget* parent);
 
-    QAction* m_FullScreen = nullptr;
-    QAction* m_Play = nullptr;
-    QAction* m_Pause = nullptr;
-    QAction* m_Stop = nullptr;
-    QAction* m_Previous = nullptr;
-    QAction* m_Rewind = nullptr;
-    QAction* m_Forward = nullptr;
-    QAction* m_Next = nullptr;
-    QAction* m_Mute = nullptr;
-    QToolButton* m_ZoomButton = nullptr;
-    QSlider* m_PositionSlider = nullptr;
-    QSlider* m_VolumeSlider = nullptr;
-    QLineEdit* m_TimeDisplay = nullptr;
+    QAction* m_fullScreen = nullptr;
+    QAction* m_play = nullptr;
+    QAction* m_pause = nullptr;
+    QAction* m_stop = nullptr;
+    QAction* m_previous = nullptr;
+    QAction* m_rewind = nullptr;
+    QAction* m_forward = nullptr;
+    QAction* m_next = nullptr;
+    QAction* m_mute = nullptr;
+    QToolButton* m_zoomButton = nullptr;
+    QSlider* m_positionSlider = nullptr;
+    QSlider* m_volumeSlider = nullptr;
+    QLineEdit* m_timeDisplay = nullptr;
 
     // Speaker or muted speaker on the mute button; the volume slider is disabled while muted.
     void ShowMuted(bool muted);

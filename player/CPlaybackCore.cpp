@@ -26,19 +26,19 @@ bool CPlaybackCore::OpenVideo(int index) {
         return false;
     }
     // Without a package there is nothing to extract from: the videos are on disk as listed.
-    if (!m_Extracted.contains(index) && !m_AllExtracted && !m_PackagePath.isEmpty()) {
+    if (!m_extracted.contains(index) && !m_allExtracted && !m_packagePath.isEmpty()) {
         if (!m_host.ExtractVideo(index)) {
             return false;
         }
-        m_Extracted.append(index);
+        m_extracted.append(index);
     }
-    m_CurrentIndex = index;
-    const QString& path = m_PlayList.at(index);
+    m_currentIndex = index;
+    const QString& path = m_playList.at(index);
     QSize native;
     if (!m_readFrameSize(path, native)) {
         return false;
     }
-    m_Native = native;
+    m_native = native;
     if (m_window.Open(path) != 0) {
         return false;
     }
@@ -51,16 +51,16 @@ bool CPlaybackCore::OpenVideo(int index) {
     if (m_host.IsMuteChecked()) {
         m_window.SetVolume(0);
     }
-    m_FileOpen = true;
+    m_fileOpen = true;
     qCInfo(lcPlayer, "opened %d %s", index, qPrintable(path));
     return true;
 }
 
 void CPlaybackCore::Play() {
-    if (!m_FileOpen) {
+    if (!m_fileOpen) {
         return;
     }
-    m_PlayState = StatePlaying;
+    m_playState = StatePlaying;
     if (m_window.GetPosition() == m_window.GetLength()) {
         m_window.PlayFrom(0);
     } else {
@@ -69,12 +69,12 @@ void CPlaybackCore::Play() {
 }
 
 void CPlaybackCore::Pause() {
-    m_PlayState = StatePaused;
+    m_playState = StatePaused;
     m_window.Pause();
 }
 
 void CPlaybackCore::Stop() {
-    m_PlayState = StateStopped;
+    m_playState = StateStopped;
     m_window.Stop();
     m_window.SeekToStart();
 }
@@ -92,7 +92,7 @@ void CPlaybackCore::Rewind() {
     } else {
         m_window.Seek(position - step);
     }
-    if (m_PlayState == StatePlaying) {
+    if (m_playState == StatePlaying) {
         m_window.PlayFrom(m_window.GetPosition());
     }
 }
@@ -106,7 +106,7 @@ void CPlaybackCore::Forward() {
     } else {
         m_window.Seek(target);
     }
-    if (m_PlayState == StatePlaying) {
+    if (m_playState == StatePlaying) {
         // Beyond the end the window ends the video at once, as if it had run to its end.
         m_window.PlayFrom(std::min(target, length));
     } else {
@@ -118,7 +118,7 @@ void CPlaybackCore::SeekToPercent(int percent) {
     const qint64 target =
         static_cast<qint64>(static_cast<double>(m_window.GetLength()) * (percent / 100.0));
     m_window.Seek(target);
-    if (m_PlayState == StatePlaying) {
+    if (m_playState == StatePlaying) {
         m_window.PlayFrom(target);
     } else {
         m_window.Pause();
@@ -140,30 +140,30 @@ void CPlaybackCore::ToggleMute() {
 }
 
 void CPlaybackCore::SetZoom(int percent) {
-    m_Zoom = percent;
+    m_zoom = percent;
     const qint64 position = m_window.GetPosition();
     m_window.Seek(position);
-    if (m_PlayState == StatePlaying) {
+    if (m_playState == StatePlaying) {
         m_window.PlayFrom(position);
     }
     m_host.LayoutVideo();
 }
 
 void CPlaybackCore::PreviousTrack() {
-    if (Count() >= 2 && m_CurrentIndex > 0) {
-        m_host.SelectTrack(m_CurrentIndex - 1);
+    if (Count() >= 2 && m_currentIndex > 0) {
+        m_host.SelectTrack(m_currentIndex - 1);
     }
 }
 
 void CPlaybackCore::NextTrack() {
-    if (Count() >= 2 && m_CurrentIndex < Count() - 1) {
-        m_host.SelectTrack(m_CurrentIndex + 1);
+    if (Count() >= 2 && m_currentIndex < Count() - 1) {
+        m_host.SelectTrack(m_currentIndex + 1);
     }
 }
 
 void CPlaybackCore::OnDelayTimer() {
     m_host.StopDelayTimer();
-    m_host.SelectTrack(m_CurrentIndex + 1);
+    m_host.SelectTrack(m_currentIndex + 1);
     Play();
 }
 
@@ -191,35 +191,36 @@ void CPlaybackCore::OnNotifyMode() {
     if (position != 0 && position != end) {
         return; // stopped by the user part-way
     }
-    if (end != position && m_PlayState == StatePlaying) {
+    if (end != position && m_playState == StatePlaying) {
         Play();
         return;
     }
-    if (end == position && (m_PlayState == StatePlaying || m_PlayState == StatePaused)) {
-        qCInfo(lcPlayer, "ended %d at %lld ms", m_CurrentIndex, static_cast<long long>(end));
-        if (m_CurrentIndex < Count() - 1) {
-            if (m_Delay != 0) {
+    if (end == position && (m_playState == StatePlaying || m_playState == StatePaused)) {
+        qCInfo(lcPlayer, "ended %d at %lld ms", m_currentIndex, static_cast<long long>(end));
+        if (m_currentIndex < Count() - 1) {
+            // A negative delay waits no time at all (a timer cannot run backwards).
+            if (m_delay > 0) {
                 // A delay beyond what the timer holds waits as long as it can, not overflow.
                 m_host.StartDelayTimer(static_cast<int>(std::min<qint64>(
-                    static_cast<qint64>(m_Delay) * 1000, std::numeric_limits<int>::max())));
+                    static_cast<qint64>(m_delay) * 1000, std::numeric_limits<int>::max())));
                 return;
             }
-            m_host.SelectTrack(m_CurrentIndex + 1);
+            m_host.SelectTrack(m_currentIndex + 1);
             Play();
             return;
         }
-        if (m_ExitAfterCount) {
-            if (m_PlaysDone == m_PlayCount - 1) {
+        if (m_exitAfterCount) {
+            if (m_playsDone == m_playCount - 1) {
                 m_host.PostClose();
             } else {
-                ++m_PlaysDone;
+                ++m_playsDone;
                 m_host.SelectTrack(0);
                 Play();
                 return;
             }
         }
     }
-    if (m_PlayState == StateStopped) {
+    if (m_playState == StateStopped) {
         m_window.SeekToStart();
         return;
     }
@@ -227,12 +228,12 @@ void CPlaybackCore::OnNotifyMode() {
     if (position != end) {
         return;
     }
-    m_PlayState = StateStopped;
-    if (m_Repeat) {
+    m_playState = StateStopped;
+    if (m_repeat) {
         m_host.SelectTrack(0);
         Play();
         m_window.PlayFrom(0);
-        m_PlayState = StatePlaying;
+        m_playState = StatePlaying;
     }
 }
 

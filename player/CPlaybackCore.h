@@ -68,23 +68,31 @@ public:
     void OnNotifyMode() override;
     void OnNotifyPos() override;
 
-    // Settings and state.
-    QStringList m_PlayList;
-    int m_CurrentIndex = 0;
-    int m_PlayState = StateStopped;
-    bool m_FileOpen = false;
-    int m_Zoom = 100;
-    QSize m_Native;
-    QList<int> m_Extracted{0}; // the runner extracts the first video before the player starts
-    bool m_ExitAfterCount = false;
-    bool m_Repeat = false;
-    int m_PlayCount = 0;
-    int m_PlaysDone = 0;
-    int m_Delay = 0;
-    QString m_PackagePath;
-    bool m_AllExtracted = false;
+    // Settings, given once at start-up.
+    void SetPlayList(const QStringList& playList) { m_playList = playList; }
+    void SetExitAfterCount(bool on) { m_exitAfterCount = on; }
+    void SetRepeat(bool on) { m_repeat = on; }
+    void SetPlayCount(int count) { m_playCount = count; }
+    void SetDelay(int seconds) { m_delay = seconds; }
+    void SetPackagePath(const QString& path) { m_packagePath = path; }
+    void SetAllExtracted(bool on) { m_allExtracted = on; }
 
-    int Count() const { return static_cast<int>(m_PlayList.size()); }
+    const QStringList& PlayList() const { return m_playList; }
+    bool ExitAfterCount() const { return m_exitAfterCount; }
+    bool Repeat() const { return m_repeat; }
+    int PlayCount() const { return m_playCount; }
+    int Delay() const { return m_delay; }
+    const QString& PackagePath() const { return m_packagePath; }
+    bool AllExtracted() const { return m_allExtracted; }
+
+    // State.
+    int CurrentIndex() const { return m_currentIndex; }
+    int PlayState() const { return m_playState; }
+    bool IsFileOpen() const { return m_fileOpen; }
+    int Zoom() const { return m_zoom; }
+    QSize NativeSize() const { return m_native; }
+
+    int Count() const { return static_cast<int>(m_playList.size()); }
     IVideoWindow& Window() { return m_window; }
     const IVideoWindow& Window() const { return m_window; }
 
@@ -92,6 +100,21 @@ private:
     IVideoWindow& m_window;
     IPlaybackHost& m_host;
     FrameSizeReader m_readFrameSize;
+
+    QStringList m_playList;
+    int m_currentIndex = 0;
+    int m_playState = StateStopped;
+    bool m_fileOpen = false;
+    int m_zoom = 100;
+    QSize m_native;
+    QList<int> m_extracted{0}; // the runner extracts the first video before the player starts
+    bool m_exitAfterCount = false;
+    bool m_repeat = false;
+    int m_playCount = 0;
+    int m_playsDone = 0;
+    int m_delay = 0;
+    QString m_packagePath;
+    bool m_allExtracted = false;
 };
 
 // "%02d : %02d / %02d : %02d": minutes and seconds of the position and of the length.

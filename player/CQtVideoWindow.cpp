@@ -1,22 +1,20 @@
 #include "CQtVideoWindow.h"
 
-#include "CAviFile.h"
+#include "CVideoSurface.h"
 
 #include <QUrl>
-#include <QVideoWidget>
 
 #include <algorithm>
 #include <cmath>
 
 CQtVideoWindow::CQtVideoWindow(QWidget* container) {
-    m_video = new QVideoWidget(container);
-    m_video->setObjectName(QStringLiteral("VideoWindow"));
-    // Mouse input goes to the container (panning, the right-click menu).
-    m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_video = new CVideoSurface(container);
     m_video->setGeometry(0, 0, 0, 0);
-    m_video->show();
+    // Nothing shows while nothing is open.
+    m_video->hide();
     m_player.setAudioOutput(&m_audio);
-    m_player.setVideoOutput(m_video);
+    m_player.setVideoSink(&m_sink);
+    connect(&m_sink, &QVideoSink::videoFrameChanged, this, &CQtVideoWindow::OnFrame);
     connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &CQtVideoWindow::OnMediaStatus);
     connect(&m_positionTimer, &QTimer::timeout, this, &CQtVideoWindow::OnTick);
     m_positionTimer.start(m_inactiveMs);
@@ -56,12 +54,29 @@ void CQtVideoWindow::SetMode(const QString& mode, bool forceNotify) {
         Qt::QueuedConnection);
 }
 
+bool CQtVideoWindow::ReadFrameSize(const QString& path, QSize& size) {
+    m_readPath.clear();
+    if (!CAviFile::Probe(path, m_readInfo, &m_readStill)) {
+        return false;
+    }
+    m_readPath = path;
+    size = m_readInfo.frameSize;
+    return true;
+}
+
 int CQtVideoWindow::Open(const QString& path) {
     Close();
-    VideoFileInfo info;
-    if (!CAviFile::Probe(path, info)) {
-        return 1;
+    if (m_readPath != path) {
+        QSize size;
+        if (!ReadFrameSize(path, size)) {
+            return 1;
+        }
     }
+    const VideoFileInfo info = m_readInfo;
+    // The backend shows some codecs' first picture only once it plays: show it from the file.
+    const QImage still = m_readStill;
+    m_readPath.clear();
+    m_readStill = QImage();
     m_probedLength = info.lengthMs;
     m_frameSize = info.frameSize;
     m_position = 0;
@@ -71,6 +86,8 @@ int CQtVideoWindow::Open(const QString& path) {
     // A newly opened device starts at full volume.
     m_audio.setVolume(1.0f);
     m_player.setSource(QUrl::fromLocalFile(path));
+    m_video->SetStill(still);
+    m_video->setVisible(!m_frameSize.isEmpty());
     // Paused shows the first picture.
     m_player.pause();
     SetMode(QStringLiteral("stopped"));
@@ -151,6 +168,8 @@ void CQtVideoWindow::Close() {
     m_position = 0;
     m_probedLength = 0;
     m_frameSize = QSize();
+    m_video->Clear();
+    m_video->hide();
     SetMode(QStringLiteral("not ready"));
 }
 
@@ -186,6 +205,12 @@ QRect CQtVideoWindow::GetSource() const {
 
 QWidget* CQtVideoWindow::Widget() {
     return m_video;
+}
+
+void CQtVideoWindow::OnFrame(const QVideoFrame& frame) {
+    if (m_open) {
+        m_video->SetFrame(frame);
+    }
 }
 
 void CQtVideoWindow::ReachEnd() {

@@ -1,24 +1,31 @@
 #pragma once
 
-// The video window over Qt Multimedia: a QMediaPlayer drawing into a QVideoWidget with a
-// QAudioOutput, keeping the stop/seek semantics of a media-control window and its own 50 ms
-// position notification (the player's own positionChanged comes too seldom).
+// The video window over Qt Multimedia: a QMediaPlayer handing its frames through a QVideoSink to
+// a plain widget that paints them, with a QAudioOutput, keeping the stop/seek semantics of a
+// media-control window and its own 50 ms position notification (the player's own
+// positionChanged comes too seldom).
 
+#include "CAviFile.h"
 #include "IVideoWindow.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QObject>
 #include <QTimer>
+#include <QVideoSink>
 
-class QVideoWidget;
+class CVideoSurface;
 
 class CQtVideoWindow : public QObject, public IVideoWindow {
     Q_OBJECT
 public:
-    // The video widget is created inside `container`, which owns it.
+    // The picture widget is created inside `container`, which owns it and clips it.
     explicit CQtVideoWindow(QWidget* container);
     ~CQtVideoWindow() override;
+
+    // Reads the frame size of a file about to be opened; what was read serves the Open that
+    // follows for the same path, so that a file is read once when it opens.
+    bool ReadFrameSize(const QString& path, QSize& size);
 
     void SetOwner(IVideoWindowOwner* owner) override { m_owner = owner; }
     void SetTimers(int activeMs, int inactiveMs) override;
@@ -46,10 +53,13 @@ private:
     void OnTick();
     void OnMediaStatus(QMediaPlayer::MediaStatus status);
     void ReachEnd();
+    void OnFrame(const QVideoFrame& frame);
 
+    // The sink outlives the player that draws into it.
+    QVideoSink m_sink;
     QMediaPlayer m_player;
     QAudioOutput m_audio;
-    QVideoWidget* m_video = nullptr;
+    CVideoSurface* m_video = nullptr;
     QTimer m_positionTimer;
     IVideoWindowOwner* m_owner = nullptr;
     QString m_mode = QStringLiteral("not ready");
@@ -61,6 +71,10 @@ private:
     qint64 m_playTo = -1;
     qint64 m_probedLength = 0;
     QSize m_frameSize;
+    // The last file read by ReadFrameSize, with what was read.
+    QString m_readPath;
+    VideoFileInfo m_readInfo;
+    QImage m_readStill;
     int m_activeMs = 50;
     int m_inactiveMs = 50;
 };

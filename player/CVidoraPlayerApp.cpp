@@ -21,26 +21,26 @@ bool CVidoraPlayerApp::Start() {
     }
     CChildView* view = m_frame->View();
     CPlaybackCore& core = view->Core();
-    core.m_PlayList = m_playList;
+    core.SetPlayList(m_playList);
 
     // Without switches these keep their defaults, which the options already hold.
     m_frame->ListBar()->SetIconMode(m_options.iconMode);
-    core.m_ExitAfterCount = m_options.exitAfterCount;
-    core.m_Repeat = m_options.repeat;
-    core.m_PlayCount = m_options.playCount;
-    core.m_AllExtracted = m_options.allExtracted;
-    core.m_PackagePath = m_options.packagePath;
-    core.m_Delay = m_options.delay;
+    core.SetExitAfterCount(m_options.exitAfterCount);
+    core.SetRepeat(m_options.repeat);
+    core.SetPlayCount(m_options.playCount);
+    core.SetAllExtracted(m_options.allExtracted);
+    core.SetPackagePath(m_options.packagePath);
+    core.SetDelay(m_options.delay);
 
     CMainFrame* frame = m_frame.get();
     view->SetExtractor([&core, frame](int index) {
-        const QString path = core.m_PlayList.value(index);
+        const QString path = core.PlayList().value(index);
         return CDlgExtractFile::Extract(LoadFileEntryIndex(core.Count(), index),
-                                        QFileInfo(path).absolutePath(), core.m_PackagePath, frame);
+                                        QFileInfo(path).absolutePath(), core.PackagePath(), frame);
     });
 
     m_frame->show();
-    core.m_Zoom = 100;
+    core.SetZoom(100);
     m_frame->ListBar()->SelectTrack(0);
     QTimer::singleShot(200, m_frame.get(), [this] { FinishStart(); });
     return true;

@@ -3,9 +3,13 @@
 // The player's pictures, drawn by hand at run time: toolbar buttons, window buttons, the program
 // icon, the video file-type icon and the "no picture" mark.
 
+#include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+
+// The application-workspace colour: the view's background and the playlist's.
+inline constexpr QRgb kAppWorkspaceRgb = 0xFFABABAB;
 
 enum class PlayerIcon {
     FullScreen,

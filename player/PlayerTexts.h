@@ -34,6 +34,9 @@ constexpr int MenuExit = 32805;
 } // namespace PlayerIds
 
 inline const QString kPlayerTitle = QStringLiteral("Vidora Pro Player");
+// A recording of the package whose stream is damaged; %1 is its name.
+inline const QString kDamagedRecording =
+    QStringLiteral("The recording %1 is damaged and cannot be played.");
 
 // The tooltip of a toolbar command, also for the commands without a button; empty when none.
 QString ToolTipText(int commandId);

@@ -6,6 +6,7 @@
 #include "RunnerTexts.h"
 #include "ui_CVidoraExtractorDlg.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -49,6 +51,10 @@ void CVidoraExtractorDlg::RequestStop() {
     if (m_prompt) {
         m_prompt->reject();
     }
+    // A message waiting for the user does not hold the program up either.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != this) {
+        modal->close();
+    }
     if (m_player && m_player->state() != QProcess::NotRunning) {
         m_player->terminate();
     }
@@ -72,6 +78,7 @@ CVidoraExtractorDlg::Outcome CVidoraExtractorDlg::Run() {
         std::fprintf(stderr, "vidorashow: %s is not a readable package (%d)\n",
                      m_extractor.OwnPath().c_str(), read);
         CleanUp();
+        ShowFailure(PackageFailureText(read, fromLocal(m_extractor.OwnPath())));
         return Outcome::BadPackage;
     }
     m_settings = m_extractor.Settings();
@@ -109,7 +116,20 @@ CVidoraExtractorDlg::Outcome CVidoraExtractorDlg::Run() {
         // A damaged or refused player entry is never started.
         std::fprintf(stderr, "vidorashow: the player could not be extracted (%d)\n", result);
         CleanUp();
+        ShowFailure(RunnerTexts::kPlayerNotExtracted.arg(fromLocal(m_extractor.OwnPath())));
         return Outcome::PlayerNotWritten;
+    }
+    if (!m_leftOut.empty()) {
+        QStringList names;
+        for (const std::string& name : m_leftOut) {
+            std::fprintf(stderr, "vidorashow: %s could not be extracted and is left out\n",
+                         name.c_str());
+            names << fromLocal(name);
+        }
+        // The extraction is over: the message stands alone, not over a finished progress bar.
+        hide();
+        m_runnerUi.ShowMessage(this, QMessageBox::Warning, RunnerTexts::kProgramName,
+                               RunnerTexts::kRecordingsLeftOut.arg(names.join(QLatin1Char('\n'))));
     }
     WriteFileList();
     const Outcome outcome = StartPlayerAndWait();
@@ -118,9 +138,44 @@ CVidoraExtractorDlg::Outcome CVidoraExtractorDlg::Run() {
 }
 
 int CVidoraExtractorDlg::ExtractEverything() {
-    return m_extractor.ExtractAll(
+    const int result = m_extractor.ExtractAll(
         toLocal(m_tempFolder),
         [this](int event, const ExtractEventData& data, void*) { OnEventAll(event, data); });
+    if (result == EX_CANCELLED) {
+        return result;
+    }
+    // A recording that was begun but never written whole stays out of the list.
+    for (auto it = m_videoList.begin(); it != m_videoList.end();) {
+        if (m_writtenNames.count(*it) == 0) {
+            LeaveOut(*it);
+            it = m_videoList.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return result;
+}
+
+void CVidoraExtractorDlg::LeaveOut(const std::string& name) {
+    m_leftOut.push_back(name);
+    if (IsPlainEntryName(name)) {
+        QFile::remove(m_tempFolder + fromLocal(name));
+    }
+}
+
+QString CVidoraExtractorDlg::PackageFailureText(int result, const QString& package) {
+    switch (result) {
+    case EX_BAD_SIGNATURE:
+        return RunnerTexts::kNotAPackage.arg(package);
+    case EX_EMPTY:
+        return RunnerTexts::kPackageEmpty.arg(package);
+    default:
+        return RunnerTexts::kPackageUnreadable.arg(package);
+    }
+}
+
+void CVidoraExtractorDlg::ShowFailure(const QString& text) {
+    m_runnerUi.ShowMessage(this, QMessageBox::Critical, RunnerTexts::kProgramName, text);
 }
 
 int CVidoraExtractorDlg::ExtractPlayerThumbnailsAndFirstVideo() {
@@ -140,15 +195,48 @@ int CVidoraExtractorDlg::ExtractPlayerThumbnailsAndFirstVideo() {
     m_ui->captionLine->setText(RunnerTexts::kLoadingThumbnails);
     for (int k = count - 2; k >= n; --k) {
         result = m_extractor.ExtractEntry(k, folder, package, single);
-        if (result != EX_OK) {
+        if (result == EX_CANCELLED) {
             return result;
+        }
+        if (result != EX_OK) {
+            // A damaged thumbnail costs only its picture: the list shows the "no picture" mark.
+            const std::string name = EntryName(k);
+            std::fprintf(stderr, "vidorashow: thumbnail %s could not be extracted (%d)\n",
+                         name.c_str(), result);
+            if (IsPlainEntryName(name)) {
+                QFile::remove(m_tempFolder + fromLocal(name));
+            }
+            result = EX_OK;
         }
     }
     if (n > 0) {
         m_ui->captionLine->setText(RunnerTexts::kLoadingVideo);
-        result = m_extractor.ExtractEntry(n - 1, folder, package, single);
+    }
+    // The player expects the first video of its list on disk and finds the others by their place
+    // from the end of the package: a damaged first video is left out and the next one taken,
+    // which keeps both true.
+    for (int k = n - 1; k >= 0; --k) {
+        result = m_extractor.ExtractEntry(k, folder, package, single);
+        if (result == EX_OK || result == EX_CANCELLED) {
+            return result;
+        }
+        const std::string name = EntryName(k);
+        const auto listed = std::find(m_videoList.begin(), m_videoList.end(), name);
+        if (listed != m_videoList.end()) {
+            m_videoList.erase(listed);
+        } else if (!m_videoList.empty()) {
+            m_videoList.erase(m_videoList.begin());
+        }
+        LeaveOut(name);
     }
     return result;
+}
+
+std::string CVidoraExtractorDlg::EntryName(int index) const {
+    const auto& entries = m_extractor.Info().entries;
+    return index >= 0 && static_cast<std::size_t>(index) < entries.size()
+               ? entries[static_cast<std::size_t>(index)].name
+               : std::string();
 }
 
 void CVidoraExtractorDlg::SetProgress(int value) {
@@ -176,6 +264,7 @@ void CVidoraExtractorDlg::OnEventAll(int event, const ExtractEventData& data) {
                 RunnerTexts::kLoadingVideoOf.arg(m_state - 1).arg(m_videoTotal));
         }
     } else if (event == EV_ENTRY_WRITTEN) {
+        m_writtenNames.insert(name);
         if (m_state == 1 && name == m_playerName) {
             m_playerWritten = true;
         }
@@ -237,6 +326,9 @@ CVidoraExtractorDlg::Outcome CVidoraExtractorDlg::StartPlayerAndWait() {
     }
     m_player = nullptr;
     if (player.error() == QProcess::FailedToStart) {
+        std::fprintf(stderr, "vidorashow: the player could not be started: %s\n",
+                     qPrintable(player.errorString()));
+        ShowFailure(RunnerTexts::kPlayerNotStarted.arg(player.errorString()));
         return Outcome::PlayerNotStarted;
     }
     return Outcome::PlayerEnded;

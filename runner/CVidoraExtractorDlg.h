@@ -58,6 +58,12 @@ private:
     Outcome StartPlayerAndWait();
     void CleanUp();
     void SetProgress(int value);
+    // A recording that could not be extracted: off the disk, named to the user before the player
+    // starts.
+    void LeaveOut(const std::string& name);
+    std::string EntryName(int index) const;
+    void ShowFailure(const QString& text);
+    static QString PackageFailureText(int result, const QString& package);
 
     std::unique_ptr<Ui::CVidoraExtractorDlg> m_ui;
     QPointer<QDialog> m_prompt;
@@ -69,7 +75,9 @@ private:
     std::string m_playerName;
     bool m_playerWritten = false;
     std::vector<std::string> m_videoList;
-    std::set<std::string> m_begunNames; // every entry whose file may exist
+    std::set<std::string> m_begunNames;   // every entry whose file may exist
+    std::set<std::string> m_writtenNames; // entries written whole
+    std::vector<std::string> m_leftOut;   // recordings left out of the list
     int m_state = 0;
     int m_thumbnailCount = 0;
     int m_videoTotal = 0;

@@ -124,11 +124,24 @@ CoreRig::CoreRig(int count, qint64 lengthMs)
           return true;
       }) {
     host.core = &core;
+    QStringList playList;
     for (int i = 0; i < count; ++i) {
         const QString path = QStringLiteral("/videos/v%1.avi").arg(i);
-        core.m_PlayList << path;
+        playList << path;
         window.lengths.insert(path, lengthMs);
     }
+    core.SetPlayList(playList);
+}
+
+void CoreRig::PutInState(int state) {
+    core.Stop();
+    if (state != StateStopped) {
+        core.Play();
+    }
+    if (state == StatePaused) {
+        core.Pause();
+    }
+    DeliverAll();
 }
 
 void CoreRig::DeliverAll() {

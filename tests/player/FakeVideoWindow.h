@@ -97,4 +97,6 @@ struct CoreRig {
     // The current video runs to its end and the notifications are delivered until none is left.
     void EndVideo();
     void DeliverAll();
+    // Brings the core into a play state through its own operations.
+    void PutInState(int state);
 };

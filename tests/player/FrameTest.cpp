@@ -40,7 +40,7 @@ struct FrameRig {
                 size = native;
                 return playList.contains(path);
             });
-        frame->View()->Core().m_PlayList = playList;
+        frame->View()->Core().SetPlayList(playList);
         frame->show();
         frame->ListBar()->SelectTrack(0);
         frame->UpdateCommandStates();
@@ -66,8 +66,8 @@ TEST(PlayerFrame, OneVideoHidesThePlaylistBarAndDisablesTheTrackButtons) {
     FrameRig rig(1);
     EXPECT_EQ(rig.frame->windowTitle(), "Vidora Pro Player");
     EXPECT_TRUE(rig.frame->ListBar()->isHidden());
-    EXPECT_FALSE(rig.Bar().m_Previous->isEnabled());
-    EXPECT_FALSE(rig.Bar().m_Next->isEnabled());
+    EXPECT_FALSE(rig.Bar().m_previous->isEnabled());
+    EXPECT_FALSE(rig.Bar().m_next->isEnabled());
     rig.frame->ToggleFullScreen();
     EXPECT_TRUE(rig.frame->ListBar()->isHidden()) << "hidden in full-screen mode too";
     rig.frame->ToggleFullScreen();
@@ -75,8 +75,8 @@ TEST(PlayerFrame, OneVideoHidesThePlaylistBarAndDisablesTheTrackButtons) {
 
     FrameRig three(3);
     EXPECT_FALSE(three.frame->ListBar()->isHidden());
-    EXPECT_FALSE(three.Bar().m_Previous->isEnabled());
-    EXPECT_TRUE(three.Bar().m_Next->isEnabled());
+    EXPECT_FALSE(three.Bar().m_previous->isEnabled());
+    EXPECT_TRUE(three.Bar().m_next->isEnabled());
 }
 
 TEST(PlayerFrame, ButtonsAndTheRightClickMenuFollowThePlayState) {
@@ -84,25 +84,25 @@ TEST(PlayerFrame, ButtonsAndTheRightClickMenuFollowThePlayState) {
     EXPECT_EQ(rig.PopupText("PopupPlay"), "Play");
     EXPECT_EQ(rig.PopupText("PopupStop"), "Stop (disabled)");
     EXPECT_EQ(rig.PopupText("PopupFullScreen"), "Full Screen  ");
-    rig.Bar().m_Play->trigger();
-    EXPECT_EQ(rig.Core().m_PlayState, StatePlaying);
-    EXPECT_FALSE(rig.Bar().m_Play->isEnabled());
-    EXPECT_TRUE(rig.Bar().m_Pause->isEnabled());
+    rig.Bar().m_play->trigger();
+    EXPECT_EQ(rig.Core().PlayState(), StatePlaying);
+    EXPECT_FALSE(rig.Bar().m_play->isEnabled());
+    EXPECT_TRUE(rig.Bar().m_pause->isEnabled());
     EXPECT_EQ(rig.PopupText("PopupPlay"), "Pause");
     EXPECT_EQ(rig.PopupText("PopupStop"), "Stop");
-    rig.Bar().m_Pause->trigger();
-    EXPECT_TRUE(rig.Bar().m_Play->isEnabled());
-    EXPECT_FALSE(rig.Bar().m_Pause->isEnabled());
+    rig.Bar().m_pause->trigger();
+    EXPECT_TRUE(rig.Bar().m_play->isEnabled());
+    EXPECT_FALSE(rig.Bar().m_pause->isEnabled());
     EXPECT_EQ(rig.PopupText("PopupPlay"), "Play");
 
     // Rewind at exactly 50 ms is disabled, at 51 ms enabled.
     rig.window->position = 50;
     rig.frame->UpdateCommandStates();
-    EXPECT_FALSE(rig.Bar().m_Rewind->isEnabled());
+    EXPECT_FALSE(rig.Bar().m_rewind->isEnabled());
     EXPECT_EQ(rig.PopupText("PopupRewind"), "Rewind (disabled)");
     rig.window->position = 51;
     rig.frame->UpdateCommandStates();
-    EXPECT_TRUE(rig.Bar().m_Rewind->isEnabled());
+    EXPECT_TRUE(rig.Bar().m_rewind->isEnabled());
 
     rig.Core().SetZoom(75);
     EXPECT_EQ(rig.PopupText("Zoom75"), "75% (checked)");
@@ -116,32 +116,32 @@ TEST(PlayerFrame, PopupItemsRunTheirCommands) {
     QMenu menu;
     rig.frame->BuildPopupMenu(&menu);
     menu.findChild<QAction*>("PopupPlay")->trigger();
-    EXPECT_EQ(rig.Core().m_PlayState, StatePlaying);
+    EXPECT_EQ(rig.Core().PlayState(), StatePlaying);
     QMenu again;
     rig.frame->BuildPopupMenu(&again);
     again.findChild<QAction*>("PopupPlay")->trigger();
-    EXPECT_EQ(rig.Core().m_PlayState, StatePaused) << "the item pauses while playing";
+    EXPECT_EQ(rig.Core().PlayState(), StatePaused) << "the item pauses while playing";
     again.findChild<QAction*>("Zoom150")->trigger();
-    EXPECT_EQ(rig.Core().m_Zoom, 150);
+    EXPECT_EQ(rig.Core().Zoom(), 150);
 }
 
 TEST(PlayerFrame, MuteDisablesTheVolumeSliderAndSilences) {
     FrameRig rig(1);
-    QSlider* volume = rig.Bar().m_VolumeSlider;
+    QSlider* volume = rig.Bar().m_volumeSlider;
     EXPECT_EQ(volume->maximum(), 1000) << "range 0 to the video's volume";
     volume->setValue(700);
-    rig.Bar().m_Mute->trigger();
-    EXPECT_TRUE(rig.Bar().m_Mute->isChecked());
+    rig.Bar().m_mute->trigger();
+    EXPECT_TRUE(rig.Bar().m_mute->isChecked());
     EXPECT_FALSE(volume->isEnabled());
     EXPECT_EQ(rig.window->volume, 0);
-    rig.Bar().m_Mute->trigger();
+    rig.Bar().m_mute->trigger();
     EXPECT_TRUE(volume->isEnabled());
     EXPECT_EQ(rig.window->volume, 700);
 }
 
 TEST(PlayerFrame, SlidersPassTheirMovesOn) {
     FrameRig rig(1);
-    QSlider* position = rig.Bar().m_PositionSlider;
+    QSlider* position = rig.Bar().m_positionSlider;
     position->setValue(40);
     rig.window->calls.clear();
     position->triggerAction(QAbstractSlider::SliderPageStepAdd);
@@ -149,43 +149,43 @@ TEST(PlayerFrame, SlidersPassTheirMovesOn) {
     rig.window->calls.clear();
     position->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_TRUE(rig.window->calls.isEmpty()) << "single steps do nothing";
-    rig.Bar().m_VolumeSlider->setValue(900);
-    rig.Bar().m_VolumeSlider->triggerAction(QAbstractSlider::SliderPageStepSub);
+    rig.Bar().m_volumeSlider->setValue(900);
+    rig.Bar().m_volumeSlider->triggerAction(QAbstractSlider::SliderPageStepSub);
     EXPECT_EQ(rig.window->volume, 800) << "a page of 100";
 }
 
 TEST(PlayerFrame, TimeDisplayHoldsTheWidestTime) {
     FrameRig rig(1);
-    QLineEdit* time = rig.Bar().m_TimeDisplay;
+    QLineEdit* time = rig.Bar().m_timeDisplay;
     EXPECT_TRUE(time->isReadOnly());
     EXPECT_GE(time->width(), time->fontMetrics().horizontalAdvance("888:88:88/888:88:88"));
     rig.window->position = 7507000;
     rig.window->length = 7800000;
     rig.Core().OnNotifyPos();
     EXPECT_EQ(time->text(), "125 : 07 / 130 : 00");
-    EXPECT_EQ(rig.Bar().m_PositionSlider->value(), 96);
+    EXPECT_EQ(rig.Bar().m_positionSlider->value(), 96);
 }
 
 TEST(PlayerFrame, TooltipsCarryTheButtonTexts) {
     FrameRig rig(1);
     CMediaToolBar& bar = rig.Bar();
     const std::pair<QAction*, const char*> buttons[] = {
-        {bar.m_FullScreen, "Full Screen"},
-        {bar.m_Play, "Play"},
-        {bar.m_Pause, "Pause"},
-        {bar.m_Stop, "Stop"},
-        {bar.m_Previous, "Previous track"},
-        {bar.m_Rewind, "Rewind"},
-        {bar.m_Forward, "Forward"},
-        {bar.m_Next, "Next track"},
-        {bar.m_Mute, "Sound Mute"},
+        {bar.m_fullScreen, "Full Screen"},
+        {bar.m_play, "Play"},
+        {bar.m_pause, "Pause"},
+        {bar.m_stop, "Stop"},
+        {bar.m_previous, "Previous track"},
+        {bar.m_rewind, "Rewind"},
+        {bar.m_forward, "Forward"},
+        {bar.m_next, "Next track"},
+        {bar.m_mute, "Sound Mute"},
     };
     for (const auto& [action, text] : buttons) {
         EXPECT_EQ(action->toolTip(), text);
     }
-    EXPECT_EQ(bar.m_ZoomButton->toolTip(), "Zoom in");
-    EXPECT_EQ(bar.m_VolumeSlider->toolTip(), "Volume");
-    EXPECT_EQ(rig.frame->CornerToolBar()->m_Restore->toolTip(), "Restore");
+    EXPECT_EQ(bar.m_zoomButton->toolTip(), "Zoom in");
+    EXPECT_EQ(bar.m_volumeSlider->toolTip(), "Volume");
+    EXPECT_EQ(rig.frame->CornerToolBar()->m_restore->toolTip(), "Restore");
 }
 
 TEST(PlayerFullScreen, BarsHideAwayFromTheEdgesAndComeBackNearThem) {
@@ -222,7 +222,7 @@ TEST(PlayerFullScreen, BarsHideAwayFromTheEdgesAndComeBackNearThem) {
 TEST(PlayerFullScreen, RestoreButtonLeavesAndTheTimerRunsOnlyInFullScreen) {
     FrameRig rig(2);
     rig.frame->ToggleFullScreen();
-    rig.frame->CornerToolBar()->m_Restore->trigger();
+    rig.frame->CornerToolBar()->m_restore->trigger();
     EXPECT_FALSE(rig.frame->IsFullScreen());
     // Leaving twice does no harm.
     rig.frame->LeaveFullScreen();
@@ -284,8 +284,8 @@ TEST(PlayerView, DraggingAZoomedVideoPansIt) {
 TEST(PlayerView, ExitAfterTheLastPassClosesTheWindow) {
     QApplication::setQuitOnLastWindowClosed(false);
     FrameRig rig(1);
-    rig.Core().m_ExitAfterCount = true;
-    rig.Core().m_PlayCount = 1;
+    rig.Core().SetExitAfterCount(true);
+    rig.Core().SetPlayCount(1);
     rig.Core().Play();
     rig.window->RunToEnd();
     rig.window->Deliver();

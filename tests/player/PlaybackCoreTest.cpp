@@ -1,3 +1,4 @@
+#include "CCommandLine.h"
 #include "FakeVideoWindow.h"
 
 #include <gtest/gtest.h>
@@ -18,41 +19,54 @@ TEST(PlaybackCoreEnd, ThreeVideosWithoutDelayPlayOneAfterTheOther) {
     CoreRig rig(3);
     StartPlaying(rig);
     rig.EndVideo();
-    EXPECT_EQ(rig.core.m_CurrentIndex, 1);
-    EXPECT_EQ(rig.core.m_PlayState, StatePlaying);
+    EXPECT_EQ(rig.core.CurrentIndex(), 1);
+    EXPECT_EQ(rig.core.PlayState(), StatePlaying);
     EXPECT_EQ(rig.window.mode, "playing");
     EXPECT_EQ(rig.window.openPath, "/videos/v1.avi");
 }
 
 TEST(PlaybackCoreEnd, DelayStartsTheTimerAndTheLastVideoStaysStoppedAtItsEnd) {
     CoreRig rig(3);
-    rig.core.m_Delay = 2;
+    rig.core.SetDelay(2);
     StartPlaying(rig);
     for (int next = 1; next <= 2; ++next) {
         rig.EndVideo();
         EXPECT_EQ(rig.host.delayTimer, 2000);
-        EXPECT_EQ(rig.core.m_CurrentIndex, next - 1) << "nothing moves before the delay";
+        EXPECT_EQ(rig.core.CurrentIndex(), next - 1) << "nothing moves before the delay";
         rig.core.OnDelayTimer();
         rig.DeliverAll();
         EXPECT_EQ(rig.host.delayTimer, 0);
-        EXPECT_EQ(rig.core.m_CurrentIndex, next);
+        EXPECT_EQ(rig.core.CurrentIndex(), next);
         EXPECT_EQ(rig.window.mode, "playing");
     }
     rig.EndVideo();
     EXPECT_EQ(rig.host.delayTimer, 0);
-    EXPECT_EQ(rig.core.m_CurrentIndex, 2);
-    EXPECT_EQ(rig.core.m_PlayState, StateStopped);
+    EXPECT_EQ(rig.core.CurrentIndex(), 2);
+    EXPECT_EQ(rig.core.PlayState(), StateStopped);
     EXPECT_EQ(rig.window.position, rig.window.length);
     EXPECT_EQ(rig.host.closes, 0);
 }
 
+// "-d -5" gives a delay of -5: no time to wait, the next video follows at once (never a timer
+// that cannot start and so stops the list).
+TEST(PlaybackCoreEnd, ANegativeDelayGoesOnAtOnce) {
+    CoreRig rig(2);
+    rig.core.SetDelay(ParsePlayerOptions({"list.txt", "-d", "-5"}).delay);
+    ASSERT_EQ(rig.core.Delay(), -5);
+    StartPlaying(rig);
+    rig.EndVideo();
+    EXPECT_EQ(rig.host.delayTimer, 0);
+    EXPECT_EQ(rig.core.CurrentIndex(), 1);
+    EXPECT_EQ(rig.window.mode, "playing");
+}
+
 TEST(PlaybackCoreEnd, AVeryLongDelayWaitsTheLongestTheTimerHolds) {
     CoreRig rig(2);
-    rig.core.m_Delay = 3000000; // 3e9 ms does not fit an int
+    rig.core.SetDelay(3000000); // 3e9 ms does not fit an int
     StartPlaying(rig);
     rig.EndVideo();
     EXPECT_EQ(rig.host.delayTimer, std::numeric_limits<int>::max());
-    EXPECT_EQ(rig.core.m_CurrentIndex, 0);
+    EXPECT_EQ(rig.core.CurrentIndex(), 0);
 }
 
 TEST(PlaybackCoreEnd, ExitAfterCountPlaysTheListThatManyTimesThenCloses) {
@@ -64,8 +78,8 @@ TEST(PlaybackCoreEnd, ExitAfterCountPlaysTheListThatManyTimesThenCloses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.playCount);
         CoreRig rig(1);
-        rig.core.m_ExitAfterCount = true;
-        rig.core.m_PlayCount = c.playCount;
+        rig.core.SetExitAfterCount(true);
+        rig.core.SetPlayCount(c.playCount);
         StartPlaying(rig);
         int ends = 0;
         while (rig.host.closes == 0 && ends < 6) {
@@ -86,12 +100,12 @@ TEST(PlaybackCoreEnd, ExitAfterCountPlaysTheListThatManyTimesThenCloses) {
 
 TEST(PlaybackCoreEnd, ExitAfterCountWithSeveralVideosGoesBackToTheFirst) {
     CoreRig rig(2);
-    rig.core.m_ExitAfterCount = true;
-    rig.core.m_PlayCount = 2;
+    rig.core.SetExitAfterCount(true);
+    rig.core.SetPlayCount(2);
     StartPlaying(rig);
     rig.EndVideo();
     rig.EndVideo();
-    EXPECT_EQ(rig.core.m_CurrentIndex, 0);
+    EXPECT_EQ(rig.core.CurrentIndex(), 0);
     EXPECT_EQ(rig.window.mode, "playing");
     EXPECT_EQ(rig.host.closes, 0);
     rig.EndVideo();
@@ -101,12 +115,12 @@ TEST(PlaybackCoreEnd, ExitAfterCountWithSeveralVideosGoesBackToTheFirst) {
 
 TEST(PlaybackCoreEnd, RepeatStartsTheOnlyVideoAgainFromItsBeginning) {
     CoreRig rig(1);
-    rig.core.m_Repeat = true;
+    rig.core.SetRepeat(true);
     StartPlaying(rig);
     for (int pass = 0; pass < 3; ++pass) {
         rig.window.calls.clear();
         rig.EndVideo();
-        EXPECT_EQ(rig.core.m_PlayState, StatePlaying);
+        EXPECT_EQ(rig.core.PlayState(), StatePlaying);
         EXPECT_EQ(rig.window.mode, "playing");
         EXPECT_EQ(rig.window.position, 0);
         EXPECT_TRUE(rig.window.calls.contains("PlayFrom 0"))
@@ -116,13 +130,13 @@ TEST(PlaybackCoreEnd, RepeatStartsTheOnlyVideoAgainFromItsBeginning) {
 
 TEST(PlaybackCoreEnd, RepeatWithSeveralVideosSelectsTheFirstAgain) {
     CoreRig rig(2);
-    rig.core.m_Repeat = true;
+    rig.core.SetRepeat(true);
     StartPlaying(rig);
     rig.EndVideo();
     rig.EndVideo();
-    EXPECT_EQ(rig.core.m_CurrentIndex, 0);
+    EXPECT_EQ(rig.core.CurrentIndex(), 0);
     EXPECT_EQ(rig.window.openPath, "/videos/v0.avi");
-    EXPECT_EQ(rig.core.m_PlayState, StatePlaying);
+    EXPECT_EQ(rig.core.PlayState(), StatePlaying);
 }
 
 TEST(PlaybackCoreEnd, PausedVideoFoundStoppedAtItsEndGoesOnToTheNext) {
@@ -132,7 +146,7 @@ TEST(PlaybackCoreEnd, PausedVideoFoundStoppedAtItsEndGoesOnToTheNext) {
     rig.DeliverAll();
     rig.window.RunToEnd();
     rig.DeliverAll();
-    EXPECT_EQ(rig.core.m_CurrentIndex, 1);
+    EXPECT_EQ(rig.core.CurrentIndex(), 1);
     EXPECT_EQ(rig.window.mode, "playing");
 }
 
@@ -156,16 +170,16 @@ TEST(PlaybackCoreEnd, ModeChangesThatAreNotAnEndChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CoreRig rig(2);
-        rig.core.m_Repeat = true;
+        rig.core.SetRepeat(true);
         rig.host.SelectTrack(0);
         rig.DeliverAll();
-        rig.core.m_PlayState = c.playState;
+        rig.PutInState(c.playState);
         rig.window.mode = QString::fromLatin1(c.mode);
         rig.window.position = c.position;
         rig.window.calls.clear();
         rig.core.OnNotifyMode();
-        EXPECT_EQ(rig.core.m_PlayState, c.playStateAfter);
-        EXPECT_EQ(rig.core.m_CurrentIndex, 0);
+        EXPECT_EQ(rig.core.PlayState(), c.playStateAfter);
+        EXPECT_EQ(rig.core.CurrentIndex(), 0);
         EXPECT_EQ(rig.window.calls.contains("PlayTo 10000") ||
                       rig.window.calls.contains("PlayFrom 0"),
                   c.playCalled)
@@ -180,7 +194,7 @@ TEST(PlaybackCoreEnd, StoppedAtTheEndWhileStoppedGoesBackToTheStart) {
     rig.window.position = rig.window.length;
     rig.core.OnNotifyMode();
     EXPECT_EQ(rig.window.position, 0);
-    EXPECT_EQ(rig.core.m_CurrentIndex, 0);
+    EXPECT_EQ(rig.core.CurrentIndex(), 0);
 }
 
 struct SeekCase {
@@ -242,7 +256,7 @@ TEST(PlaybackCoreSeek, RewindAndForwardStepByATwentieth) {
         CoreRig rig(1, c.length);
         rig.host.SelectTrack(0);
         rig.DeliverAll();
-        rig.core.m_PlayState = c.playState;
+        rig.PutInState(c.playState);
         rig.window.mode = c.playState == StatePlaying ? "playing" : "stopped";
         rig.window.position = c.position;
         rig.window.calls.clear();
@@ -261,7 +275,7 @@ TEST(PlaybackCoreSeek, ForwardInTheLastTwentiethWhilePlayingEndsTheVideo) {
     rig.window.position = 97000;
     rig.core.Forward();
     rig.DeliverAll();
-    EXPECT_EQ(rig.core.m_CurrentIndex, 1);
+    EXPECT_EQ(rig.core.CurrentIndex(), 1);
 }
 
 TEST(PlaybackCoreSeek, SeekToPercentKeepsThePlayState) {
@@ -271,7 +285,7 @@ TEST(PlaybackCoreSeek, SeekToPercentKeepsThePlayState) {
     rig.window.calls.clear();
     rig.core.SeekToPercent(50);
     EXPECT_EQ(rig.window.calls, QStringList({"Seek 3500", "Pause"}));
-    rig.core.m_PlayState = StatePlaying;
+    rig.PutInState(StatePlaying);
     rig.window.calls.clear();
     rig.core.SeekToPercent(33);
     EXPECT_EQ(rig.window.calls, QStringList({"Seek 2310", "PlayFrom 2310"}));
@@ -280,7 +294,7 @@ TEST(PlaybackCoreSeek, SeekToPercentKeepsThePlayState) {
 TEST(PlaybackCorePlay, PlayAtTheEndStartsFromTheBeginningAndNeedsAnOpenFile) {
     CoreRig rig(1, 5000);
     rig.core.Play();
-    EXPECT_EQ(rig.core.m_PlayState, StateStopped) << "no video opened yet";
+    EXPECT_EQ(rig.core.PlayState(), StateStopped) << "no video opened yet";
     EXPECT_TRUE(rig.window.calls.isEmpty());
     rig.host.SelectTrack(0);
     rig.window.position = 5000;
@@ -301,12 +315,12 @@ TEST(PlaybackCoreOpen, OpeningLeavesTheVideoStoppedAtItsStartWithTheDeviceVolume
     rig.window.volume = 800;
     rig.window.calls.clear();
     ASSERT_TRUE(rig.core.OpenVideo(1));
-    EXPECT_EQ(rig.core.m_PlayState, StateStopped);
+    EXPECT_EQ(rig.core.PlayState(), StateStopped);
     EXPECT_EQ(rig.window.position, 0);
     EXPECT_EQ(rig.host.sliderMaximum, 1000) << "a newly opened device reports its maximum";
     EXPECT_EQ(rig.host.sliderPosition, 1000);
-    EXPECT_TRUE(rig.core.m_FileOpen);
-    EXPECT_EQ(rig.core.m_Native, QSize(320, 240));
+    EXPECT_TRUE(rig.core.IsFileOpen());
+    EXPECT_EQ(rig.core.NativeSize(), QSize(320, 240));
 }
 
 TEST(PlaybackCoreOpen, FailuresLeaveTheFileOpenFlagAndFallBackToTheFirstVideo) {
@@ -315,29 +329,29 @@ TEST(PlaybackCoreOpen, FailuresLeaveTheFileOpenFlagAndFallBackToTheFirstVideo) {
     EXPECT_FALSE(rig.core.OpenVideo(3));
     rig.window.lengths.remove("/videos/v2.avi");
     EXPECT_FALSE(rig.core.OpenVideo(2));
-    EXPECT_FALSE(rig.core.m_FileOpen);
+    EXPECT_FALSE(rig.core.IsFileOpen());
 
     // A selection that cannot be opened opens the first video; a double click does not play.
     rig.host.selected = 0;
     rig.host.SelectTrack(2);
     EXPECT_EQ(rig.window.openPath, "/videos/v0.avi");
-    EXPECT_EQ(rig.core.m_CurrentIndex, 0);
+    EXPECT_EQ(rig.core.CurrentIndex(), 0);
     rig.core.OnTrackDoubleClicked(2);
     EXPECT_EQ(rig.window.openPath, "/videos/v0.avi");
-    EXPECT_EQ(rig.core.m_PlayState, StateStopped);
+    EXPECT_EQ(rig.core.PlayState(), StateStopped);
     rig.core.OnTrackDoubleClicked(1);
     EXPECT_EQ(rig.window.openPath, "/videos/v1.avi");
-    EXPECT_EQ(rig.core.m_PlayState, StatePlaying);
+    EXPECT_EQ(rig.core.PlayState(), StatePlaying);
 }
 
 TEST(PlaybackCoreOpen, VideosNotOnDiskAreExtractedOnceFromThePackage) {
     CoreRig rig(3);
-    rig.core.m_PackagePath = "/tmp/show";
+    rig.core.SetPackagePath("/tmp/show");
     rig.host.extractable = {2};
     EXPECT_TRUE(rig.core.OpenVideo(0)) << "the runner extracted the first video";
     EXPECT_TRUE(rig.host.extractions.isEmpty());
     EXPECT_FALSE(rig.core.OpenVideo(1));
-    EXPECT_EQ(rig.core.m_CurrentIndex, 0) << "a failed extraction changes nothing";
+    EXPECT_EQ(rig.core.CurrentIndex(), 0) << "a failed extraction changes nothing";
     EXPECT_TRUE(rig.core.OpenVideo(2));
     EXPECT_TRUE(rig.core.OpenVideo(2));
     EXPECT_EQ(rig.host.extractions, QList<int>({1, 2}));
@@ -349,8 +363,8 @@ TEST(PlaybackCoreOpen, VideosNotOnDiskAreExtractedOnceFromThePackage) {
 TEST(PlaybackCoreOpen, NothingIsExtractedWhenAllAreOnDiskOrThereIsNoPackage) {
     for (const bool allExtracted : {true, false}) {
         CoreRig rig(3);
-        rig.core.m_AllExtracted = allExtracted;
-        rig.core.m_PackagePath = allExtracted ? "/tmp/show" : "";
+        rig.core.SetAllExtracted(allExtracted);
+        rig.core.SetPackagePath(allExtracted ? "/tmp/show" : "");
         EXPECT_TRUE(rig.core.OpenVideo(2));
         EXPECT_TRUE(rig.host.extractions.isEmpty());
     }
@@ -358,13 +372,13 @@ TEST(PlaybackCoreOpen, NothingIsExtractedWhenAllAreOnDiskOrThereIsNoPackage) {
 
 TEST(PlaybackCoreControls, SelectingByHandStopsTheDelayTimer) {
     CoreRig rig(3);
-    rig.core.m_Delay = 5;
+    rig.core.SetDelay(5);
     StartPlaying(rig);
     rig.EndVideo();
     ASSERT_EQ(rig.host.delayTimer, 5000);
     rig.host.SelectTrack(2);
     EXPECT_EQ(rig.host.delayTimer, 0);
-    EXPECT_EQ(rig.core.m_CurrentIndex, 2);
+    EXPECT_EQ(rig.core.CurrentIndex(), 2);
 }
 
 TEST(PlaybackCoreControls, PreviousAndNextOnlyWithinTheList) {
@@ -382,9 +396,9 @@ TEST(PlaybackCoreControls, PreviousAndNextOnlyWithinTheList) {
     rig.core.NextTrack();
     rig.core.NextTrack();
     EXPECT_EQ(rig.host.selected, 2);
-    EXPECT_EQ(rig.core.m_PlayState, StateStopped) << "a track so opened is stopped";
+    EXPECT_EQ(rig.core.PlayState(), StateStopped) << "a track so opened is stopped";
     rig.core.PreviousTrack();
-    EXPECT_EQ(rig.core.m_CurrentIndex, 1);
+    EXPECT_EQ(rig.core.CurrentIndex(), 1);
 }
 
 TEST(PlaybackCoreControls, MuteSilencesAndReleaseRestoresTheSliderVolume) {
@@ -412,7 +426,7 @@ TEST(PlaybackCoreControls, ZoomKeepsThePictureAndLaysOutAgain) {
     rig.window.calls.clear();
     const int layouts = rig.host.layouts;
     rig.core.SetZoom(150);
-    EXPECT_EQ(rig.core.m_Zoom, 150);
+    EXPECT_EQ(rig.core.Zoom(), 150);
     EXPECT_EQ(rig.window.calls, QStringList({"Seek 2500", "PlayFrom 2500"}));
     EXPECT_EQ(rig.host.layouts, layouts + 1);
 }

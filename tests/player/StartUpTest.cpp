@@ -58,19 +58,19 @@ TEST(PlayerStartUp, TheRunnersParametersStartPlayingInFullScreen) {
     EXPECT_EQ(frame->ListBar()->ListCtrl()->count(), 3);
     EXPECT_EQ(frame->ListBar()->SelectedIndex(), 0);
     EXPECT_EQ(rig.window->openPath, rig.dir.filePath("v0.avi")) << "track 0 is opened at once";
-    EXPECT_TRUE(core.m_Repeat);
-    EXPECT_TRUE(core.m_AllExtracted);
-    EXPECT_FALSE(core.m_ExitAfterCount);
-    EXPECT_EQ(core.m_PlayCount, 1);
-    EXPECT_EQ(core.m_Delay, 3);
-    EXPECT_TRUE(core.m_PackagePath.isEmpty());
-    EXPECT_EQ(core.m_Zoom, 100);
+    EXPECT_TRUE(core.Repeat());
+    EXPECT_TRUE(core.AllExtracted());
+    EXPECT_FALSE(core.ExitAfterCount());
+    EXPECT_EQ(core.PlayCount(), 1);
+    EXPECT_EQ(core.Delay(), 3);
+    EXPECT_TRUE(core.PackagePath().isEmpty());
+    EXPECT_EQ(core.Zoom(), 100);
     // Full screen, pictures and play come after 200 ms.
     EXPECT_FALSE(frame->IsFullScreen());
-    EXPECT_EQ(core.m_PlayState, StateStopped);
+    EXPECT_EQ(core.PlayState(), StateStopped);
     QTest::qWait(300);
     EXPECT_TRUE(frame->IsFullScreen());
-    EXPECT_EQ(core.m_PlayState, StatePlaying);
+    EXPECT_EQ(core.PlayState(), StatePlaying);
     EXPECT_EQ(rig.window->mode, "playing");
     EXPECT_EQ(frame->ListBar()->Worker().ThreadsStarted(), 1);
 }
@@ -82,10 +82,10 @@ TEST(PlayerStartUp, WithoutSwitchesTheDefaultsHold) {
     QTest::qWait(300);
     CPlaybackCore& core = app.Frame()->View()->Core();
     EXPECT_FALSE(app.Frame()->IsFullScreen());
-    EXPECT_EQ(core.m_PlayState, StateStopped);
+    EXPECT_EQ(core.PlayState(), StateStopped);
     EXPECT_TRUE(app.Frame()->ListBar()->isHidden()) << "one entry";
     EXPECT_FALSE(app.Frame()->ListBar()->IconMode());
-    EXPECT_FALSE(core.m_Repeat || core.m_ExitAfterCount || core.m_AllExtracted);
+    EXPECT_FALSE(core.Repeat() || core.ExitAfterCount() || core.AllExtracted());
 }
 
 TEST(PlayerStartUp, AMissingListGivesAnEmptyPlayer) {
@@ -94,7 +94,7 @@ TEST(PlayerStartUp, AMissingListGivesAnEmptyPlayer) {
     ASSERT_TRUE(app.Start());
     QTest::qWait(300);
     EXPECT_EQ(app.Frame()->View()->Core().Count(), 0);
-    EXPECT_FALSE(app.Frame()->View()->Core().m_FileOpen);
+    EXPECT_FALSE(app.Frame()->View()->Core().IsFileOpen());
     EXPECT_TRUE(app.Frame()->ListBar()->IconMode());
 }
 
@@ -144,12 +144,58 @@ TEST(PlayerStartUp, VideosOfAThumbnailPackageAreExtractedWhenFirstOpened) {
     EXPECT_EQ(dialogs.asked().at(0).kind, qtest::Asked::Form);
     EXPECT_EQ(ReadAll(QDir(folder).filePath("second.avi")), ReadAll(secondSource));
     EXPECT_EQ(window->openPath, QDir(folder).filePath("second.avi"));
-    EXPECT_EQ(app.Frame()->View()->Core().m_Native, QSize(64, 48));
+    EXPECT_EQ(app.Frame()->View()->Core().NativeSize(), QSize(64, 48));
 
     // Once extracted, a video opens without the dialog.
     app.Frame()->ListBar()->SelectTrack(0);
     app.Frame()->ListBar()->SelectTrack(1);
     EXPECT_EQ(dialogs.asked().size(), 1);
+}
+
+// A video of the package whose stream is damaged is named on screen, not left half-written, and
+// the first video is opened instead.
+TEST(PlayerStartUp, ADamagedVideoInThePackageIsNamedAndTheFirstOpened) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("run");
+    QDir().mkpath(folder);
+    const QString first = QDir(folder).filePath("first.avi");
+    ASSERT_TRUE(playertest::MakeAvi(first, {"-c:v", "mjpeg"}, 0.3));
+    const QString secondSource = dir.filePath("second.avi");
+    ASSERT_TRUE(playertest::MakeAvi(secondSource, {"-c:v", "mjpeg"}, 0.3));
+    pkgtest::PackageContents contents;
+    contents.entries = {{"second.avi", ReadAll(secondSource).toStdString()},
+                        {"first.avi", ReadAll(first).toStdString()},
+                        {"second.bmp", "B"},
+                        {"first.bmp", "A"},
+                        {"vidoraplayer", "PLAYER"}};
+    contents.entries[0].cutStreamTo = 1000;
+    const QString package = dir.filePath("show.run");
+    pkgtest::WritePackage(QFile::encodeName(package).toStdString(), contents);
+    QFile list(QDir(folder).filePath("FileList.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("first.avi|second.avi||");
+    list.close();
+
+    FakeVideoWindow* window = nullptr;
+    CVidoraPlayerApp app({list.fileName(), "-n", package}, [&](QWidget*) {
+        auto fake = std::make_unique<FakeVideoWindow>();
+        fake->lengths.insert(first, 300);
+        fake->lengths.insert(QDir(folder).filePath("second.avi"), 300);
+        window = fake.get();
+        return fake;
+    });
+    qtest::ScriptedDialogs dialogs;
+    dialogs.answerForm([](QDialog& form) { return form.exec(); }).answer(QMessageBox::Ok);
+    ASSERT_TRUE(app.Start());
+    app.Frame()->ListBar()->SelectTrack(1);
+    ASSERT_EQ(dialogs.asked().size(), 2) << dialogs.transcript().toStdString();
+    EXPECT_EQ(dialogs.asked().at(1).kind, qtest::Asked::Message);
+    EXPECT_EQ(dialogs.asked().at(1).title, "Vidora Pro Player");
+    EXPECT_EQ(dialogs.asked().at(1).text,
+              "The recording second.avi is damaged and cannot be played.");
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath("second.avi")));
+    EXPECT_EQ(window->openPath, first);
+    EXPECT_EQ(app.Frame()->View()->Core().CurrentIndex(), 0);
 }
 
 TEST(PlayerStartUp, AVideoWindowThatCannotBeCreatedStopsTheStart) {

@@ -29,7 +29,8 @@ protected:
         return path;
     }
 
-    void start(const std::string& package, const QProcessEnvironment& extra = {}) {
+    void start(const std::string& package, const QProcessEnvironment& extra = {},
+               QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels) {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert("QT_QPA_PLATFORM", "offscreen");
         // Else Qt makes its runtime folder under TMPDIR, which must end empty.
@@ -39,7 +40,7 @@ protected:
         e.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
         e.insert(extra);
         process.setProcessEnvironment(e);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.setProcessChannelMode(channels);
         process.start(QString::fromStdString(package), {});
         ASSERT_TRUE(process.waitForStarted(10000));
     }
@@ -133,8 +134,20 @@ TEST_F(RunnerProcessTest, StoppingTheRunnerEndsThePlayerAndCleansUp) {
     EXPECT_TRUE(env.leftInTempBase().empty());
 }
 
-TEST_F(RunnerProcessTest, RunnerWithoutPayloadEndsWithoutLeavingAFolder) {
-    start(RunnerProgram());
+// Started by a double click, the runner without a payload says why on standard error and waits
+// in its message box for the user; told to stop, it ends with 1 and leaves nothing.
+TEST_F(RunnerProcessTest, RunnerWithoutPayloadSaysWhyAndLeavesNoFolder) {
+    start(RunnerProgram(), {}, QProcess::SeparateChannels);
+    QByteArray err;
+    for (int i = 0; i < 300 && !err.contains("is not a readable package"); ++i) {
+        process.waitForReadyRead(100);
+        err += process.readAllStandardError();
+    }
+    ASSERT_TRUE(err.contains("vidorashow: ")) << err.toStdString();
+    EXPECT_TRUE(err.contains("is not a readable package")) << err.toStdString();
+    // The message box holds the program until it is answered.
+    EXPECT_FALSE(process.waitForFinished(500));
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
     finish();
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_FALSE(ReadPlayerRecord(env.recordPath()).found);

@@ -334,6 +334,162 @@ TEST_F(RunnerTest, BrokenPackagesStartNoPlayerAndTouchNothingOutside) {
     EXPECT_EQ(env.leftInTempBase(), std::set<std::string>{"outside.avi"});
 }
 
+// A recording that cannot be extracted whole is left out of the list, off the disk and named to
+// the user; the player runs on the others. A damaged thumbnail costs only its picture.
+TEST_F(RunnerTest, DamagedRecordingsAreLeftOutNamedAndTheOthersHandedOn) {
+    struct Case {
+        const char* label;
+        std::uint32_t packageFlags;
+        std::vector<BuilderEntry> entries;
+        int damaged; // entry index whose stream is cut short
+        std::string list;
+        std::vector<std::string> leftOut;
+        std::set<std::string> onDisk;  // among the recordings and thumbnails, seen by the player
+        std::set<std::string> offDisk; // never seen by the player
+    };
+    const std::vector<BuilderEntry> three = {
+        {"A.avi", Bytes(40000, 'a')}, {"B.avi", Bytes(40000, 'b')}, {"C.avi", Bytes(40000, 'c')}};
+    std::vector<BuilderEntry> thumbs = {
+        {"v0.avi", Bytes(40000, '0')}, {"v1.avi", Bytes(40000, '1')}, {"v2.avi", Bytes(40000, '2')},
+        {"v0.bmp", Bytes(5000, '3')},  {"v1.bmp", Bytes(5000, '4')},  {"v2.bmp", Bytes(5000, '5')}};
+    const Case cases[] = {
+        {"all extracted, one in the middle",
+         PK_ALL_EXTRACTED,
+         three,
+         1,
+         "C.avi|A.avi||",
+         {"B.avi"},
+         {"A.avi", "C.avi"},
+         {"B.avi"}},
+        {"all extracted, the first",
+         PK_ALL_EXTRACTED,
+         three,
+         2,
+         "B.avi|A.avi||",
+         {"C.avi"},
+         {"A.avi", "B.avi"},
+         {"C.avi"}},
+        {"thumbnails, the first video",
+         0,
+         thumbs,
+         2,
+         "v1.avi|v0.avi||",
+         {"v2.avi"},
+         {"v1.avi", "v0.bmp", "v1.bmp", "v2.bmp"},
+         {"v2.avi", "v0.avi"}},
+        {"thumbnails, one thumbnail",
+         0,
+         thumbs,
+         4,
+         "v2.avi|v1.avi|v0.avi||",
+         {},
+         {"v2.avi", "v0.bmp", "v2.bmp"},
+         {"v1.bmp", "v1.avi"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        PackageContents contents;
+        contents.packageFlags = c.packageFlags;
+        contents.entries = c.entries;
+        contents.entries[static_cast<std::size_t>(c.damaged)].cutStreamTo = 300;
+        std::filesystem::remove(env.recordPath());
+        ui.messages.clear();
+
+        ::testing::internal::CaptureStderr();
+        const Outcome outcome = run(writePackage(contents));
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(outcome, Outcome::PlayerEnded);
+
+        const PlayerRecord rec = ReadPlayerRecord(env.recordPath());
+        ASSERT_TRUE(rec.found);
+        EXPECT_EQ(rec.list, c.list);
+        for (const std::string& name : c.onDisk) {
+            EXPECT_EQ(rec.files.count(name), 1u) << name;
+        }
+        for (const std::string& name : c.offDisk) {
+            EXPECT_EQ(rec.files.count(name), 0u) << name;
+        }
+        if (c.leftOut.empty()) {
+            EXPECT_TRUE(ui.messages.empty());
+        } else {
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].icon, QMessageBox::Warning);
+            EXPECT_EQ(ui.messages[0].title, "vidorashow");
+            for (const std::string& name : c.leftOut) {
+                EXPECT_TRUE(ui.messages[0].text.contains(QString::fromStdString(name)))
+                    << ui.messages[0].text.toStdString();
+                EXPECT_NE(err.find(name + " could not be extracted and is left out"),
+                          std::string::npos)
+                    << err;
+            }
+        }
+        EXPECT_TRUE(env.leftInTempBase().empty());
+    }
+}
+
+// A package that cannot be run says why on screen, and on standard error.
+TEST_F(RunnerTest, FailuresAreShownInAMessageBox) {
+    const struct {
+        const char* label;
+        std::function<std::string()> make;
+        Outcome outcome;
+        const char* text;
+    } cases[] = {
+        {"not a package",
+         [&] {
+             const std::string p = env.file("plain.bin");
+             std::ofstream(p) << "no trailer here";
+             return p;
+         },
+         Outcome::BadPackage, "is not a Vidora Pro package."},
+        {"no entries",
+         [&] {
+             PackageContents contents;
+             const std::string p = env.file("empty.bin");
+             pkgtest::WritePackage(p, contents);
+             return p;
+         },
+         Outcome::BadPackage, "holds nothing to play."},
+        {"player damaged",
+         [&] {
+             PackageContents contents;
+             contents.packageFlags = PK_ALL_EXTRACTED;
+             contents.entries = {{"A.avi", "video"}, {"vidoraplayer", TestPlayerBytes()}};
+             contents.entries[1].cutStreamTo = 500;
+             const std::string p = env.file("cut.bin");
+             pkgtest::WritePackage(p, contents);
+             return p;
+         },
+         Outcome::PlayerNotWritten, "The player could not be extracted from the package"},
+        {"player not a program",
+         [&] {
+             PackageContents contents;
+             contents.packageFlags = PK_ALL_EXTRACTED;
+             contents.entries = {{"A.avi", "video"}, {"vidoraplayer", "not a program"}};
+             const std::string p = env.file("noexec.bin");
+             pkgtest::WritePackage(p, contents);
+             return p;
+         },
+         Outcome::PlayerNotStarted, "The player could not be started: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ui.messages.clear();
+        const std::string package = c.make();
+        ::testing::internal::CaptureStderr();
+        const Outcome outcome = run(package);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(outcome, c.outcome);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(ui.messages[0].title, "vidorashow");
+        EXPECT_TRUE(ui.messages[0].text.contains(QString::fromLatin1(c.text)))
+            << ui.messages[0].text.toStdString();
+        EXPECT_NE(err.find("vidorashow: "), std::string::npos) << err;
+        EXPECT_TRUE(env.leftInTempBase().empty());
+    }
+}
+
 struct ArgumentsCase {
     std::uint32_t playerFlags, packageFlags, playCount, delay;
     std::vector<std::string> switches;
