@@ -33,10 +33,12 @@ TFArticle::TFArticle(bool ajout, QWidget* parent)
         ui->IArticle->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(96, 96));
     }
     TDataSet* ds = &Articles();
-    const QList<std::pair<QLineEdit*, const char*>> liens = {
-        {ui->DBE_CODE_ART, "CODE_ART"},   {ui->DBE_DESIGNATION, "DESIGNATION"},
-        {ui->DBE_PU, "PU"},               {ui->DBE_CODE_FOUR, "CODE_FOUR"},
-        {ui->DBE_QT31DEC, "QT31DEC"},     {ui->DBE_PU31DEC, "PU31DEC"}};
+    const QList<std::pair<QLineEdit*, const char*>> liens = {{ui->DBE_CODE_ART, "CODE_ART"},
+                                                             {ui->DBE_DESIGNATION, "DESIGNATION"},
+                                                             {ui->DBE_PU, "PU"},
+                                                             {ui->DBE_CODE_FOUR, "CODE_FOUR"},
+                                                             {ui->DBE_QT31DEC, "QT31DEC"},
+                                                             {ui->DBE_PU31DEC, "PU31DEC"}};
     QList<QWidget*> ordre;
     for (const auto& [edit, champ] : liens) {
         new TDBEdit(edit, ds, QString::fromLatin1(champ), true);
@@ -45,9 +47,8 @@ TFArticle::TFArticle(bool ajout, QWidget* parent)
     }
     ordre << ui->BOk;
     new TNavigation(this, ordre);
-    new TDBLookupCombo(ui->DBLookupComboBox1, ds, QStringLiteral("CODE_FOUR"),
-                       &fdb->db_fournisseur, QStringLiteral("code_four"),
-                       QStringLiteral("nom_prenom"));
+    new TDBLookupCombo(ui->DBLookupComboBox1, ds, QStringLiteral("CODE_FOUR"), &fdb->db_fournisseur,
+                       QStringLiteral("code_four"), QStringLiteral("nom_prenom"));
     connect(ui->DBLookupComboBox1, &QComboBox::activated, this,
             [this] { ui->DBE_CODE_FOUR->setFocus(); });
     ui->BOk->setAutoDefault(true);
@@ -85,9 +86,9 @@ void TFArticle::RemplirHistorique() {
         auto* ligne = new QTreeWidgetItem(ui->LVHistorique); // owned by the list
         ligne->setText(0, lNum ? QString::number(num) : QString());
         ligne->setText(1, lJour ? jour.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-        ligne->setText(2, lNature ? (nature < 20 ? QStringLiteral("Entrée")
-                                                 : QStringLiteral("Sortie"))
-                                  : QString());
+        ligne->setText(2, lNature
+                              ? (nature < 20 ? QStringLiteral("Entrée") : QStringLiteral("Sortie"))
+                              : QString());
         ligne->setText(3, lQ ? FormatMontantBrut(quantite) : QString());
         ligne->setText(4, lPu ? FormatMontantBrut(pu) : QString());
         ligne->setText(5, lQ && lPu ? FormatMontantBrut(quantite * pu) : QString());
@@ -133,8 +134,8 @@ void TFArticle::Verifier() {
     }
     bool code = false;
     ui->DBE_CODE_ART->text().trimmed().toInt(&code);
-    ui->BOk->setEnabled(code && !ui->DBE_DESIGNATION->text().trimmed().isEmpty() &&
-                        fournisseur && !ui->DBE_PU->text().trimmed().isEmpty() &&
+    ui->BOk->setEnabled(code && !ui->DBE_DESIGNATION->text().trimmed().isEmpty() && fournisseur &&
+                        !ui->DBE_PU->text().trimmed().isEmpty() &&
                         !ui->DBE_QT31DEC->text().trimmed().isEmpty() &&
                         !ui->DBE_PU31DEC->text().trimmed().isEmpty());
     ui->EValeur->setText(

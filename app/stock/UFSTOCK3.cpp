@@ -84,8 +84,7 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
     MajCellule(ui->SG, 0, 2, QStringLiteral("Entrée du Jour"));
     MajCellule(ui->SG, 0, 3, QStringLiteral("Stock Après"));
 
-    PreparerGrille(ui->SG2, 5, 7,
-                   [this] { return ui->SG2->hasFocus() && !ModeEntree(); });
+    PreparerGrille(ui->SG2, 5, 7, [this] { return ui->SG2->hasFocus() && !ModeEntree(); });
     ui->SG2->setColumnWidth(0, 94);
     ui->SG2->setMinimumSize(94 + 91 * 3 + 95 + 24, 7 * 20 + 4);
     connect(ui->SG2, &QTableWidget::cellDoubleClicked, this, [this](int ligne, int) {
@@ -102,7 +101,7 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
         connect(e, &QLineEdit::textChanged, this, &TFSTOCK3::Verifier);
     }
 
-    m_ordre = {ui->DBE10,      ui->DBEPU,      ui->DBE1,    ui->DBE_NUM_BC, ui->DBE_DATE_BC,
+    m_ordre = {ui->DBE10,      ui->DBEPU,       ui->DBE1,    ui->DBE_NUM_BC, ui->DBE_DATE_BC,
                ui->DBE_NUM_BL, ui->DBE_DATE_BL, ui->DBE_OBS, ui->BOk};
     for (QWidget* w : m_ordre) {
         w->installEventFilter(this);
@@ -120,8 +119,7 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
             ui->DBE1->setFocus();
         }
     });
-    connect(ui->DBLookupComboBox1, &QComboBox::activated, this,
-            [this] { ui->DBE1->setFocus(); });
+    connect(ui->DBLookupComboBox1, &QComboBox::activated, this, [this] { ui->DBE1->setFocus(); });
 
     auto* ctrlE = new QShortcut(QKeySequence(QStringLiteral("Ctrl+E")), this);
     connect(ctrlE, &QShortcut::activated, this, [this] {
@@ -227,22 +225,22 @@ void TFSTOCK3::LierFournisseur(bool lier) {
         delete l.data(); // the binder is owned by its widget; unbinding removes it
     }
     m_liensFournisseur.clear();
-    const QList<QWidget*> controles = {ui->DBE1,       ui->DBLookupComboBox1, ui->DBE_NUM_BC,
+    const QList<QWidget*> controles = {ui->DBE1,        ui->DBLookupComboBox1, ui->DBE_NUM_BC,
                                        ui->DBE_DATE_BC, ui->DBE_NUM_BL,        ui->DBE_DATE_BL};
     TDataSet* st = &Stock();
     if (lier) {
-        m_liensFournisseur = {
-            new TDBEdit(ui->DBE1, st, QStringLiteral("CODE_FOUR"), true),
-            new TDBLookupCombo(ui->DBLookupComboBox1, st, QStringLiteral("CODE_FOUR"),
-                               &fdb->db_fournisseur, QStringLiteral("code_four"),
-                               QStringLiteral("nom_prenom")),
-            new TDBEdit(ui->DBE_NUM_BC, st, QStringLiteral("NUM_BC"), true),
-            new TDBEdit(ui->DBE_DATE_BC, st, QStringLiteral("DATE_BC"), true),
-            new TDBEdit(ui->DBE_NUM_BL, st, QStringLiteral("NUM_BL"), true),
-            new TDBEdit(ui->DBE_DATE_BL, st, QStringLiteral("DATE_BL"), true)};
+        m_liensFournisseur = {new TDBEdit(ui->DBE1, st, QStringLiteral("CODE_FOUR"), true),
+                              new TDBLookupCombo(ui->DBLookupComboBox1, st,
+                                                 QStringLiteral("CODE_FOUR"), &fdb->db_fournisseur,
+                                                 QStringLiteral("code_four"),
+                                                 QStringLiteral("nom_prenom")),
+                              new TDBEdit(ui->DBE_NUM_BC, st, QStringLiteral("NUM_BC"), true),
+                              new TDBEdit(ui->DBE_DATE_BC, st, QStringLiteral("DATE_BC"), true),
+                              new TDBEdit(ui->DBE_NUM_BL, st, QStringLiteral("NUM_BL"), true),
+                              new TDBEdit(ui->DBE_DATE_BL, st, QStringLiteral("DATE_BL"), true)};
     } else {
-        for (QLineEdit* e : {ui->DBE1, ui->DBE_NUM_BC, ui->DBE_DATE_BC, ui->DBE_NUM_BL,
-                             ui->DBE_DATE_BL}) {
+        for (QLineEdit* e :
+             {ui->DBE1, ui->DBE_NUM_BC, ui->DBE_DATE_BC, ui->DBE_NUM_BL, ui->DBE_DATE_BL}) {
             e->clear();
         }
         ui->DBLookupComboBox1->clear();
@@ -384,8 +382,7 @@ void TFSTOCK3::SortieFournisseur() {
 
 bool TFSTOCK3::eventFilter(QObject* objet, QEvent* evenement) {
     auto* w = qobject_cast<QWidget*>(objet);
-    if (evenement->type() == QEvent::FocusIn &&
-        (w == ui->DBE1 || w == ui->DBLookupComboBox1)) {
+    if (evenement->type() == QEvent::FocusIn && (w == ui->DBE1 || w == ui->DBLookupComboBox1)) {
         // Queued: a modal window must not open inside the focus change itself.
         QTimer::singleShot(0, this, &TFSTOCK3::EntreeFournisseur);
     } else if (evenement->type() == QEvent::FocusOut && w == ui->DBE1) {
@@ -393,8 +390,8 @@ bool TFSTOCK3::eventFilter(QObject* objet, QEvent* evenement) {
     } else if (evenement->type() == QEvent::KeyPress && w != ui->BOk &&
                w != ui->DBLookupComboBox1) {
         const auto* k = static_cast<QKeyEvent*>(evenement);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ||
-             k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) &&
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Down ||
+             k->key() == Qt::Key_Up) &&
             k->modifiers() == Qt::NoModifier) {
             NaviguerChamps(w, k->key(), m_ordre);
             return true;

@@ -25,8 +25,8 @@ bool StockDeviendraitNegatif(int codeArticle, const QDate& jour, double delta) {
     }
     const QString c = QString::number(codeArticle);
     double stock = 0;
-    if (TQuery* q = fdb->GetQuery(QStringLiteral("select qt31dec from articles where code_art=") +
-                                  c)) {
+    if (TQuery* q =
+            fdb->GetQuery(QStringLiteral("select qt31dec from articles where code_art=") + c)) {
         if (!q->IsEmpty()) {
             q->First();
             LireReel(*q, QStringLiteral("qt31dec"), stock);

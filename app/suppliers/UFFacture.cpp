@@ -20,12 +20,11 @@ TFFacture::TFFacture(bool ajout, QWidget* parent)
     gras.setPointSize(gras.pointSize() + 3);
     ui->LEntete->setFont(gras);
     TDataSet* ds = &fdb->db_FACTURES;
-    const QList<std::pair<QLineEdit*, const char*>> liens = {
-        {ui->DBE_NUM_FACTURE, "NUM_FACTURE"},
-        {ui->DBE_DATE_FACTURE, "DATE_FACTURE"},
-        {ui->DBE_PERIODE_DU, "PERIODE_DU"},
-        {ui->DBE_PERIODE_AU, "PERIODE_AU"},
-        {ui->DBE_OBS, "OBS"}};
+    const QList<std::pair<QLineEdit*, const char*>> liens = {{ui->DBE_NUM_FACTURE, "NUM_FACTURE"},
+                                                             {ui->DBE_DATE_FACTURE, "DATE_FACTURE"},
+                                                             {ui->DBE_PERIODE_DU, "PERIODE_DU"},
+                                                             {ui->DBE_PERIODE_AU, "PERIODE_AU"},
+                                                             {ui->DBE_OBS, "OBS"}};
     QList<QWidget*> ordre;
     for (const auto& [edit, champ] : liens) {
         new TDBEdit(edit, ds, QString::fromLatin1(champ), true);

@@ -45,17 +45,25 @@ TFFournisseur::TFFournisseur(bool ajout, QWidget* parent)
     gras.setPointSize(gras.pointSize() + 3);
     ui->LEntete->setFont(gras);
     TDataSet* ds = &fdb->db_fournisseur;
-    const QList<std::pair<QLineEdit*, const char*>> liens = {
-        {ui->DBE_code_four, "code_four"},   {ui->DBE_nom_prenom, "nom_prenom"},
-        {ui->DBE_daten, "daten"},           {ui->DBE_villen, "villen"},
-        {ui->DBE_adresse, "adresse"},       {ui->DBE_c_postal, "c_postal"},
-        {ui->DBE_ville, "ville"},           {ui->DBE_tel, "tel"},
-        {ui->DBE_fax, "fax"},               {ui->DBE_n_regc, "n_regc"},
-        {ui->DBE_codefisc, "codefisc"},     {ui->DBE_n_impot, "n_impot"},
-        {ui->DBE_rsociale, "rsociale"},     {ui->DBE_specialite, "specialite"},
-        {ui->DBE_code_banque, "code_banque"}, {ui->DBE_code_agence, "code_agence"},
-        {ui->DBE_num_compte, "num_compte"}, {ui->DBE_cle_controle, "cle_controle"},
-        {ui->DBE_montant_max, "montant_max"}};
+    const QList<std::pair<QLineEdit*, const char*>> liens = {{ui->DBE_code_four, "code_four"},
+                                                             {ui->DBE_nom_prenom, "nom_prenom"},
+                                                             {ui->DBE_daten, "daten"},
+                                                             {ui->DBE_villen, "villen"},
+                                                             {ui->DBE_adresse, "adresse"},
+                                                             {ui->DBE_c_postal, "c_postal"},
+                                                             {ui->DBE_ville, "ville"},
+                                                             {ui->DBE_tel, "tel"},
+                                                             {ui->DBE_fax, "fax"},
+                                                             {ui->DBE_n_regc, "n_regc"},
+                                                             {ui->DBE_codefisc, "codefisc"},
+                                                             {ui->DBE_n_impot, "n_impot"},
+                                                             {ui->DBE_rsociale, "rsociale"},
+                                                             {ui->DBE_specialite, "specialite"},
+                                                             {ui->DBE_code_banque, "code_banque"},
+                                                             {ui->DBE_code_agence, "code_agence"},
+                                                             {ui->DBE_num_compte, "num_compte"},
+                                                             {ui->DBE_cle_controle, "cle_controle"},
+                                                             {ui->DBE_montant_max, "montant_max"}};
     QList<QWidget*> ordre;
     for (const auto& [edit, champ] : liens) {
         new TDBEdit(edit, ds, QString::fromLatin1(champ), true);

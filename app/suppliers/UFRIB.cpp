@@ -56,9 +56,8 @@ TFRIB::TFRIB(TBankRef& referentiel, const QString& texte, bool cleAutomatique, Q
             ui->CBBanque->addItem(m_ref.Banque(i)->nom, m_ref.Banque(i)->code);
         }
     }
-    connect(ui->CBBanque, &QComboBox::activated, this, [this](int i) {
-        ui->EBanque->setText(ui->CBBanque->itemData(i).toString());
-    });
+    connect(ui->CBBanque, &QComboBox::activated, this,
+            [this](int i) { ui->EBanque->setText(ui->CBBanque->itemData(i).toString()); });
 
     ui->EBanque->setMaxLength(3);
     ui->EAgence->setMaxLength(5);
@@ -98,14 +97,14 @@ TFRIB::TFRIB(TBankRef& referentiel, const QString& texte, bool cleAutomatique, Q
     // The referential tab.
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TFRIB::ChangerOnglet);
     connect(ui->TVRef, &QTreeWidget::currentItemChanged, this, &TFRIB::AfficherNoeud);
-    for (QLineEdit* e : {ui->EBNom, ui->EBDescription, ui->EBSiege, ui->EBTel, ui->EBFax,
-                         ui->EANom, ui->EAAdresse, ui->EACodePostal}) {
+    for (QLineEdit* e : {ui->EBNom, ui->EBDescription, ui->EBSiege, ui->EBTel, ui->EBFax, ui->EANom,
+                         ui->EAAdresse, ui->EACodePostal}) {
         connect(e, &QLineEdit::textEdited, this, &TFRIB::EcrireNoeud);
     }
     ui->EBCode->setReadOnly(true);
     ui->EACode->setReadOnly(true);
-    new TNavigation(this, {ui->EBCode, ui->EBNom, ui->EBDescription, ui->EBSiege, ui->EBTel,
-                           ui->EBFax});
+    new TNavigation(this,
+                    {ui->EBCode, ui->EBNom, ui->EBDescription, ui->EBSiege, ui->EBTel, ui->EBFax});
     new TNavigation(this, {ui->EACode, ui->EANom, ui->EAAdresse, ui->EACodePostal});
     connect(ui->BNewBank, &QPushButton::clicked, this, &TFRIB::NouvelleBanque);
     connect(ui->BNewAgence, &QPushButton::clicked, this, &TFRIB::NouvelleAgence);
@@ -143,7 +142,7 @@ void TFRIB::Completer(QLineEdit* e) {
 void TFRIB::PoserAgence(int sens) {
     const QString banque = ui->EBanque->text().trimmed();
     const QString cle = banque + ui->EAgence->text().trimmed();
-    const TKESO_Agenceinf* a = sens == 0   ? m_ref.PremiereAgence(banque)
+    const TKESO_Agenceinf* a = sens == 0  ? m_ref.PremiereAgence(banque)
                                : sens < 0 ? m_ref.AgencePrecedente(cle)
                                           : m_ref.AgenceSuivante(cle);
     if (a) {
@@ -188,10 +187,10 @@ void TFRIB::Verifier() {
     const TKESO_Agenceinf* a = m_ref.AgenceParCle(banque + agence);
     ui->LNomAgenceCtrl->setText(a ? a->nom : QStringLiteral("Coordonnée Bancaire Invalide"));
     const int taille = ui->LNomAgenceCtrl->fontMetrics().height();
-    ui->IValide->setPixmap(style()
-                               ->standardIcon(a ? QStyle::SP_DialogApplyButton
-                                                : QStyle::SP_MessageBoxWarning)
-                               .pixmap(taille, taille));
+    ui->IValide->setPixmap(
+        style()
+            ->standardIcon(a ? QStyle::SP_DialogApplyButton : QStyle::SP_MessageBoxWarning)
+            .pixmap(taille, taille));
     const QString message = trs ? QString() : VerifierRIB(banque, agence, cle, compte);
     ui->BOk->setEnabled(message.isEmpty());
     if (!message.isEmpty()) {
@@ -199,11 +198,11 @@ void TFRIB::Verifier() {
         ui->LMessage->setText(message);
     } else {
         ui->LMessage->setStyleSheet(QString());
-        ui->LMessage->setText(
-            trs ? QStringLiteral("TRS -> ") + agence + compte + cle
-                : (rip ? QStringLiteral("RIP -> ") : QStringLiteral("RIB -> ")) + banque +
-                      QStringLiteral(" - ") + agence + QStringLiteral(" - ") + compte +
-                      QStringLiteral(" - ") + cle);
+        ui->LMessage->setText(trs ? QStringLiteral("TRS -> ") + agence + compte + cle
+                                  : (rip ? QStringLiteral("RIP -> ") : QStringLiteral("RIB -> ")) +
+                                        banque + QStringLiteral(" - ") + agence +
+                                        QStringLiteral(" - ") + compte + QStringLiteral(" - ") +
+                                        cle);
     }
     ui->PDetails->setVisible(a != nullptr);
     if (a) {
@@ -230,9 +229,9 @@ void TFRIB::BoutonsReferentiel(bool referentiel) {
 
 void TFRIB::ChangerOnglet(int index) {
     if (index == 1) {
-        const auto mdp = Dialogs().input(
-            this, {QStringLiteral("Mot de passe Requis"),
-                   QStringLiteral("Entrez  le mot de passe ..."), QString(), true});
+        const auto mdp =
+            Dialogs().input(this, {QStringLiteral("Mot de passe Requis"),
+                                   QStringLiteral("Entrez  le mot de passe ..."), QString(), true});
         if (!mdp || !VerifierMotDePasseReferentiel(*mdp)) {
             const QSignalBlocker bloque(ui->PageControl1);
             ui->PageControl1->setCurrentIndex(0);
@@ -343,11 +342,11 @@ QString CodeSaisi(const std::optional<QString>& saisie, int n) {
 } // namespace
 
 void TFRIB::NouvelleBanque() {
-    const QString code = CodeSaisi(
-        Dialogs().input(this, {QStringLiteral("Banque"),
-                               QStringLiteral("Tapez le code de la nouvelle Banque :"), QString(),
-                               false}),
-        3);
+    const QString code =
+        CodeSaisi(Dialogs().input(this, {QStringLiteral("Banque"),
+                                         QStringLiteral("Tapez le code de la nouvelle Banque :"),
+                                         QString(), false}),
+                  3);
     if (code.isEmpty()) {
         return;
     }
@@ -370,11 +369,11 @@ void TFRIB::NouvelleAgence() {
     }
     QTreeWidgetItem* racine = n->parent() ? n->parent() : n;
     auto* b = static_cast<TKESO_bankinf*>(racine->data(0, RolePointeur).value<void*>());
-    const QString code = CodeSaisi(
-        Dialogs().input(this, {QStringLiteral("Agence"),
-                               QStringLiteral("Tapez le code de la nouvelle Agence :"), QString(),
-                               false}),
-        5);
+    const QString code =
+        CodeSaisi(Dialogs().input(this, {QStringLiteral("Agence"),
+                                         QStringLiteral("Tapez le code de la nouvelle Agence :"),
+                                         QString(), false}),
+                  5);
     if (code.isEmpty()) {
         return;
     }
@@ -401,8 +400,8 @@ void TFRIB::Supprimer() {
     }
     const bool agence = n->data(0, RoleGenre).toInt() == GenreAgence;
     const QString texte = QStringLiteral(" Voulez-vous Confirmer la Suppression de l") +
-                          (agence ? QStringLiteral("'agence") : QStringLiteral("a banque")) +
-                          u' ' + n->text(0) + QStringLiteral("  ? ");
+                          (agence ? QStringLiteral("'agence") : QStringLiteral("a banque")) + u' ' +
+                          n->text(0) + QStringLiteral("  ? ");
     if (Dialogs().message(this, {QMessageBox::Question, QStringLiteral("Confirmation"), texte,
                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel}) !=
         QMessageBox::Ok) {
@@ -428,9 +427,9 @@ void TFRIB::Supprimer() {
 }
 
 void TFRIB::Sauver() {
-    const QString chemin = Dialogs().saveFile(
-        this, {QStringLiteral("Enregistrer le référentiel"), m_ref.Chemin(),
-               QStringLiteral("*.ref (*.ref);;*.* (*)")});
+    const QString chemin =
+        Dialogs().saveFile(this, {QStringLiteral("Enregistrer le référentiel"), m_ref.Chemin(),
+                                  QStringLiteral("*.ref (*.ref);;*.* (*)")});
     if (chemin.isEmpty()) {
         return;
     }
@@ -438,8 +437,7 @@ void TFRIB::Sauver() {
         AfficherErreur(QStringLiteral("Impossible d'enregistrer ") + chemin, QString(), this);
         return;
     }
-    ui->LFichier->setText(QFileInfo(chemin).fileName() + QStringLiteral("  - ") +
-                          m_ref.Version());
+    ui->LFichier->setText(QFileInfo(chemin).fileName() + QStringLiteral("  - ") + m_ref.Version());
 }
 
 bool EditerRIB(QString& texte, bool cleAutomatique, QWidget* parent) {

@@ -16,9 +16,9 @@ bool DefinirMotDePasseReferentiel(const QString& motDePasse) {
     }
     const QByteArray mdp = motDePasse.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(hash, mdp.constData(), quint64(mdp.size()),
-                              crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    if (crypto_pwhash_str_alg(
+            hash, mdp.constData(), quint64(mdp.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+            crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0) {
         return false;
     }
     auto reglages = ReglagesCorvanta();

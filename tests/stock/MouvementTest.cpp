@@ -165,7 +165,8 @@ TEST_F(Mouvements, ErrorLinesFollowWhatIsMissing) {
             taper(enfant<QLineEdit>(d, "DBE10"), QString::fromLatin1(c.quantite));
             taper(enfant<QLineEdit>(d, "DBE1"), QString::fromLatin1(c.four));
             const QString attendu = c.lignes.join(u'\n');
-            EXPECT_EQ(erreurs->toPlainText(), attendu) << c.quantite << " " << c.pu << " " << c.four;
+            EXPECT_EQ(erreurs->toPlainText(), attendu)
+                << c.quantite << " " << c.pu << " " << c.four;
             EXPECT_EQ(panneau->isVisible(), !attendu.isEmpty());
             EXPECT_EQ(ok->isEnabled(), c.accepte) << c.quantite << " " << c.pu << " " << c.four;
         }
@@ -337,8 +338,9 @@ TEST_F(Mouvements, DeletesAskAndNeverLeaveANegativeStock) {
     ASSERT_TRUE(m.db_STOCK.Locate(QStringLiteral("NUM_MVT"), {1}));
     f.dialogues().answer(QMessageBox::Cancel);
     EXPECT_FALSE(Action_supprimer_mvt());
-    EXPECT_EQ(f.dialogues().asked().back().text,
-              QStringLiteral(" Voulez-vous  Confirmer la Suppression du Mouvement Numéro ~ 1    ? "));
+    EXPECT_EQ(
+        f.dialogues().asked().back().text,
+        QStringLiteral(" Voulez-vous  Confirmer la Suppression du Mouvement Numéro ~ 1    ? "));
     EXPECT_EQ(f.dialogues().asked().back().title, QStringLiteral("Confirmation"));
     // Without the entry the next day's exit would take what is not there.
     f.dialogues().answer(QMessageBox::Ok).answer(QMessageBox::Ok);
@@ -357,8 +359,9 @@ TEST_F(Mouvements, DeletesAskAndNeverLeaveANegativeStock) {
     f.sql(QStringLiteral("delete from stock where num_mvt=2"));
     f.dialogues().answer(QMessageBox::Ok);
     EXPECT_TRUE(Action_supprimertous_mvt());
-    EXPECT_EQ(f.dialogues().asked().back().text,
-              QStringLiteral(" Voulez-vous  Confirmer la Suppression de tous les Mouvements    ? "));
+    EXPECT_EQ(
+        f.dialogues().asked().back().text,
+        QStringLiteral(" Voulez-vous  Confirmer la Suppression de tous les Mouvements    ? "));
     EXPECT_EQ(valeur(QStringLiteral("select count(*) from stock")), QStringLiteral("0"));
     EXPECT_TRUE(m.db_STOCK.IsEmpty());
     EXPECT_DOUBLE_EQ(StockFinJournee(1).quantite, 0);

@@ -52,7 +52,8 @@ std::map<int, Attendu> Recalculer(Tfdb& m, const QDate& jour) {
         r[code] = {q, q * a->FieldByName(QStringLiteral("pu31dec")).AsFloat(), q};
     }
     m.FreeQuery(a);
-    TQuery* s = m.GetQuery(QStringLiteral("select code_art, nat_op, date_op, quantite, pu from stock"));
+    TQuery* s =
+        m.GetQuery(QStringLiteral("select code_art, nat_op, date_op, quantite, pu from stock"));
     for (s->First(); !s->Eof(); s->Next()) {
         const int nat = s->FieldByName(QStringLiteral("nat_op")).AsInteger();
         if (nat != 10 && nat < 20) {

@@ -77,8 +77,7 @@ TEST(BankRef, ReadsSortsAndNamesUnknownBanks) {
     for (int i = 0; i < ref.NombreAgences(); ++i) {
         cles << ref.Agence(i)->Cle();
     }
-    EXPECT_EQ(cles.join(u' '),
-              QStringLiteral("00100010 00100011 00200010 00200020 01200001"));
+    EXPECT_EQ(cles.join(u' '), QStringLiteral("00100010 00100011 00200010 00200020 01200001"));
     EXPECT_EQ(ref.AgenceParCle(QStringLiteral("00100011"))->adresse, QStringLiteral("ADR A11"));
     EXPECT_EQ(ref.PremiereAgence(QStringLiteral("002"))->code, QStringLiteral("00010"));
     EXPECT_EQ(ref.AgenceSuivante(QStringLiteral("00100011")), nullptr); // next is another bank's
@@ -142,9 +141,10 @@ TEST(BankRef, SaveWritesTheLayoutAndReadsBack) {
                              QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     EXPECT_TRUE(lignes[2].startsWith(QStringLiteral("AUTHOR=")));
     EXPECT_EQ(lignes[3], QStringLiteral("[#BANQUE]"));
-    EXPECT_TRUE(texte.contains(
-        QStringLiteral("002;BANQUE B;DESC B;SIEGE B;021 11 11 11;021 22 22 22\n")));
-    EXPECT_TRUE(texte.contains(QStringLiteral("005;00500;Nom de l'agence...;Adresse de l'agence...;\n")));
+    EXPECT_TRUE(
+        texte.contains(QStringLiteral("002;BANQUE B;DESC B;SIEGE B;021 11 11 11;021 22 22 22\n")));
+    EXPECT_TRUE(
+        texte.contains(QStringLiteral("005;00500;Nom de l'agence...;Adresse de l'agence...;\n")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left
 
     TBankRef relu(sortie, dir.filePath(QStringLiteral("none.ref")));
