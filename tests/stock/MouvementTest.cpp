@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -129,7 +130,7 @@ TEST_F(Mouvements, ModifiedExitMayEmptyTheStockButNotGoBelow) {
     // Stock after -0.004 shows 0.00 and is saved.
     ASSERT_TRUE(saisir(false, 0, [](QDialog& d) {
         taper(enfant<QLineEdit>(d, "DBE10"), QStringLiteral("10.004"));
-        EXPECT_EQ(cellule(enfant<QTableWidget>(d, "SG"), 1, 3), QStringLiteral("0.00"));
+        EXPECT_EQ(cellule(enfant<QTableWidget>(d, "SG"), 3, 1), QStringLiteral("0.00"));
         enfant<QPushButton>(d, "BOk")->click();
     }));
     EXPECT_EQ(valeur(QStringLiteral("select quantite from stock where num_mvt=1")),
@@ -234,7 +235,9 @@ TEST_F(Mouvements, EnterWalksTheFieldsInOrderSkippingTheLockedOnes) {
         Q_UNUSED(d);
         return vus;
     };
+    // A complete movement, so "Accepter" is enabled and ends the walk.
     saisir(true, 10, [&](QDialog& d) {
+        taper(enfant<QLineEdit>(d, "DBE10"), QStringLiteral("1"));
         taper(enfant<QLineEdit>(d, "DBE1"), QStringLiteral("1"));
         enfant<QLineEdit>(d, "DBE10")->setFocus();
         EXPECT_EQ(parcours(d).join(u','),
@@ -247,7 +250,7 @@ TEST_F(Mouvements, EnterWalksTheFieldsInOrderSkippingTheLockedOnes) {
         enfant<QPushButton>(d, "BAnnuler")->click();
     });
     saisir(true, 22, [&](QDialog& d) {
-        enfant<QLineEdit>(d, "DBE10")->setFocus();
+        taper(enfant<QLineEdit>(d, "DBE10"), QStringLiteral("1"));
         EXPECT_EQ(parcours(d).join(u','), QStringLiteral("DBE10,DBEPU,DBE_OBS,BOk"));
         enfant<QPushButton>(d, "BAnnuler")->click();
     });

@@ -3,6 +3,7 @@
 // movement rows, and a check that no article ever holds less than nothing.
 
 #include "EditeursStock.h"
+#include "TestDirs.h"
 #include "UChamps.h"
 #include "UControleStock.h"
 #include "UFSTOCK3.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 #include <random>
 
@@ -164,6 +166,8 @@ TEST(SequenceEditeurs, RandomMonthKeepsFiguresRightAndStockNonNegative) {
             ASSERT_GE(Arrondi2(a.minimum), 0) << "step " << pas << " art " << c;
         }
     }
+    std::cout << "saved " << enregistres << ", refused " << refuses << ", deleted " << supprimes
+              << ", last day " << jour.toString(Qt::ISODate).toStdString() << "\n";
     // The walk really exercised both outcomes.
     EXPECT_GT(enregistres, 100);
     EXPECT_GT(refuses, 10);

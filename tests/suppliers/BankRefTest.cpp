@@ -44,7 +44,8 @@ QByteArray referentiel(const char* version, const char* corps) {
 
 const char* kCorps = "[#BANQUE]\n"
                      "002;BANQUE B;DESC B;SIEGE B;021 11 11 11;021 22 22 22\n"
-                     "  001 ; BANQUE A ;DESC A\n"
+                     "  001; BANQUE A ;DESC A\n"
+                     "004 ;FIRST SEMICOLON NOT FOURTH;;;;\n"
                      "XX;ignored\n"
                      "[#BANQUE.AGENCE]\n"
                      "002;00020;AGENCE B2;ADR B2;16000\n"
@@ -145,7 +146,9 @@ TEST(BankRef, SaveWritesTheLayoutAndReadsBack) {
         texte.contains(QStringLiteral("002;BANQUE B;DESC B;SIEGE B;021 11 11 11;021 22 22 22\n")));
     EXPECT_TRUE(
         texte.contains(QStringLiteral("005;00500;Nom de l'agence...;Adresse de l'agence...;\n")));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left
+    // No temporary file left beside it (none.ref is the configuration copy made at start).
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).join(u' '),
+              QStringLiteral("in.ref none.ref out.ref"));
 
     TBankRef relu(sortie, dir.filePath(QStringLiteral("none.ref")));
     EXPECT_EQ(relu.NombreAgences(), 6);
