@@ -13,6 +13,7 @@
 #include "UMouvements.h"
 #include "ui_UFSTOCK3.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QShortcut>
 #include <QTimer>
@@ -74,7 +75,12 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
     ui->SG->setColumnHidden(4, true);
     ui->SG->setSelectionMode(QAbstractItemView::NoSelection);
     ui->SG->setFocusPolicy(Qt::NoFocus);
-    ui->SG->setFixedSize(139 + 95 + 105 + 120 + 4, 4 * 20 + 4);
+    // Every cell in view: no scrolling in a four-line grid.
+    ui->SG->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->SG->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int cadre = 2 * ui->SG->frameWidth();
+    ui->SG->setFixedSize(139 + 95 + 105 + 120 + cadre,
+                         4 * ui->SG->verticalHeader()->defaultSectionSize() + cadre);
     const QString titres[] = {QStringLiteral("Contrôle"), QStringLiteral("Quantiés"),
                               QStringLiteral("Prix Unitaire"), QStringLiteral("Valeur")};
     for (int c = 0; c < 4; ++c) {
@@ -86,7 +92,10 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
 
     PreparerGrille(ui->SG2, 5, 7, [this] { return ui->SG2->hasFocus() && !ModeEntree(); });
     ui->SG2->setColumnWidth(0, 94);
-    ui->SG2->setMinimumSize(94 + 91 * 3 + 95 + 24, 7 * 20 + 4);
+    ui->SG2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->SG2->setMinimumSize(94 + 91 * 3 + 95 + 24 + 2 * ui->SG2->frameWidth(),
+                            7 * ui->SG2->verticalHeader()->defaultSectionSize() +
+                                2 * ui->SG2->frameWidth());
     connect(ui->SG2, &QTableWidget::cellDoubleClicked, this, [this](int ligne, int) {
         if (!ModeEntree() && ligne > 0 && m_controle.ChoisirLigne(ligne - 1, Stock())) {
             ui->DBE10->setFocus();

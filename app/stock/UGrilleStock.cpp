@@ -34,7 +34,9 @@ void PreparerGrille(QTableWidget* grille, int colonnes, int lignes,
     grille->setRowCount(lignes);
     grille->horizontalHeader()->hide();
     grille->verticalHeader()->hide();
-    grille->verticalHeader()->setDefaultSectionSize(20);
+    // Rows as tall as the font asks (the grid is drawn by hand, without margins of the style).
+    grille->verticalHeader()->setMinimumSectionSize(1);
+    grille->verticalHeader()->setDefaultSectionSize(grille->fontMetrics().height() + 6);
     grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grille->setSelectionBehavior(QAbstractItemView::SelectRows);
     grille->setSelectionMode(QAbstractItemView::SingleSelection);
