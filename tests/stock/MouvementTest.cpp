@@ -256,6 +256,41 @@ TEST_F(Mouvements, EnterWalksTheFieldsInOrderSkippingTheLockedOnes) {
     });
 }
 
+TEST_F(Mouvements, SupplierBoxAsksForANewSupplierWhenNeeded) {
+    f.sql(QStringLiteral("delete from fournisseur"));
+    ouvrir(3, J(15, 3));
+    const auto fournisseur = [this](bool enregistrer) {
+        f.dialogues().answerForm([enregistrer](QDialog& s) {
+            return piloter(s, [enregistrer](QDialog& s) {
+                EXPECT_EQ(s.windowTitle(), QStringLiteral("Fournisseur"));
+                taper(enfant<QLineEdit>(s, "DBE_nom_prenom"), QStringLiteral("SARL NOUVELLE"));
+                enfant<QPushButton>(s, enregistrer ? "BOk" : "BAnnuler")->click();
+            });
+        });
+    };
+    ASSERT_TRUE(saisir(true, 10, [&](QDialog& d) {
+        auto* code = enfant<QLineEdit>(d, "DBE1");
+        // No supplier at all: entering the box asks for one, which becomes the movement's.
+        fournisseur(true);
+        code->setFocus();
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&d);
+        EXPECT_EQ(code->text(), QStringLiteral("1"));
+        // An unknown code asks again on leaving the box; given up, the code becomes 0.
+        taper(code, QStringLiteral("999"));
+        fournisseur(false);
+        taper(enfant<QLineEdit>(d, "DBE10"), QStringLiteral("3"));
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&d);
+        EXPECT_EQ(code->text(), QStringLiteral("0"));
+        EXPECT_FALSE(enfant<QPushButton>(d, "BOk")->isEnabled());
+        taper(code, QStringLiteral("1"));
+        enfant<QPushButton>(d, "BOk")->click();
+    }));
+    EXPECT_EQ(valeur(QStringLiteral("select code_four from stock")), QStringLiteral("1"));
+    EXPECT_EQ(valeur(QStringLiteral("select count(*) from fournisseur")), QStringLiteral("1"));
+}
+
 TEST_F(Mouvements, PriceLevelsFromOpeningBalanceAndMovements) {
     ouvrir(2, J(15, 3));
     {

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace qtest;
 
 namespace {
@@ -116,6 +118,44 @@ TEST_F(Fournisseurs, SupplierTypedInOrderKeepsEveryTextAsTyped) {
               QStringLiteral(" Voulez-vous  Confirmer la Suppression du Fournisseur "
                              "1-AHMED; 12/03/2009    ? "));
     EXPECT_EQ(valeur(QStringLiteral("select count(*) from fournisseur")), QStringLiteral("0"));
+}
+
+TEST_F(Fournisseurs, EveryTextBoxStoresTrickyTextsAsTyped) {
+    // Quotes, semicolons, percent signs, a date and Arabic, cut to each column's width.
+    const QString base = QStringLiteral("A'B;%\"12/03/2009 نور %1 ;");
+    const char* champs[] = {"nom_prenom", "villen",  "adresse",  "c_postal",
+                            "ville",      "tel",     "fax",      "n_regc",
+                            "codefisc",   "n_impot", "rsociale", "specialite"};
+    std::map<QString, QString> tapes;
+    f.dialogues().answerForm([&](QDialog& d) {
+        return piloter(d, [&](QDialog& d) {
+            for (const char* c : champs) {
+                auto* e = d.findChild<QLineEdit*>(QStringLiteral("DBE_") + QString::fromLatin1(c));
+                EXPECT_NE(e, nullptr) << c;
+                const QString t = base.left(e->maxLength());
+                taper(e, t);
+                tapes[QString::fromLatin1(c)] = t;
+            }
+            enfant<QPushButton>(d, "BOk")->click();
+        });
+    });
+    ASSERT_TRUE(EditerFournisseur(true));
+    for (const auto& [champ, texte] : tapes) {
+        EXPECT_EQ(valeur(QStringLiteral("select ") + champ + QStringLiteral(" from fournisseur")),
+                  texte)
+            << champ.toStdString();
+    }
+    // The invoice note too.
+    relire();
+    const QString note = base.left(40);
+    f.dialogues().answerForm([&](QDialog& d) {
+        return piloter(d, [&](QDialog& d) {
+            taper(enfant<QLineEdit>(d, "DBE_OBS"), note);
+            enfant<QPushButton>(d, "BOk")->click();
+        });
+    });
+    ASSERT_TRUE(EditerFacture(true));
+    EXPECT_EQ(valeur(QStringLiteral("select obs from factures")), note);
 }
 
 TEST_F(Fournisseurs, BankDetailsFromTheRibEditorAreStoredAtOnce) {
@@ -260,6 +300,12 @@ TEST_F(Rib, BankAndPostalKeysLiveCheckAndReferential) {
                    enfant<QPushButton>(d, "BOk")->click();
                }),
         QStringLiteral("00112345678901234561"));
+
+    // The keyboard path: bank, agency, account, key, "Ok".
+    editer(QStringLiteral("00112345678901234561"), false, [](QDialog& d) {
+        enfant<QLineEdit>(d, "EBanque")->setFocus();
+        EXPECT_EQ(parcours(5), QStringLiteral("EBanque,EAgence,ECompte,ECle,BOk"));
+    });
 
     // Postal account, automatic key: the account is padded on leaving its box.
     EXPECT_EQ(
