@@ -37,6 +37,12 @@ TFFacture::TFFacture(bool ajout, QWidget* parent)
     ui->BOk->setDefault(true);
     connect(ui->BOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
+    // Room for a whole day "dd/mm/yyyy" whatever the font.
+    const int largeur = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 24;
+    for (QLineEdit* e :
+         {ui->DBE_NUM_FACTURE, ui->DBE_DATE_FACTURE, ui->DBE_PERIODE_DU, ui->DBE_PERIODE_AU}) {
+        e->setMinimumWidth(largeur);
+    }
     ui->DBE_NUM_FACTURE->setFocus();
     Verifier();
 }
