@@ -195,6 +195,16 @@ void TBankRef::Trier() {
     }
 }
 
+namespace {
+// A ";" inside a text would shift every later field of its line when read back.
+QString Ligne(QStringList champs) {
+    for (QString& c : champs) {
+        c.replace(u';', u',');
+    }
+    return champs.join(u';');
+}
+} // namespace
+
 bool TBankRef::Enregistrer(const QString& chemin) {
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
@@ -207,13 +217,11 @@ bool TBankRef::Enregistrer(const QString& chemin) {
         << "AUTHOR=Qorda - exemple de referentiel" << '\n'
         << kBanques << '\n';
     for (const auto& b : m_banques) {
-        out << QStringList{b->code, b->nom, b->description, b->siege, b->tel, b->fax}.join(u';')
-            << '\n';
+        out << Ligne({b->code, b->nom, b->description, b->siege, b->tel, b->fax}) << '\n';
     }
     out << kAgences << '\n';
     for (const auto& a : m_agences) {
-        out << QStringList{a->banque->code, a->code, a->nom, a->adresse, a->codePostal}.join(u';')
-            << '\n';
+        out << Ligne({a->banque->code, a->code, a->nom, a->adresse, a->codePostal}) << '\n';
     }
     out.flush();
     if (!f.commit()) {

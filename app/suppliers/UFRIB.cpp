@@ -7,6 +7,7 @@
 #include "ui_UFRIB.h"
 
 #include <QFileInfo>
+#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QStyle>
 
@@ -100,6 +101,13 @@ TFRIB::TFRIB(TBankRef& referentiel, const QString& texte, bool cleAutomatique, Q
     for (QLineEdit* e : {ui->EBNom, ui->EBDescription, ui->EBSiege, ui->EBTel, ui->EBFax, ui->EANom,
                          ui->EAAdresse, ui->EACodePostal}) {
         connect(e, &QLineEdit::textEdited, this, &TFRIB::EcrireNoeud);
+    }
+    // The referential's lines are cut at ";": refuse it in its texts.
+    auto* sansPointVirgule =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^;]*")), this);
+    for (QLineEdit* e : {ui->EBNom, ui->EBDescription, ui->EBSiege, ui->EBTel, ui->EBFax, ui->EANom,
+                         ui->EAAdresse, ui->EACodePostal}) {
+        e->setValidator(sansPointVirgule);
     }
     ui->EBCode->setReadOnly(true);
     ui->EACode->setReadOnly(true);

@@ -44,7 +44,7 @@ TEST_F(Articles, NewArticleChecksItsBoxesAndShowsTheOpeningValue) {
         EXPECT_FALSE(ok->isEnabled()); // no name yet
         taper(enfant<QLineEdit>(d, "DBE_DESIGNATION"), QStringLiteral("   "));
         EXPECT_FALSE(ok->isEnabled());
-        taper(enfant<QLineEdit>(d, "DBE_DESIGNATION"), QStringLiteral("huile d'olive; 5L 100%"));
+        taper(enfant<QLineEdit>(d, "DBE_DESIGNATION"), QStringLiteral("huile d'olive; 5L 100% زيت"));
         EXPECT_TRUE(ok->isEnabled());
         taper(enfant<QLineEdit>(d, "DBE_PU"), QString());
         EXPECT_FALSE(ok->isEnabled());
@@ -66,7 +66,7 @@ TEST_F(Articles, NewArticleChecksItsBoxesAndShowsTheOpeningValue) {
     }));
     EXPECT_EQ(valeur(QStringLiteral("select designation||'/'||pu||'/'||code_four||'/'||qt31dec "
                                     "from articles")),
-              QStringLiteral("HUILE D'OLIVE; 5L 100%/80.0/0/12.5"));
+              QStringLiteral("HUILE D'OLIVE; 5L 100% زيت/80.0/0/12.5"));
 }
 
 TEST_F(Articles, HistoryListsEveryMovementInDateOrderAndDeleteKeepsThem) {

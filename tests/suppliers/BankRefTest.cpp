@@ -153,6 +153,10 @@ TEST(BankRef, SaveWritesTheLayoutAndReadsBack) {
     TBankRef relu(sortie, dir.filePath(QStringLiteral("none.ref")));
     EXPECT_EQ(relu.NombreAgences(), 6);
     EXPECT_EQ(relu.NombreBanques(), 4);
+    // A ";" in a text does not shift the fields that follow it.
+    EXPECT_EQ(relu.BanqueParCode(QStringLiteral("005"))->nom, QStringLiteral("BANQUE , NOUVELLE"));
+    EXPECT_EQ(relu.BanqueParCode(QStringLiteral("005"))->description,
+              QStringLiteral("Description de la Banque..."));
 }
 
 TEST(BankRef, ShippedSampleLoads) {

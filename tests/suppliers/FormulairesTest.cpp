@@ -362,7 +362,8 @@ TEST_F(Rib, ReferentialTabOpensOnlyWithThePassword) {
         enfant<QPushButton>(d, "BNewBank")->click();
         ASSERT_EQ(arbre->topLevelItemCount(), 2);
         EXPECT_EQ(arbre->currentItem()->text(0), QStringLiteral("007 - Nom de la Banque..."));
-        taper(enfant<QLineEdit>(d, "EBNom"), QStringLiteral("BANQUE SEPT"));
+        // A ";" would cut the referential's line: the box refuses it.
+        taper(enfant<QLineEdit>(d, "EBNom"), QStringLiteral("BANQUE; SEPT"));
         EXPECT_EQ(arbre->currentItem()->text(0), QStringLiteral("007 - BANQUE SEPT"));
         dialogues.answerText(QStringLiteral("12"));
         enfant<QPushButton>(d, "BNewAgence")->click();
