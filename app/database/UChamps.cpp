@@ -21,6 +21,9 @@ bool lire(const TDataSet& ds, const QString& field, T& out, F get) {
 bool LireEntier(const TDataSet& ds, const QString& field, int& out) {
     return lire(ds, field, out, [](const TField& f) { return f.AsInteger(); });
 }
+bool LireEntier(const TDataSet& ds, const QString& field, qint64& out) {
+    return lire(ds, field, out, [](const TField& f) { return f.AsLargeInt(); });
+}
 bool LireReel(const TDataSet& ds, const QString& field, double& out) {
     return lire(ds, field, out, [](const TField& f) { return f.AsFloat(); });
 }

@@ -1,9 +1,12 @@
 #include "UDB.h"
 
 #include "EDatabaseError.h"
+#include "SqlDialecte.h"
 #include "UCVDialogs.h"
 #include "UCVMontant.h"
 #include "UChamps.h"
+
+#include <limits>
 
 Tfdb* fdb = nullptr;
 
@@ -14,9 +17,10 @@ QString nombre(int n) {
 }
 } // namespace
 
-Tfdb::Tfdb() : Database1(&Session1) {
+Tfdb::Tfdb(std::function<QDate()> aujourdhui) : Database1(&Session1) {
+    Aujourdhui = aujourdhui ? std::move(aujourdhui) : [] { return QDate::currentDate(); };
     langue = QStringLiteral("FR");
-    gestion = QDate::currentDate().year();
+    gestion = Aujourdhui().year();
     Database1.SetAliasName(QStringLiteral("DBQORDA2009"));
     Database1.Params() << QStringLiteral("USER NAME=admin");
     definirTables();
@@ -75,8 +79,15 @@ QString Tfdb::Connecter(const QString& path, bool readOnly) {
     Database1.Open();
     CheminBase = path;
     db_fournisseur.Close();
-    // Files of the oldest layouts had a shorter company name.
-    ExecuterSQL(QStringLiteral("ALTER TABLE fournisseur ALTER COLUMN rsociale TEXT(50)"));
+    OublierTotauxFactures();
+    // Files of the oldest layouts had a shorter company name. A file that cannot be changed
+    // (read-only) keeps it.
+    if (!readOnly) {
+        try {
+            Database1.ElargirColonne(QStringLiteral("fournisseur"), QStringLiteral("rsociale"), 50);
+        } catch (const EDatabaseError&) {
+        }
+    }
     QString rapport;
     for (TTable* t : Tables()) {
         try {
@@ -147,6 +158,7 @@ std::unique_ptr<TQuery> Tfdb::Requete(const QString& sql) {
 }
 
 bool Tfdb::ExecuterSQL(const QString& sql) {
+    OublierTotauxFactures();
     try {
         Database1.ExecSQL(sql);
         return true;
@@ -266,8 +278,8 @@ void Tfdb::AttacherDefilementArticles() {
     };
 }
 
-int Tfdb::Suivant(const QString& sql) {
-    int n = 0;
+qint64 Tfdb::Suivant(const QString& sql) {
+    qint64 n = 0;
     bool lu = false;
     if (TQuery* q = GetQuery(sql)) {
         if (!q->IsEmpty()) {
@@ -276,10 +288,32 @@ int Tfdb::Suivant(const QString& sql) {
         }
         FreeQuery(q);
     }
+    if (lu && n == std::numeric_limits<qint64>::max()) {
+        throw EDatabaseError(QStringLiteral("Aucun numéro libre après ") + QString::number(n));
+    }
     return lu ? n + 1 : 1;
 }
 
+QDate Tfdb::finFactures(int codeFour) {
+    QDate fin;
+    if (auto q = Requete(
+            QStringLiteral(" select max(periode_au) as xmax from factures where code_four=") +
+            nombre(codeFour))) {
+        if (q->RecordCount() == 1) {
+            q->First();
+            if (LireDate(*q, QStringLiteral("xmax"), fin)) {
+                return fin.addDays(1);
+            }
+        }
+    }
+    return {};
+}
+
 bool Tfdb::NouvellePeriodeFacture(int codeFour, QDate& du, QDate& au) {
+    return periodeFacture(codeFour, finFactures(codeFour), du, au);
+}
+
+bool Tfdb::periodeFacture(int codeFour, const QDate& suivant, QDate& du, QDate& au) {
     du = QDate();
     au = QDate();
     QDate premier, dernier;
@@ -296,24 +330,30 @@ bool Tfdb::NouvellePeriodeFacture(int codeFour, QDate& du, QDate& au) {
     if (!premier.isValid() || !dernier.isValid()) {
         return false;
     }
-    QDate suivant;
-    if (auto q = Requete(
-            QStringLiteral(" select max(periode_au) as xmax from factures where code_four=") +
-            nombre(codeFour))) {
-        if (q->RecordCount() == 1) {
-            q->First();
-            QDate fin;
-            if (LireDate(*q, QStringLiteral("xmax"), fin)) {
-                suivant = fin.addDays(1);
-            }
-        }
-    }
     if (suivant.isValid() && suivant > dernier) {
         return false;
     }
     du = suivant.isValid() && suivant > premier ? suivant : premier;
     au = dernier;
     return true;
+}
+
+QString Tfdb::totalFacture(TDataSet& ds) {
+    int code = 0;
+    QDate du, au;
+    if (!LireEntier(ds, QStringLiteral("CODE_FOUR"), code) ||
+        !LireDate(ds, QStringLiteral("PERIODE_DU"), du) ||
+        !LireDate(ds, QStringLiteral("PERIODE_AU"), au)) {
+        return {};
+    }
+    const QString cle = nombre(code) + u'/' + EcrireDateSQL(du) + u'/' + EcrireDateSQL(au);
+    const auto it = m_totauxFactures.constFind(cle);
+    if (it != m_totauxFactures.cend()) {
+        return *it;
+    }
+    const QString total = MontantFacture(code, du, au);
+    m_totauxFactures.insert(cle, total);
+    return total;
 }
 
 QString Tfdb::MontantFacture(int codeFour, const QDate& du, const QDate& au) {

@@ -26,6 +26,7 @@
 #include "UListeCategories.h"
 
 #include <QDate>
+#include <QHash>
 
 #include <functional>
 #include <memory>
@@ -57,7 +58,8 @@ public:
 
 class Tfdb {
 public:
-    Tfdb();
+    // `aujourdhui` gives today's date (tests set another clock); empty: the system clock.
+    explicit Tfdb(std::function<QDate()> aujourdhui = {});
     ~Tfdb();
     Tfdb(const Tfdb&) = delete;
     Tfdb& operator=(const Tfdb&) = delete;
@@ -89,7 +91,7 @@ public:
     std::unique_ptr<TListeCategories> ListeCategories;
 
     // Today's date; tests set another clock.
-    std::function<QDate()> Aujourdhui = [] { return QDate::currentDate(); };
+    std::function<QDate()> Aujourdhui;
 
     // The table datasets in their opening order.
     QVector<TTable*> Tables();
@@ -137,14 +139,23 @@ public:
     bool NouvellePeriodeFacture(int codeFour, QDate& du, QDate& au);
     // The amount of a supplier's entries between two days, as shown ("" when none).
     QString MontantFacture(int codeFour, const QDate& du, const QDate& au);
+    // The invoice totals shown keep their amounts until the invoices or the movements change;
+    // code writing those tables by SQL calls this.
+    void OublierTotauxFactures() { m_totauxFactures.clear(); }
 
 private:
     void definirTables();
     void definirChampsCalcules();
     void definirEvenements();
-    void definirMasques();
-    // Highest + 1 from a "select max(...) as new ..." query; 1 when empty or failed.
-    int Suivant(const QString& sql);
+    // The display and edit masks of one table's amount fields.
+    void definirMasques(TDataSet& table);
+    // Highest + 1 from a "select max(...) as new ..." query; 1 when empty or failed. Raises
+    // EDatabaseError when the highest is the largest integer (no number left).
+    qint64 Suivant(const QString& sql);
+    // The day after the supplier's last invoiced period (invalid when none).
+    QDate finFactures(int codeFour);
+    bool periodeFacture(int codeFour, const QDate& finDerniere, QDate& du, QDate& au);
+    QString totalFacture(TDataSet& ds);
     // A query whose failure is silent (computed fields, periods).
     std::unique_ptr<TQuery> Requete(const QString& sql);
     bool filtreArticle(TDataSet& ds);
@@ -154,6 +165,8 @@ private:
     std::optional<int> m_articleSupprime; // code of the article being deleted
 
     std::vector<std::unique_ptr<TQuery>> m_queries;
+    // Invoice totals by supplier and period, for the painted invoice grid.
+    QHash<QString, QString> m_totauxFactures;
     std::unique_ptr<IListeDenrees> m_listeDenrees;
     IFiltresPrincipaux* m_filtres = nullptr;
 };

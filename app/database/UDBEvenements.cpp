@@ -35,12 +35,17 @@ void mettre(TDataSet& ds, const char* champ, const QVariant& v) {
 }
 } // namespace
 
-void Tfdb::definirMasques() {
-    masquer(db_ARTICLES, {"PU", "QT31DEC", "PU31DEC", "VAL31DEC"});
-    masquer(db_STOCK, {"QUANTITE", "PU"});
-    masquer(db_fournisseur, {"montant_max"});
-    masquer(db_etat_mensuel, {"dep_mois", "credit_aut_mois", "valeur_31dec", "depense_enreg",
-                              "creance", "total_depense"});
+void Tfdb::definirMasques(TDataSet& table) {
+    if (&table == &db_ARTICLES) {
+        masquer(table, {"PU", "QT31DEC", "PU31DEC", "VAL31DEC"});
+    } else if (&table == &db_STOCK) {
+        masquer(table, {"QUANTITE", "PU"});
+    } else if (&table == &db_fournisseur) {
+        masquer(table, {"montant_max"});
+    } else if (&table == &db_etat_mensuel) {
+        masquer(table, {"dep_mois", "credit_aut_mois", "valeur_31dec", "depense_enreg", "creance",
+                        "total_depense"});
+    }
 }
 
 void Tfdb::definirChampsCalcules() {
@@ -121,16 +126,10 @@ void Tfdb::definirChampsCalcules() {
         return rib.size() == 20 ? rib : QStringLiteral("...");
     });
 
-    db_FACTURES.AddCalcField(QStringLiteral("total"), [this](TDataSet& ds) -> QString {
-        int code = 0;
-        QDate du, au;
-        if (!LireEntier(ds, QStringLiteral("CODE_FOUR"), code) ||
-            !LireDate(ds, QStringLiteral("PERIODE_DU"), du) ||
-            !LireDate(ds, QStringLiteral("PERIODE_AU"), au)) {
-            return {};
-        }
-        return MontantFacture(code, du, au);
-    });
+    // One query per invoice and period, not per painted cell.
+    db_FACTURES.AddCalcField(QStringLiteral("total"),
+                             [this](TDataSet& ds) -> QString { return totalFacture(ds); });
+    QObject::connect(&db_FACTURES, &TDataSet::RowsReset, [this] { OublierTotauxFactures(); });
 
     db_menu_effect.AddCalcField(QStringLiteral("lib"), [this](TDataSet& ds) -> QString {
         int code = 0;
@@ -209,7 +208,7 @@ void Tfdb::apresArticle() {
 
 void Tfdb::definirEvenements() {
     for (TTable* t : Tables()) {
-        t->AfterOpen = [this](TDataSet&) { definirMasques(); };
+        t->AfterOpen = [this](TDataSet& table) { definirMasques(table); };
     }
 
     db_ARTICLES.OnNewRecord = [this](TDataSet& ds) {
@@ -232,7 +231,7 @@ void Tfdb::definirEvenements() {
 
     db_STOCK.OnNewRecord = [this](TDataSet& ds) {
         mettre(ds, "NUM_MVT", Suivant(QStringLiteral("select max(num_mvt) as new from stock")));
-        int code = 0;
+        qint64 code = 0;
         if (LireEntier(db_ARTICLES, QStringLiteral("CODE_ART"), code)) {
             mettre(ds, "CODE_ART", code);
         }
@@ -255,7 +254,7 @@ void Tfdb::definirEvenements() {
     };
     db_STOCK.BeforePost = [this](TDataSet& ds) {
         double prix = 0, prixArticle = 0;
-        int code = 0;
+        qint64 code = 0;
         LireReel(ds, QStringLiteral("PU"), prix);
         LireReel(db_ARTICLES, QStringLiteral("PU"), prixArticle);
         if (prix != 0 && prix != prixArticle && LireEntier(ds, QStringLiteral("CODE_ART"), code)) {
@@ -263,8 +262,14 @@ void Tfdb::definirEvenements() {
                         QStringLiteral(" where code_art=") + QString::number(code));
         }
     };
-    db_STOCK.AfterPost = [this](TDataSet&) { apresMouvement(); };
-    db_STOCK.AfterDelete = [this](TDataSet&) { apresMouvement(); };
+    db_STOCK.AfterPost = [this](TDataSet&) {
+        OublierTotauxFactures();
+        apresMouvement();
+    };
+    db_STOCK.AfterDelete = [this](TDataSet&) {
+        OublierTotauxFactures();
+        apresMouvement();
+    };
 
     db_fournisseur.OnNewRecord = [this](TDataSet& ds) {
         mettre(ds, "code_four",
@@ -282,24 +287,11 @@ void Tfdb::definirEvenements() {
         int code = 0;
         LireEntier(db_fournisseur, QStringLiteral("code_four"), code);
         mettre(ds, "CODE_FOUR", code);
+        // The last invoiced day is read once for both the period and its fallback.
+        const QDate suivant = finFactures(code);
         QDate du, au;
-        if (!NouvellePeriodeFacture(code, du, au)) {
-            du = QDate();
-            if (auto q =
-                    Requete(QStringLiteral(" select max(periode_au) as xmax from factures where "
-                                           "code_four=") +
-                            QString::number(code))) {
-                if (q->RecordCount() == 1) {
-                    q->First();
-                    QDate fin;
-                    if (LireDate(*q, QStringLiteral("xmax"), fin)) {
-                        du = fin.addDays(1);
-                    }
-                }
-            }
-            if (!du.isValid()) {
-                du = PremierJourMois(Aujourdhui());
-            }
+        if (!periodeFacture(code, suivant, du, au)) {
+            du = suivant.isValid() ? suivant : PremierJourMois(Aujourdhui());
             au = DernierJourMois(du);
         }
         mettre(ds, "NUM_FACTURE",

@@ -1,5 +1,6 @@
 // Grids and field binders over datasets, offscreen.
 
+#include "EDatabaseError.h"
 #include "FichierTest.h"
 #include "TDBGridModel.h"
 #include "TDatabase.h"
@@ -91,9 +92,28 @@ TEST_F(Controles, EditShowsTypesAndReceivesTheField) {
     EXPECT_EQ(articles.FieldByName("DESIGNATION").AsString(), "SUCRE ROUX");
     EXPECT_EQ(prix.text(), "1234.50") << "edited with the edit mask";
 
+    // Typed as French users type: the comma is the decimal separator.
     prix.selectAll();
     QTest::keyClicks(&prix, "12,5");
-    EXPECT_EQ(articles.FieldByName("PU").AsFloat(), 12.0) << "an unconvertible text is not written";
+    EXPECT_EQ(articles.FieldByName("PU").AsFloat(), 12.5);
+    EXPECT_EQ(prix.text(), "12,5") << "shown as typed while typing";
+    const QColor normal = prix.palette().color(QPalette::Text);
+
+    // A text that is no number is refused visibly, and the row cannot be posted with the number
+    // that was there before.
+    QTest::keyClicks(&prix, ",7");
+    EXPECT_EQ(prix.text(), "12,5,7");
+    EXPECT_EQ(prix.palette().color(QPalette::Text), QColor(217, 0, 0));
+    EXPECT_THROW(articles.Post(), EDatabaseError);
+    EXPECT_EQ(articles.state(), TDataSet::dsEdit);
+    emit prix.editingFinished();
+    EXPECT_EQ(prix.text(), "12,5,7") << "kept as typed until mended";
+    EXPECT_EQ(f.valeur("select PU from ARTICLES where CODE_ART=2"), "1234.5");
+    QTest::keyClick(&prix, Qt::Key_Backspace);
+    QTest::keyClick(&prix, Qt::Key_Backspace);
+    EXPECT_EQ(articles.FieldByName("PU").AsFloat(), 12.5);
+    EXPECT_EQ(prix.palette().color(QPalette::Text), normal);
+
     articles.FieldByName("PU").SetValue(3.25);
     EXPECT_EQ(prix.text(), "3.25") << "a change of the field reaches the widget";
     articles.Post();

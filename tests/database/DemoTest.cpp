@@ -4,6 +4,7 @@
 #include "TDatabase.h"
 #include "TQuery.h"
 #include "TTable.h"
+#include "UCleRIB.h"
 #include "UDemo.h"
 
 #include <QCryptographicHash>
@@ -12,21 +13,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-TEST(Demo, BankKeys) {
-    struct Case {
-        const char* agence;
-        const char* compte;
-        const char* cle;
-    };
-    const Case cases[] = {
-        {"12345", "6789012345", "61"}, {"00000", "0000000000", "97"}, {"00001", "0000000013", "08"},
-        {"1234A", "6789012345", ""},   {"12345", "678901234 ", ""},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(CleBancaire(c.agence, c.compte).toStdString(), c.cle) << c.agence << c.compte;
-    }
-}
 
 // Every row of the tables a demo fills, as one digest.
 QByteArray empreinte(const QString& chemin) {
@@ -149,7 +135,7 @@ TEST_F(DemoFichier, StockNeverGoesBelowZeroAndEverythingIsThere) {
             EXPECT_EQ(t(0).size(), 3);
             EXPECT_EQ(t(1).size(), 5);
             EXPECT_EQ(t(2).size(), 10);
-            EXPECT_EQ(t(3), CleBancaire(t(1), t(2)));
+            EXPECT_EQ(t(3), CleRIB(t(0), t(1), t(2)));
         }
         sqlite3_finalize(st);
         EXPECT_GE(fournisseurs, 5);

@@ -100,19 +100,18 @@ TEST(SqlDialecte, AdaptationLeavesQuotedTextAndQualifiedNamesAlone) {
               "select \"left\"(x,2) from a left join b on 1");
 }
 
-TEST(SqlDialecte, ShortDateLiteralsAreStoredAndComparedAsDays) {
-    EXPECT_EQ(AdapterSQL("where d='15/03/2009' and o='15/03/09' and p='31/02/2009' and "
-                         "q='x15/03/2009' and r='15/03/2009 '")
-                  .toStdString(),
-              "where d='2009-03-15' and o='15/03/09' and p='31/02/2009' and q='x15/03/2009' "
-              "and r='15/03/2009 '");
+// Days go to the file as bound values (stored as ISO text); a quoted text is the user's and
+// stays as typed even when it looks like a day. Filters still take days in the short format.
+TEST(SqlDialecte, DaysAreBoundAndQuotedTextsStayAsTyped) {
+    const std::string texte = "where d='15/03/2009' and o='15/03/09' and r='15/03/2009 '";
+    EXPECT_EQ(AdapterSQL(QString::fromStdString(texte)).toStdString(), texte);
     FichierTest f;
     TDatabase db;
     db.SetDatabaseName(f.chemin());
     db.Open();
-    db.ExecSQL("insert into menu_liste (date_menu, code_categ, num_ord, nom) select "
-               "'15/03/2009' as date_menu, 6, 1, 'A'");
-    EXPECT_EQ(f.valeur("select date_menu from menu_liste"), "2009-03-15");
+    db.ExecSQL("insert into menu_liste (date_menu, code_categ, num_ord, nom) values (?, 6, 1, ?)",
+               {QDate(2009, 3, 15), QString("15/03/2009")});
+    EXPECT_EQ(f.valeur("select date_menu||' '||nom from menu_liste"), "2009-03-15 15/03/2009");
     TTable t;
     t.SetDatabase(&db);
     t.SetTableName("menu_liste");
@@ -122,9 +121,14 @@ TEST(SqlDialecte, ShortDateLiteralsAreStoredAndComparedAsDays) {
     EXPECT_EQ(t.RecordCount(), 1);
     TQuery q;
     q.SetDatabase(&db);
-    q.SetSQL("select count(*) as n from menu_liste where date_menu='15/03/2009'");
+    q.SetSQL("select count(*) as n from menu_liste where date_menu=? and nom=?");
+    q.SetParams({QDate(2009, 3, 15), QString("15/03/2009")});
     q.Open();
     EXPECT_EQ(q.FieldByName("n").AsInteger(), 1);
+    q.Close();
+    q.SetParams({QDate(2009, 3, 16), QString("15/03/2009")});
+    q.Open();
+    EXPECT_EQ(q.FieldByName("n").AsInteger(), 0) << "the parameters are bound again on opening";
 }
 
 TEST(Connexion, RefusesMissingAndForeignFilesWithoutCreatingThem) {
@@ -480,19 +484,21 @@ TEST_F(Moteur, FieldConversionsAndEmptyValues) {
     };
     const Case nombres[] = {
         {QString("12.5"), 12.5},   {QString(" 3 "), 3.0},    {7, 7.0},
-        {QString(""), QVariant()}, {QVariant(), QVariant()},
+        {QString(""), QVariant()}, {QVariant(), QVariant()}, {QString("12,5"), 12.5},
+        {QString("-0,25"), -0.25},
     };
     for (const Case& c : nombres) {
         pu.SetValue(c.in);
         EXPECT_EQ(pu.Value(), c.out) << c.in.toString().toStdString();
     }
-    for (const char* bad : {"12,5", "abc", "1e999"}) {
+    for (const char* bad : {"1,2,5", "1.2,5", "abc", "1e999"}) {
         EXPECT_THROW(pu.SetValue(QString(bad)), EDatabaseError) << bad;
     }
     TField& code = articles.FieldByName("CODE_ART");
     code.SetValue("42");
     EXPECT_EQ(code.AsInteger(), 42);
     EXPECT_THROW(code.SetValue("4x"), EDatabaseError);
+    EXPECT_THROW(code.SetValue("12,5"), EDatabaseError) << "no decimals in an integer";
     code.Clear();
     EXPECT_TRUE(code.IsNull());
     EXPECT_THROW(code.AsInteger(), EDatabaseError);

@@ -5,6 +5,7 @@
 #include "TDatabase.h"
 #include "UCVDates.h"
 #include "UCVFichiers.h"
+#include "UCleRIB.h"
 
 #include <QFile>
 #include <QMap>
@@ -13,18 +14,6 @@
 
 #include <algorithm>
 #include <random>
-
-QString CleBancaire(const QString& agence, const QString& compte) {
-    const QString chiffres = agence + compte + QStringLiteral("00");
-    int reste = 0;
-    for (const QChar c : chiffres) {
-        if (c < u'0' || c > u'9') {
-            return {};
-        }
-        reste = (reste * 10 + (c.unicode() - u'0')) % 97;
-    }
-    return QStringLiteral("%1").arg(97 - reste, 2, 10, QLatin1Char('0'));
-}
 
 namespace {
 
@@ -205,7 +194,7 @@ private:
                  QString::fromLatin1(f.banque),
                  agence,
                  compte,
-                 CleBancaire(agence, compte),
+                 CleRIB(QString::fromLatin1(f.banque), agence, compte),
                  QStringLiteral("CARTE D'IDENTITE"),
                  QString::number(m_tirage.entre(100000, 999999)),
                  QDate(m_tirage.entre(2000, 2008), m_tirage.entre(1, 12), m_tirage.entre(1, 28)),

@@ -7,6 +7,7 @@
 // benchmarks: the organisation's foodstuffs with opening stock, suppliers with valid bank keys,
 // a year of entries and exits per meal that never drive a stock below zero, menus, headcounts,
 // the hospitalised staff lists and monthly invoices. The same parameters give the same file.
+// Not part of the program: `qorda-cli demo`, tests and benchmarks link it.
 struct ParametresDemo {
     int annee = QDate::currentDate().year();
     int organisme = 2;
@@ -19,8 +20,3 @@ struct ParametresDemo {
 // Writes the file at `chemin` (replacing it) from the template `modele`. Returns an empty text
 // on success, else what went wrong (the file is then removed).
 QString CreerDossierDemo(const QString& chemin, const ParametresDemo& p, const QString& modele);
-
-// The bank key of a bank identity (bank code other than "000"): 97 - (agency, account and "00"
-// taken as a number, mod 97), on two digits; empty when the agency or the account holds
-// anything but digits.
-QString CleBancaire(const QString& agence, const QString& compte);

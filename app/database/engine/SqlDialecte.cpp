@@ -120,18 +120,8 @@ QString AdapterSQL(const QString& sql) {
                 }
                 ++j;
             }
+            // Quoted texts are the user's or the statement's own: never rewritten.
             const QStringView litteral = QStringView(sql).mid(i, qMin(j + 1, n) - i);
-            // A day written in the short format is stored and compared as ISO text.
-            if (c == u'\'' && litteral.size() == 12 && litteral.back() == u'\'' &&
-                litteral[3] == u'/' && litteral[6] == u'/') {
-                const QDate jour =
-                    QDate::fromString(litteral.mid(1, 10).toString(), QStringLiteral("dd/MM/yyyy"));
-                if (jour.isValid()) {
-                    out += u'\'' + jour.toString(Qt::ISODate) + u'\'';
-                    i = j + 1;
-                    continue;
-                }
-            }
             out += litteral;
             i = j + 1;
             continue;

@@ -15,8 +15,8 @@ void EnregistrerFonctionsSQL(sqlite3* db);
 // The statement as SQLite must see it: every year(...), month(...) and day(...) call is made an
 // integer expression, so that comparing it with a quoted number ("year(date_op)='2009'")
 // compares numbers, as the program's statements expect; left(...) is quoted, LEFT being a
-// keyword of SQLite; a quoted day in the short format ('15/03/2009') becomes its ISO text
-// ('2009-03-15'), the stored form of days. Other quoted texts are left untouched.
+// keyword of SQLite. Quoted texts are left untouched, a date-shaped one too: a name or a
+// password may look like a day. Statements write days as ISO text or bind them.
 QString AdapterSQL(const QString& sql);
 
 // A day written as ISO text or in the short format; an invalid date otherwise.

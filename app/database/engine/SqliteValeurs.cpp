@@ -67,7 +67,7 @@ QVariant LireColonneTypee(sqlite3_stmt* st, int index, TFieldType type) {
     case TFieldType::Integer:
     case TFieldType::SmallInt:
         if (stockage == SQLITE_INTEGER) {
-            return QVariant(int(sqlite3_value_int64(v)));
+            return QVariant(qlonglong(sqlite3_value_int64(v)));
         }
         break;
     case TFieldType::Float:

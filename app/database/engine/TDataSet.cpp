@@ -4,6 +4,8 @@
 #include "SqlDialecte.h"
 #include "TDatabase.h"
 
+#include <cmath>
+
 TDataSet::TDataSet(QObject* parent) : QObject(parent) {}
 
 TDataSet::~TDataSet() {
@@ -68,6 +70,7 @@ void TDataSet::Close() {
     }
     m_rows.clear();
     m_buffer.clear();
+    m_refus.clear();
     m_modified = false;
     m_current = -1;
     m_eof = m_bof = true;
@@ -156,13 +159,77 @@ void TDataSet::SetColumnValue(int column, const QVariant& value, TField& field) 
     if (column >= m_buffer.size()) {
         return;
     }
-    if (m_buffer[column] == value && m_buffer[column].isNull() == value.isNull()) {
+    if (m_buffer[column] == value && m_buffer[column].isNull() == value.isNull() &&
+        !m_refus.contains(column)) {
         return;
     }
+    m_refus.remove(column);
     m_buffer[column] = value;
     m_changed[column] = true;
     m_modified = true;
     emit FieldChanged(&field);
+}
+
+void TDataSet::RefuserTexte(int column, const QString& texte) {
+    if (EnSaisie() && column >= 0 && column < m_buffer.size()) {
+        m_refus.insert(column, texte);
+    }
+}
+
+void TDataSet::Valider() const {
+    for (auto it = m_refus.cbegin(); it != m_refus.cend(); ++it) {
+        for (const auto& f : m_fields) {
+            if (f->Column() == it.key()) {
+                QString genre = QStringLiteral("value");
+                if (f->DataType() == TFieldType::Float) {
+                    genre = QStringLiteral("floating point value");
+                } else if (f->DataType() == TFieldType::Integer ||
+                           f->DataType() == TFieldType::SmallInt) {
+                    genre = QStringLiteral("integer value");
+                } else if (f->DataType() == TFieldType::Date) {
+                    genre = QStringLiteral("date");
+                }
+                throw EDatabaseError(QStringLiteral("'%1' is not a valid %2 for field '%3'")
+                                         .arg(it.value(), genre, f->FieldName()));
+            }
+        }
+    }
+}
+
+void TDataSet::ValiderDetails() const {
+    for (const QPointer<TDataSet>& detail : m_details) {
+        if (detail && detail->Active() && detail->EnSaisie() && detail->Modified()) {
+            detail->ValiderDetails();
+            detail->Valider();
+        }
+    }
+}
+
+void TDataSet::RelierDetails() {
+    for (const QPointer<TDataSet>& detail : std::as_const(m_details)) {
+        if (detail && detail->Active() && detail->EnSaisie()) {
+            detail->RelierAuMaitre();
+        }
+    }
+}
+
+void TDataSet::PosterDetails() {
+    const QList<QPointer<TDataSet>> details = m_details;
+    for (const QPointer<TDataSet>& detail : details) {
+        if (detail && detail->Active()) {
+            detail->CheckBrowseMode();
+        }
+    }
+}
+
+void TDataSet::AnnulerDetails() {
+    const QList<QPointer<TDataSet>> details = m_details;
+    for (const QPointer<TDataSet>& detail : details) {
+        if (detail && detail->Active() && detail->EnSaisie()) {
+            detail->AnnulerDetails();
+            detail->Cancel();
+        }
+    }
 }
 
 QVariant TDataSet::ValueAt(int row, const TField& field) {
@@ -312,6 +379,9 @@ bool TDataSet::Locate(const QString& fields, const QVariantList& values) {
             const QVariant v = ValueAt(r, *list[i]);
             if (v.isNull() || wanted[i].isNull()) {
                 same = v.isNull() && wanted[i].isNull();
+            } else if (v.typeId() == QMetaType::LongLong &&
+                       wanted[i].typeId() == QMetaType::LongLong) {
+                same = v.toLongLong() == wanted[i].toLongLong();
             } else if (list[i]->IsNumeric()) {
                 same = v.toDouble() == wanted[i].toDouble();
             } else {
@@ -421,11 +491,22 @@ void TDataSet::Post() {
     throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
 }
 void TDataSet::Cancel() {
-    if (m_state == dsEdit || m_state == dsInsert) {
-        m_buffer.clear();
-        m_modified = false;
-        SetState(dsBrowse);
-        emit CurrentChanged();
+    if (!EnSaisie()) {
+        return;
+    }
+    // A new row never stored takes its details' new rows with it; an existing row keeps them
+    // pending, under its stored key again.
+    const bool nouveau = m_state == dsInsert;
+    if (nouveau) {
+        AnnulerDetails();
+    }
+    m_buffer.clear();
+    m_refus.clear();
+    m_modified = false;
+    SetState(dsBrowse);
+    emit CurrentChanged();
+    if (!nouveau) {
+        RelierDetails();
     }
 }
 void TDataSet::Delete() {
@@ -442,10 +523,11 @@ QVariant TDataSet::Convertir(TFieldType type, const QVariant& raw) {
         bool ok = false;
         const qlonglong v = raw.toLongLong(&ok);
         if (ok) {
-            return QVariant(int(v));
+            return QVariant(v);
         }
         const double d = raw.toDouble(&ok);
-        return ok ? QVariant(int(d)) : raw;
+        // A whole value stored as a real; anything else is shown as stored, never cut.
+        return ok && d == std::trunc(d) && std::fabs(d) < 9.2e18 ? QVariant(qlonglong(d)) : raw;
     }
     case TFieldType::Float: {
         bool ok = false;

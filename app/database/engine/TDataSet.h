@@ -2,6 +2,7 @@
 
 #include "TField.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -94,6 +95,9 @@ public:
     // Internal to TField: the value of a column on the row being read.
     QVariant ColumnValue(int column) const;
     void SetColumnValue(int column, const QVariant& value, TField& field);
+    // Internal to TField: a typed text that did not convert, kept until the column is assigned.
+    void RefuserTexte(int column, const QString& texte);
+    QString TexteRefuse(int column) const { return m_refus.value(column); }
 
 signals:
     // The rows were re-read, reordered, opened or closed.
@@ -131,14 +135,28 @@ protected:
     void FireScroll();
     void CheckBrowseMode();
     void CheckActive() const;
+    bool EnSaisie() const { return m_state == dsEdit || m_state == dsInsert; }
+    // Raises EDatabaseError when the pending row cannot be stored as it stands (a refused text;
+    // derived classes add their own checks). Nothing is written.
+    virtual void Valider() const;
+    // A new pending row takes its master's current key (no-op for a dataset that has none).
+    virtual void RelierAuMaitre() {}
+    // The details' pending rows: checked, re-linked to this row's key, posted (a row holding
+    // only its defaults is dropped; a refusal raises EDatabaseError), or cancelled.
+    void ValiderDetails() const;
+    void RelierDetails();
+    void PosterDetails();
+    void AnnulerDetails();
     qint64 CurrentRowid() const;
 
 public:
     // Converts a stored SQLite value for a field type.
     static QVariant Convertir(TFieldType type, const QVariant& raw);
 
-    // Details linked to this dataset: before it moves, their pending rows are posted, and a
-    // refused post stops the move, so nothing typed is lost.
+    // Details linked to this dataset. Their pending rows follow this dataset's operations:
+    // posted before it moves or posts (a refusal stops it), cancelled with a new row that is
+    // cancelled or a row that is deleted. So nothing typed is lost and no detail row is stored
+    // for a row that does not exist.
     void AjouterDetail(TDataSet* detail);
     void RetirerDetail(TDataSet* detail);
 
@@ -148,6 +166,7 @@ protected:
     std::vector<Row> m_rows;
     QVector<QVariant> m_buffer;
     QVector<bool> m_changed;
+    QHash<int, QString> m_refus;
     bool m_modified = false;
     int m_current = -1;
     bool m_eof = true;

@@ -2,10 +2,12 @@
 
 #include "EDatabaseError.h"
 #include "SqlDialecte.h"
+#include "SqliteValeurs.h"
 #include "TDataSet.h"
 #include "TSession.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 TDatabase::TDatabase(TSession* session) {
     SetSession(session);
@@ -109,7 +111,14 @@ SqliteStatement TDatabase::Preparer(const QString& sql) const {
 }
 
 void TDatabase::ExecSQL(const QString& sql) {
+    ExecSQL(sql, {});
+}
+
+void TDatabase::ExecSQL(const QString& sql, const QVariantList& params) {
     SqliteStatement st = Preparer(AdapterSQL(sql));
+    for (int i = 0; i < params.size(); ++i) {
+        LierValeur(st.get(), i + 1, params[i]);
+    }
     int rc;
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
     }
@@ -164,4 +173,123 @@ void TDatabase::Attacher(TDataSet* ds) {
 
 void TDatabase::Detacher(TDataSet* ds) {
     m_datasets.removeAll(ds);
+}
+
+namespace {
+const char* const kSavepoint = "SAVEPOINT qorda_ecriture";
+const char* const kRelease = "RELEASE qorda_ecriture";
+const char* const kRollback = "ROLLBACK TO qorda_ecriture";
+
+QString identifiant(const QString& name) {
+    QString n = name;
+    return u'"' + n.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+} // namespace
+
+TSavepoint::TSavepoint(TDatabase& db) : m_db(db) {
+    if (!m_db.Handle() ||
+        sqlite3_exec(m_db.Handle(), kSavepoint, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        m_db.Erreur();
+    }
+    m_ouvert = true;
+}
+
+TSavepoint::~TSavepoint() {
+    if (m_ouvert && m_db.Handle()) {
+        sqlite3_exec(m_db.Handle(), kRollback, nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db.Handle(), kRelease, nullptr, nullptr, nullptr);
+    }
+}
+
+void TSavepoint::Valider() {
+    if (!m_ouvert) {
+        return;
+    }
+    if (sqlite3_exec(m_db.Handle(), kRelease, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        m_db.Erreur();
+    }
+    m_ouvert = false;
+}
+
+bool TDatabase::ElargirColonne(const QString& table, const QString& colonne, int taille) {
+    QString declare;
+    {
+        SqliteStatement st =
+            Preparer(QStringLiteral("select type from pragma_table_info(?) where name = ? "
+                                    "collate nocase"));
+        LierValeur(st.get(), 1, table);
+        LierValeur(st.get(), 2, colonne);
+        if (sqlite3_step(st.get()) != SQLITE_ROW) {
+            throw EDatabaseError(QStringLiteral("no such column: %1.%2").arg(table, colonne));
+        }
+        declare = LireColonne(st.get(), 0).toString();
+    }
+    static const QRegularExpression texte(
+        QStringLiteral("^\\s*(TEXT|VARCHAR|CHAR|NVARCHAR|NCHAR)\\s*\\(\\s*(\\d+)\\s*\\)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = texte.match(declare);
+    if (!m.hasMatch() || m.captured(2).toInt() >= taille) {
+        return false;
+    }
+    // The table's own statement, with only that column's declaration changed.
+    QString creation;
+    QStringList annexes;
+    {
+        SqliteStatement st = Preparer(QStringLiteral(
+            "select type, sql from sqlite_master where tbl_name = ? collate nocase and sql is "
+            "not null order by type = 'table' desc, rowid"));
+        LierValeur(st.get(), 1, table);
+        while (sqlite3_step(st.get()) == SQLITE_ROW) {
+            const QString type = LireColonne(st.get(), 0).toString();
+            const QString sql = LireColonne(st.get(), 1).toString();
+            if (type == QLatin1String("table")) {
+                creation = sql;
+            } else if (type == QLatin1String("index") || type == QLatin1String("trigger")) {
+                annexes << sql;
+            }
+        }
+    }
+    const QString nom = QRegularExpression::escape(colonne);
+    const QRegularExpression definition(
+        QStringLiteral("([(,]\\s*(?:\"%1\"|\\[%1\\]|`%1`|%1)\\s+)%2\\s*\\(\\s*\\d+\\s*\\)")
+            .arg(nom, QRegularExpression::escape(m.captured(1))),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto d = definition.match(creation);
+    if (!d.hasMatch() || definition.match(creation, d.capturedEnd()).hasMatch()) {
+        throw EDatabaseError(
+            QStringLiteral("Cannot widen %1.%2: its declaration was not understood")
+                .arg(table, colonne));
+    }
+    QString nouvelle = creation;
+    nouvelle.replace(d.capturedStart(), d.capturedLength(),
+                     d.captured(1) + m.captured(1) + QStringLiteral("(%1)").arg(taille));
+    static const QRegularExpression entete(
+        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\"[^\"]+\"|\\[[^\\]]+\\]|`[^`]+`|[^\\s(]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto e = entete.match(nouvelle);
+    if (!e.hasMatch()) {
+        throw EDatabaseError(QStringLiteral("Cannot widen %1.%2").arg(table, colonne));
+    }
+    const QString temporaire = table + QStringLiteral("_qorda_elargie");
+    nouvelle.replace(e.capturedStart(1), e.capturedLength(1), identifiant(temporaire));
+
+    // The documented way to change a column: a new table, the rows copied, the old one dropped,
+    // the new one renamed, its indexes made again; all in one savepoint.
+    QStringList colonnes;
+    for (const QString& c : FieldNames(table)) {
+        colonnes << identifiant(c);
+    }
+    const QString liste = colonnes.join(u',');
+    TSavepoint reconstruction(*this);
+    ExecSQL(nouvelle);
+    ExecSQL(QStringLiteral("insert into %1 (rowid,%2) select rowid,%2 from %3")
+                .arg(identifiant(temporaire), liste, identifiant(table)));
+    ExecSQL(QStringLiteral("drop table ") + identifiant(table));
+    ExecSQL(QStringLiteral("alter table %1 rename to %2")
+                .arg(identifiant(temporaire), identifiant(table)));
+    for (const QString& sql : std::as_const(annexes)) {
+        ExecSQL(sql);
+    }
+    reconstruction.Valider();
+    return true;
 }

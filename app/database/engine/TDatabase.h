@@ -13,6 +13,7 @@
 #include "SqliteHandles.h"
 
 #include <QStringList>
+#include <QVariantList>
 #include <QVector>
 
 #include <functional>
@@ -55,8 +56,15 @@ public:
     // Runs one statement that returns no rows; raises EDatabaseError with the engine's message.
     // The statement is atomic.
     void ExecSQL(const QString& sql);
+    // The same with values bound to its "?" marks: texts and days typed by users go this way.
+    void ExecSQL(const QString& sql, const QVariantList& params);
     // Rows changed by the last statement.
     int RowsAffected() const { return m_rowsAffected; }
+
+    // Widens a text column declared narrower than `taille` (files of older layouts): the table
+    // is rebuilt with the wider declaration in one transaction, rows, rowids and indexes kept.
+    // Returns whether it changed anything; raises EDatabaseError (file unchanged) on failure.
+    bool ElargirColonne(const QString& table, const QString& colonne, int taille);
 
     QStringList TableNames() const;
     QStringList FieldNames(const QString& table) const;
@@ -86,4 +94,19 @@ private:
     SqliteDb m_db;
     int m_rowsAffected = 0;
     QVector<TDataSet*> m_datasets;
+};
+
+// A savepoint on a connection, inside or outside a transaction: Valider keeps what was written
+// since it was taken; leaving the scope otherwise (an exception) undoes it all.
+class TSavepoint {
+public:
+    explicit TSavepoint(TDatabase& db);
+    ~TSavepoint();
+    TSavepoint(const TSavepoint&) = delete;
+    TSavepoint& operator=(const TSavepoint&) = delete;
+    void Valider();
+
+private:
+    TDatabase& m_db;
+    bool m_ouvert = false;
 };

@@ -3,9 +3,33 @@
 #include "EDatabaseError.h"
 #include "SqlDialecte.h"
 #include "TDataSet.h"
-#include "UCVMontant.h"
+#include "UCVFormatMontant.h"
 
 #include <cmath>
+#include <limits>
+
+namespace {
+
+// A double rounded to the nearest integer; one beyond the 64-bit range is refused, never cut.
+qint64 entierDe(double d, const QVariant& origine) {
+    const double r = std::round(d);
+    if (!std::isfinite(r) || r < -9223372036854775808.0 || r >= 9223372036854775808.0) {
+        throw EDatabaseError(
+            QStringLiteral("'%1' is not a valid integer value").arg(origine.toString()));
+    }
+    return qint64(r);
+}
+
+// French users type "12,5": one comma and no point is the decimal separator.
+QString pointDecimal(const QString& t) {
+    if (t.count(u',') == 1 && !t.contains(u'.')) {
+        QString r = t;
+        return r.replace(u',', u'.');
+    }
+    return t;
+}
+
+} // namespace
 
 TField::TField(TDataSet& dataset, QString name, TFieldType type, int size, int column)
     : m_dataset(dataset), m_name(std::move(name)), m_type(type), m_size(size), m_column(column) {}
@@ -54,15 +78,27 @@ QString TField::AsString() const {
 }
 
 int TField::AsInteger() const {
+    const qint64 i = AsLargeInt();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
+        throw EDatabaseError(
+            QStringLiteral("'%1' is out of range for an integer").arg(QString::number(i)));
+    }
+    return int(i);
+}
+
+qint64 TField::AsLargeInt() const {
     const QVariant v = Value();
     if (v.isNull()) {
         throw EDatabaseError(QStringLiteral("Field '%1' is empty").arg(m_name));
     }
-    bool ok = false;
     if (v.typeId() == QMetaType::Double) {
-        return int(std::llround(v.toDouble()));
+        return entierDe(v.toDouble(), v);
     }
-    const int i = v.toString().trimmed().toInt(&ok);
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+        return v.toLongLong();
+    }
+    bool ok = false;
+    const qint64 i = v.toString().trimmed().toLongLong(&ok);
     if (!ok) {
         throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
     }
@@ -114,11 +150,11 @@ QVariant TField::Convertir(const QVariant& value) const {
         if (texte && t.isEmpty()) {
             return {};
         }
-        bool ok = false;
-        if (value.typeId() == QMetaType::Double) {
-            return int(std::llround(value.toDouble()));
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+            return entierDe(value.toDouble(), value);
         }
-        const int i = (texte ? t : value.toString()).toInt(&ok);
+        bool ok = false;
+        const qint64 i = (texte ? t : value.toString()).toLongLong(&ok);
         if (!ok) {
             throw EDatabaseError(
                 QStringLiteral("'%1' is not a valid integer value").arg(value.toString()));
@@ -130,7 +166,7 @@ QVariant TField::Convertir(const QVariant& value) const {
             return {};
         }
         bool ok = false;
-        const double d = texte ? t.toDouble(&ok) : value.toDouble(&ok);
+        const double d = texte ? pointDecimal(t).toDouble(&ok) : value.toDouble(&ok);
         if (!ok || !std::isfinite(d)) {
             throw EDatabaseError(
                 QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
@@ -166,6 +202,24 @@ void TField::SetValue(const QVariant& value) {
         throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(m_name));
     }
     m_dataset.SetColumnValue(m_column, Convertir(value), *this);
+}
+
+void TField::SetText(const QString& texte) {
+    if (IsCalculated()) {
+        throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(m_name));
+    }
+    QVariant v;
+    try {
+        v = Convertir(texte);
+    } catch (const EDatabaseError&) {
+        m_dataset.RefuserTexte(m_column, texte);
+        throw;
+    }
+    m_dataset.SetColumnValue(m_column, v, *this);
+}
+
+QString TField::RefusedText() const {
+    return IsCalculated() ? QString() : m_dataset.TexteRefuse(m_column);
 }
 
 QString TField::texteNombre(const QString& mask) const {
@@ -214,7 +268,7 @@ QString FormatMasque(const QString& mask, double value) {
     // Amount masks go through the program's amount formats, so a figure reads the same in a
     // grid, a label and a report.
     if (decimales == 2) {
-        return groupes ? FormatMontant(value) : FormatMontantBrut(value);
+        return groupes ? FormatMontant(value) : TexteMontantBrut(value).value_or(QString());
     }
     QString t = QString::number(std::fabs(value), 'f', decimales);
     if (t.toDouble() == 0.0) {

@@ -30,7 +30,9 @@ public:
     QVariant Value() const;
     bool IsNull() const;
     QString AsString() const;
+    // Integers are 64-bit as SQLite's: AsInteger refuses (EDatabaseError) a value beyond int.
     int AsInteger() const;
+    qint64 AsLargeInt() const;
     double AsFloat() const;
     QDate AsDate() const;
 
@@ -39,6 +41,12 @@ public:
     // for a date); an unconvertible value raises EDatabaseError. A null variant empties it.
     void SetValue(const QVariant& value);
     void Clear() { SetValue(QVariant()); }
+    // Assigns what the user typed. Numbers take "," or "." as the decimal separator. A text
+    // that does not convert raises EDatabaseError and is kept as the field's refused text: the
+    // row then cannot be posted until the field is typed again or assigned.
+    void SetText(const QString& texte);
+    // The refused text of the row being edited; empty when there is none.
+    QString RefusedText() const;
 
     // The value as shown (display mask for numbers, dd/mm/yyyy for dates) and as edited.
     QString DisplayText() const;

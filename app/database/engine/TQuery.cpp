@@ -11,13 +11,14 @@ TQuery::TQuery(QObject* parent) : TDataSet(parent) {}
 void TQuery::SetSQL(const QString& sql) {
     Close();
     m_sql = sql;
+    m_params.clear();
 }
 
 void TQuery::ExecSQL() {
     if (!m_database) {
         throw EDatabaseError(QStringLiteral("The database is not connected"));
     }
-    m_database->ExecSQL(m_sql);
+    m_database->ExecSQL(m_sql, m_params);
 }
 
 QString TQuery::texteExecute() const {
@@ -58,6 +59,10 @@ std::vector<TDataSet::Row> TQuery::ChargerLignes() {
     }
     sqlite3_stmt* st = m_st.get();
     sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    for (int i = 0; i < m_params.size(); ++i) {
+        LierValeur(st, i + 1, m_params[i]);
+    }
     QVector<TFieldType> types;
     for (const auto& f : Fields()) {
         if (!f->IsCalculated()) {

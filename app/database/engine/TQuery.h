@@ -18,6 +18,9 @@ public:
 
     void SetSQL(const QString& sql);
     const QString& SQL() const { return m_sql; }
+    // Values bound to the SQL's "?" marks, in order (days as QDate, texts as typed).
+    void SetParams(const QVariantList& params) { m_params = params; }
+    const QVariantList& Params() const { return m_params; }
     // The result columns: name and defined size (of a text column taken from a table).
     const QVector<FieldDef>& FieldDefs() const { return m_defs; }
     // Runs a statement that returns no rows.
@@ -32,6 +35,7 @@ private:
     QString texteExecute() const;
 
     QString m_sql;
+    QVariantList m_params;
     QVector<FieldDef> m_defs;
     SqliteStatement m_st;
 };

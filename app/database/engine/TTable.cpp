@@ -55,6 +55,10 @@ int ComparerValeurs(const QVariant& a, const QVariant& b) {
     if (ra != rb || ra == 0) {
         return ra - rb;
     }
+    if (ra == 1 && a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong) {
+        const qlonglong x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
     if (ra == 1) {
         const auto nombre = [](const QVariant& v) {
             switch (v.typeId()) {
@@ -145,20 +149,9 @@ void TTable::MasterChanged() {
     if (!Active()) {
         return;
     }
-    // Slots must not throw: a detail that cannot follow its master is left empty.
+    // Slots must not throw: a detail that cannot follow its master is left empty. A pending row
+    // is neither posted nor dropped here: the master's own operations decide (see TDataSet).
     try {
-        // As when the detail itself moves: a changed pending row is posted, else dropped.
-        if (state() == dsEdit || state() == dsInsert) {
-            if (Modified()) {
-                try {
-                    Post();
-                } catch (const EDatabaseError&) {
-                    Cancel();
-                }
-            } else {
-                Cancel();
-            }
-        }
         const QVariantList key = CleMaitre();
         const bool meme = key == m_derniereCle;
         Recharger(meme ? CurrentRowid() : 0, meme ? m_current : 0);
@@ -168,6 +161,22 @@ void TTable::MasterChanged() {
         m_eof = m_bof = true;
         emit RowsReset();
         emit CurrentChanged();
+    }
+}
+
+void TTable::RelierAuMaitre() {
+    if (!m_master || state() != dsInsert) {
+        return;
+    }
+    const QVariantList key = CleMaitre();
+    for (int i = 0; i < key.size() && i < m_index.size(); ++i) {
+        TField& f = FieldByName(m_index[i]);
+        const QVariant v = f.Convertir(key[i]);
+        if (m_buffer[f.Column()] != v || m_buffer[f.Column()].isNull() != v.isNull()) {
+            m_buffer[f.Column()] = v;
+            m_changed[f.Column()] = true;
+            emit FieldChanged(&f);
+        }
     }
 }
 
@@ -335,7 +344,9 @@ void TTable::Append() {
     }
     m_buffer = QVector<QVariant>(n);
     m_changed = QVector<bool>(n, false);
+    m_refus.clear();
     m_modified = false;
+    m_rowidEdition = 0;
     SetState(dsInsert);
     if (m_master) {
         const QVariantList key = CleMaitre();
@@ -373,39 +384,37 @@ void TTable::Edit() {
     }
     m_buffer = m_rows[size_t(m_current)].values;
     m_changed = QVector<bool>(m_buffer.size(), false);
+    m_refus.clear();
     m_modified = false;
+    m_rowidEdition = CurrentRowid();
     SetState(dsEdit);
 }
 
-void TTable::Post() {
-    CheckActive();
-    if (state() != dsEdit && state() != dsInsert) {
-        return;
-    }
-    if (BeforePost) {
-        BeforePost(*this);
-    }
-    QStringList cols;
-    QVariantList values;
+void TTable::Valider() const {
+    TDataSet::Valider();
     for (const auto& f : Fields()) {
-        if (f->IsCalculated()) {
+        if (f->IsCalculated() || !m_changed.value(f->Column())) {
             continue;
         }
-        const int c = f->Column();
-        if (!m_changed.value(c)) {
-            continue;
-        }
-        const QVariant& v = m_buffer[c];
+        const QVariant& v = m_buffer[f->Column()];
         if (f->DataType() == TFieldType::String && f->Size() > 0 && !v.isNull() &&
             v.toString().size() > f->Size()) {
             throw EDatabaseError(QStringLiteral("Field '%1' is too long (%2 characters at most)")
                                      .arg(f->FieldName())
                                      .arg(f->Size()));
         }
-        cols << ident(f->FieldName());
-        values << v;
     }
-    qint64 rowid = CurrentRowid();
+}
+
+qint64 TTable::Ecrire() {
+    QStringList cols;
+    QVariantList values;
+    for (const auto& f : Fields()) {
+        if (!f->IsCalculated() && m_changed.value(f->Column())) {
+            cols << ident(f->FieldName());
+            values << m_buffer[f->Column()];
+        }
+    }
     if (state() == dsInsert) {
         QString sql = QStringLiteral("insert into ") + ident(m_tableName);
         if (cols.isEmpty()) {
@@ -422,8 +431,9 @@ void TTable::Post() {
         if (sqlite3_step(st.get()) != SQLITE_DONE) {
             m_database->Erreur();
         }
-        rowid = sqlite3_last_insert_rowid(m_database->Handle());
-    } else if (!cols.isEmpty()) {
+        return sqlite3_last_insert_rowid(m_database->Handle());
+    }
+    if (!cols.isEmpty()) {
         QStringList sets;
         for (const QString& c : cols) {
             sets << c + QStringLiteral(" = ?");
@@ -434,7 +444,7 @@ void TTable::Post() {
         for (int i = 0; i < values.size(); ++i) {
             LierValeur(st.get(), i + 1, values[i]);
         }
-        LierValeur(st.get(), int(values.size()) + 1, rowid);
+        LierValeur(st.get(), int(values.size()) + 1, m_rowidEdition);
         if (sqlite3_step(st.get()) != SQLITE_DONE) {
             m_database->Erreur();
         }
@@ -442,12 +452,50 @@ void TTable::Post() {
             throw EDatabaseError(QStringLiteral("Record not found or changed by another user"));
         }
     }
+    return m_rowidEdition;
+}
+
+void TTable::Post() {
+    CheckActive();
+    if (!EnSaisie()) {
+        return;
+    }
+    // Everything typed is checked before any event writes anything.
+    Valider();
+    ValiderDetails();
+    const bool nouveau = state() == dsInsert;
+    if (nouveau) {
+        // The details' new rows belong to this row under the key it has now.
+        RelierDetails();
+    } else {
+        // A stored row: its details' pending rows go first, and a refusal stops here.
+        PosterDetails();
+        if (!EnSaisie()) {
+            return; // an event of a detail posted this row already
+        }
+    }
+    qint64 rowid = 0;
+    {
+        TSavepoint ecriture(*m_database);
+        if (BeforePost) {
+            BeforePost(*this);
+        }
+        Valider();
+        rowid = Ecrire();
+        ecriture.Valider();
+    }
     m_buffer.clear();
+    m_refus.clear();
     m_modified = false;
+    m_rowidEdition = 0;
     SetState(dsBrowse);
     Recharger(rowid, m_current);
     if (AfterPost) {
         AfterPost(*this);
+    }
+    if (nouveau) {
+        // Now that the row exists, its details' rows can be stored.
+        PosterDetails();
     }
 }
 
@@ -463,15 +511,22 @@ void TTable::Delete() {
     if (IsEmpty()) {
         throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
     }
-    if (BeforeDelete) {
-        BeforeDelete(*this);
+    {
+        TSavepoint suppression(*m_database);
+        if (BeforeDelete) {
+            BeforeDelete(*this);
+        }
+        SqliteStatement st =
+            m_database->Preparer(QStringLiteral("delete from ") + ident(m_tableName) +
+                                 QStringLiteral(" where rowid = ?"));
+        LierValeur(st.get(), 1, CurrentRowid());
+        if (sqlite3_step(st.get()) != SQLITE_DONE) {
+            m_database->Erreur();
+        }
+        suppression.Valider();
     }
-    SqliteStatement st = m_database->Preparer(QStringLiteral("delete from ") + ident(m_tableName) +
-                                              QStringLiteral(" where rowid = ?"));
-    LierValeur(st.get(), 1, CurrentRowid());
-    if (sqlite3_step(st.get()) != SQLITE_DONE) {
-        m_database->Erreur();
-    }
+    // The deleted row's unsaved details go with it.
+    AnnulerDetails();
     Recharger(0, m_current);
     if (AfterDelete) {
         AfterDelete(*this);

@@ -9,7 +9,8 @@
 // As the detail of a master dataset it holds only the rows whose leading index columns equal
 // the master's link columns, re-read each time the master's current row changes; with a filter
 // expression on, only the matching rows are read. So a dataset never loads more than its link
-// and filter need. Each post and delete is one atomic statement.
+// and filter need. A post (with the writes of its BeforePost event) and a delete (with those of
+// BeforeDelete) are each atomic: all land or none.
 class TTable : public TDataSet {
     Q_OBJECT
 public:
@@ -41,8 +42,13 @@ protected:
     std::vector<Row> ChargerLignes() override;
     void DefinirChamps() override;
     void Fermer() override;
+    // Refused texts, then texts longer than their column.
+    void Valider() const override;
+    void RelierAuMaitre() override;
 
 private:
+    // Writes the pending row (insert or update); returns its rowid.
+    qint64 Ecrire();
     void MasterChanged();
     QVariantList CleMaitre() const;
 
@@ -51,6 +57,8 @@ private:
     QPointer<TDataSet> m_master;
     QStringList m_masterFields;
     QVariantList m_derniereCle;
+    // The row being edited: reading the rows again (its master moved) does not change it.
+    qint64 m_rowidEdition = 0;
     QMetaObject::Connection m_connexions[3];
     // The prepared reading of the rows for the current link and filter.
     struct Lecture {

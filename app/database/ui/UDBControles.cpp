@@ -52,6 +52,25 @@ bool TDBLien::Ecrire(const QVariant& valeur) {
     return ok;
 }
 
+bool TDBLien::EcrireTexte(const QString& texte) {
+    TField* f = Field();
+    if (!f || f->ReadOnly()) {
+        return false;
+    }
+    m_ecriture = true;
+    bool ok = true;
+    try {
+        if (m_dataset->state() == TDataSet::dsBrowse) {
+            m_dataset->Edit();
+        }
+        f->SetText(texte);
+    } catch (const EDatabaseError&) {
+        ok = false;
+    }
+    m_ecriture = false;
+    return ok;
+}
+
 namespace {
 // Upper case without moving the cursor.
 bool forcerMajuscules(QLineEdit* e) {
@@ -80,10 +99,25 @@ TDBEdit::TDBEdit(QLineEdit* edit, TDataSet* dataset, const QString& champ, bool 
 
 void TDBEdit::saisie(const QString& texte) {
     if (m_majuscules && forcerMajuscules(m_edit)) {
-        Ecrire(m_edit->text());
+        EcrireTexte(m_edit->text());
+    } else {
+        EcrireTexte(texte);
+    }
+    const TField* f = Field();
+    signalerRefus(f && !f->RefusedText().isNull());
+}
+
+void TDBEdit::signalerRefus(bool refus) {
+    if (refus == m_refus) {
         return;
     }
-    Ecrire(texte);
+    m_refus = refus;
+    QPalette p = m_edit->palette();
+    if (refus) {
+        m_couleur = p.color(QPalette::Text);
+    }
+    p.setColor(QPalette::Text, refus ? QColor(217, 0, 0) : m_couleur);
+    m_edit->setPalette(p);
 }
 
 void TDBEdit::Afficher() {
@@ -94,7 +128,11 @@ void TDBEdit::Afficher() {
     }
     const bool saisie =
         DataSet()->state() == TDataSet::dsEdit || DataSet()->state() == TDataSet::dsInsert;
-    const QString t = (DataSet()->IsEmpty() && !saisie)
+    // A refused text stays on screen, as typed, until it is mended.
+    const QString refuse = saisie ? f->RefusedText() : QString();
+    signalerRefus(!refuse.isNull());
+    const QString t = !refuse.isNull() ? refuse
+                      : (DataSet()->IsEmpty() && !saisie)
                           ? QString()
                           : (saisie || m_edit->hasFocus() ? f->EditText() : f->DisplayText());
     if (f->Size() > 0) {
@@ -127,7 +165,7 @@ void TDBMemo::saisie() {
         m_ecriture = false;
         t = m_memo->toPlainText();
     }
-    Ecrire(t);
+    EcrireTexte(t);
 }
 
 void TDBMemo::Afficher() {

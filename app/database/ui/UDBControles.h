@@ -2,6 +2,7 @@
 
 #include "TDataSet.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
@@ -29,6 +30,9 @@ protected:
     // Writes the value; false (nothing written) when the dataset refuses it or the value does
     // not convert.
     bool Ecrire(const QVariant& valeur);
+    // Writes what the user typed; a text that does not convert stays the field's refused text,
+    // so the row cannot be posted with another value than the one on screen.
+    bool EcrireTexte(const QString& texte);
     bool m_ecriture = false;
 
 private:
@@ -36,7 +40,9 @@ private:
     QString m_champ;
 };
 
-// A line edit. Upper case forced when asked; the length is the field's size.
+// A line edit. Upper case forced when asked; the length is the field's size. Numbers take "," or
+// "." as the decimal separator; a text that is not a valid value of the field shows in red and
+// is kept as typed until it is mended.
 class TDBEdit : public TDBLien {
     Q_OBJECT
 public:
@@ -45,8 +51,11 @@ public:
 
 private:
     void saisie(const QString& texte);
+    void signalerRefus(bool refus);
     QLineEdit* m_edit;
     bool m_majuscules;
+    bool m_refus = false;
+    QColor m_couleur; // the text colour before a refusal
 };
 
 // A multi-line edit.
