@@ -1,0 +1,193 @@
+#include "UFArticle.h"
+
+#include "EDatabaseError.h"
+#include "UCVDialogs.h"
+#include "UCVMontant.h"
+#include "UChamps.h"
+#include "UDB.h"
+#include "UDBControles.h"
+#include "UNavigation.h"
+#include "ui_UFArticle.h"
+
+#include <QStyle>
+
+namespace {
+TDataSet& Articles() {
+    return fdb->db_ARTICLES;
+}
+} // namespace
+
+TFArticle::TFArticle(bool ajout, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFArticle>()) {
+    ui->setupUi(this);
+    // No system buttons: the editor ends through its own buttons (or Esc).
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QFont gras = ui->LEntete->font();
+    gras.setBold(true);
+    gras.setPointSize(gras.pointSize() + 3);
+    ui->LEntete->setFont(gras);
+    ui->LHistorique->setVisible(!ajout);
+    ui->LVHistorique->setVisible(!ajout);
+    ui->IArticle->setVisible(ajout);
+    if (ajout) {
+        ui->IArticle->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(96, 96));
+    }
+    TDataSet* ds = &Articles();
+    const QList<std::pair<QLineEdit*, const char*>> liens = {{ui->DBE_CODE_ART, "CODE_ART"},
+                                                             {ui->DBE_DESIGNATION, "DESIGNATION"},
+                                                             {ui->DBE_PU, "PU"},
+                                                             {ui->DBE_CODE_FOUR, "CODE_FOUR"},
+                                                             {ui->DBE_QT31DEC, "QT31DEC"},
+                                                             {ui->DBE_PU31DEC, "PU31DEC"}};
+    QList<QWidget*> ordre;
+    for (const auto& [edit, champ] : liens) {
+        new TDBEdit(edit, ds, QString::fromLatin1(champ), true);
+        connect(edit, &QLineEdit::textChanged, this, &TFArticle::Verifier);
+        ordre << edit;
+    }
+    ordre << ui->BOk;
+    new TNavigation(this, ordre);
+    new TDBLookupCombo(ui->DBLookupComboBox1, ds, QStringLiteral("CODE_FOUR"), &fdb->db_fournisseur,
+                       QStringLiteral("code_four"), QStringLiteral("nom_prenom"));
+    connect(ui->DBLookupComboBox1, &QComboBox::activated, this,
+            [this] { ui->DBE_CODE_FOUR->setFocus(); });
+    ui->BOk->setAutoDefault(true);
+    ui->BOk->setDefault(true);
+    connect(ui->BOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
+    if (!ajout) {
+        RemplirHistorique();
+    }
+    ui->DBE_CODE_ART->setFocus();
+    Verifier();
+}
+
+TFArticle::~TFArticle() = default;
+
+void TFArticle::RemplirHistorique() {
+    int code = 0;
+    if (!LireEntier(Articles(), QStringLiteral("CODE_ART"), code) || code == 0) {
+        return;
+    }
+    TQuery* q = fdb->GetQuery(QStringLiteral(" select * from stock where code_art=") +
+                              QString::number(code) + QStringLiteral(" order by date_op,num_mvt"));
+    if (!q) {
+        return;
+    }
+    for (q->First(); !q->Eof(); q->Next()) {
+        int num = 0, nature = 0;
+        QDate jour;
+        double quantite = 0, pu = 0;
+        const bool lNum = LireEntier(*q, QStringLiteral("NUM_MVT"), num);
+        const bool lJour = LireDate(*q, QStringLiteral("DATE_OP"), jour);
+        const bool lNature = LireEntier(*q, QStringLiteral("NAT_OP"), nature);
+        const bool lQ = LireReel(*q, QStringLiteral("QUANTITE"), quantite);
+        const bool lPu = LireReel(*q, QStringLiteral("PU"), pu);
+        auto* ligne = new QTreeWidgetItem(ui->LVHistorique); // owned by the list
+        ligne->setText(0, lNum ? QString::number(num) : QString());
+        ligne->setText(1, lJour ? jour.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        ligne->setText(2, lNature
+                              ? (nature < 20 ? QStringLiteral("Entrée") : QStringLiteral("Sortie"))
+                              : QString());
+        ligne->setText(3, lQ ? FormatMontantBrut(quantite) : QString());
+        ligne->setText(4, lPu ? FormatMontantBrut(pu) : QString());
+        ligne->setText(5, lQ && lPu ? FormatMontantBrut(quantite * pu) : QString());
+        for (int c = 3; c < 6; ++c) {
+            ligne->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        }
+    }
+    fdb->FreeQuery(q);
+    for (int c = 0; c < 6; ++c) {
+        ui->LVHistorique->resizeColumnToContents(c);
+    }
+}
+
+double TFArticle::Saisie(QLineEdit* edit, const char* champ) const {
+    const TField* f = Articles().FindField(QString::fromLatin1(champ));
+    if (!f || edit->text().trimmed().isEmpty()) {
+        return 0;
+    }
+    try {
+        return f->Convertir(edit->text().trimmed()).toDouble();
+    } catch (const EDatabaseError&) {
+        return 0;
+    }
+}
+
+void TFArticle::Verifier() {
+    if (m_verification) {
+        return;
+    }
+    m_verification = true;
+    bool fournisseur = false;
+    ui->DBE_CODE_FOUR->text().trimmed().toInt(&fournisseur);
+    if (!fournisseur) {
+        // An empty supplier means none.
+        try {
+            TDataSet& ds = Articles();
+            if (ds.state() == TDataSet::dsEdit || ds.state() == TDataSet::dsInsert) {
+                ds.FieldByName(QStringLiteral("CODE_FOUR")).SetValue(0);
+            }
+        } catch (const EDatabaseError&) {
+        }
+        ui->DBE_CODE_FOUR->text().trimmed().toInt(&fournisseur);
+    }
+    bool code = false;
+    ui->DBE_CODE_ART->text().trimmed().toInt(&code);
+    ui->BOk->setEnabled(code && !ui->DBE_DESIGNATION->text().trimmed().isEmpty() && fournisseur &&
+                        !ui->DBE_PU->text().trimmed().isEmpty() &&
+                        !ui->DBE_QT31DEC->text().trimmed().isEmpty() &&
+                        !ui->DBE_PU31DEC->text().trimmed().isEmpty());
+    ui->EValeur->setText(
+        FormatMontant(Saisie(ui->DBE_QT31DEC, "QT31DEC") * Saisie(ui->DBE_PU31DEC, "PU31DEC")));
+    m_verification = false;
+}
+
+bool EditerArticle(bool ajout, QWidget* parent) {
+    if (!fdb) {
+        return false;
+    }
+    TDataSet& ds = Articles();
+    if (!ajout && ds.IsEmpty()) {
+        return false;
+    }
+    try {
+        if (ajout) {
+            ds.Append();
+        } else {
+            ds.Edit();
+        }
+    } catch (const EDatabaseError&) {
+    }
+    bool accepte = false;
+    {
+        TFArticle form(ajout, parent);
+        accepte = Dialogs().execForm(form) == QDialog::Accepted;
+    }
+    return fdb->SaveDataSet(ds, accepte);
+}
+
+bool Action_supprimer_article(QWidget* parent) {
+    if (!fdb || Articles().IsEmpty()) {
+        return false;
+    }
+    int code = 0;
+    QString designation;
+    QString quoi = QStringLiteral("de l'Article ");
+    if (LireEntier(Articles(), QStringLiteral("CODE_ART"), code)) {
+        quoi += QString::number(code);
+    }
+    quoi += QStringLiteral("-");
+    if (LireTexte(Articles(), QStringLiteral("DESIGNATION"), designation)) {
+        quoi += designation;
+    }
+    if (!ConfirmerSuppression(quoi, parent)) {
+        return false;
+    }
+    try {
+        Articles().Delete();
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,455 @@
+#include "UFSTOCK3.h"
+
+#include "EDatabaseError.h"
+#include "UCVDialogs.h"
+#include "UCVFormulaires.h"
+#include "UCVMontant.h"
+#include "UChamps.h"
+#include "UControleStock.h"
+#include "UDB.h"
+#include "UDBControles.h"
+#include "UFFournisseur.h"
+#include "UGrilleStock.h"
+#include "UMouvements.h"
+#include "ui_UFSTOCK3.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QTimer>
+
+namespace {
+const QString kSuffixe = QStringLiteral(" est un champ obligatoire non renseigné .");
+
+TDataSet& Stock() {
+    return fdb->db_STOCK;
+}
+
+void Ecrire(const char* champ, const QVariant& v) {
+    try {
+        Stock().FieldByName(QString::fromLatin1(champ)).SetValue(v);
+    } catch (const EDatabaseError&) {
+    }
+}
+} // namespace
+
+TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAvant, bool ajout,
+                   QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFSTOCK3>()), m_controle(controle),
+      m_stockAvant(stockAvant), m_valeurAvant(valeurAvant), m_animation(new QTimer(this)) {
+    ui->setupUi(this);
+    setWindowTitle(ajout ? QStringLiteral("Ajouter Mouvement")
+                         : QStringLiteral("Modifier Mouvement"));
+    ui->LTitre->setText(ajout ? QStringLiteral("Ajouter le Mouvement")
+                              : QStringLiteral("Modifier le Mouvement"));
+    QFont gras = ui->LNature->font();
+    gras.setBold(true);
+    gras.setPointSize(gras.pointSize() + 4);
+    ui->LNature->setFont(gras);
+    ui->LTitre->setFont(gras);
+    ui->LEpuise->setFont(gras);
+    ui->LEpuise->setStyleSheet(QStringLiteral("color: rgb(215,0,0);"));
+    ui->IEpuise->setFixedHeight(10);
+    ui->IEpuise->setStyleSheet(QStringLiteral(
+        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #d70000, stop:1 #ffd000);"));
+    ui->PEpuise->setFixedWidth(260);
+    ui->PEpuise->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ui->PEpuise->hide();
+
+    ui->RB10->setProperty("tag", 10);
+    ui->RB21->setProperty("tag", 21);
+    ui->RB22->setProperty("tag", 22);
+    ui->RB23->setProperty("tag", 23);
+    ui->RB24->setProperty("tag", 24);
+    for (QRadioButton* b : Boutons()) {
+        b->setAutoExclusive(false);
+        connect(b, &QRadioButton::clicked, this, [this, b] { ChoisirNature(b); });
+    }
+
+    // The control grid: header row, then before, the movement, after.
+    PreparerGrille(ui->SG, 5, 4);
+    const int largeurs[] = {139, 95, 105, 120, 0};
+    for (int c = 0; c < 5; ++c) {
+        ui->SG->setColumnWidth(c, largeurs[c]);
+    }
+    ui->SG->setColumnHidden(4, true);
+    ui->SG->setSelectionMode(QAbstractItemView::NoSelection);
+    ui->SG->setFocusPolicy(Qt::NoFocus);
+    // Every cell in view: no scrolling in a four-line grid.
+    ui->SG->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->SG->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int cadre = 2 * ui->SG->frameWidth();
+    ui->SG->setFixedSize(139 + 95 + 105 + 120 + cadre,
+                         4 * ui->SG->verticalHeader()->defaultSectionSize() + cadre);
+    const QString titres[] = {QStringLiteral("Contrôle"), QStringLiteral("Quantiés"),
+                              QStringLiteral("Prix Unitaire"), QStringLiteral("Valeur")};
+    for (int c = 0; c < 4; ++c) {
+        MajCellule(ui->SG, c, 0, titres[c]);
+    }
+    MajCellule(ui->SG, 0, 1, QStringLiteral("Stock Avant"));
+    MajCellule(ui->SG, 0, 2, QStringLiteral("Entrée du Jour"));
+    MajCellule(ui->SG, 0, 3, QStringLiteral("Stock Après"));
+
+    PreparerGrille(ui->SG2, 5, 7, [this] { return ui->SG2->hasFocus() && !ModeEntree(); });
+    ui->SG2->setColumnWidth(0, 94);
+    ui->SG2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->SG2->setMinimumSize(94 + 91 * 3 + 95 + 24 + 2 * ui->SG2->frameWidth(),
+                            7 * ui->SG2->verticalHeader()->defaultSectionSize() +
+                                2 * ui->SG2->frameWidth());
+    connect(ui->SG2, &QTableWidget::cellDoubleClicked, this, [this](int ligne, int) {
+        if (!ModeEntree() && ligne > 0 && m_controle.ChoisirLigne(ligne - 1, Stock())) {
+            ui->DBE10->setFocus();
+        }
+    });
+
+    TDataSet* st = &Stock();
+    new TDBEdit(ui->DBE10, st, QStringLiteral("QUANTITE"), true);
+    new TDBEdit(ui->DBEPU, st, QStringLiteral("PU"), true);
+    new TDBEdit(ui->DBE_OBS, st, QStringLiteral("OBS"), true);
+    for (QLineEdit* e : {ui->DBE10, ui->DBEPU, ui->DBE1}) {
+        connect(e, &QLineEdit::textChanged, this, &TFSTOCK3::Verifier);
+    }
+
+    m_ordre = {ui->DBE10,      ui->DBEPU,       ui->DBE1,    ui->DBE_NUM_BC, ui->DBE_DATE_BC,
+               ui->DBE_NUM_BL, ui->DBE_DATE_BL, ui->DBE_OBS, ui->BOk};
+    for (QWidget* w : m_ordre) {
+        w->installEventFilter(this);
+    }
+    ui->DBLookupComboBox1->installEventFilter(this);
+    ui->BOk->setAutoDefault(true);
+    ui->BOk->setDefault(true);
+    connect(ui->BOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->BAjouterFournisseur, &QPushButton::clicked, this, [this] {
+        if (EditerFournisseur(true, this)) {
+            int code = 0;
+            LireEntier(fdb->db_fournisseur, QStringLiteral("code_four"), code);
+            Ecrire("CODE_FOUR", code);
+            ui->DBE1->setFocus();
+        }
+    });
+    connect(ui->DBLookupComboBox1, &QComboBox::activated, this, [this] { ui->DBE1->setFocus(); });
+
+    auto* ctrlE = new QShortcut(QKeySequence(QStringLiteral("Ctrl+E")), this);
+    connect(ctrlE, &QShortcut::activated, this, [this] {
+        if (ui->RB10->isEnabled()) {
+            ChoisirNature(ui->RB10);
+        }
+    });
+    auto* ctrlS = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
+    connect(ctrlS, &QShortcut::activated, this, [this] {
+        if (ui->RB22->isEnabled() && ui->RB22->isVisible()) {
+            ChoisirNature(ui->RB22);
+        }
+    });
+
+    connect(m_animation, &QTimer::timeout, this, &TFSTOCK3::AnimerBandeau);
+    m_animation->setInterval(60);
+
+    connect(st, &TDataSet::FieldChanged, this, [this](TField* f) {
+        if (f && f->FieldName().compare(QStringLiteral("NAT_OP"), Qt::CaseInsensitive) == 0) {
+            MiseEnPage();
+        } else {
+            MajEntete();
+        }
+    });
+
+    // Exits only while there is something in the store; meals only when exits are per meal.
+    const bool enStock = Arrondi2(m_stockAvant) > 0;
+    const bool parRepas = fdb->regime == 2;
+    ui->RB22->setEnabled(enStock);
+    for (QRadioButton* b : {ui->RB21, ui->RB23, ui->RB24}) {
+        b->setEnabled(parRepas && enStock);
+        b->setVisible(parRepas);
+    }
+    if (fdb->regime == 1) {
+        ui->RB22->setText(QStringLiteral("Sortie du Stock"));
+    }
+    MiseEnPage();
+    MajEntete();
+}
+
+TFSTOCK3::~TFSTOCK3() = default;
+
+QList<QRadioButton*> TFSTOCK3::Boutons() const {
+    return {ui->RB10, ui->RB21, ui->RB22, ui->RB23, ui->RB24};
+}
+
+bool TFSTOCK3::ModeEntree() const {
+    return ui->RB10->isChecked();
+}
+
+void TFSTOCK3::ChoisirNature(QRadioButton* bouton) {
+    Ecrire("NAT_OP", bouton->property("tag"));
+    MiseEnPage();
+}
+
+void TFSTOCK3::MiseEnPage() {
+    int nature = 10;
+    if (TField* f = Stock().FindField(QStringLiteral("NAT_OP")); f && !f->IsNull()) {
+        LireEntier(Stock(), QStringLiteral("NAT_OP"), nature);
+    }
+    QRadioButton* choisi = nullptr;
+    switch (nature) {
+    case 10:
+        choisi = ui->RB10;
+        break;
+    case 20:
+    case 22:
+        choisi = ui->RB22;
+        break;
+    case 21:
+        choisi = ui->RB21;
+        break;
+    case 23:
+        choisi = ui->RB23;
+        break;
+    case 24:
+        choisi = ui->RB24;
+        break;
+    default:
+        // Another code (older data) keeps its value: exit layout, nothing checked.
+        break;
+    }
+    for (QRadioButton* b : Boutons()) {
+        QFont f = b->font();
+        f.setBold(b == choisi);
+        f.setUnderline(true);
+        b->setFont(f);
+        b->setChecked(b == choisi);
+    }
+    if (choisi && choisi->property("tag").toInt() != nature) {
+        Ecrire("NAT_OP", choisi->property("tag"));
+    }
+    const bool entree = choisi == ui->RB10;
+    ui->LNature->setText(entree ? QStringLiteral("ENTREE EN STOCK")
+                                : QStringLiteral("SORTIE DU STOCK"));
+    LierFournisseur(entree);
+    ui->DBE10->setFocus();
+    Verifier();
+}
+
+void TFSTOCK3::LierFournisseur(bool lier) {
+    for (const QPointer<TDBLien>& l : m_liensFournisseur) {
+        delete l.data(); // the binder is owned by its widget; unbinding removes it
+    }
+    m_liensFournisseur.clear();
+    const QList<QWidget*> controles = {ui->DBE1,        ui->DBLookupComboBox1, ui->DBE_NUM_BC,
+                                       ui->DBE_DATE_BC, ui->DBE_NUM_BL,        ui->DBE_DATE_BL};
+    TDataSet* st = &Stock();
+    if (lier) {
+        m_liensFournisseur = {new TDBEdit(ui->DBE1, st, QStringLiteral("CODE_FOUR"), true),
+                              new TDBLookupCombo(ui->DBLookupComboBox1, st,
+                                                 QStringLiteral("CODE_FOUR"), &fdb->db_fournisseur,
+                                                 QStringLiteral("code_four"),
+                                                 QStringLiteral("nom_prenom")),
+                              new TDBEdit(ui->DBE_NUM_BC, st, QStringLiteral("NUM_BC"), true),
+                              new TDBEdit(ui->DBE_DATE_BC, st, QStringLiteral("DATE_BC"), true),
+                              new TDBEdit(ui->DBE_NUM_BL, st, QStringLiteral("NUM_BL"), true),
+                              new TDBEdit(ui->DBE_DATE_BL, st, QStringLiteral("DATE_BL"), true)};
+    } else {
+        for (QLineEdit* e :
+             {ui->DBE1, ui->DBE_NUM_BC, ui->DBE_DATE_BC, ui->DBE_NUM_BL, ui->DBE_DATE_BL}) {
+            e->clear();
+        }
+        ui->DBLookupComboBox1->clear();
+    }
+    const QString fond = lier ? QString()
+                              : QStringLiteral("QLineEdit, QComboBox { background-color: "
+                                               "rgb(223,218,189); }");
+    for (QWidget* w : controles) {
+        w->setEnabled(lier);
+        w->setStyleSheet(fond);
+    }
+    for (QWidget* w : {ui->LFournisseur, ui->LBC, ui->LBL, ui->LDateBC, ui->LDateBL}) {
+        w->setEnabled(lier);
+    }
+}
+
+double TFSTOCK3::Saisie(QLineEdit* edit, const char* champ) const {
+    const QString texte = edit->text().trimmed();
+    const TField* f = Stock().FindField(QString::fromLatin1(champ));
+    if (texte.isEmpty() || !f) {
+        return 0;
+    }
+    try {
+        return f->Convertir(texte).toDouble();
+    } catch (const EDatabaseError&) {
+        return 0;
+    }
+}
+
+void TFSTOCK3::Verifier() {
+    QStringList erreurs;
+    const double quantite = Saisie(ui->DBE10, "QUANTITE");
+    const double pu = Saisie(ui->DBEPU, "PU");
+    if (!(pu > 0)) {
+        erreurs << QStringLiteral(" - Prix unitaire") + kSuffixe;
+    }
+    const bool entree = ModeEntree();
+    const double signe = entree ? 1 : -1;
+    const QString libelle =
+        entree ? QStringLiteral("Entrée en stock") : QStringLiteral("Sortie du stock");
+    if (quantite == 0) {
+        erreurs << (entree ? QStringLiteral(" - La quantité entrée")
+                           : QStringLiteral(" - La quantité sortie")) +
+                       kSuffixe;
+    }
+    const double montant = quantite * pu;
+    const bool stockOk = montant != 0 && Arrondi2(signe * quantite + m_stockAvant) >= 0;
+    bool fournisseurOk = true;
+    if (entree) {
+        bool ok = false;
+        const int code = ui->DBE1->text().trimmed().toInt(&ok);
+        fournisseurOk = ok && code > 0 && FournisseurExiste(code);
+        if (!ok || code == 0) {
+            erreurs << QStringLiteral(" - Le code fournisseur") + kSuffixe;
+        }
+    }
+    ui->MError->setPlainText(erreurs.join(u'\n'));
+    ui->BOk->setEnabled(stockOk && fournisseurOk);
+    ui->PError->setVisible(!erreurs.isEmpty());
+
+    const QString tilde = QStringLiteral("~       ");
+    MajCellule(ui->SG, 1, 1, FormatMontant(m_stockAvant));
+    MajCellule(ui->SG, 2, 1, tilde);
+    MajCellule(ui->SG, 3, 1, FormatMontant(m_valeurAvant));
+    MajCellule(ui->SG, 0, 2, libelle);
+    MajCellule(ui->SG, 1, 2, FormatMontant(quantite));
+    MajCellule(ui->SG, 2, 2, FormatMontant(pu));
+    MajCellule(ui->SG, 3, 2, FormatMontant(montant));
+    MajCellule(ui->SG, 1, 3, FormatMontant(Arrondi2(signe * quantite + m_stockAvant)));
+    MajCellule(ui->SG, 2, 3, tilde);
+    MajCellule(ui->SG, 3, 3, FormatMontant(Arrondi2(signe * montant + m_valeurAvant)));
+
+    m_controle.AppliquerMouvement(entree ? 10 : 20, quantite, pu);
+    const bool epuise = m_controle.AfficherLignes(ui->SG2);
+    ui->PEpuise->setVisible(epuise);
+    if (epuise && !m_animation->isActive()) {
+        m_animation->start();
+    } else if (!epuise) {
+        m_animation->stop();
+    }
+}
+
+void TFSTOCK3::AnimerBandeau() {
+    m_pas += 2;
+    int largeur = ui->IEpuise->width();
+    if (largeur < 245) {
+        largeur += m_pas;
+    } else if (m_pas > 100) {
+        largeur = 0;
+        m_pas = 5;
+    }
+    ui->IEpuise->setFixedWidth(qMin(largeur, 245));
+}
+
+void TFSTOCK3::MajEntete() {
+    int num = 0;
+    QString texte = QStringLiteral("n°~");
+    if (LireEntier(Stock(), QStringLiteral("NUM_MVT"), num)) {
+        texte += QString::number(num);
+    }
+    ui->LNumMvt->setText(texte);
+    QDate jour;
+    LireDate(Stock(), QStringLiteral("DATE_OP"), jour);
+    ui->LJournee->setText(QStringLiteral("Journée du ") +
+                          jour.toString(QStringLiteral("dd/MM/yyyy")));
+    QString article;
+    LireTexte(fdb->db_ARTICLES, QStringLiteral("ART_LIB"), article);
+    ui->LArticle->setText(QStringLiteral("Référence Article  :") + article);
+}
+
+void TFSTOCK3::NouveauFournisseur(bool zeroSiAbandon) {
+    m_dansFournisseur = true;
+    if (EditerFournisseur(true, this)) {
+        int code = 0;
+        LireEntier(fdb->db_fournisseur, QStringLiteral("code_four"), code);
+        Ecrire("CODE_FOUR", code);
+    } else if (zeroSiAbandon) {
+        Ecrire("CODE_FOUR", 0);
+    }
+    m_dansFournisseur = false;
+}
+
+void TFSTOCK3::EntreeFournisseur() {
+    if (!m_dansFournisseur && ModeEntree() && NombreFournisseurs() == 0) {
+        NouveauFournisseur(false);
+    }
+}
+
+void TFSTOCK3::SortieFournisseur() {
+    if (m_dansFournisseur || !ModeEntree()) {
+        return;
+    }
+    bool ok = false;
+    const int code = ui->DBE1->text().trimmed().toInt(&ok);
+    if (ok && code > 0 && !FournisseurExiste(code)) {
+        NouveauFournisseur(true);
+    }
+}
+
+bool TFSTOCK3::eventFilter(QObject* objet, QEvent* evenement) {
+    auto* w = qobject_cast<QWidget*>(objet);
+    if (evenement->type() == QEvent::FocusIn && (w == ui->DBE1 || w == ui->DBLookupComboBox1)) {
+        // Queued: a modal window must not open inside the focus change itself.
+        QTimer::singleShot(0, this, &TFSTOCK3::EntreeFournisseur);
+    } else if (evenement->type() == QEvent::FocusOut && w == ui->DBE1) {
+        QTimer::singleShot(0, this, &TFSTOCK3::SortieFournisseur);
+    } else if (evenement->type() == QEvent::KeyPress && w != ui->BOk &&
+               w != ui->DBLookupComboBox1) {
+        const auto* k = static_cast<QKeyEvent*>(evenement);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Down ||
+             k->key() == Qt::Key_Up) &&
+            k->modifiers() == Qt::NoModifier) {
+            NaviguerChamps(w, k->key(), m_ordre);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, evenement);
+}
+
+bool SaisirMouvement(bool ajout, int nature, QWidget* parent) {
+    if (!fdb) {
+        return false;
+    }
+    TDataSet& st = fdb->db_STOCK;
+    if (!ajout && st.IsEmpty()) {
+        return false;
+    }
+    int code = 0;
+    LireEntier(fdb->db_ARTICLES, QStringLiteral("CODE_ART"), code);
+    TStockAvant avant = StockFinJournee(code);
+    int numMvt = 0;
+    try {
+        if (ajout) {
+            // No exit is started for an article with nothing in the store.
+            if (nature == 22 && Arrondi2(avant.quantite) <= 0) {
+                return false;
+            }
+            st.Append();
+            st.FieldByName(QStringLiteral("NAT_OP")).SetValue(nature);
+        } else {
+            st.Edit();
+            int natureLue = 0;
+            double quantite = 0, pu = 0;
+            LireEntier(st, QStringLiteral("NAT_OP"), natureLue);
+            LireReel(st, QStringLiteral("QUANTITE"), quantite);
+            LireReel(st, QStringLiteral("PU"), pu);
+            LireEntier(st, QStringLiteral("NUM_MVT"), numMvt);
+            const double signe = natureLue == 10 ? 1 : -1;
+            avant.quantite -= signe * quantite;
+            avant.valeur -= signe * quantite * pu;
+        }
+    } catch (const EDatabaseError&) {
+        fdb->SaveDataSet(st, false);
+        return false;
+    }
+    TControleStock controle(code, fdb->DateTravail(), numMvt);
+    bool accepte = false;
+    {
+        TFSTOCK3 form(controle, avant.quantite, avant.valeur, ajout, parent);
+        accepte = Dialogs().execForm(form) == QDialog::Accepted;
+    }
+    return fdb->SaveDataSet(st, accepte);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+#include <memory>
+
+class QLineEdit;
+class QRadioButton;
+class QTimer;
+class TControleStock;
+class TDBLien;
+namespace Ui {
+class TFSTOCK3;
+}
+
+// Adds (nature 10 entry, 22 exit) or modifies the current movement of the current article on
+// the working date, with the live stock control; true when a movement was saved.
+bool SaisirMouvement(bool ajout, int nature, QWidget* parent = nullptr);
+
+// The movement editor, bound to the data module's current STOCK row.
+class TFSTOCK3 : public QDialog {
+    Q_OBJECT
+public:
+    TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAvant, bool ajout,
+             QWidget* parent = nullptr);
+    ~TFSTOCK3() override;
+
+    bool ModeEntree() const;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    void MiseEnPage();
+    void ChoisirNature(QRadioButton* bouton);
+    void Verifier();
+    void MajEntete();
+    void LierFournisseur(bool lier);
+    void AnimerBandeau();
+    void EntreeFournisseur();
+    void SortieFournisseur();
+    void NouveauFournisseur(bool zeroSiAbandon);
+    double Saisie(QLineEdit* edit, const char* champ) const;
+    QList<QRadioButton*> Boutons() const;
+
+    std::unique_ptr<Ui::TFSTOCK3> ui;
+    TControleStock& m_controle;
+    double m_stockAvant;
+    double m_valeurAvant;
+    QList<QPointer<TDBLien>> m_liensFournisseur;
+    QList<QWidget*> m_ordre;
+    QTimer* m_animation;
+    int m_pas = 5;
+    bool m_dansFournisseur = false;
+};

@@ -1,0 +1,150 @@
+#include "UFFournisseur.h"
+
+#include "EDatabaseError.h"
+#include "UCVDialogs.h"
+#include "UChamps.h"
+#include "UDB.h"
+#include "UDBControles.h"
+#include "UFRIB.h"
+#include "UNavigation.h"
+#include "ui_UFFournisseur.h"
+
+namespace {
+int Compter(const QString& sql) {
+    int n = 0;
+    if (!fdb) {
+        return 0;
+    }
+    if (TQuery* q = fdb->GetQuery(sql)) {
+        if (!q->IsEmpty()) {
+            q->First();
+            LireEntier(*q, QStringLiteral("n"), n);
+        }
+        fdb->FreeQuery(q);
+    }
+    return n;
+}
+} // namespace
+
+bool FournisseurExiste(int code) {
+    return Compter(QStringLiteral("select count(*) as n from fournisseur where code_four=") +
+                   QString::number(code)) > 0;
+}
+
+int NombreFournisseurs() {
+    return Compter(QStringLiteral("select count(*) as n from fournisseur"));
+}
+
+TFFournisseur::TFFournisseur(bool ajout, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFFournisseur>()) {
+    ui->setupUi(this);
+    ui->PageControl1->setTabText(0, ajout ? QStringLiteral("Ajouter Fournisseur")
+                                          : QStringLiteral("Modifier Fournisseur"));
+    QFont gras = ui->LEntete->font();
+    gras.setBold(true);
+    gras.setPointSize(gras.pointSize() + 3);
+    ui->LEntete->setFont(gras);
+    TDataSet* ds = &fdb->db_fournisseur;
+    const QList<std::pair<QLineEdit*, const char*>> liens = {{ui->DBE_code_four, "code_four"},
+                                                             {ui->DBE_nom_prenom, "nom_prenom"},
+                                                             {ui->DBE_daten, "daten"},
+                                                             {ui->DBE_villen, "villen"},
+                                                             {ui->DBE_adresse, "adresse"},
+                                                             {ui->DBE_c_postal, "c_postal"},
+                                                             {ui->DBE_ville, "ville"},
+                                                             {ui->DBE_tel, "tel"},
+                                                             {ui->DBE_fax, "fax"},
+                                                             {ui->DBE_n_regc, "n_regc"},
+                                                             {ui->DBE_codefisc, "codefisc"},
+                                                             {ui->DBE_n_impot, "n_impot"},
+                                                             {ui->DBE_rsociale, "rsociale"},
+                                                             {ui->DBE_specialite, "specialite"},
+                                                             {ui->DBE_code_banque, "code_banque"},
+                                                             {ui->DBE_code_agence, "code_agence"},
+                                                             {ui->DBE_num_compte, "num_compte"},
+                                                             {ui->DBE_cle_controle, "cle_controle"},
+                                                             {ui->DBE_montant_max, "montant_max"}};
+    QList<QWidget*> ordre;
+    for (const auto& [edit, champ] : liens) {
+        new TDBEdit(edit, ds, QString::fromLatin1(champ), true);
+        ordre << edit;
+    }
+    ordre << ui->BOk;
+    new TNavigation(this, ordre);
+    ui->BOk->setAutoDefault(true);
+    ui->BOk->setDefault(true);
+    connect(ui->BOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->BEditerRIB, &QPushButton::clicked, this, &TFFournisseur::EditerBanque);
+    ui->DBE_code_four->setFocus();
+}
+
+TFFournisseur::~TFFournisseur() = default;
+
+void TFFournisseur::EditerBanque() {
+    QString rib = ui->DBE_code_banque->text() + ui->DBE_code_agence->text() +
+                  ui->DBE_num_compte->text() + ui->DBE_cle_controle->text();
+    if (!EditerRIB(rib, false, this)) {
+        return;
+    }
+    TDataSet& ds = fdb->db_fournisseur;
+    try {
+        if (ds.state() == TDataSet::dsBrowse) {
+            ds.Edit();
+        }
+        ds.FieldByName(QStringLiteral("code_banque")).SetValue(rib.mid(0, 3));
+        ds.FieldByName(QStringLiteral("code_agence")).SetValue(rib.mid(3, 5));
+        ds.FieldByName(QStringLiteral("num_compte")).SetValue(rib.mid(8, 10));
+        ds.FieldByName(QStringLiteral("cle_controle")).SetValue(rib.mid(18, 2));
+        // Stored at once: the bank details are not lost whatever closes the editor.
+        ds.Post();
+        ds.Edit();
+    } catch (const EDatabaseError&) {
+    }
+}
+
+bool EditerFournisseur(bool ajout, QWidget* parent) {
+    if (!fdb) {
+        return false;
+    }
+    TDataSet& ds = fdb->db_fournisseur;
+    if (!ajout && ds.IsEmpty()) {
+        return false;
+    }
+    try {
+        if (ajout) {
+            ds.Append();
+        } else {
+            ds.Edit();
+        }
+    } catch (const EDatabaseError&) {
+    }
+    bool accepte = false;
+    {
+        TFFournisseur form(ajout, parent);
+        accepte = Dialogs().execForm(form) == QDialog::Accepted;
+    }
+    return fdb->SaveDataSet(ds, accepte);
+}
+
+bool Action_supprimer_four(QWidget* parent) {
+    if (!fdb || fdb->db_fournisseur.IsEmpty()) {
+        return false;
+    }
+    TDataSet& ds = fdb->db_fournisseur;
+    int code = 0;
+    QString nom;
+    LireEntier(ds, QStringLiteral("code_four"), code);
+    LireTexte(ds, QStringLiteral("nom_prenom"), nom);
+    if (!ConfirmerSuppression(QStringLiteral("du Fournisseur ") + QString::number(code) +
+                                  QStringLiteral("-") + nom,
+                              parent)) {
+        return false;
+    }
+    try {
+        ds.Delete();
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,29 @@
+#include "UNavigation.h"
+
+#include "UCVFormulaires.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+
+TNavigation::TNavigation(QWidget* form, const QList<QWidget*>& champs)
+    : QObject(form), m_champs(champs) {
+    for (QWidget* w : m_champs) {
+        // A button keeps Enter for itself: it presses it.
+        if (!qobject_cast<QAbstractButton*>(w)) {
+            w->installEventFilter(this);
+        }
+    }
+}
+
+bool TNavigation::eventFilter(QObject* objet, QEvent* evenement) {
+    if (evenement->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(evenement);
+        const int t = k->key();
+        if ((t == Qt::Key_Return || t == Qt::Key_Enter || t == Qt::Key_Down || t == Qt::Key_Up) &&
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            NaviguerChamps(qobject_cast<QWidget*>(objet), t, m_champs);
+            return true;
+        }
+    }
+    return QObject::eventFilter(objet, evenement);
+}
