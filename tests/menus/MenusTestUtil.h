@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
+
 class QWidget;
 
 namespace qtest {
@@ -28,3 +30,8 @@ void Taper(QWidget* w, const QString& texte);
 QString Focus();
 
 } // namespace qtest
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
