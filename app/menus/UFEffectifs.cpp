@@ -53,6 +53,12 @@ bool TFEffectifs::eventFilter(QObject* objet, QEvent* event) {
     return QDialog::eventFilter(objet, event);
 }
 
+void TFEffectifs::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The grid's cells are always being edited, the first one too.
+    ui->SG1->EditerCourante();
+}
+
 void TFEffectifs::LireEffectifs() {
     const TListeCategories* l = fdb->ListeCategories.get();
     TQuery* q = fdb->GetQuery(QStringLiteral(" select * from menu_effect where ") +

@@ -24,6 +24,7 @@ public:
 
 protected:
     bool eventFilter(QObject* objet, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void LireEffectifs();

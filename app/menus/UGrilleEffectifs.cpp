@@ -1,16 +1,16 @@
 #include "UGrilleEffectifs.h"
 
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
 namespace {
 
 constexpr int kRepas = 4;
 
-// Cells take whole numbers only.
+// Cells take whole numbers only; a blank cell is valid (it counts 0), so Enter leaves it.
 class TDelegueEffectif : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -18,7 +18,8 @@ public:
                           const QModelIndex& index) const override {
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            e->setValidator(new QIntValidator(0, 999999, e));
+            e->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[0-9]{0,6}")), e));
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
         return w;
@@ -123,6 +124,13 @@ void TGrilleEffectifs::ValiderSaisie() {
     }
 }
 
+void TGrilleEffectifs::EditerCourante() {
+    if (state() != QAbstractItemView::EditingState && currentIndex().isValid() &&
+        (currentIndex().flags() & Qt::ItemIsEditable)) {
+        edit(currentIndex());
+    }
+}
+
 void TGrilleEffectifs::Suivante() {
     const int r = currentRow();
     const int c = currentColumn();
@@ -142,9 +150,15 @@ void TGrilleEffectifs::Suivante() {
 
 void TGrilleEffectifs::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     switch (hint) {
-    case QAbstractItemDelegate::SubmitModelCache: // Enter
-        QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        Suivante();
+    case QAbstractItemDelegate::SubmitModelCache:
+        // Closed by Enter: move on; closed by a move elsewhere: stay there.
+        if (m_entree) {
+            m_entree = false;
+            QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+            Suivante();
+        } else {
+            QTableWidget::closeEditor(editor, hint);
+        }
         break;
     case QAbstractItemDelegate::RevertModelCache: // Esc
         QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -164,7 +178,12 @@ void TGrilleEffectifs::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        Suivante();
+        // From a cell editor, Enter comes here too; its closing moves on (closeEditor).
+        if (state() == QAbstractItemView::EditingState) {
+            m_entree = true;
+        } else {
+            Suivante();
+        }
         return;
     case Qt::Key_Escape:
         emit Echap();

@@ -21,6 +21,8 @@ public:
     QString Total(int repas) const;
     // Writes what the open cell editor holds into its cell.
     void ValiderSaisie();
+    // Opens the editor of the current cell when none is open.
+    void EditerCourante();
 
 signals:
     void Echap();
@@ -33,4 +35,6 @@ private:
     void Suivante();
     void Totaliser();
     bool m_totalisation = false;
+    // Enter was pressed in the open cell editor.
+    bool m_entree = false;
 };
