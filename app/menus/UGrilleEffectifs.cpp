@@ -52,6 +52,8 @@ TGrilleEffectifs::TGrilleEffectifs(QWidget* parent) : QTableWidget(parent) {
         setColumnWidth(c, largeurs[c]);
     }
     verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 10);
+    horizontalHeader()->setStretchLastSection(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::AllEditTriggers);
     setTabKeyNavigation(false);
@@ -84,6 +86,15 @@ void TGrilleEffectifs::Preparer(const QStringList& categories) {
     }
     m_totalisation = false;
     Totaliser();
+    // Long labels are shown whole; every row is in view, the totals too.
+    resizeColumnToContents(0);
+    setColumnWidth(0, qMax(columnWidth(0) + 8, 170));
+    int hauteur = horizontalHeader()->sizeHint().height() + 2 * frameWidth() + 2;
+    for (int r = 0; r < rowCount(); ++r) {
+        hauteur += rowHeight(r);
+    }
+    setMinimumHeight(hauteur);
+    setMaximumHeight(hauteur);
 }
 
 int TGrilleEffectifs::Effectif(int categorie, int repas) const {
