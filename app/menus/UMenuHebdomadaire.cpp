@@ -6,6 +6,7 @@
 #include "UFMENU_HEBDOMADAIRE_FR.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,6 +33,9 @@ void TFMenuHebdomadaire::Initialiser() {
     auto* ok = findChild<QPushButton*>(QStringLiteral("BOk"));
     auto* annuler = findChild<QPushButton*>(QStringLiteral("BAnnuler"));
     setTabOrder(m_du, m_au);
+    // Enter in a period box goes on to the next box rather than pressing a button.
+    m_du->installEventFilter(this);
+    m_au->installEventFilter(this);
     setTabOrder(precedent, ok);
     setTabOrder(ok, annuler);
     connect(ok, &QPushButton::clicked, this, [this] {
@@ -67,6 +71,13 @@ QStringList TFMenuHebdomadaire::Textes() const {
 }
 
 bool TFMenuHebdomadaire::eventFilter(QObject* objet, QEvent* event) {
+    if ((objet == m_du || objet == m_au) && event->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(event)->key();
+        if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
     auto* t = qobject_cast<QPlainTextEdit*>(objet);
     if (t && event->type() == QEvent::FocusIn) {
         if (m_clavier) {

@@ -84,13 +84,14 @@ TEST(MenuHebdomadaire, EnteringABoxSwitchesTheKeyboard) {
         EXPECT_TRUE(Activer(d));
         Boite(d, 1, 1)->setPlainText("CAFE");
         Boite(d, 1, 2)->setPlainText("RIZ");
-        d.findChild<QLineEdit*>("DateAu")->setFocus();
+        d.findChild<QLineEdit*>("DateDu")->setFocus();
         QStringList ordre;
-        for (int i = 0; i < 4; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        for (Qt::Key k : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab}) {
+            QTest::keyClick(QApplication::focusWidget(), k);
             ordre << Focus();
         }
-        EXPECT_EQ(ordre.join(','), "M11,M12,M13,M21");
+        EXPECT_EQ(ordre.join(','), "DateAu,M11,M12,M13,M21");
+        EXPECT_TRUE(d.isVisible()); // Enter in a period box does not close the dialog
         EXPECT_EQ(Boite(d, 1, 1)->textCursor().selectedText(), "");
         Boite(d, 1, 2)->setFocus();
         EXPECT_EQ(Boite(d, 1, 2)->textCursor().selectedText(), "RIZ");

@@ -35,10 +35,15 @@ TEST(MenuRepas, CancellingOnADayWithoutMenuLeavesNoRow) {
     EXPECT_EQ(f.lire("select count(*) from menu_menu"), "0");
 }
 
+// From the keyboard alone: Tab leaves the text for the button, Enter presses it.
 TEST(MenuRepas, AcceptingAnEmptyTextCreatesTheDaysRow) {
     FichierMenus f;
     f.dialogues().answerForm([](QDialog& d) {
-        Cliquer(d, "BOk");
+        EXPECT_TRUE(Activer(d));
+        EXPECT_EQ(Focus(), "DBMemo1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(Focus(), "BOk");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         return d.result();
     });
     EXPECT_TRUE(EditerMenuRepas(4));
