@@ -2,6 +2,7 @@
 
 #include "CDlgBarListView.h"
 #include "CDlgExtractFile.h"
+#include "PlayListFile.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -9,7 +10,7 @@
 CVidoraPlayerApp::CVidoraPlayerApp(const QStringList& arguments,
                                    CChildView::WindowFactory makeWindow)
     : m_options(ParsePlayerOptions(arguments)), m_makeWindow(std::move(makeWindow)) {
-    m_playList = ReadFileList(m_options.listFile);
+    m_playList = ReadPlayList(m_options.listFile);
 }
 
 bool CVidoraPlayerApp::Start() {

@@ -6,6 +6,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vidoraplayer"));
     QApplication::setOrganizationName(QStringLiteral("Vidora Pro"));
+    // Ties the windows to the menu entry (icon, name) on Wayland desktops.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.corvanta.vidoraplayer"));
     // No display name: the window system would append it to the title of every window that does
     // not already end with it, the "Load File" dialog among them.
     QStringList arguments = QApplication::arguments();

@@ -3,8 +3,16 @@
 #include "CTerminationWatcher.h"
 #include "CVidoraExtractorDlg.h"
 
-int CVidoraExtractorApp::Run() {
-    CVidoraExtractorDlg dialog(CSelfExtractor().OwnPath(), m_ui);
+#include <QFile>
+#include <QFileInfo>
+
+int CVidoraExtractorApp::Run(const QStringList& arguments) {
+    // Absolute, because the player receives it (-n) and starts in another folder.
+    const std::string package =
+        arguments.isEmpty()
+            ? CSelfExtractor().OwnPath()
+            : QFile::encodeName(QFileInfo(arguments.first()).absoluteFilePath()).toStdString();
+    CVidoraExtractorDlg dialog(package, m_ui);
     CTerminationWatcher watcher;
     QObject::connect(&watcher, &CTerminationWatcher::requested, &dialog,
                      &CVidoraExtractorDlg::RequestStop);

@@ -33,7 +33,7 @@ public:
         PlayerEnded,
     };
 
-    // `ownPath` is the package: the runner's own program file.
+    // `ownPath` is the package: the runner's own program file, or the file it was given.
     CVidoraExtractorDlg(std::string ownPath, IRunnerUi& ui, QWidget* parent = nullptr);
     ~CVidoraExtractorDlg() override;
 

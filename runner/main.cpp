@@ -7,5 +7,5 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(RunnerTexts::kProgramName);
     CVidoraExtractorApp runner;
-    return runner.Run();
+    return runner.Run(QApplication::arguments().mid(1));
 }

@@ -13,3 +13,5 @@ export XDG_RUNTIME_DIR=$runtime
 trap 'rm -rf "$runtime"' EXIT
 cd "$build"
 ctest --output-on-failure --timeout 900 -j "$(nproc)"
+# The Debian package: built, installed, run, removed (as root only; see the script).
+"$top/scripts/test-package.sh"

@@ -27,6 +27,21 @@ QString QordaHome() {
     return qEnvironmentVariable("QORDA_HOME");
 }
 
+#ifndef QORDA_DONNEES_INSTALLEES
+#define QORDA_DONNEES_INSTALLEES "../share/qorda"
+#endif
+
+QString DossierExecutable() {
+    if (QCoreApplication::instance() != nullptr) {
+        return SansSeparateurFinal(QCoreApplication::applicationDirPath());
+    }
+    return SansSeparateurFinal(QDir::currentPath());
+}
+
+QString DossierPartage(const QString& dossierExecutable) {
+    return SansSeparateurFinal(dossierExecutable + QStringLiteral("/" QORDA_DONNEES_INSTALLEES));
+}
+
 } // namespace
 
 QString DossierProgramme() {
@@ -34,14 +49,18 @@ QString DossierProgramme() {
     if (!enregistre.isEmpty()) {
         return enregistre;
     }
-    if (QCoreApplication::instance() != nullptr) {
-        return SansSeparateurFinal(QCoreApplication::applicationDirPath());
-    }
-    return SansSeparateurFinal(QDir::currentPath());
+    return DossierInstallation(DossierExecutable());
 }
 
 void DefinirDossierProgramme(const QString& dossier) {
     dossierProgrammeEnregistre() = dossier.isEmpty() ? QString() : SansSeparateurFinal(dossier);
+}
+
+QString DossierInstallation(const QString& dossierExecutable) {
+    if (QFileInfo::exists(dossierExecutable + QStringLiteral("/fc.new"))) {
+        return SansSeparateurFinal(dossierExecutable);
+    }
+    return DossierPartage(dossierExecutable);
 }
 
 QString DossierDonnees() {
@@ -49,8 +68,10 @@ QString DossierDonnees() {
     if (!home.isEmpty()) {
         return Cree(home);
     }
+    // An installed data folder belongs to the system: even root writes to the user's folder.
     const QFileInfo programme(DossierProgramme());
-    if (programme.isDir() && programme.isWritable()) {
+    if (programme.isDir() && programme.isWritable() &&
+        programme.absoluteFilePath() != DossierPartage(DossierExecutable())) {
         return SansSeparateurFinal(programme.absoluteFilePath());
     }
     return Cree(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +

@@ -4,15 +4,20 @@
 
 // Folders and file copies of the program.
 
-// The folder of the program file, without final separator: where the installation data
-// (templates, models, help) is read from. Recorded once at start (DefinirDossierProgramme);
-// until then the running executable's folder.
+// The installation data folder (templates, models, help), without final separator: where it is
+// read from. Recorded once at start (DefinirDossierProgramme); until then the one of the running
+// executable (DossierInstallation).
 QString DossierProgramme();
 void DefinirDossierProgramme(const QString& dossier);
 
+// The installation data folder of a program file in `dossierExecutable`: that folder when it holds
+// the template "fc.new" (build tree, portable install), else the installed data folder beside it
+// (<dossierExecutable>/../share/qorda).
+QString DossierInstallation(const QString& dossierExecutable);
+
 // The folder the program writes to (databases, Profile.txt), without final separator and
-// created when missing: $QORDA_HOME when set, else the program folder when it is writable
-// (a portable install), else ~/.local/share/Qorda.
+// created when missing: $QORDA_HOME when set, else the program folder when it is writable and
+// not an installed data folder (a portable install), else ~/.local/share/Qorda.
 QString DossierDonnees();
 
 // The user's configuration folder of the maker (settings file, second copy of shared data),

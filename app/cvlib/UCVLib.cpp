@@ -24,7 +24,7 @@ void TCVLib::Demarrer(const std::optional<TImprimantesSysteme>& systeme) {
     m_precedente = instance;
     instance = this;
     if (QCoreApplication::instance() != nullptr) {
-        DefinirDossierProgramme(QCoreApplication::applicationDirPath());
+        DefinirDossierProgramme(DossierInstallation(QCoreApplication::applicationDirPath()));
     }
     InitialiserLocale();
     m_profil = std::make_unique<TCVProfile>(DossierDonnees() + QLatin1Char('/') +

@@ -1,6 +1,7 @@
 #include "TestDirs.h"
 #include "UCVFichiers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +74,62 @@ TEST(Fichiers, DataFolderFallsBackToUserDataFolder) {
     ScopedProgramme programme(dir.path() + "/no/such/program/folder");
     EXPECT_EQ(DossierDonnees(), xdg + "/Qorda");
     EXPECT_TRUE(QFileInfo(xdg + "/Qorda").isDir());
+}
+
+TEST(Fichiers, InstallationDataBesideTheProgramOrInTheSharedFolder) {
+    QTemporaryDir dir;
+    const QString portable = dir.path() + "/portable";
+    QDir().mkpath(portable);
+    qtest::writeFile(portable + "/fc.new", "template");
+    QDir().mkpath(dir.path() + "/usr/bin");
+    const struct {
+        const char* name;
+        QString executable;
+        QString donnees;
+    } cases[] = {
+        {"template beside the program", portable, portable},
+        {"with a final separator", portable + "/", portable},
+        {"installed under a prefix", dir.path() + "/usr/bin", dir.path() + "/usr/share/qorda"},
+        {"unknown folder", dir.path() + "/none/bin", dir.path() + "/none/share/qorda"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DossierInstallation(c.executable), c.donnees);
+    }
+}
+
+// The installed data folder of this very program, made for one test when missing.
+class ScopedInstalledFolder {
+public:
+    ScopedInstalledFolder() {
+        const QString top = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share");
+        path = top + "/qorda";
+        m_created = !QFileInfo::exists(top) ? top : !QFileInfo::exists(path) ? path : QString();
+        QDir().mkpath(path);
+    }
+    ~ScopedInstalledFolder() {
+        if (!m_created.isEmpty()) {
+            QDir(m_created).removeRecursively();
+        }
+    }
+    ScopedInstalledFolder(const ScopedInstalledFolder&) = delete;
+    ScopedInstalledFolder& operator=(const ScopedInstalledFolder&) = delete;
+    QString path;
+
+private:
+    QString m_created;
+};
+
+TEST(Fichiers, AnInstalledDataFolderIsNeverWrittenEvenWhenWritable) {
+    // As root every folder is writable: the installed one must still be left alone.
+    ScopedInstalledFolder installe;
+    ASSERT_TRUE(QFileInfo(installe.path).isWritable());
+    QTemporaryDir dir;
+    const QString xdg = dir.path() + "/share";
+    ScopedEnv home("QORDA_HOME", nullptr);
+    ScopedEnv data("XDG_DATA_HOME", &xdg);
+    ScopedProgramme programme(installe.path);
+    EXPECT_EQ(DossierDonnees(), xdg + "/Qorda");
 }
 
 TEST(Fichiers, ClearingReadOnly) {

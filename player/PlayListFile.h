@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The play list of the file named on the command line: a recording opened from the desktop
+// ("open with") is a list of its own; any other file is read as FileList.txt.
+QStringList ReadPlayList(const QString& path);
+
+// True when the file begins like an AVI recording (a RIFF file of form "AVI ").
+bool IsAviRecording(const QString& path);
