@@ -20,6 +20,11 @@ public:
 
     // Appends to an array.
     void ajouter(JValeur v) { m_elements.push_back(std::move(v)); }
+    // Appends a member to an object (names known only at run time).
+    void ajouterMembre(const QString& cle, JValeur v) {
+        m_cles.push_back(cle);
+        m_elements.push_back(std::move(v));
+    }
 
     // The indented text, with a final line break.
     QString texte() const;

@@ -41,6 +41,20 @@ QString TMenuJour::Menu(int repas) const {
 }
 
 void TMenuJour::LireSorties() {
+    // The sheet's foodstuff list knows every day's exits per meal: paging through days then
+    // reads no movement from the file.
+    if (const auto connues = balances::SortiesParRepasConnues(m_jour)) {
+        m_valeurRepas = *connues;
+    } else {
+        LireSortiesDuFichier();
+    }
+    m_valeurTotale = 0;
+    for (double v : m_valeurRepas) {
+        m_valeurTotale += v;
+    }
+}
+
+void TMenuJour::LireSortiesDuFichier() {
     const QString sql = QStringLiteral(" select nat_op,sum(quantite*pu) as valeur from stock"
                                        " where year(date_op)=%1 and month(date_op)=%2 and"
                                        " day(date_op)=%3 and nat_op>=20"
@@ -54,10 +68,6 @@ void TMenuJour::LireSorties() {
             m_valeurRepas[static_cast<std::size_t>(repas - 1)] += l.NombreOu0("valeur");
         }
     });
-    m_valeurTotale = 0;
-    for (double v : m_valeurRepas) {
-        m_valeurTotale += v;
-    }
 }
 
 void TMenuJour::LireMenus(const QString& w) {

@@ -41,6 +41,7 @@ private:
         return repas >= 1 && repas <= 4 ? t[static_cast<std::size_t>(repas - 1)] : 0.0;
     }
     void LireSorties();
+    void LireSortiesDuFichier();
     void LireMenus(const QString& w);
     void LireEffectifs(const QString& w);
 

@@ -3,6 +3,9 @@
 #include "EDatabaseError.h"
 #include "UChamps.h"
 #include "UDB.h"
+#include "UListeDenrees.h"
+
+#include <sqlite3.h>
 
 namespace balances {
 
@@ -29,6 +32,22 @@ void FiltrerMouvementsDuJour(const QDate& jour) {
     } catch (const EDatabaseError&) {
         // A closed movement table shows nothing anyway; its filter applies when it opens.
     }
+}
+
+qint64 ChangementsFichier() {
+    if (!fdb || !fdb->Database1.Handle()) {
+        return -1;
+    }
+    return sqlite3_total_changes64(fdb->Database1.Handle());
+}
+
+std::optional<std::array<double, 4>> SortiesParRepasConnues(const QDate& jour) {
+    const auto* liste = fdb ? dynamic_cast<const TListeDenrees*>(fdb->ListeDenrees()) : nullptr;
+    std::array<double, 4> valeurs{};
+    if (!liste || !liste->SortiesParRepas(jour, valeurs)) {
+        return std::nullopt;
+    }
+    return valeurs;
 }
 
 bool ModuleActif() {

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,12 @@ QDate ValiderDate(const QDate& jour);
 int Gestion();
 // Shows only the day's movements of the current article in the movement list.
 void FiltrerMouvementsDuJour(const QDate& jour);
+// How many rows the open file's connection has changed so far (-1 without a connection): a
+// cheap way to know whether anything was written since an earlier reading.
+qint64 ChangementsFichier();
+// The exit values of `jour` per meal (breakfast, lunch, snack, dinner) from the sheet's
+// foodstuff list when it can answer without reading the file; nothing otherwise.
+std::optional<std::array<double, 4>> SortiesParRepasConnues(const QDate& jour);
 // True while a management file is fully open.
 bool ModuleActif();
 // CODE_ART of the current row of the article list; nothing when there is none.

@@ -35,7 +35,17 @@ TListeDenrees::TListeDenrees(ISheetFigures* feuille, const QDate& jour) : m_feui
 void TListeDenrees::SetWorkingDate(const QDate& jour) {
     // The sheet always shows a real day of the year.
     m_jour = balances::ValiderDate(jour.isValid() ? jour : balances::Aujourdhui());
-    Recompute(-1);
+    if (m_index.Construit() && balances::ChangementsFichier() == m_changements) {
+        // Nothing was written since the index was last brought up to date (every change of
+        // a movement or an article recomputes its foodstuff): a day change reads nothing
+        // from the file. Any other write sends the day change through a full computation.
+        for (TBilanDenree& b : m_bilans) {
+            m_index.Appliquer(b, TIndexJours::Cle(m_jour));
+        }
+        Totaliser();
+    } else {
+        Recompute(-1);
+    }
     // Only the sheet's own list drives the movement list; lists made for a report leave it.
     if (m_feuille) {
         balances::FiltrerMouvementsDuJour(m_jour);
@@ -49,7 +59,18 @@ void TListeDenrees::Recompute(int code) {
         m_bilans.clear();
     }
     LireArticles(code);
-    LireMouvements(code);
+    if (code == -1) {
+        m_index.Construire();
+    } else {
+        m_index.Reconstruire(code);
+    }
+    m_changements = balances::ChangementsFichier();
+    const int cle = TIndexJours::Cle(m_jour);
+    for (TBilanDenree& b : m_bilans) {
+        if (code == -1 || b.CODE_ART == code) {
+            m_index.Appliquer(b, cle);
+        }
+    }
     Totaliser();
 }
 
@@ -94,26 +115,42 @@ void TListeDenrees::LireArticles(int code) {
     }
 }
 
-void TListeDenrees::LireMouvements(int code) {
-    ParcourirRequete(SqlMouvementsDuJour(m_jour, code), [&](const TLigneRequete& l) {
+std::vector<TBilanDenree> CalculerBilansSQL(const QDate& jour) {
+    std::vector<TBilanDenree> bilans;
+    ParcourirRequete(
+        QStringLiteral(" select * from articles order by code_art"), [&](const TLigneRequete& l) {
+            const auto c = l.Nombre("code_art");
+            if (!c) {
+                return;
+            }
+            TBilanDenree b{static_cast<int>(*c), {}};
+            b[TBilanDenree::QteOuverture] = l.NombreOu0("qt31dec");
+            b[TBilanDenree::ValOuverture] = b[TBilanDenree::QteOuverture] * l.NombreOu0("pu31dec");
+            bilans.push_back(b);
+        });
+    ParcourirRequete(SqlMouvementsDuJour(jour, -1), [&](const TLigneRequete& l) {
         const auto c = l.Nombre("code_art");
-        TBilanDenree* b = c ? Trouver(static_cast<int>(*c)) : nullptr;
-        if (!b) {
+        auto it = std::find_if(bilans.begin(), bilans.end(), [&](const TBilanDenree& b) {
+            return c && b.CODE_ART == static_cast<int>(*c);
+        });
+        if (it == bilans.end()) {
             return; // a movement of an article that no longer exists
         }
+        TBilanDenree& b = *it;
         const bool sortie = l.NombreOu0("sortie") != 0;
         const bool duJour = l.NombreOu0("du_jour") != 0;
         const int q =
             duJour ? (sortie ? TBilanDenree::QteSortieJour : TBilanDenree::QteEntreeJour)
                    : (sortie ? TBilanDenree::QteSortieVeille : TBilanDenree::QteEntreeVeille);
-        (*b)[q] = l.NombreOu0("q");
-        (*b)[q + 5] = l.NombreOu0("v");
+        b[q] = l.NombreOu0("q");
+        b[q + 5] = l.NombreOu0("v");
         if (duJour) {
             const double n = l.NombreOu0("n");
             const int moyen = sortie ? TBilanDenree::PuMoyenSortie : TBilanDenree::PuMoyenEntree;
-            (*b)[moyen] = n != 0 ? l.NombreOu0("p") / n : 0.0;
+            b[moyen] = n != 0 ? l.NombreOu0("p") / n : 0.0;
         }
     });
+    return bilans;
 }
 
 void TListeDenrees::Totaliser() {
@@ -161,6 +198,14 @@ void TListeDenrees::ShowSheetFigures(std::optional<int> codeArticle) {
     m_feuille->setFigure(ISheetFigures::ValeurMagasinCeJour,
                          FormatMontant(total - Total(TBilanDenree::ValSortieJour)));
     m_feuille->figuresWritten();
+}
+
+bool TListeDenrees::SortiesParRepas(const QDate& jour, std::array<double, 4>& valeurs) const {
+    if (!m_index.Construit() || balances::ChangementsFichier() != m_changements) {
+        return false;
+    }
+    valeurs = m_index.SortiesParRepas(TIndexJours::Cle(jour));
+    return true;
 }
 
 bool TListeDenrees::QuantitesJour(int code, double& veille, double& entree, double& sortie) const {

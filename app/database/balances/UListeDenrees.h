@@ -2,6 +2,7 @@
 
 #include "UBilanDenree.h"
 #include "UDB.h"
+#include "UIndexJours.h"
 
 #include <QDate>
 #include <QString>
@@ -14,9 +15,10 @@ class ISheetFigures;
 // The foodstuff list: the sheet's day (the working date, always inside the management year)
 // and one balance record per foodstuff for that day, with the twelve totals.
 //
-// A day change recomputes every record with two queries (articles, then the movements
-// aggregated per article by the database); a post or delete recomputes one article and the
-// totals. Records are kept in the order they were first created.
+// A full computation reads the articles and builds an index of each foodstuff's movements per
+// day with running totals; a day change then answers from that index without reading the
+// file, and a post or delete (Recompute of one code) reads that foodstuff again. Records are
+// kept in the order they were first created.
 class TListeDenrees final : public IListeDenrees {
 public:
     // An empty list, then SetWorkingDate(jour) (today when `jour` is invalid).
@@ -51,20 +53,30 @@ public:
     // The same for a given article (nothing: no record), for callers that know it.
     void ShowSheetFigures(std::optional<int> codeArticle);
 
+    // The exit values of `jour` per meal, from memory while nothing was written since the
+    // index was last brought up to date; false otherwise (the caller asks the file).
+    bool SortiesParRepas(const QDate& jour, std::array<double, 4>& valeurs) const;
+
     // The day's quantities of a foodstuff for the balance columns of the article list.
     bool QuantitesJour(int code, double& veille, double& entree, double& sortie) const override;
 
 private:
     TBilanDenree* Trouver(int code);
     void LireArticles(int code);
-    void LireMouvements(int code);
     void Totaliser();
 
     ISheetFigures* m_feuille;
     QDate m_jour;
     std::vector<TBilanDenree> m_bilans;
+    TIndexJours m_index;
+    // Rows changed by the connection when the index was last brought up to date.
+    qint64 m_changements = -1;
     TBilanDenree::Valeurs m_totaux{};
 };
+
+// The balances of every article of ARTICLES for `jour`, computed by the database alone (the
+// articles, then the movements aggregated per article): the reference the index must equal.
+std::vector<TBilanDenree> CalculerBilansSQL(const QDate& jour);
 
 // The statement that aggregates the movements per article up to `jour` (of one article when
 // `code` >= 0): columns code_art, sortie (0 entries, 1 exits), du_jour (0 before the day,

@@ -1,0 +1,367 @@
+#include "UGestionFichiers.h"
+
+#include "EDatabaseError.h"
+#include "UCVDialogs.h"
+#include "UCVFichiers.h"
+#include "UCVLib.h"
+#include "UCVReglages.h"
+#include "UConversion.h"
+#include "UCopieBase.h"
+#include "UDB.h"
+#include "UListeDenrees.h"
+#include "UNouvelleGestion.h"
+#include "UPreparation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kPlaceholder = QStringLiteral("Créer un nouveau Dossier.mdb");
+const QString kFiltreMdb = QStringLiteral("*.mdb");
+const QString kFiltreSauvegarde = QStringLiteral("MDB (*.mdb);;Tous les fichiers (*.*)");
+
+QString Modele() {
+    return DossierProgramme() + QStringLiteral("/fc.new");
+}
+
+bool MemeFichier(const QString& a, const QString& b) {
+    return QFileInfo(a.trimmed()).absoluteFilePath().toUpper() ==
+           QFileInfo(b.trimmed()).absoluteFilePath().toUpper();
+}
+
+void Rafraichir(TTable& t) {
+    try {
+        t.Refresh();
+    } catch (const EDatabaseError&) {
+    }
+}
+
+} // namespace
+
+TGestionFichiers::TGestionFichiers(Tfdb& module, TServicesOuverture services,
+                                   IFenetreOuverture* fenetre, QWidget* parent)
+    : m_module(module), m_services(std::move(services)), m_fenetre(fenetre), m_parent(parent) {}
+
+QString TGestionFichiers::DossierBases() const {
+    const QString d = DossierDonnees() + QStringLiteral("/databases");
+    QDir().mkpath(d);
+    return d;
+}
+
+QString TGestionFichiers::FichierAOuvrir() {
+    const QString bases = DossierBases();
+    QString chemin = ProchainFichier;
+    if ((chemin.isEmpty() || !QFileInfo::exists(chemin)) && NombreConnexions == 0) {
+        chemin = Profile().Lire(QStringLiteral("DATABASENAME"));
+    }
+    ProchainFichier.clear();
+    if (!chemin.isEmpty() && QFileInfo::exists(chemin)) {
+        return chemin;
+    }
+    const QString temp = bases + QStringLiteral("/FCTEMP.MDB");
+    // A placeholder the file dialog offers as "create a new file".
+    QFile marque(bases + u'/' + kPlaceholder);
+    if (marque.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        marque.write(kPlaceholder.toUtf8() + "\r\n");
+    }
+    if (NombreConnexions > 0) {
+        chemin = Dialogs().openFile(m_parent, {QString(), bases, kFiltreMdb});
+        if (chemin.isEmpty()) {
+            return {};
+        }
+        if (QFileInfo(chemin).fileName().toUpper() == kPlaceholder.toUpper() &&
+            QFileInfo::exists(Modele())) {
+            chemin = temp;
+            CopierBase(Modele(), chemin);
+        }
+        return chemin;
+    }
+    if (QFileInfo::exists(Modele())) {
+        chemin = temp;
+        if (!QFileInfo::exists(chemin)) {
+            CopierBase(Modele(), chemin);
+        }
+    }
+    return chemin;
+}
+
+bool TGestionFichiers::Action_connectExecute() {
+    if (m_module.Connecte()) {
+        return true;
+    }
+    const QString bases = DossierBases();
+    QFile::remove(bases + QStringLiteral("/FCTEMP.MDB"));
+    EcrireDossierBase(QStringLiteral("qorda"), DossierProgramme());
+    if (m_fenetre) {
+        m_fenetre->AfficherOrganisme();
+    }
+    QString chemin = FichierAOuvrir();
+    if (chemin.isEmpty() && NombreConnexions > 0) {
+        return false;
+    }
+    ++NombreConnexions;
+    EcrireDossierBase(QStringLiteral("qorda"), DossierProgramme());
+    m_module.db_STOCK.SetFilter(QStringLiteral("num_mvt=0"));
+    m_module.db_STOCK.SetFiltered(true);
+    m_module.db_ARTICLES.AfterScroll = nullptr;
+
+    const QString version = QString::fromLatin1(kVersionCourante);
+    const QString alias = QString::fromLatin1(kAliasBase);
+    int r = OuvrirBase(ModuleDe(m_module), alias, chemin, true, true, version, m_services);
+    if (r == ouvVersion) {
+        if (!ConvertirAncienneBase(chemin, m_services.FenetreConversion)) {
+            return false;
+        }
+        r = OuvrirBase(ModuleDe(m_module), alias, chemin, false, true, version, m_services);
+    }
+    if (r != ouvOuvert) {
+        m_module.Session1.Close();
+        return false;
+    }
+    m_module.LoadOptions();
+    if (m_module.organisme == 0 && !Preparer(chemin)) {
+        return false;
+    }
+    m_module.CheminBase = chemin;
+    Profile().Ecrire(QStringLiteral("DATABASENAME"), chemin);
+    m_module.db_fournisseur.Close();
+    m_module.ExecuterSQL(QStringLiteral("ALTER TABLE fournisseur ALTER COLUMN rsociale TEXT(50)"));
+    try {
+        m_module.db_fournisseur.Open();
+    } catch (const EDatabaseError&) {
+    }
+    m_module.LoadOptions();
+    m_module.CreerListeCategories();
+    if (m_fenetre) {
+        m_fenetre->CreerListeDenrees();
+    } else {
+        m_module.SetListeDenrees(std::make_unique<TListeDenrees>());
+    }
+    m_module.AttacherDefilementArticles();
+    m_module.SetActif(true);
+    if (IListeDenrees* l = m_module.ListeDenrees()) {
+        l->ShowSheetFigures();
+    }
+    QCoreApplication::processEvents();
+    if (m_fenetre) {
+        m_fenetre->Ouvert(chemin);
+    }
+    return true;
+}
+
+void TGestionFichiers::Abandonner() {
+    m_module.Session1.Close();
+    if (m_fenetre) {
+        m_fenetre->Abandonne();
+    }
+}
+
+bool TGestionFichiers::Preparer(QString& chemin) {
+    const QString dossier = QFileInfo(chemin).absolutePath();
+    TPreparation p;
+    if (m_services.PreparerDossier) {
+        p = m_services.PreparerDossier(dossier);
+    }
+    // The name typed stays a name in that folder.
+    const QString cible = dossier + u'/' + QFileInfo(p.fichier.trimmed()).fileName();
+    bool accepte = p.accepte && !QFileInfo(p.fichier.trimmed()).fileName().isEmpty();
+    if (accepte && QFileInfo::exists(cible)) {
+        accepte = Dialogs().message(m_parent, {QMessageBox::Warning, QStringLiteral("Confirmation"),
+                                               QStringLiteral(" Voulez vous écraser le fichier ") +
+                                                   cible + QStringLiteral(" ? "),
+                                               QMessageBox::Ok | QMessageBox::Cancel,
+                                               QMessageBox::Cancel}) == QMessageBox::Ok;
+    }
+    if (!accepte) {
+        Abandonner();
+        return false;
+    }
+    m_module.Session1.Close();
+    if (!MemeFichier(chemin, cible)) {
+        CopierBase(chemin, cible);
+    }
+    chemin = cible;
+    const int r = OuvrirBase(ModuleDe(m_module), QString::fromLatin1(kAliasBase), chemin, false,
+                             true, QString::fromLatin1(kVersionCourante), m_services);
+    if (r != ouvOuvert) {
+        Abandonner();
+        return false;
+    }
+    prepare_nouveau_dossier(m_module, p.organisme, p.annee,
+                            m_services.LieuOrganisme ? m_services.LieuOrganisme() : QString());
+    QFile::remove(DossierBases() + QStringLiteral("/FCTEMP.MDB"));
+    return true;
+}
+
+void TGestionFichiers::Deconnecter() {
+    if (!m_module.Connecte()) {
+        return;
+    }
+    m_module.Deconnecter();
+    if (m_fenetre) {
+        m_fenetre->Deconnecte();
+    }
+}
+
+void TGestionFichiers::Action_nouvelle_gestion() {
+    if (!m_module.Connecte()) {
+        return;
+    }
+    const int gestion = m_module.gestion;
+    const auto reponse =
+        Dialogs().input(m_parent, {QStringLiteral("Nouvelle Gestion"),
+                                   QStringLiteral("Confirmez la création de la nouvelle gestion"),
+                                   QString::number(gestion + 1), false});
+    if (!reponse) {
+        return;
+    }
+    bool ok = false;
+    int nouvelle = reponse->trimmed().toInt(&ok);
+    if (!ok) {
+        nouvelle = 0;
+    }
+    if (nouvelle <= gestion) {
+        return;
+    }
+    const QString propose = ProposerNomGestion(m_module.CheminBase, gestion, nouvelle);
+    const QString cible = Dialogs().saveFile(m_parent, {QString(), propose, kFiltreSauvegarde});
+    if (cible.isEmpty()) {
+        return;
+    }
+    // The year being closed is never overwritten by its own successor.
+    if (MemeFichier(cible, m_module.CheminBase)) {
+        return;
+    }
+    if (QFileInfo::exists(cible) &&
+        Dialogs().message(m_parent,
+                          {QMessageBox::Question, QStringLiteral("Confirmation"),
+                           QStringLiteral("Le fichier ") + cible + QStringLiteral(" existe déjà.") +
+                               QStringLiteral("\r\n") + QStringLiteral(" Voulez vous l'écraser ?"),
+                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel}) !=
+            QMessageBox::Ok) {
+        return;
+    }
+    if (!CopierBaseOuverte(m_module.Database1.Handle(), cible)) {
+        AfficherErreur(QStringLiteral("Le fichier ") + cible +
+                       QStringLiteral(" n'a pas pu être écrit."));
+        return;
+    }
+    Deconnecter();
+    ProchainFichier = cible;
+    if (!Action_connectExecute()) {
+        return;
+    }
+    ReporterGestion(m_module.Database1, nouvelle);
+    for (TTable* t : {&m_module.db_ARTICLES, &m_module.db_etat_mensuel, &m_module.db_FACTURES,
+                      &m_module.db_menu_menu, &m_module.db_menu_effect, &m_module.db_menu_liste}) {
+        Rafraichir(*t);
+    }
+    m_module.LoadOptions();
+    m_module.LibererListeDenrees();
+    if (m_fenetre) {
+        m_fenetre->CreerListeDenrees();
+    } else {
+        m_module.SetListeDenrees(std::make_unique<TListeDenrees>());
+    }
+    Rafraichir(m_module.db_ARTICLES);
+    if (m_fenetre) {
+        m_fenetre->NouvelleGestionCreee();
+    }
+}
+
+void TGestionFichiers::Action_save_database() {
+    if (!m_module.Connecte()) {
+        return;
+    }
+    if (m_services.AccesAutorise && !m_services.AccesAutorise(QStringLiteral("AB"), true)) {
+        return;
+    }
+    const QString cible =
+        Dialogs().saveFile(m_parent, {QString(), m_module.CheminBase, kFiltreSauvegarde});
+    if (cible.isEmpty() || MemeFichier(cible, m_module.CheminBase)) {
+        return;
+    }
+    if (!CopierBaseOuverte(m_module.Database1.Handle(), cible)) {
+        AfficherErreur(QStringLiteral("Le fichier ") + cible +
+                       QStringLiteral(" n'a pas pu être écrit."));
+    }
+}
+
+void TGestionFichiers::Action_restore_database() {
+    if (!m_module.Connecte()) {
+        return;
+    }
+    if (m_services.AccesAutorise && !m_services.AccesAutorise(QStringLiteral("AB"), true)) {
+        return;
+    }
+    const QString choisi =
+        Dialogs().openFile(m_parent, {QStringLiteral("Restaurer la base de données"),
+                                      QFileInfo(m_module.CheminBase).absolutePath(), kFiltreMdb});
+    if (choisi.isEmpty() || MemeFichier(choisi, m_module.CheminBase)) {
+        return;
+    }
+    const QString cible = DossierBases() + u'/' + QFileInfo(choisi).fileName();
+    Deconnecter();
+    if (!MemeFichier(choisi, cible) && !CopierBase(choisi, cible)) {
+        AfficherErreur(QStringLiteral("Le fichier ") + cible +
+                       QStringLiteral(" n'a pas pu être écrit."));
+    }
+    Profile().Ecrire(QStringLiteral("DATABASENAME"), cible);
+    NombreConnexions = 0;
+    Action_connectExecute();
+}
+
+QStringList TGestionFichiers::ListeArchives() const {
+    const QDir d(DossierBases());
+    QStringList r;
+    for (const QString& n :
+         d.entryList({QStringLiteral("DOS*.mdb")}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        r << d.filePath(n);
+    }
+    return r;
+}
+
+void TGestionFichiers::OuvrirArchive(const QString& fichier) {
+    // Opening an archive does not change the default file.
+    const QString garde = Profile().Lire(QStringLiteral("DATABASENAME"));
+    Deconnecter();
+    ProchainFichier = fichier;
+    Action_connectExecute();
+    Profile().Ecrire(QStringLiteral("DATABASENAME"), garde);
+}
+
+bool TGestionFichiers::SupprimerArchive(const QString& fichier) {
+    if (MemeFichier(fichier, m_module.CheminBase)) {
+        return false;
+    }
+    if (Dialogs().message(m_parent, {QMessageBox::Warning, QStringLiteral("Confirmation"),
+                                     QStringLiteral(" Voulez vous confirmer la suppression du "
+                                                    "fichier ") +
+                                         QFileInfo(fichier).fileName() + QStringLiteral(" ? "),
+                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel}) !=
+        QMessageBox::Ok) {
+        return false;
+    }
+    return QFile::remove(fichier);
+}
+
+QString TGestionFichiers::FichierParDefaut() const {
+    return Profile().Lire(QStringLiteral("DATABASENAME"));
+}
+
+void TGestionFichiers::DefinirFichierParDefaut(const QString& fichier) {
+    Profile().Ecrire(QStringLiteral("DATABASENAME"), fichier);
+}
+
+QString TGestionFichiers::Parcourir() {
+    const QString defaut = FichierParDefaut();
+    const QString dossier = QFileInfo::exists(defaut) ? defaut : DossierProgramme();
+    const QString choisi = Dialogs().openFile(m_parent, {QString(), dossier, kFiltreMdb});
+    if (!choisi.isEmpty()) {
+        DefinirFichierParDefaut(choisi);
+    }
+    return choisi;
+}

@@ -1,0 +1,138 @@
+#include "UOuvrirBase.h"
+
+#include "EDatabaseError.h"
+#include "TDatabase.h"
+#include "TQuery.h"
+#include "TSession.h"
+#include "TTable.h"
+#include "UCVDialogs.h"
+#include "UCVFichiers.h"
+#include "UChamps.h"
+#include "UDB.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+TModuleBase ModuleDe(Tfdb& module) {
+    TModuleBase m{&module.Session1, &module.Database1, {}};
+    m.tables = module.Tables();
+    return m;
+}
+
+QString MotDePasseBase() {
+    // An installation setting beside the program, readable by the administrator only.
+    const QSettings reglages(DossierProgramme() + QStringLiteral("/qorda.ini"),
+                             QSettings::IniFormat);
+    return reglages.value(QStringLiteral("database/password")).toString();
+}
+
+namespace {
+
+QString VersionDuFichier(TDatabase& db) {
+    TQuery q;
+    q.SetDatabase(&db);
+    q.SetSQL(QStringLiteral("select * from version"));
+    try {
+        q.Open();
+    } catch (const EDatabaseError& e) {
+        AfficherMessage(e.Message());
+        return {};
+    }
+    QString v;
+    if (q.RecordCount() == 1) {
+        q.First();
+        LireTexte(q, QStringLiteral("version"), v);
+    }
+    return v;
+}
+
+void CreerUsers(TDatabase& db) {
+    try {
+        db.ExecSQL(QStringLiteral("create table users (username text(30) collate nocase primary "
+                                  "key, password text(255), priorite text(1))"));
+    } catch (const EDatabaseError&) {
+    }
+}
+
+} // namespace
+
+int OuvrirBase(const TModuleBase& module, const QString& alias, const QString& chemin,
+               bool progression, bool login, const std::optional<QString>& version,
+               const TServicesOuverture& services) {
+    if (services.OublierUtilisateur) {
+        services.OublierUtilisateur();
+    }
+    if (!module.session || !module.database) {
+        return ouvModule;
+    }
+    // The name is checked in upper case as the users see it; the file itself is opened by its
+    // real name, since this platform's file names are case-sensitive.
+    const QFileInfo info(chemin);
+    if (info.completeBaseName().contains(u'.')) {
+        AfficherMessage(QStringLiteral("Nom du fichier de base de données incorrecte\r\n") +
+                        chemin.toUpper());
+        return ouvNomFichier;
+    }
+    TDatabase& db = *module.database;
+    db.Close();
+    db.SetAliasName(alias);
+    db.SetDatabaseName(chemin);
+    db.OnLogin = [](TDatabase&, QStringList& params) {
+        params.removeIf([](const QString& p) { return p.startsWith(QLatin1String("PASSWORD=")); });
+        params << QStringLiteral("PASSWORD=") + MotDePasseBase();
+    };
+    try {
+        db.Open();
+    } catch (const EDatabaseError&) {
+    }
+    if (!db.Connected()) {
+        return ouvConnexion;
+    }
+    if (version) {
+        const QString lue = VersionDuFichier(db);
+        if (lue.trimmed().toUpper() != version->trimmed().toUpper()) {
+            module.session->Close();
+            return ouvVersion;
+        }
+    }
+    if (login) {
+        CreerUsers(db);
+        Tfdb* fdbModule = nullptr;
+        if (fdb && &fdb->Database1 == &db) {
+            fdbModule = fdb;
+        }
+        if (fdbModule && services.IdentifierUtilisateur &&
+            !services.IdentifierUtilisateur(*fdbModule)) {
+            module.session->Close();
+            return ouvLoginRefuse;
+        }
+    }
+    std::unique_ptr<IProgression> progres;
+    if (progression && services.OuvrirProgression) {
+        progres = services.OuvrirProgression();
+        if (progres) {
+            progres->Init(module.tables.size(),
+                          QStringLiteral("Ouverture de la base de données… s.v.p patientez"));
+        }
+    }
+    QString rapport;
+    for (TTable* t : module.tables) {
+        try {
+            t->SetDatabase(&db);
+            t->Open();
+        } catch (const EDatabaseError& e) {
+            t->Close();
+            if (!rapport.isEmpty()) {
+                rapport += QStringLiteral("\r\n------------");
+            }
+            rapport += QStringLiteral("\r\n") + e.Message();
+        }
+        if (progres) {
+            progres->Avancer(1);
+        }
+    }
+    if (!rapport.isEmpty()) {
+        AfficherMessage(rapport);
+    }
+    return ouvOuvert;
+}

@@ -1,0 +1,240 @@
+#include "UControlesEtat.h"
+
+#include "UEtat.h"
+#include "UMasque.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextOption>
+
+using etat::MmVersPoints;
+using etat::PointsVersMm;
+
+QRectF TControle::VersPoints(const QRectF& mm, double dpi) {
+    return QRectF(MmVersPoints(mm.x(), dpi), MmVersPoints(mm.y(), dpi),
+                  MmVersPoints(mm.width(), dpi), MmVersPoints(mm.height(), dpi));
+}
+
+void TControle::Preparer(const TContexteImpression& ctx) {
+    m_texte = TexteBrut(ctx);
+    if (SurImpression) {
+        SurImpression(m_texte);
+    }
+}
+
+double TControle::HauteurNecessaire(const TContexteImpression&, const QFont&) {
+    return cadre.height();
+}
+
+namespace {
+
+QTextOption Option(TAlignement a, bool rtl, bool retour, bool haut) {
+    Qt::Alignment h = Qt::AlignLeft | Qt::AlignAbsolute;
+    if (a == TAlignement::Centre) {
+        h = Qt::AlignHCenter;
+    } else if (a == TAlignement::Droite) {
+        h = Qt::AlignRight | Qt::AlignAbsolute;
+    }
+    QTextOption o(h | (haut ? Qt::AlignTop : Qt::AlignVCenter));
+    o.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    o.setWrapMode(retour ? QTextOption::WordWrap : QTextOption::NoWrap);
+    return o;
+}
+
+// Pages are kept as pictures, which record right-to-left text as separate runs (one per font)
+// and replay each run on its own: a blank at the edge of a run then lands on the wrong side and
+// the words beside another font's character (a dash) run together. Right-to-left marks around
+// the blanks keep each blank inside the right-to-left order when a run is replayed. Blanks inside
+// isolated or embedded runs (amounts kept left to right) are left as they are.
+QString MarquerBlancs(const QString& texte) {
+    QString resultat;
+    resultat.reserve(texte.size() * 2);
+    int profondeur = 0;
+    for (QChar c : texte) {
+        const char16_t u = c.unicode();
+        if (u == 0x2066 || u == 0x2067 || u == 0x2068 ||
+            (u >= 0x202A && u <= 0x202E && u != 0x202C)) {
+            ++profondeur;
+        } else if ((u == 0x2069 || u == 0x202C) && profondeur > 0) {
+            --profondeur;
+        }
+        if (c == ' ' && profondeur == 0) {
+            resultat += QStringLiteral("\u200F \u200F");
+        } else {
+            resultat += c;
+        }
+    }
+    return resultat;
+}
+
+} // namespace
+
+void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& rectMm, double dpi,
+                              const QFont& f, bool haut) {
+    const QRectF r = VersPoints(rectMm, dpi);
+    p.save();
+    p.setClipRect(r);
+    p.setFont(f);
+    p.setPen(couleur);
+    p.drawText(r, droiteAGauche ? MarquerBlancs(texte) : texte,
+               Option(alignement, droiteAGauche, retourLigne, haut || retourLigne));
+    p.restore();
+}
+
+void TControle::DessinerBordures(QPainter& p, const QRectF& rectMm, double dpi) const {
+    if (bordures == BordAucun) {
+        return;
+    }
+    const QRectF r = VersPoints(rectMm, dpi);
+    p.save();
+    p.setPen(QPen(couleur, MmVersPoints(epaisseurBordureMm, dpi)));
+    if (bordures & BordHaut) {
+        p.drawLine(r.topLeft(), r.topRight());
+    }
+    if (bordures & BordBas) {
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+    }
+    if (bordures & BordGauche) {
+        p.drawLine(r.topLeft(), r.bottomLeft());
+    }
+    if (bordures & BordDroit) {
+        p.drawLine(r.topRight(), r.bottomRight());
+    }
+    p.restore();
+}
+
+void TControle::Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont& f,
+                         double hautBandeMm, double) {
+    const QRectF r = cadre.translated(0, hautBandeMm);
+    DessinerTexte(p, m_texte, r, ctx.dpi, f, false);
+    DessinerBordures(p, r, ctx.dpi);
+}
+
+double TMemo::HauteurNecessaire(const TContexteImpression& ctx, const QFont& f) {
+    const QString& t = m_texte;
+    if (t.isEmpty()) {
+        return cadre.height();
+    }
+    const QFontMetricsF fm(f, &ctx.peripherique);
+    const double largeur = MmVersPoints(cadre.width(), ctx.dpi);
+    const QRectF b =
+        fm.boundingRect(QRectF(0, 0, largeur, 1e6), Qt::AlignLeft | Qt::TextWordWrap, t);
+    return std::max(cadre.height(), PointsVersMm(b.height(), ctx.dpi) + 0.5);
+}
+
+void TMemo::Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont& f,
+                     double hautBandeMm, double hauteurBandeMm) {
+    QRectF r = cadre.translated(0, hautBandeMm);
+    if (etirer) {
+        r.setHeight(std::max(r.height(), hauteurBandeMm - cadre.y()));
+    }
+    DessinerTexte(p, m_texte, r, ctx.dpi, f, true);
+    DessinerBordures(p, r, ctx.dpi);
+}
+
+namespace {
+
+QString TexteValeur(const QVariant& v, const QString& masque) {
+    if (!v.isValid() || v.isNull()) {
+        return QString();
+    }
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return masque.isEmpty() ? v.toString() : FormaterMasque(v.toDouble(), masque);
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace
+
+QString TChampDonnees::TexteBrut(const TContexteImpression& ctx) {
+    return ctx.lire ? TexteValeur(ctx.lire(champ), masque) : QString();
+}
+
+TExpression::TExpression(QRectF cadreMm, const QString& texteExpression, QString masqueAffichage)
+    : TControle(cadreMm), masque(std::move(masqueAffichage)) {
+    m_expression.Analyser(texteExpression);
+}
+
+void TExpression::Accumuler(const TExpressionEtat::Lecteur& lire) {
+    m_expression.Accumuler(lire);
+}
+
+void TExpression::ApresImpression() {
+    if (reinitialiserApresImpression) {
+        m_expression.Reinitialiser();
+    }
+}
+
+QString TExpression::TexteBrut(const TContexteImpression& ctx) {
+    if (!m_expression.Valide()) {
+        m_valeur = QVariant();
+        return QStringLiteral("#ERREUR: ") + m_expression.Erreur();
+    }
+    m_valeur = m_expression.Evaluer(ctx.lire);
+    return TexteValeur(m_valeur, masque);
+}
+
+QString TDonneeSysteme::TexteBrut(const TContexteImpression& ctx) {
+    switch (genre) {
+    case NumeroPage:
+        return prefixe + QString::number(ctx.etat.PageCourante());
+    case NumeroLigne:
+        return prefixe + QString::number(ctx.etat.NumeroLigne());
+    case DateDuJour:
+        return prefixe + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case TitreEtat:
+        return prefixe + ctx.etat.titre;
+    }
+    return prefixe;
+}
+
+void TImageEtat::Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont&,
+                          double hautBandeMm, double) {
+    if (image.isNull()) {
+        return;
+    }
+    QRectF r = VersPoints(cadre.translated(0, hautBandeMm), ctx.dpi);
+    if (garderProportions) {
+        const QSizeF s = QSizeF(image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+        r = QRectF(r.x() + (r.width() - s.width()) / 2, r.y() + (r.height() - s.height()) / 2,
+                   s.width(), s.height());
+    }
+    p.drawImage(r, image);
+    DessinerBordures(p, cadre.translated(0, hautBandeMm), ctx.dpi);
+}
+
+void TForme::Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont&, double hautBandeMm,
+                      double) {
+    const QRectF r = VersPoints(cadre.translated(0, hautBandeMm), ctx.dpi);
+    p.save();
+    p.setPen(QPen(couleur, MmVersPoints(epaisseurMm, ctx.dpi)));
+    p.setBrush(fond);
+    switch (genre) {
+    case Rectangle:
+        p.drawRect(r);
+        break;
+    case LigneHorizontale:
+        p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+        break;
+    case LigneVerticale:
+        p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
+        break;
+    case Ellipse:
+        p.drawEllipse(r);
+        break;
+    }
+    p.restore();
+}

@@ -1,0 +1,309 @@
+#include "UEtat.h"
+
+#include "UPagesEtat.h"
+
+#include <QPainter>
+#include <QPicture>
+
+TEtat::TEtat() {
+    police.setFamily(QStringLiteral("DejaVu Sans"));
+    police.setPointSizeF(9);
+}
+
+TEtat::~TEtat() = default;
+
+TBande& TEtat::AjouterBande(TTypeBande type, double hauteurMm) {
+    m_bandes.push_back(std::make_unique<TBande>(type, hauteurMm));
+    return *m_bandes.back();
+}
+
+TBande& TEtat::AjouterGroupe(const QString& expression, double hauteurMm) {
+    TBande& b = AjouterBande(TTypeBande::EnTeteGroupe, hauteurMm);
+    b.DefinirExpressionGroupe(expression);
+    return b;
+}
+
+TBande& TEtat::AjouterPiedGroupe(TBande& entete, double hauteurMm) {
+    TBande& b = AjouterBande(TTypeBande::PiedGroupe, hauteurMm);
+    entete.m_pied = &b;
+    return b;
+}
+
+TBande& TEtat::AjouterEnfant(TBande& parent, double hauteurMm) {
+    TBande& b = AjouterBande(TTypeBande::Enfant, hauteurMm);
+    TBande* dernier = &parent;
+    while (dernier->m_enfant) {
+        dernier = dernier->m_enfant;
+    }
+    dernier->m_enfant = &b;
+    return b;
+}
+
+QSizeF TEtat::TaillePapierMm() const {
+    const QSizeF s = papier == TPapier::A3 ? QSizeF(297, 420) : QSizeF(210, 297);
+    return orientation == QPageLayout::Landscape ? s.transposed() : s;
+}
+
+QVariant TEtat::Valeur(const QString& champ) const {
+    return source ? source->Valeur(champ) : QVariant();
+}
+
+// One run of the preparation: the page being recorded and where the next band goes.
+class TEtat::Preparation {
+public:
+    Preparation(TEtat& e, TPagesEtat& pages, const std::function<void(int)>& progression)
+        : m_e(e), m_pages(pages), m_progression(progression),
+          m_lire([&e](const QString& champ) { return e.Valeur(champ); }) {}
+
+    void Executer() {
+        m_e.m_page = 0;
+        m_e.m_ligne = 0;
+        for (const auto& b : m_e.m_bandes) {
+            for (const auto& c : b->Controles()) {
+                if (auto* x = dynamic_cast<TExpression*>(c.get())) {
+                    x->Reinitialiser();
+                }
+            }
+            if (b->type == TTypeBande::EnTeteGroupe) {
+                m_groupes.push_back(b.get());
+            }
+        }
+        if (m_e.AvantImpression) {
+            m_e.AvantImpression(m_e);
+        }
+        m_pages.Commencer(m_e.TaillePapierMm(), QPicture().logicalDpiY());
+        OuvrirPage();
+        TBande* detail = Premiere(TTypeBande::Detail);
+        if (m_e.source) {
+            ParcourirSource(detail);
+        } else if (m_e.BesoinDonnees) {
+            ParcourirBesoinDonnees(detail);
+        }
+        Imprimer(Premiere(TTypeBande::Resume));
+        FermerPage();
+        m_pages.Terminer();
+    }
+
+private:
+    TBande* Premiere(TTypeBande type) const {
+        for (const auto& b : m_e.m_bandes) {
+            if (b->type == type) {
+                return b.get();
+            }
+        }
+        return nullptr;
+    }
+
+    QVariantList Cles() const {
+        QVariantList cles;
+        for (TBande* g : m_groupes) {
+            cles << g->CleGroupe(m_lire);
+        }
+        return cles;
+    }
+
+    static int PremierChangement(const QVariantList& avant, const QVariantList& apres) {
+        for (int g = 0; g < avant.size(); ++g) {
+            if (avant[g] != apres[g]) {
+                return g;
+            }
+        }
+        return int(avant.size());
+    }
+
+    void Entetes(int depuis) {
+        for (int g = depuis; g < int(m_groupes.size()); ++g) {
+            Imprimer(m_groupes[size_t(g)]);
+        }
+    }
+
+    void Pieds(int jusqua) {
+        for (int g = int(m_groupes.size()) - 1; g >= jusqua; --g) {
+            Imprimer(m_groupes[size_t(g)]->Pied());
+        }
+    }
+
+    // Rows by position, so a group closes on its own last row, before the next is current.
+    void ParcourirSource(TBande* detail) {
+        TSourceEtat& s = *m_e.source;
+        const int n = s.NombreLignes();
+        QVariantList cles;
+        for (int i = 0; i < n; ++i) {
+            s.Positionner(i);
+            const QVariantList nouvelles = Cles();
+            Entetes(i == 0 ? 0 : PremierChangement(cles, nouvelles));
+            cles = nouvelles;
+            Imprimer(detail, true);
+            int ferme = 0;
+            if (i + 1 < n) {
+                s.Positionner(i + 1);
+                const QVariantList suivantes = Cles();
+                s.Positionner(i);
+                ferme = PremierChangement(cles, suivantes);
+            }
+            Pieds(ferme);
+        }
+    }
+
+    // Without a data set the next line is only known once asked for: a group closes when the
+    // line after it has been announced.
+    void ParcourirBesoinDonnees(TBande* detail) {
+        bool premier = true;
+        QVariantList cles;
+        while (m_e.BesoinDonnees(m_e)) {
+            const QVariantList nouvelles = Cles();
+            int change = 0;
+            if (!premier) {
+                change = PremierChangement(cles, nouvelles);
+                Pieds(change);
+            }
+            Entetes(change);
+            cles = nouvelles;
+            Imprimer(detail, true);
+            premier = false;
+        }
+        if (!premier) {
+            Pieds(0);
+        }
+    }
+
+    QFont Police(const TControle& c) const {
+        QFont f = c.police.value_or(m_e.police);
+        // Unhinted metrics scale evenly from the recording resolution to the printer's.
+        f.setHintingPreference(QFont::PreferNoHinting);
+        return f;
+    }
+
+    TContexteImpression Contexte() { return TContexteImpression{m_e, m_image, m_dpi, m_lire}; }
+
+    void OuvrirPage() {
+        m_image = QPicture();
+        m_dpi = m_image.logicalDpiY();
+        m_peintre = std::make_unique<QPainter>(&m_image);
+        m_peintre->setRenderHint(QPainter::Antialiasing);
+        m_peintre->setRenderHint(QPainter::TextAntialiasing);
+        // Bands lie between the side margins: their controls are placed from the left one.
+        m_peintre->translate(etat::MmVersPoints(m_e.margesMm.left(), m_dpi), 0);
+        ++m_e.m_page;
+        const QSizeF taille = m_e.TaillePapierMm();
+        m_y = m_e.margesMm.top();
+        m_bas = taille.height() - m_e.margesMm.bottom();
+        if (TBande* pied = Premiere(TTypeBande::PiedPage); pied && pied->visible) {
+            m_bas -= pied->hauteur;
+        }
+        m_dansEntete = true;
+        Imprimer(Premiere(TTypeBande::EnTetePage));
+        if (m_e.m_page == 1) {
+            Imprimer(Premiere(TTypeBande::Titre));
+        }
+        Imprimer(Premiere(TTypeBande::EnTeteColonnes));
+        m_dansEntete = false;
+        m_vierge = true;
+    }
+
+    void FermerPage() {
+        if (!m_peintre) {
+            return;
+        }
+        if (TBande* pied = Premiere(TTypeBande::PiedPage); pied && pied->visible) {
+            m_dansEntete = true;
+            m_y = m_e.TaillePapierMm().height() - m_e.margesMm.bottom() - pied->hauteur;
+            Imprimer(pied);
+            m_dansEntete = false;
+        }
+        m_peintre->end();
+        m_peintre.reset();
+        m_pages.AjouterPage(m_image);
+        if (m_progression) {
+            m_progression(m_e.m_page);
+        }
+    }
+
+    void Imprimer(TBande* b, bool detail = false) {
+        if (!b || !b->visible) {
+            return;
+        }
+        if (detail) {
+            ++m_e.m_ligne;
+        }
+        bool imprimer = true;
+        if (b->AvantImpression) {
+            b->AvantImpression(*b, imprimer);
+        }
+        if (!imprimer) {
+            if (detail) {
+                --m_e.m_ligne;
+            }
+            return;
+        }
+        TContexteImpression ctx = Contexte();
+        // Stretching controls are measured first; the others are prepared once the band's
+        // page is known (page numbers) and the line is counted in the sums.
+        double h = b->hauteur;
+        for (const auto& c : b->Controles()) {
+            if (c->visible && c->Etirable()) {
+                c->Preparer(ctx);
+                h = std::max(h, c->cadre.y() + c->HauteurNecessaire(ctx, Police(*c)));
+            }
+        }
+        if (!m_dansEntete) {
+            const bool deborde = m_y + h > m_bas + 1e-6;
+            if (!m_vierge && (b->forcerNouvellePage || deborde)) {
+                // The context still holds: the next page is recorded on the same picture object.
+                FermerPage();
+                OuvrirPage();
+            }
+        }
+        if (detail) {
+            for (const auto& autre : m_e.m_bandes) {
+                for (const auto& c : autre->Controles()) {
+                    c->Accumuler(m_lire);
+                }
+            }
+        }
+        for (const auto& c : b->Controles()) {
+            if (c->visible && !c->Etirable()) {
+                c->Preparer(ctx);
+            }
+        }
+        for (const auto& c : b->Controles()) {
+            if (c->visible) {
+                c->Dessiner(*m_peintre, ctx, Police(*c), m_y, h);
+            }
+        }
+        for (const auto& c : b->Controles()) {
+            c->ApresImpression();
+        }
+        m_y += h;
+        if (!m_dansEntete) {
+            m_vierge = false;
+        }
+        Imprimer(b->Enfant());
+    }
+
+    TEtat& m_e;
+    TPagesEtat& m_pages;
+    const std::function<void(int)>& m_progression;
+    TExpressionEtat::Lecteur m_lire;
+    std::vector<TBande*> m_groupes;
+    QPicture m_image;
+    std::unique_ptr<QPainter> m_peintre;
+    double m_dpi = 96;
+    double m_y = 0;
+    double m_bas = 0;
+    bool m_dansEntete = false;
+    bool m_vierge = true;
+};
+
+void TEtat::Preparer(TPagesEtat& pages, const std::function<void(int)>& progression) {
+    pages.titre = titre;
+    Preparation(*this, pages, progression).Executer();
+}
+
+void TEtat::Previsualiser(TPagesEtat& pages) {
+    if (DemandeApercu) {
+        DemandeApercu(pages, [this, &pages] { Preparer(pages); });
+    } else {
+        Preparer(pages);
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "UEtatCommun.h"
+
+#include <QObject>
+#include <QPageLayout>
+#include <QPicture>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+// The prepared pages of a report: pictures of whole sheets, with what printing needs (title,
+// range, copies). Saved to and loaded from our own ".QRP" files.
+class TPagesEtat : public QObject {
+    Q_OBJECT
+public:
+    // The ".QRP" file: "QORDAQRP", a 16-bit format version, the content's length, the content,
+    // and its SHA-256. The content: title, sheet size in millimetres, the resolution the pages
+    // were recorded at, then each page's picture.
+    static constexpr char kSignature[] = "QORDAQRP";
+    static constexpr quint16 kVersionFichier = 1;
+
+    explicit TPagesEtat(QObject* parent = nullptr);
+    ~TPagesEtat() override;
+
+    // A new preparation: no page, not finished, sheets of this size.
+    void Commencer(const QSizeF& tailleMm, double dpi);
+    void AjouterPage(QPicture page);
+    void Terminer();
+    void Vider();
+
+    int NombrePages() const { return int(m_pages.size()); }
+    bool Termine() const { return m_termine; }
+    // A page from 1; none outside the pages.
+    const QPicture* Page(int numero) const;
+    QSizeF TailleMm() const { return m_tailleMm; }
+    QPageLayout MiseEnPage() const;
+
+    QString titre;
+    int pageCourante = 1;
+    // The range to print (0 as last page: up to the end) and the number of copies.
+    int premierePage = 1;
+    int dernierePage = 0;
+    int copies = 1;
+
+    // The range actually printable: first and last inside the pages; empty (0, 0) when the
+    // last is below the first.
+    std::pair<int, int> PlageEffective() const;
+
+    // Draws page `numero` at the painter's origin, the sheet filling its device's resolution.
+    void DessinerPage(QPainter& p, int numero) const;
+    // Draws pages first..last on an opened device, one sheet each; false when the device
+    // cannot be drawn on.
+    bool DessinerPlage(QPagedPaintDevice& peripherique, int premiere, int derniere) const;
+
+    // Prints the effective range, one job per copy: `nouveauTravail` gives a fresh device for
+    // each job (a printer, a PDF file). Returns the number of jobs that went out.
+    int Imprimer(const std::function<std::unique_ptr<QPagedPaintDevice>()>& nouveauTravail) const;
+
+    // The whole document as a PDF: text kept as text, fonts embedded.
+    bool ExporterPdf(const QString& chemin, QString* erreur = nullptr) const;
+
+    bool Enregistrer(const QString& chemin, QString* erreur = nullptr) const;
+    // Loads a file of prepared pages; on failure nothing changes and `erreur` says why.
+    bool Charger(const QString& chemin, QString* erreur = nullptr);
+
+signals:
+    void PageDisponible(int numero);
+    void PreparationTerminee();
+
+private:
+    std::vector<QPicture> m_pages;
+    QSizeF m_tailleMm{210, 297};
+    double m_dpi = 96;
+    bool m_termine = false;
+};

@@ -1,0 +1,99 @@
+#include "UFProgression.h"
+
+#include "UOuvrirBase.h"
+#include "ui_UFProgression.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace {
+
+// The one progress window of the program, as the long tasks share it.
+std::unique_ptr<TFProgression>& Instance() {
+    static std::unique_ptr<TFProgression> fenetre;
+    return fenetre;
+}
+
+void Patienter() {
+    QCoreApplication::processEvents();
+}
+
+class Progression final : public IProgression {
+public:
+    Progression() { OuvrirProgression(); }
+    ~Progression() override { FermerProgression(); }
+    void Init(int maximum, const QString& texte) override { InitProgression(maximum, texte); }
+    void Avancer(int n) override { AvancerProgression(n); }
+};
+
+} // namespace
+
+TFProgression::TFProgression(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint),
+      ui(std::make_unique<Ui::FProgression>()) {
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("FProgression"));
+    setModal(false);
+}
+
+TFProgression::~TFProgression() = default;
+
+int TFProgression::Pourcentage(int position, int maximum) {
+    if (maximum <= 0) {
+        return 0;
+    }
+    return int(qint64(position) * 100 / maximum);
+}
+
+void TFProgression::Init(int maximum, const QString& texte) {
+    m_maximum = maximum;
+    m_position = 0;
+    ui->PB->setMaximum(qMax(maximum, 1));
+    ui->PB->setValue(0);
+    ui->LTexte->setText(texte);
+    ui->LPourcent->setText(QStringLiteral("0"));
+    adjustSize();
+    if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
+        move(ecran->availableGeometry().center() - rect().center());
+    }
+    show();
+    Patienter();
+}
+
+void TFProgression::Avancer(int n) {
+    m_position += n;
+    ui->PB->setValue(qBound(0, m_position, ui->PB->maximum()));
+    ui->LPourcent->setText(QString::number(Pourcentage(m_position, m_maximum)));
+    Patienter();
+}
+
+void OuvrirProgression() {
+    Instance() = std::make_unique<TFProgression>();
+}
+
+void InitProgression(int maximum, const QString& texte) {
+    if (Instance()) {
+        Instance()->Init(maximum, texte);
+    }
+}
+
+void AvancerProgression(int n) {
+    if (Instance()) {
+        Instance()->Avancer(n);
+    }
+}
+
+void FermerProgression() {
+    if (Instance()) {
+        Instance()->close();
+        Instance().reset();
+    }
+}
+
+TFProgression* FProgression() {
+    return Instance().get();
+}
+
+std::unique_ptr<IProgression> ProgressionFenetre() {
+    return std::make_unique<Progression>();
+}

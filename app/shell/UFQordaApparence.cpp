@@ -1,0 +1,224 @@
+// The look of the main window: icons, colours, accessible names; help and the calculator.
+
+#include "UFQorda.h"
+
+#include "ui_UFQorda.h"
+
+#include "UCVFichiers.h"
+#include "UCVFormulaires.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+void TFQorda::appliquerIcones() {
+    // The desktop theme's icon by its standard name, else our own.
+    const std::pair<QAction*, const char*> icones[] = {
+        {ui->Action_connect, "network-connect"},
+        {ui->Action_disconnect, "network-disconnect"},
+        {ui->Action_save_database, "document-save"},
+        {ui->Action_restore_database, "document-revert"},
+        {ui->Action_ajouter_article, "list-add"},
+        {ui->Action_modifier_article, "document-edit"},
+        {ui->Action_supprimer_article, "list-remove"},
+        {ui->Action_imprimer, "document-print"},
+        {ui->Action_calc, "accessories-calculator"},
+        {ui->Action_options, "preferences-system"},
+        {ui->Action_pwd, "dialog-password"},
+        {ui->Action_utilisateur, "system-users"},
+        {ui->Action_prev_fc, "go-first"},
+        {ui->Action_prev_date, "go-previous"},
+        {ui->Action_journee, "x-office-calendar"},
+        {ui->Action_next_date, "go-next"},
+        {ui->Action_next_fc, "go-last"},
+        {ui->Action_aide, "help-contents"},
+        {ui->Action_exit, "application-exit"},
+        {ui->Action_nouvelle_gestion, "document-new"},
+        {ui->Action_ajouter_mvt_entree, "go-down"},
+        {ui->Action_ajouter_mvt_sortie, "go-up"},
+        {ui->Action_modifier_mvt, "document-edit"},
+        {ui->Action_supprimer_mvt, "edit-delete"},
+        {ui->Action_supprimertous_mvt, "edit-clear"},
+        {ui->Action_ajouter_four, "contact-new"},
+        {ui->Action_modifier_four, "document-edit"},
+        {ui->Action_supprimer_four, "edit-delete"},
+    };
+    for (const auto& [action, nom] : icones) {
+        const QString n = QString::fromLatin1(nom);
+        action->setIcon(
+            QIcon::fromTheme(n, QIcon(QStringLiteral(":/icones/") + n + QStringLiteral(".svg"))));
+    }
+    // Icons alone, with their caption as a tooltip, but the day's navigation, used all day long,
+    // keeps its captions.
+    ui->ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ui->ToolBar1->setIconSize(QSize(24, 24));
+    for (QAction* a :
+         {ui->Action_prev_fc, ui->Action_prev_date, ui->Action_journee, ui->Action_next_date,
+          ui->Action_next_fc, ui->Action_connect, ui->Action_exit}) {
+        if (auto* b = qobject_cast<QToolButton*>(ui->ToolBar1->widgetForAction(a))) {
+            b->setToolButtonStyle(a == ui->Action_journee ? Qt::ToolButtonTextBesideIcon
+                                                          : Qt::ToolButtonTextUnderIcon);
+        }
+    }
+    // Short captions under the toolbar's icons; the menus keep the full ones.
+    const std::pair<QAction*, const char*> courts[] = {
+        {ui->Action_connect, "Connexion"},
+        {ui->Action_disconnect, "Déconnexion"},
+        {ui->Action_save_database, "Sauvegarder"},
+        {ui->Action_restore_database, "Restaurer"},
+        {ui->Action_ajouter_article, "Ajouter"},
+        {ui->Action_modifier_article, "Modifier"},
+        {ui->Action_supprimer_article, "Supprimer"},
+        {ui->Action_calc, "Calculatrice"},
+        {ui->Action_pwd, "Mot de passe"},
+        {ui->Action_prev_fc, "Feuille préc."},
+        {ui->Action_prev_date, "Jour préc."},
+        {ui->Action_next_date, "Jour suiv."},
+        {ui->Action_next_fc, "Feuille suiv."},
+        {ui->Action_exit, "Quitter"},
+    };
+    for (const auto& [action, court] : courts) {
+        action->setIconText(QString::fromUtf8(court));
+    }
+}
+
+void TFQorda::appliquerStyle() {
+    QFont produit = ui->LProduit->font();
+    produit.setPointSize(produit.pointSize() + 10);
+    produit.setBold(true);
+    ui->LProduit->setFont(produit);
+    QFont titre = ui->LTitre->font();
+    titre.setPointSize(titre.pointSize() + 3);
+    titre.setBold(true);
+    ui->LTitre->setFont(titre);
+    QFont horloge = ui->CVDIGIT1->font();
+    horloge.setFamily(QStringLiteral("DejaVu Sans Mono"));
+    horloge.setPointSize(horloge.pointSize() + 4);
+    horloge.setBold(true);
+    ui->CVDIGIT1->setFont(horloge);
+    ui->PEntete->setObjectName(QStringLiteral("PEntete"));
+    ui->PEntete->setStyleSheet(QStringLiteral(
+        "#PEntete { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1d3b5a,"
+        " stop:1 #2f6690); border-radius: 4px; }"
+        "#PEntete QLabel { color: white; }"
+        "#CVDIGIT1 { color: #7CFC7C; background: #10202e; border: 1px solid #3a5f82;"
+        " border-radius: 3px; padding: 1px 6px; }"
+        "#IEntete { border-image: url(:/images/entete.svg) 0 0 0 0 stretch stretch; }"
+        "#LOrganisme { font-weight: bold; }"));
+    ui->IEntete->setMinimumHeight(44);
+    // The ten rows show whole whenever the screen leaves room for them.
+    ui->VST1->setMinimumHeight(ui->VST1->header()->sizeHint().height() +
+                               10 * (ui->VST1->fontMetrics().height() + 3) + 6);
+    // Compact figures, so the sheet fits a 720-line screen at 150 %.
+    for (QGridLayout* g : {ui->GLQuantites, ui->GLMagasin}) {
+        g->setVerticalSpacing(1);
+        g->setContentsMargins(8, 4, 8, 4);
+    }
+    ui->VST1->setStyleSheet(QStringLiteral(
+        "QTreeWidget { background-color: black; background-image: url(:/images/arbre.svg);"
+        " background-position: bottom right; background-repeat: no-repeat; }"
+        "QHeaderView::section { background: #202020; color: white; font-weight: bold; }"));
+    for (QLabel* l : m_figures) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+}
+
+void TFQorda::appliquerNomsAccessibles() {
+    // A label named "LT<x>", "LF_<x>" or "L<x>" captions the control named "<x>", "DBF_<x>".
+    for (QLabel* l : findChildren<QLabel*>()) {
+        QWidget* buddy = l->buddy();
+        if (!buddy) {
+            const QString n = l->objectName();
+            if (n.startsWith(QStringLiteral("LF_"))) {
+                buddy = findChild<QWidget*>(QStringLiteral("DBF_") + n.mid(3));
+            } else if (n.startsWith(QStringLiteral("LT"))) {
+                buddy = findChild<QWidget*>(u'L' + n.mid(2));
+            }
+        }
+        if (buddy && buddy->accessibleName().isEmpty()) {
+            buddy->setAccessibleName(l->text().trimmed());
+        }
+        if (l->accessibleName().isEmpty() && !l->text().trimmed().isEmpty()) {
+            l->setAccessibleName(l->text().trimmed());
+        }
+    }
+    const std::pair<QWidget*, const char*> noms[] = {
+        {ui->EFiltreArticles, "Filtre des articles"},
+        {ui->EFiltreFournisseurs, "Filtre des fournisseurs"},
+        {ui->DBGrid1, "Articles"},
+        {ui->DBGrid2, "Détail des entées / Sorties de la Journée"},
+        {ui->DBGrid3, "Liste des Fournisseurs"},
+        {ui->DBGrid4, "Factures du Fournisseur"},
+        {ui->DBGrid5, "Personnel hospitalisé à la table commune"},
+        {ui->VST1, "Récapitulation de la feuille"},
+        {ui->SGEffectifs, "Effectifs de la Journée"},
+        {ui->SGRecap, "Récapitulation"},
+        {ui->LVHistorique, "Historique du Magasin"},
+        {ui->LBArchive, "Archive des bases de données"},
+        {ui->EDefaut, "Base de données par défaut"},
+        {ui->CVDIGIT1, "Time :"},
+        {ui->PC0, "Onglets"},
+        {ui->ToolBar1, "Barre d'outils"},
+        {ui->LArticle, "Article :"},
+    };
+    for (const auto& [w, nom] : noms) {
+        w->setAccessibleName(QString::fromUtf8(nom));
+    }
+    for (int i = 1; i <= 4; ++i) {
+        auto* memo = findChild<QWidget*>(QStringLiteral("DBMemo%1").arg(i));
+        auto* titre = findChild<QLabel*>(QStringLiteral("LMenu%1").arg(i));
+        memo->setAccessibleName(titre->text());
+    }
+    for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+        if (b->accessibleName().isEmpty()) {
+            b->setAccessibleName(b->text().isEmpty() ? b->toolTip() : b->text());
+        }
+    }
+    // Toolbar buttons carry their action's full text.
+    for (QAction* a : ui->ToolBar1->actions()) {
+        if (QWidget* w = ui->ToolBar1->widgetForAction(a)) {
+            w->setAccessibleName(a->text());
+        }
+    }
+}
+
+void TFQorda::aide() {
+    for (const char* nom : {"GuideutilisationQORDA1.doc", "GuideutilisationQORDA1.htm"}) {
+        const QString chemin = QDir(DossierProgramme()).filePath(QString::fromLatin1(nom));
+        if (QFileInfo::exists(chemin)) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
+            return;
+        }
+    }
+}
+
+void TFQorda::calculatrice() {
+    // One calculator: when ours still runs, bring it to the front instead of a second one.
+    if (m_calculatrice && m_calculatrice->state() != QProcess::NotRunning) {
+        const QString wmctrl = QStandardPaths::findExecutable(QStringLiteral("wmctrl"));
+        if (!wmctrl.isEmpty()) {
+            QProcess::startDetached(wmctrl, {QStringLiteral("-x"), QStringLiteral("-a"),
+                                             QFileInfo(m_calculatrice->program()).fileName()});
+        }
+        return;
+    }
+    for (const QString& nom : CalculatricesConnues()) {
+        const QString chemin = QStandardPaths::findExecutable(nom);
+        if (!chemin.isEmpty()) {
+            if (!m_calculatrice) {
+                m_calculatrice = new QProcess(this);
+            }
+            m_calculatrice->start(chemin, {});
+            return;
+        }
+    }
+}

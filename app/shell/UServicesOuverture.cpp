@@ -1,0 +1,23 @@
+#include "UServicesOuverture.h"
+
+#include "UFConvertir.h"
+#include "UFPrepareDos.h"
+#include "UFProgression.h"
+#include "UUsers.h"
+
+#include <QPointer>
+#include <QWidget>
+
+TServicesOuverture ServicesOuverture(QWidget* parent) {
+    TServicesOuverture s;
+    s.IdentifierUtilisateur = [](Tfdb& base) { return IdentifierUtilisateur(base); };
+    s.OublierUtilisateur = [] { OublierUtilisateur(); };
+    s.AccesAutorise = [](const QString& lettres, bool avertir) {
+        return AccesAutorise(lettres, avertir);
+    };
+    QPointer<QWidget> p(parent);
+    s.PreparerDossier = [p](const QString& dossier) { return PreparerDossier(dossier, p); };
+    s.OuvrirProgression = [] { return ProgressionFenetre(); };
+    s.FenetreConversion = [](const QString& ancien) { return FenetreConversion(ancien); };
+    return s;
+}

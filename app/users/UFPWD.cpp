@@ -1,0 +1,18 @@
+#include "UFPWD.h"
+
+#include "ui_UFPWD.h"
+
+TFPWD::TFPWD(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::FPWD>()) {
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("FPWD"));
+    ui->EPWD->clear();
+    ui->EPWD->setFocus();
+    connect(ui->BOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFPWD::~TFPWD() = default;
+
+QString TFPWD::Texte() const {
+    return ui->EPWD->text();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class FPWD;
+}
+
+// The plain password prompt.
+class TFPWD : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFPWD(QWidget* parent = nullptr);
+    ~TFPWD() override;
+    QString Texte() const;
+
+private:
+    std::unique_ptr<Ui::FPWD> ui;
+};

@@ -1,0 +1,140 @@
+// A 1,000-line detail report (about 20 A4 pages) prepared into pages, and into pages then a PDF,
+// set against LibreOffice converting a spreadsheet of the same 1,000 rows to PDF
+// (soffice --headless --convert-to pdf), in the same run. The engine must be at least 10 times
+// faster than the conversion. Without soffice on the PATH the comparison is skipped.
+
+#include "EchantillonEtat.h"
+#include "UPagesEtat.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kLignes = 1000;
+constexpr double kFacteur = 10.0;
+
+QTemporaryDir& Dossier() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+double g_pdf = 0;     // seconds per report to PDF, ours
+double g_soffice = 0; // seconds per conversion, LibreOffice
+int g_pages = 0;
+
+void BM_PreparerPages(benchmark::State& state) {
+    auto source = SourceEchantillon(kLignes, kLignes);
+    TEtat etat;
+    ConstruireEchantillon(etat, *source, false);
+    for (auto _ : state) {
+        TPagesEtat pages;
+        etat.Preparer(pages);
+        g_pages = pages.NombrePages();
+        benchmark::DoNotOptimize(g_pages);
+    }
+    state.counters["pages"] = g_pages;
+}
+
+void BM_PreparerEtPdf(benchmark::State& state) {
+    auto source = SourceEchantillon(kLignes, kLignes);
+    TEtat etat;
+    ConstruireEchantillon(etat, *source, false);
+    const QString pdf = Dossier().filePath("etat.pdf");
+    QElapsedTimer t;
+    t.start();
+    for (auto _ : state) {
+        TPagesEtat pages;
+        etat.Preparer(pages);
+        if (!pages.ExporterPdf(pdf)) {
+            state.SkipWithError("PDF not written");
+            return;
+        }
+    }
+    g_pdf = t.nsecsElapsed() / 1e9 / double(state.iterations());
+    state.counters["bytes"] = double(QFile(pdf).size());
+}
+
+// The same rows as a CSV file, as a spreadsheet user would hold them.
+QString Tableur() {
+    const QString chemin = Dossier().filePath("stock.csv");
+    if (QFile::exists(chemin)) {
+        return chemin;
+    }
+    auto source = SourceEchantillon(kLignes, kLignes);
+    QFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        return QString();
+    }
+    f.write("ORD;DATE;Désignation;Quantités;P.U.;Valeurs\n");
+    for (int i = 0; i < source->NombreLignes(); ++i) {
+        source->Positionner(i);
+        const double q = source->Valeur("quantite").toDouble();
+        const double pu = source->Valeur("pu").toDouble();
+        f.write(QStringLiteral("%1;%2;%3;%4;%5;%6\n")
+                    .arg(i + 1)
+                    .arg(source->Valeur("date_op").toDate().toString("dd/MM/yyyy"),
+                         source->Valeur("designation").toString())
+                    .arg(q, 0, 'f', 2)
+                    .arg(pu, 0, 'f', 2)
+                    .arg(q * pu, 0, 'f', 2)
+                    .toUtf8());
+    }
+    return chemin;
+}
+
+void BM_LibreOfficeVersPdf(benchmark::State& state) {
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (soffice.isEmpty()) {
+        state.SkipWithError("soffice not installed (libreoffice-calc-nogui)");
+        return;
+    }
+    const QString csv = Tableur();
+    const QString profil = "file://" + Dossier().filePath("lo-profile");
+    QElapsedTimer t;
+    t.start();
+    for (auto _ : state) {
+        QProcess p;
+        p.start(soffice, {"-env:UserInstallation=" + profil, "--headless",
+                          // ';' separated, '"' quoted, UTF-8, from line 1
+                          "--infilter=CSV:59,34,76,1", "--convert-to", "pdf", "--outdir",
+                          Dossier().path(), csv});
+        if (!p.waitForFinished(300000) || p.exitCode() != 0 ||
+            !QFile::exists(Dossier().filePath("stock.pdf"))) {
+            state.SkipWithError("soffice failed");
+            return;
+        }
+    }
+    g_soffice = t.nsecsElapsed() / 1e9 / double(state.iterations());
+}
+
+BENCHMARK(BM_PreparerPages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreparerEtPdf)->Unit(benchmark::kMillisecond);
+// The first conversion also creates LibreOffice's profile: it is left out of the figure.
+BENCHMARK(BM_LibreOfficeVersPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LibreOfficeVersPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_pdf > 0 && g_soffice > 0) {
+        const double rapport = g_soffice / g_pdf;
+        std::printf("\n%d-line report, %d pages: ours %.1f ms to PDF, LibreOffice %.1f ms: "
+                    "%.1f times faster (goal %.0f) %s\n",
+                    kLignes, g_pages, g_pdf * 1e3, g_soffice * 1e3, rapport, kFacteur,
+                    rapport >= kFacteur ? "OK" : "NOT REACHED");
+    }
+    return 0;
+}

@@ -1,0 +1,130 @@
+// qorda-cli's management-file commands, run as the program they are.
+
+#include "AnciennesBases.h"
+#include "FichierTest.h"
+#include "TestDirs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Sortie {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Sortie Cli(const QStringList& args, const QByteArray& entree = {}) {
+    QProcess p;
+    p.start(qtest::binDir() + QStringLiteral("/qorda-cli"), args);
+    Sortie r;
+    if (!p.waitForStarted(10000)) {
+        ADD_FAILURE() << "qorda-cli did not start";
+        return r;
+    }
+    p.write(entree);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000)) {
+        ADD_FAILURE() << "qorda-cli did not end";
+        return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+TEST(CliFichiers, CheckTellsWhatIsWrong) {
+    QTemporaryDir dir;
+    FichierTest bon;
+    bon.executer("insert into options values(2,2009,'FR','',2);"
+                 "insert into stock (num_mvt,date_op) values(1,'2009-02-01'),(2,'2010-01-03')");
+    const Sortie ok = Cli({QStringLiteral("check"), bon.chemin(), QStringLiteral("--json")});
+    EXPECT_EQ(ok.code, 0) << ok.err.toStdString();
+    EXPECT_TRUE(ok.out.startsWith(QStringLiteral("{\n    \"version\": \"QORDA-2009-07-26\",\n    "
+                                                 "\"organisme\": 2,\n    \"gestion\": 2009,\n    "
+                                                 "\"tables\": {")))
+        << ok.out.toStdString();
+    EXPECT_TRUE(ok.out.contains(QStringLiteral("\"STOCK\": 2")));
+    EXPECT_TRUE(ok.err.contains(QStringLiteral("1 movements lie outside the management year 2009")))
+        << ok.err.toStdString();
+
+    FichierTest sansOptions;
+    const Sortie so = Cli({QStringLiteral("check"), sansOptions.chemin()});
+    EXPECT_EQ(so.code, 0);
+    EXPECT_TRUE(so.err.contains(QStringLiteral("no options row")));
+
+    QDir(dir.path()).mkdir(QStringLiteral("dossier"));
+    qtest::writeFile(dir.filePath(QStringLiteral("texte.mdb")), "pas une base");
+    const QString pointe = dir.filePath(QStringLiteral("GESTION.2009.MDB"));
+    QFile::copy(bon.chemin(), pointe);
+    const QString sansVersion = dir.filePath(QStringLiteral("SANSVERSION.MDB"));
+    QFile::copy(bon.chemin(), sansVersion);
+    ExecuterSur(sansVersion, "drop table version");
+    const struct {
+        QString fichier;
+        const char* raison;
+    } cas[] = {
+        {dir.filePath(QStringLiteral("absent.mdb")), "no such file"},
+        {dir.filePath(QStringLiteral("dossier")), "is a folder"},
+        {dir.filePath(QStringLiteral("texte.mdb")), "not an SQLite database"},
+        {sansVersion, "no version table"},
+        {pointe, "a dot in the file name"},
+    };
+    for (const auto& c : cas) {
+        const Sortie s = Cli({QStringLiteral("check"), c.fichier});
+        EXPECT_EQ(s.code, 2) << c.raison;
+        EXPECT_TRUE(s.err.contains(QLatin1String(c.raison))) << s.err.toStdString();
+        EXPECT_EQ(s.err.count(u'\n'), 1) << s.err.toStdString();
+    }
+}
+
+TEST(CliFichiers, ConvertNewYearUsersPasswd) {
+    QTemporaryDir dir;
+    const QString ancien = dir.filePath(QStringLiteral("DOS1_2008.MDB"));
+    CreerAncienneBase(ancien, QStringLiteral("QORDA-2009-06-06"));
+    Sortie s = Cli({QStringLiteral("convert"), ancien});
+    EXPECT_EQ(s.code, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out, ancien + QStringLiteral(": QORDA-2009-06-06 -> QORDA-2009-07-26\n"));
+    EXPECT_TRUE(QFileInfo::exists(ancien + QStringLiteral(".bak.1")));
+    s = Cli({QStringLiteral("convert"), ancien});
+    EXPECT_EQ(s.code, 0);
+    EXPECT_TRUE(s.out.contains(QStringLiteral("nothing done")));
+    const QString inconnu = dir.filePath(QStringLiteral("INCONNU.MDB"));
+    CreerAncienneBase(inconnu, QStringLiteral("QORDA-1999-01-01"));
+    const QByteArray avant = qtest::fileBytes(inconnu);
+    EXPECT_EQ(Cli({QStringLiteral("convert"), inconnu}).code, 2);
+    EXPECT_EQ(qtest::fileBytes(inconnu), avant);
+
+    // Year 2008: QT 10 at 2 (value 20), +5 at 3, -4 at 2 for article 1.
+    const QString suivant = dir.filePath(QStringLiteral("DOS1_2009.MDB"));
+    EXPECT_EQ(Cli({QStringLiteral("newyear"), ancien, suivant, QStringLiteral("2008")}).code, 2);
+    s = Cli({QStringLiteral("newyear"), ancien, suivant, QStringLiteral("2009")});
+    EXPECT_EQ(s.code, 0) << s.err.toStdString();
+    EXPECT_EQ(ValeurDe(suivant, "select gestion from options"), QStringLiteral("2009"));
+    EXPECT_EQ(ValeurDe(suivant, "select qt31dec from articles where code_art=1").toDouble(), 11.0);
+    EXPECT_EQ(ValeurDe(suivant, "select count(*) from stock"), QStringLiteral("0"));
+    EXPECT_EQ(Cli({QStringLiteral("newyear"), ancien, suivant, QStringLiteral("2009")}).code, 2);
+    EXPECT_EQ(Cli({QStringLiteral("newyear"), ancien, suivant, QStringLiteral("2009"),
+                   QStringLiteral("--force")})
+                  .code,
+              0);
+
+    s = Cli({QStringLiteral("users"), suivant});
+    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.out, QStringLiteral("ADMIN A\nMAGASINIER C\n"));
+    s = Cli({QStringLiteral("passwd"), suivant, QStringLiteral("admin")}, "nouveau\n");
+    EXPECT_EQ(s.code, 0) << s.err.toStdString();
+    const QString stocke = ValeurDe(suivant, "select password from users where username='ADMIN'");
+    EXPECT_TRUE(stocke.startsWith(QStringLiteral("$argon2id$")));
+    EXPECT_FALSE(s.out.contains(stocke));
+    EXPECT_EQ(Cli({QStringLiteral("passwd"), suivant, QStringLiteral("personne")}, "x\n").code, 2);
+}
+
+} // namespace

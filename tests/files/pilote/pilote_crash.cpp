@@ -1,0 +1,51 @@
+// A small program the crash test kills at random moments: it posts movements, copies a
+// management file over another, or converts a file of an older layout, as the program does.
+
+#include "EDatabaseError.h"
+#include "UCVFichiers.h"
+#include "UConversion.h"
+#include "UCopieBase.h"
+#include "UDB.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: pilote_crash post FILE | copy SOURCE TARGET | convert FILE\n");
+        return 2;
+    }
+    const QString mode = args[0];
+    if (mode == QLatin1String("post")) {
+        Tfdb module;
+        module.Connecter(args[1]);
+        module.db_ARTICLES.First();
+        std::printf("ready\n");
+        std::fflush(stdout);
+        for (int i = 0; i < 100000; ++i) {
+            module.db_STOCK.Append();
+            module.db_STOCK.FieldByName(QStringLiteral("QUANTITE")).SetValue(1 + i % 7);
+            module.db_STOCK.FieldByName(QStringLiteral("OBS")).SetValue(QStringLiteral("CRASH"));
+            module.db_STOCK.Post();
+            // Reported only once the post returned: the row is then on the disk.
+            std::printf("saved %d\n",
+                        module.db_STOCK.FieldByName(QStringLiteral("NUM_MVT")).AsInteger());
+            std::fflush(stdout);
+        }
+        return 0;
+    }
+    if (mode == QLatin1String("copy") && args.size() == 3) {
+        std::printf("ready\n");
+        std::fflush(stdout);
+        return CopierBase(args[1], args[2]) ? 0 : 1;
+    }
+    if (mode == QLatin1String("convert") && args.size() == 3) {
+        std::printf("ready\n");
+        std::fflush(stdout);
+        return ConvertirAncienneBase(args[1], {}, args[2]) ? 0 : 1;
+    }
+    return 2;
+}

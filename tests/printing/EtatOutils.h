@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TPagesEtat;
+
+namespace qtest {
+
+// The text of a PDF (one page, or all when `page` is 0) as pdftotext gives it, normalised to
+// NFKC so that Arabic presentation forms compare with the letters typed.
+QString TextePdf(const QString& chemin, int page = 0);
+// The number of pages pdfinfo counts; -1 when it cannot read the file.
+int PagesPdf(const QString& chemin);
+// The lines of pdffonts' table (one per font).
+QStringList PolicesPdf(const QString& chemin);
+
+} // namespace qtest
