@@ -65,8 +65,9 @@ bool Action_ph_load_default() {
     }
     const QDate jour = jourTravail();
     fdb->ExecuterSQL(QStringLiteral(" delete from menu_liste where ") + ConditionJourMenu(jour));
-    // The quoted short date is stored as the file's own form of a day.
-    fdb->ExecuterSQL(QStringLiteral(" insert into menu_liste select '") + DateCourte(jour) +
+    // Days are stored as ISO text; a quoted short date would be kept as typed.
+    fdb->ExecuterSQL(QStringLiteral(" insert into menu_liste select '") +
+                     jour.toString(Qt::ISODate) +
                      QStringLiteral("' as date_menu,x.code_categ as code_categ,x.num_ord as"
                                     " num_ord,x.nom as nom,x.m1 as m1,x.m2 as m2,x.m3 as m3,"
                                     "x.m4 as m4 from menu_liste_defaut x;"));

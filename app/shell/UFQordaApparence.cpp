@@ -2,6 +2,8 @@
 
 #include "UFQorda.h"
 
+#include "UCVDIGIT.h"
+
 #include "ui_UFQorda.h"
 
 #include "UCVFichiers.h"
@@ -98,18 +100,13 @@ void TFQorda::appliquerStyle() {
     titre.setPointSize(titre.pointSize() + 3);
     titre.setBold(true);
     ui->LTitre->setFont(titre);
-    QFont horloge = ui->CVDIGIT1->font();
-    horloge.setFamily(QStringLiteral("DejaVu Sans Mono"));
-    horloge.setPointSize(horloge.pointSize() + 4);
-    horloge.setBold(true);
-    ui->CVDIGIT1->setFont(horloge);
+    // The clock draws its own glyphs, sized to the header's text.
+    ui->CVDIGIT1->setImageList(TCVDIGIT::GlyphesParDefaut(QFontMetrics(font()).height() + 6));
     ui->PEntete->setObjectName(QStringLiteral("PEntete"));
     ui->PEntete->setStyleSheet(QStringLiteral(
         "#PEntete { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1d3b5a,"
         " stop:1 #2f6690); border-radius: 4px; }"
         "#PEntete QLabel { color: white; }"
-        "#CVDIGIT1 { color: #7CFC7C; background: #10202e; border: 1px solid #3a5f82;"
-        " border-radius: 3px; padding: 1px 6px; }"
         "#IEntete { border-image: url(:/images/entete.svg) 0 0 0 0 stretch stretch; }"
         "#LOrganisme { font-weight: bold; }"));
     ui->IEntete->setMinimumHeight(44);

@@ -1,6 +1,7 @@
 #include "UCVLib.h"
 #include "UDB.h"
 #include "UFQorda.h"
+#include "UOperationsGestion.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
 
     // The library lives longest: it is saved after the window is gone.
     TCVLib lib;
-    TFQorda fenetre;
+    TFQorda fenetre(nullptr, std::make_unique<TOperationsGestion>());
+    BrancherEditeurs(fenetre);
     // The desktop's "open with": the file given opens instead of the default one, which stays.
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1) {
