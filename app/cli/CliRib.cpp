@@ -2,6 +2,9 @@
 
 #include "CliCommand.h"
 #include "UBankRef.h"
+#include "UMotDePasseReferentiel.h"
+
+#include <QTextStream>
 
 namespace {
 
@@ -30,6 +33,31 @@ int rib(const QStringList& args, cli::Io& io) {
     return cli::Ok;
 }
 
+constexpr const char* kUsageMotDePasse =
+    "refpasswd                the bank referential's password, read from standard input";
+
+// Sets the password that opens the referential tab of the bank details editor; only its
+// hash is kept.
+int refpasswd(const QStringList& args, cli::Io& io) {
+    if (!args.isEmpty()) {
+        io.err << "Usage: qorda-cli " << kUsageMotDePasse << "\n";
+        return cli::BadInput;
+    }
+    QTextStream entree(stdin);
+    const QString mdp = entree.readLine();
+    if (mdp.trimmed().isEmpty()) {
+        io.err << "qorda-cli: an empty password is not set (nothing read)\n";
+        return cli::BadInput;
+    }
+    if (!DefinirMotDePasseReferentiel(mdp)) {
+        io.err << "qorda-cli: the password could not be written to the settings\n";
+        return cli::Failure;
+    }
+    io.out << "bank referential: password set\n";
+    return cli::Ok;
+}
+
 const cli::Registrar registrar({"rib", kUsage, rib});
+const cli::Registrar registrarMotDePasse({"refpasswd", kUsageMotDePasse, refpasswd});
 
 } // namespace

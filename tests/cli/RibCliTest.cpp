@@ -1,5 +1,9 @@
 #include "TestDirs.h"
 
+#include "UCVFichiers.h"
+#include "UMotDePasseReferentiel.h"
+
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -40,3 +44,26 @@ TEST(CliRib, PrintsTheKeyOrTheLengthMessage) {
 }
 
 } // namespace
+
+TEST(CliRib, ReferentialPasswordKeptAsAHashOnly) {
+    const struct {
+        const char* entree;
+        int code;
+    } cas[] = {{"\n", 2}, {"Sésame 15/03/2009\n", 0}};
+    for (const auto& c : cas) {
+        QProcess p;
+        p.start(qtest::binDir() + "/qorda-cli", QStringList{"refpasswd"});
+        ASSERT_TRUE(p.waitForStarted(30000));
+        p.write(QByteArray(c.entree));
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), c.code) << c.entree;
+    }
+    EXPECT_TRUE(VerifierMotDePasseReferentiel(QStringLiteral("Sésame 15/03/2009")));
+    EXPECT_FALSE(VerifierMotDePasseReferentiel(QStringLiteral("Sésame")));
+    QFile reglages(DossierWindows() + QStringLiteral("/Corvanta.ini"));
+    ASSERT_TRUE(reglages.open(QIODevice::ReadOnly));
+    const QByteArray contenu = reglages.readAll();
+    EXPECT_TRUE(contenu.contains("argon2id"));
+    EXPECT_FALSE(contenu.contains("15/03/2009"));
+}
