@@ -6,6 +6,7 @@
 #include "JsonOrdonne.h"
 #include "UBalancesFdb.h"
 #include "UCVDialogs.h"
+#include "UCVLocale.h"
 #include "UCVMontant.h"
 #include "UChamps.h"
 #include "UDB.h"
@@ -46,7 +47,9 @@ class TReportsSession {
 public:
     explicit TReportsSession(QTextStream& err) : m_err(err), m_dialogues(err) {}
 
-    bool Ouvrir(const QString& chemin) {
+    // `jour`, when given, is the day asked for: a day outside the file's year is told, since the
+    // report then shows the nearest day of that year.
+    bool Ouvrir(const QString& chemin, const QDate& jour = QDate()) {
         const QFileInfo info(chemin);
         if (!info.isFile()) {
             m_err << "qorda-cli: cannot open \"" << chemin << "\": no such file\n";
@@ -73,6 +76,14 @@ public:
         }
         m_module.LoadOptions();
         m_module.CreerListeCategories();
+        if (m_module.gestion <= 0) {
+            m_err << "qorda-cli: warning: \"" << chemin
+                  << "\" has no options row: its management year is unknown\n";
+        } else if (jour.isValid() && jour.year() != m_module.gestion) {
+            m_err << "qorda-cli: warning: " << DateCourte(jour)
+                  << " is outside the management year " << m_module.gestion
+                  << "; the nearest day of " << m_module.gestion << " is shown\n";
+        }
         return true;
     }
 
@@ -104,14 +115,10 @@ QString isoDate(const QDate& d) {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+// Days are read as the program reads them (dd/mm/yyyy, short forms, ISO).
 std::optional<QDate> lireDate(const QString& texte) {
-    for (const char* format : {"dd/MM/yyyy", "yyyy-MM-dd"}) {
-        const QDate d = QDate::fromString(texte, QLatin1String(format));
-        if (d.isValid()) {
-            return d;
-        }
-    }
-    return std::nullopt;
+    const QDate d = TexteEnDate(texte);
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
 // The arguments every report takes: FILE [DATE] [--json].
@@ -185,7 +192,7 @@ int runSheet(const QStringList& args, cli::Io& io) {
         return cli::BadInput;
     }
     TReportsSession session(io.err);
-    if (!session.Ouvrir(a->fichier)) {
+    if (!session.Ouvrir(a->fichier, a->jour)) {
         return cli::BadInput;
     }
     TListeDenrees liste(nullptr, a->jour);
@@ -293,7 +300,7 @@ int runMonth(const QStringList& args, cli::Io& io) {
         return cli::BadInput;
     }
     TReportsSession session(io.err);
-    if (!session.Ouvrir(a->fichier)) {
+    if (!session.Ouvrir(a->fichier, a->jour)) {
         return cli::BadInput;
     }
     const TDepense_Mensuelle mois(balances::ValiderDate(a->jour));
@@ -340,7 +347,7 @@ int runHistory(const QStringList& args, cli::Io& io) {
         return cli::BadInput;
     }
     TReportsSession session(io.err);
-    if (!session.Ouvrir(a->fichier)) {
+    if (!session.Ouvrir(a->fichier, a->jour)) {
         return cli::BadInput;
     }
     const THistorique historique;
@@ -395,7 +402,7 @@ int runMenu(const QStringList& args, cli::Io& io) {
         return cli::BadInput;
     }
     TReportsSession session(io.err);
-    if (!session.Ouvrir(a->fichier)) {
+    if (!session.Ouvrir(a->fichier, a->jour)) {
         return cli::BadInput;
     }
     // The store value comes from the day's balances, as on the menu tab.

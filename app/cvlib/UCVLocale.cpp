@@ -242,6 +242,11 @@ QString DateLongue(const QDate& jour) {
 }
 
 QDate TexteEnDate(const QString& texte) {
+    static const QRegularExpression iso(QStringLiteral("^\\s*(\\d{4})-(\\d{2})-(\\d{2})\\s*$"));
+    const QRegularExpressionMatch i = iso.match(texte);
+    if (i.hasMatch()) {
+        return QDate(i.captured(1).toInt(), i.captured(2).toInt(), i.captured(3).toInt());
+    }
     static const QRegularExpression forme(
         QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4}|\\d{2})\\s*$"));
     const QRegularExpressionMatch m = forme.match(texte);

@@ -107,13 +107,23 @@ TEST_F(ReportsCliTest, DaysOutsideTheYearAreClamped) {
         const char* commande;
         const char* jour;
         const char* attendu;
-    } cas[] = {{"sheet", "15/03/2010", "2009-12-31"},
-               {"sheet", "2001-07-01", "2009-01-01"},
-               {"menu", "15/03/2010", "2009-12-31"}};
+        const char* avertissement; // on standard error, or nullptr for none
+    } cas[] = {
+        {"sheet", "15/03/2010", "2009-12-31", "15/03/2010 is outside the management year 2009"},
+        {"sheet", "2001-07-01", "2009-01-01", "01/07/2001 is outside the management year 2009"},
+        {"menu", "15/03/2010", "2009-12-31", "15/03/2010 is outside the management year 2009"},
+        {"sheet", "2009-03-01", "2009-03-01", nullptr},
+        {"sheet", "1/3/2009", "2009-03-01", nullptr},
+    };
     for (const auto& c : cas) {
         const Resultat r = rapport({c.commande, chemin, c.jour, "--json"});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_EQ(r.json()["date"].toString(), c.attendu) << c.commande << " " << c.jour;
+        if (c.avertissement) {
+            EXPECT_TRUE(r.err.contains(c.avertissement)) << r.err.toStdString();
+        } else {
+            EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        }
     }
     const QJsonObject mois = rapport({"month", chemin, "2010-05-01", "--json"}).json();
     EXPECT_EQ(mois["year"].toInt(), 2009);
