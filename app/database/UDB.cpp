@@ -172,6 +172,22 @@ void Tfdb::CreerTableUsers() {
                                "key, password text(255), priorite text(1))"));
 }
 
+bool Tfdb::EditerFiche(TDataSet& table, bool ajout, const std::function<bool()>& formulaire) {
+    if (!ajout && table.IsEmpty()) {
+        return false;
+    }
+    try {
+        if (ajout) {
+            table.Append();
+        } else {
+            table.Edit();
+        }
+    } catch (const EDatabaseError&) {
+        // The form still opens: SaveDataSet then has no row in edit to store.
+    }
+    return SaveDataSet(table, formulaire());
+}
+
 bool Tfdb::SaveDataSet(TDataSet& table, bool accepted) {
     if (Database1.ReadOnly()) {
         return false;

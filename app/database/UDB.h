@@ -113,6 +113,10 @@ public:
     // The end of every editor: posts when accepted, otherwise (or when the post fails) cancels;
     // returns whether the row was saved.
     bool SaveDataSet(TDataSet& table, bool accepted);
+    // The editors' round: `table` in insert (ajout) or edit mode, `formulaire` run (true when
+    // the user accepted), then the row stored or cancelled by SaveDataSet. False without a row
+    // to edit.
+    bool EditerFiche(TDataSet& table, bool ajout, const std::function<bool()>& formulaire);
     void LoadOptions();
     // `jour` clamped into the management year.
     QDate ValidateDate(const QDate& jour) const;

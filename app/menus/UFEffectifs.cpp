@@ -143,25 +143,15 @@ bool EditerEffectifs(QWidget* parent) {
     const QDate jour = fdb->DateTravail();
     FiltrerMenusDuJour(jour);
     TTable& t = fdb->db_menu_menu;
-    try {
-        if (t.FindKey({jour})) {
-            t.Edit();
-        } else {
-            t.Append();
-        }
-    } catch (const std::exception&) {
-    }
-    bool accepte = false;
-    {
+    return fdb->EditerFiche(t, !TrouverMenuJour(t, jour), [&] {
         TFEffectifs f(jour, parent);
         Dialogs().execForm(f);
-        accepte = f.Accepte();
-    }
-    if (accepte) {
-        try {
-            fdb->db_menu_effect.Refresh();
-        } catch (const std::exception&) {
+        if (f.Accepte()) {
+            try {
+                fdb->db_menu_effect.Refresh();
+            } catch (const std::exception&) {
+            }
         }
-    }
-    return fdb->SaveDataSet(t, accepte);
+        return f.Accepte();
+    });
 }

@@ -40,19 +40,9 @@ bool EditerMenuRepas(int repas, QWidget* parent) {
     const QDate jour = fdb->DateTravail();
     FiltrerMenusDuJour(jour);
     TTable& t = fdb->db_menu_menu;
-    try {
-        if (t.FindKey({jour})) {
-            t.Edit();
-        } else {
-            t.Append();
-        }
-    } catch (const std::exception&) {
-    }
-    bool accepte = false;
-    {
+    return fdb->EditerFiche(t, !TrouverMenuJour(t, jour), [&] {
         TFMenuRepas f(repas, jour, parent);
         Dialogs().execForm(f);
-        accepte = f.Accepte();
-    }
-    return fdb->SaveDataSet(t, accepte);
+        return f.Accepte();
+    });
 }

@@ -61,3 +61,11 @@ int TailleMenu() {
     }
     return 250;
 }
+
+bool TrouverMenuJour(TTable& menus, const QDate& jour) {
+    try {
+        return menus.FindKey({jour});
+    } catch (const std::exception&) {
+        return false;
+    }
+}

@@ -148,23 +148,10 @@ bool EditerArticle(bool ajout, QWidget* parent) {
         return false;
     }
     TDataSet& ds = Articles();
-    if (!ajout && ds.IsEmpty()) {
-        return false;
-    }
-    try {
-        if (ajout) {
-            ds.Append();
-        } else {
-            ds.Edit();
-        }
-    } catch (const EDatabaseError&) {
-    }
-    bool accepte = false;
-    {
+    return fdb->EditerFiche(ds, ajout, [&] {
         TFArticle form(ajout, parent);
-        accepte = Dialogs().execForm(form) == QDialog::Accepted;
-    }
-    return fdb->SaveDataSet(ds, accepte);
+        return Dialogs().execForm(form) == QDialog::Accepted;
+    });
 }
 
 bool Action_supprimer_article(QWidget* parent) {

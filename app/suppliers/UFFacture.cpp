@@ -75,23 +75,10 @@ bool EditerFacture(bool ajout, QWidget* parent) {
         return false;
     }
     TDataSet& ds = fdb->db_FACTURES;
-    if (!ajout && ds.IsEmpty()) {
-        return false;
-    }
-    try {
-        if (ajout) {
-            ds.Append();
-        } else {
-            ds.Edit();
-        }
-    } catch (const EDatabaseError&) {
-    }
-    bool accepte = false;
-    {
+    return fdb->EditerFiche(ds, ajout, [&] {
         TFFacture form(ajout, parent);
-        accepte = Dialogs().execForm(form) == QDialog::Accepted;
-    }
-    return fdb->SaveDataSet(ds, accepte);
+        return Dialogs().execForm(form) == QDialog::Accepted;
+    });
 }
 
 bool ChargerFacture(int codeFour) {

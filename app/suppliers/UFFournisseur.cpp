@@ -108,23 +108,10 @@ bool EditerFournisseur(bool ajout, QWidget* parent) {
         return false;
     }
     TDataSet& ds = fdb->db_fournisseur;
-    if (!ajout && ds.IsEmpty()) {
-        return false;
-    }
-    try {
-        if (ajout) {
-            ds.Append();
-        } else {
-            ds.Edit();
-        }
-    } catch (const EDatabaseError&) {
-    }
-    bool accepte = false;
-    {
+    return fdb->EditerFiche(ds, ajout, [&] {
         TFFournisseur form(ajout, parent);
-        accepte = Dialogs().execForm(form) == QDialog::Accepted;
-    }
-    return fdb->SaveDataSet(ds, accepte);
+        return Dialogs().execForm(form) == QDialog::Accepted;
+    });
 }
 
 bool Action_supprimer_four(QWidget* parent) {
