@@ -33,7 +33,7 @@ TField* TDBLien::Field() const {
     return m_dataset && m_dataset->Active() ? m_dataset->FindField(m_champ) : nullptr;
 }
 
-bool TDBLien::Ecrire(const QVariant& valeur) {
+bool TDBLien::ecrireChamp(const std::function<void(TField&)>& ecrire) {
     TField* f = Field();
     if (!f || f->ReadOnly()) {
         return false;
@@ -44,7 +44,7 @@ bool TDBLien::Ecrire(const QVariant& valeur) {
         if (m_dataset->state() == TDataSet::dsBrowse) {
             m_dataset->Edit();
         }
-        f->SetValue(valeur);
+        ecrire(*f);
     } catch (const EDatabaseError&) {
         ok = false;
     }
@@ -52,23 +52,12 @@ bool TDBLien::Ecrire(const QVariant& valeur) {
     return ok;
 }
 
+bool TDBLien::Ecrire(const QVariant& valeur) {
+    return ecrireChamp([&valeur](TField& f) { f.SetValue(valeur); });
+}
+
 bool TDBLien::EcrireTexte(const QString& texte) {
-    TField* f = Field();
-    if (!f || f->ReadOnly()) {
-        return false;
-    }
-    m_ecriture = true;
-    bool ok = true;
-    try {
-        if (m_dataset->state() == TDataSet::dsBrowse) {
-            m_dataset->Edit();
-        }
-        f->SetText(texte);
-    } catch (const EDatabaseError&) {
-        ok = false;
-    }
-    m_ecriture = false;
-    return ok;
+    return ecrireChamp([&texte](TField& f) { f.SetText(texte); });
 }
 
 namespace {

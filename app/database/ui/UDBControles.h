@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QVariantList>
 
+#include <functional>
+
 class QButtonGroup;
 class QComboBox;
 class QLineEdit;
@@ -36,6 +38,9 @@ protected:
     bool m_ecriture = false;
 
 private:
+    // Puts the row in edit when browsing and runs `ecrire` on the field, as one user write.
+    bool ecrireChamp(const std::function<void(TField&)>& ecrire);
+
     QPointer<TDataSet> m_dataset;
     QString m_champ;
 };
