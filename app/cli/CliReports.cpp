@@ -2,6 +2,7 @@
 // history and the day's menu figures of a management file.
 
 #include "CliCommand.h"
+#include "CliSession.h"
 #include "EDatabaseError.h"
 #include "JsonOrdonne.h"
 #include "UBalancesFdb.h"
@@ -22,94 +23,7 @@
 
 namespace {
 
-// Messages the data module would show in a box go to the error stream: a report runs without
-// a desktop and must never wait for an answer.
-class DialoguesTexte final : public DialogServices {
-public:
-    explicit DialoguesTexte(QTextStream& err) : m_err(err), m_portee(*this) {}
-    QMessageBox::StandardButton message(QWidget*, const MessageRequest& r) override {
-        m_err << "qorda-cli: " << r.text << "\n";
-        m_err.flush();
-        return (r.buttons & QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::Ok;
-    }
-    std::optional<QString> input(QWidget*, const InputRequest&) override { return std::nullopt; }
-    QString openFile(QWidget*, const FileRequest&) override { return {}; }
-    QString saveFile(QWidget*, const FileRequest&) override { return {}; }
-    int execForm(QDialog&) override { return 0; }
-
-private:
-    QTextStream& m_err;
-    ScopedDialogServices m_portee;
-};
-
-// A management file opened read-only for one report, with its options and categories.
-class TReportsSession {
-public:
-    explicit TReportsSession(QTextStream& err) : m_err(err), m_dialogues(err) {}
-
-    // `jour`, when given, is the day asked for: a day outside the file's year is told, since the
-    // report then shows the nearest day of that year.
-    bool Ouvrir(const QString& chemin, const QDate& jour = QDate()) {
-        const QFileInfo info(chemin);
-        if (!info.isFile()) {
-            m_err << "qorda-cli: cannot open \"" << chemin << "\": no such file\n";
-            return false;
-        }
-        static const char* const requises[] = {"ARTICLES",   "STOCK",     "options",
-                                               "categories", "menu_menu", "menu_effect"};
-        try {
-            const QString rapport = m_module.Connecter(chemin, true);
-            const QStringList tables = m_module.Database1.TableNames();
-            for (const char* t : requises) {
-                if (!tables.contains(QLatin1String(t), Qt::CaseInsensitive)) {
-                    throw EDatabaseError(QStringLiteral("no table ") + QLatin1String(t));
-                }
-            }
-            if (!rapport.isEmpty()) {
-                throw EDatabaseError(rapport.trimmed());
-            }
-        } catch (const EDatabaseError& e) {
-            m_err << "qorda-cli: \"" << chemin << "\" is not a management file (" << e.Message()
-                  << ")\n";
-            m_module.Deconnecter();
-            return false;
-        }
-        m_module.LoadOptions();
-        m_module.CreerListeCategories();
-        if (m_module.gestion <= 0) {
-            m_err << "qorda-cli: warning: \"" << chemin
-                  << "\" has no options row: its management year is unknown\n";
-        } else if (jour.isValid() && jour.year() != m_module.gestion) {
-            m_err << "qorda-cli: warning: " << DateCourte(jour)
-                  << " is outside the management year " << m_module.gestion
-                  << "; the nearest day of " << m_module.gestion << " is shown\n";
-        }
-        return true;
-    }
-
-    // DESIGNATION of every article by CODE_ART.
-    QHash<int, QString> Designations() {
-        QHash<int, QString> out;
-        if (TQuery* q =
-                m_module.GetQuery(QStringLiteral("select code_art, designation from articles"))) {
-            for (q->First(); !q->Eof(); q->Next()) {
-                int code = 0;
-                QString designation;
-                if (LireEntier(*q, QStringLiteral("code_art"), code)) {
-                    LireTexte(*q, QStringLiteral("designation"), designation);
-                    out.insert(code, designation);
-                }
-            }
-            m_module.FreeQuery(q);
-        }
-        return out;
-    }
-
-private:
-    QTextStream& m_err;
-    DialoguesTexte m_dialogues;
-    Tfdb m_module;
-};
+using cli::TReportsSession;
 
 QString isoDate(const QDate& d) {
     return d.toString(QStringLiteral("yyyy-MM-dd"));

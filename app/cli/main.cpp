@@ -1,6 +1,9 @@
 #include "CliCommand.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+
+#include <memory>
 
 namespace cli {
 
@@ -27,10 +30,21 @@ static void printHelp(QTextStream& s) {
 } // namespace cli
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Printed documents lay out text with fonts: they need a GUI application, which runs
+    // without a display on the offscreen platform.
+    const bool imprimer = argc > 1 && qstrcmp(argv[1], "print") == 0;
+    if (imprimer && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    std::unique_ptr<QCoreApplication> app;
+    if (imprimer) {
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList args = app.arguments().mid(1);
+    QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == "--help" || args.first() == "-h") {
         cli::printHelp(args.isEmpty() ? err : out);
         return args.isEmpty() ? cli::BadInput : cli::Ok;

@@ -4,6 +4,7 @@
 #include "UCVDialogs.h"
 #include "UChamps.h"
 #include "UDB.h"
+#include "UFIdentiteOrganisme.h"
 #include "ui_UFOptions.h"
 
 namespace {
@@ -33,6 +34,8 @@ TFOptions::TFOptions(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     connect(ui->RBInternat, &QRadioButton::clicked, this, [this] { ChoisirRegime(2); });
     connect(ui->BAccepter, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
+    // The identity is the installation's, saved apart from the file's options.
+    connect(ui->BIdentite, &QPushButton::clicked, this, [this] { EditerIdentiteOrganisme(this); });
     try {
         db_options.Open();
         db_options.Edit();

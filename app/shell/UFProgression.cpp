@@ -1,5 +1,6 @@
 #include "UFProgression.h"
 
+#include "UDocument.h"
 #include "UOuvrirBase.h"
 #include "ui_UFProgression.h"
 
@@ -26,6 +27,22 @@ public:
     void Avancer(int n) override { AvancerProgression(n); }
 };
 
+class ProgressionDocument final : public IProgressionDocument {
+public:
+    ProgressionDocument() {
+        OuvrirProgression();
+        FProgression()->MontrerAnnuler(true);
+    }
+    ~ProgressionDocument() override { FermerProgression(); }
+    void Init(int maximum, const QString& texte) override { InitProgression(maximum, texte); }
+    void Avancer(int n) override { AvancerProgression(n); }
+    bool Annule() const override {
+        // A click waiting in the queue counts.
+        Patienter();
+        return FProgression() == nullptr || FProgression()->Annule();
+    }
+};
+
 } // namespace
 
 TFProgression::TFProgression(QWidget* parent)
@@ -34,6 +51,15 @@ TFProgression::TFProgression(QWidget* parent)
     ui->setupUi(this);
     setObjectName(QStringLiteral("FProgression"));
     setModal(false);
+    ui->BAnnuler->hide();
+    connect(ui->BAnnuler, &QPushButton::clicked, this, [this] {
+        m_annule = true;
+        ui->BAnnuler->setEnabled(false);
+    });
+}
+
+void TFProgression::MontrerAnnuler(bool visible) {
+    ui->BAnnuler->setVisible(visible);
 }
 
 TFProgression::~TFProgression() = default;
@@ -96,4 +122,8 @@ TFProgression* FProgression() {
 
 std::unique_ptr<IProgression> ProgressionFenetre() {
     return std::make_unique<Progression>();
+}
+
+std::unique_ptr<IProgressionDocument> ProgressionDocumentFenetre() {
+    return std::make_unique<ProgressionDocument>();
 }

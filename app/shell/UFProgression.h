@@ -5,6 +5,7 @@
 #include <memory>
 
 class IProgression;
+class IProgressionDocument;
 
 namespace Ui {
 class FProgression;
@@ -23,11 +24,15 @@ public:
     int Position() const { return m_position; }
     // The percentage shown: position × 100 / maximum, 0 when the maximum is not positive.
     static int Pourcentage(int position, int maximum);
+    // Documents can be stopped: the "Annuler" button shows only for them.
+    void MontrerAnnuler(bool visible);
+    bool Annule() const { return m_annule; }
 
 private:
     std::unique_ptr<Ui::FProgression> ui;
     int m_maximum = 100;
     int m_position = 0;
+    bool m_annule = false;
 };
 
 // The program's progress window (one at a time): created, set up, advanced, closed and freed.
@@ -40,3 +45,7 @@ TFProgression* FProgression();
 
 // A progress window for the file operations, closed when the object goes.
 std::unique_ptr<IProgression> ProgressionFenetre();
+
+// The progress window of a long document, with its "Annuler" button; closed when the object
+// goes.
+std::unique_ptr<IProgressionDocument> ProgressionDocumentFenetre();

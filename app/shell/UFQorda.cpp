@@ -470,14 +470,21 @@ void TFQorda::ApresOuverture() {
         liste->SetFeuille(this);
         liste->ShowSheetFigures();
     }
-    ui->LOrganisme->setText(LigneEtablissement());
-    ui->LOrganisme->show();
+    AfficherOrganisme();
     elargirColonnes();
     articleCourantChange();
     fournisseurCourantChange();
     Refresh();
     show_menu();
     PC0Change();
+}
+
+void TFQorda::AfficherOrganisme() {
+    if (!fdb || !fdb->Connecte()) {
+        return;
+    }
+    ui->LOrganisme->setText(LigneEtablissement());
+    ui->LOrganisme->show();
 }
 
 void TFQorda::Deconnexion() {

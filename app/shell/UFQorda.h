@@ -60,6 +60,8 @@ public:
     void ActualiserJour();
     // The last steps of an opening, once the data module holds the file and its lists.
     void ApresOuverture();
+    // Rewrites the organisation line of the header (after the identity was edited).
+    void AfficherOrganisme();
     // Closes the open file and shows the empty window.
     void Deconnexion();
     // Moves the sheet to `jour` (clamped into the year) and redisplays everything.

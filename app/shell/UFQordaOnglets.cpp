@@ -15,6 +15,7 @@
 #include "UChamps.h"
 #include "UDBControles.h"
 #include "UHistorique.h"
+#include "UIdentiteOrganisme.h"
 #include "UListeDenrees.h"
 #include "UMenuJour.h"
 #include "UOperationsFichiers.h"
@@ -255,6 +256,12 @@ void TFQorda::elargirColonnes() {
 QString TFQorda::LigneEtablissement() const {
     if (!fdb || !fdb->Connecte()) {
         return {};
+    }
+    // The organisation identity's French establishment line; an installation whose identity
+    // was never entered shows the kind of organisation and the file's place name.
+    const TIdentiteOrganisme identite = IdentiteOrganisme();
+    if (!identite.etablissement[kEditionFR].trimmed().isEmpty()) {
+        return ::LigneEtablissement(identite, kEditionFR);
     }
     QString ligne;
     if (TQuery* q = fdb->GetQuery(QStringLiteral("select libelle from organismes where "

@@ -2,6 +2,7 @@
 
 #include "UChamps.h"
 #include "UDB.h"
+#include "UEditions.h"
 #include "UFArticle.h"
 #include "UFEffectifs.h"
 #include "UFFacture.h"
@@ -65,8 +66,12 @@ bool TOperationsGestion::Executer(TFQorda& fenetre, Operation operation) {
     case RestaurerBase:
         g.Action_restore_database();
         return true;
-    case Options:
-        return EditerOptions(&fenetre);
+    case Options: {
+        const bool enregistre = EditerOptions(&fenetre);
+        // The identity may have changed from the options, saved or not.
+        fenetre.AfficherOrganisme();
+        return enregistre;
+    }
     case Utilisateurs:
         return AccesAutorise(QStringLiteral("A"), true) && GererUtilisateurs(*fdb);
     case MotDePasse:
@@ -131,4 +136,5 @@ void BrancherEditeurs(TFQorda& w) {
     w.BrancherEditeurEffectifs([&w] { return EditerEffectifs(&w); });
     w.BrancherEditeurMenuRepas([&w](int repas) { return EditerMenuRepas(repas, &w); });
     w.BrancherSuppressionMenu([&w] { return SupprimerMenuJour(&w); });
+    BrancherEditions(w);
 }

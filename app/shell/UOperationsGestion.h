@@ -29,5 +29,6 @@ private:
     std::unique_ptr<TGestionFichiers> m_gestion;
 };
 
-// Attaches the editors of the store, the suppliers and the menus to the window's actions.
+// Attaches the editors of the store, the suppliers and the menus, and the print menu, to the
+// window's actions.
 void BrancherEditeurs(TFQorda& fenetre);

@@ -3,6 +3,7 @@
 #include "UFConvertir.h"
 #include "UFPrepareDos.h"
 #include "UFProgression.h"
+#include "UIdentiteOrganisme.h"
 #include "UUsers.h"
 
 #include <QPointer>
@@ -18,6 +19,8 @@ TServicesOuverture ServicesOuverture(QWidget* parent) {
     QPointer<QWidget> p(parent);
     s.PreparerDossier = [p](const QString& dossier) { return PreparerDossier(dossier, p); };
     s.OuvrirProgression = [] { return ProgressionFenetre(); };
+    // A new file's place name is the organisation's town.
+    s.LieuOrganisme = [] { return IdentiteOrganisme().ville; };
     s.FenetreConversion = [](const QString& ancien) { return FenetreConversion(ancien); };
     return s;
 }

@@ -43,3 +43,36 @@ TEST(Branchements, EachEditorActionOpensItsForm) {
         EXPECT_TRUE(q.dialogues().scriptDone());
     }
 }
+
+TEST(Branchements, PrintActionsOpenTheMenu) {
+    struct Cas {
+        const char* onglet;
+        const char* action;
+        bool pageListe;
+        const char* titre;
+    } cas[] = {
+        {"TSMouvements", "Action_imprimer", true, ""},
+        {"TSFournisseurs", "Action_imprimer_facture", false, "Facture d'Achat"},
+    };
+    FenetreQorda q;
+    BrancherEditeurs(q.fenetre());
+    q.connecter();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.action);
+        q.onglet(c.onglet);
+        QAction* a = q.action(c.action);
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->isEnabled());
+        bool vu = false;
+        q.dialogues().answerForm([&](QDialog& d) {
+            vu = true;
+            EXPECT_EQ(d.objectName(), QStringLiteral("FCORVANTA_PRNMENU"));
+            EXPECT_EQ(d.findChild<QWidget*>(QStringLiteral("PListe"))->isHidden(), !c.pageListe);
+            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("LTitle"))->text(),
+                      QString::fromUtf8(c.titre));
+            return int(QDialog::Rejected);
+        });
+        a->trigger();
+        EXPECT_TRUE(vu) << q.dialogues().transcript().toStdString();
+    }
+}

@@ -1,0 +1,33 @@
+#include "URemplirCatalogue.h"
+
+#include "UDocument.h"
+
+// Each family registers its documents with one function; only the families built into this
+// tree are called.
+#ifdef QORDA_DOCUMENTS_JOURNEE
+void EnregistrerDocumentsJournee(TCatalogueDocuments& catalogue);
+#endif
+#ifdef QORDA_DOCUMENTS_MENSUELS
+void EnregistrerDocumentsMensuels(TCatalogueDocuments& catalogue);
+#endif
+#ifdef QORDA_DOCUMENTS_FOURNISSEURS
+void EnregistrerDocumentsFournisseurs(TCatalogueDocuments& catalogue);
+#endif
+#ifdef QORDA_DOCUMENTS_BUREAUTIQUE
+void EnregistrerDocumentsBureautique(TCatalogueDocuments& catalogue);
+#endif
+
+void RemplirCatalogue([[maybe_unused]] TCatalogueDocuments& catalogue) {
+#ifdef QORDA_DOCUMENTS_JOURNEE
+    EnregistrerDocumentsJournee(catalogue);
+#endif
+#ifdef QORDA_DOCUMENTS_MENSUELS
+    EnregistrerDocumentsMensuels(catalogue);
+#endif
+#ifdef QORDA_DOCUMENTS_FOURNISSEURS
+    EnregistrerDocumentsFournisseurs(catalogue);
+#endif
+#ifdef QORDA_DOCUMENTS_BUREAUTIQUE
+    EnregistrerDocumentsBureautique(catalogue);
+#endif
+}

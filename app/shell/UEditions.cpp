@@ -1,0 +1,29 @@
+#include "UEditions.h"
+
+#include "UDocument.h"
+#include "UFProgression.h"
+#include "UFQorda.h"
+#include "UMenuEditions.h"
+#include "URemplirCatalogue.h"
+
+#include <memory>
+
+void BrancherEditions(TFQorda& w) {
+    // One catalogue for the window's life, shared by both actions.
+    auto catalogue = std::make_shared<TCatalogueDocuments>();
+    RemplirCatalogue(*catalogue);
+    const auto menu = [&w, catalogue](int type) {
+        TServicesEditions s;
+        s.catalogue = catalogue.get();
+        s.liste = w.ListeDenrees();
+        s.parent = &w;
+        s.progression = [] { return ProgressionDocumentFenetre(); };
+        if (s.liste != nullptr) {
+            MenuEditions(type, s);
+        }
+        // Printing changes nothing that the window shows.
+        return false;
+    };
+    w.Brancher(QStringLiteral("Action_imprimer"), [menu] { return menu(0); });
+    w.Brancher(QStringLiteral("Action_imprimer_facture"), [menu] { return menu(10); });
+}

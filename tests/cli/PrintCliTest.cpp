@@ -1,0 +1,76 @@
+// qorda-cli print: what is refused before anything is written, with its one-line reason.
+
+#include "FichierGestion.h"
+#include "TestDirs.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using qtest::FichierGestion;
+
+namespace {
+
+struct Resultat {
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Resultat imprimer(const QStringList& args) {
+    QProcess p;
+    p.start(qtest::binDir() + "/qorda-cli", QStringList{"print"} + args);
+    Resultat r;
+    if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) {
+        ADD_FAILURE() << "qorda-cli did not run: " << p.errorString().toStdString();
+        return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+} // namespace
+
+TEST(PrintCli, RefusedRequestsSayWhyOnOneLine) {
+    FichierGestion f;
+    const QString fichier = f.chemin();
+    f.fermer();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("doc.pdf");
+    struct Cas {
+        QStringList args;
+        const char* raison;
+    };
+    const Cas cas[] = {
+        {{fichier, "6", "--pdf", pdf}, "document type 6 is not a printed-layout document"},
+        {{fichier, "10", "--modele", "1", "--fournisseur", "1", "--facture", "1", "--pdf", pdf},
+         "document type 10 with this --modele is not a printed-layout document"},
+        {{fichier, "17", "--modele", "2", "--pdf", pdf},
+         "document type 17 with this --modele is not a printed-layout document"},
+        {{fichier, "10", "--facture", "1", "--pdf", pdf}, "document type 10 needs --fournisseur N"},
+        {{fichier, "10", "--fournisseur", "1", "--pdf", pdf}, "document type 10 needs --facture N"},
+        {{fichier, "18", "--pdf", pdf}, "document type 18 needs --fournisseur N"},
+        {{fichier, "2"}, "document type 2 needs --pdf OUT"},
+        {{fichier, "19", "--pdf", pdf}, "\"19\" is not a document type of the print menu"},
+        {{fichier, "stock", "--pdf", pdf}, "\"stock\" is not a document type of the print menu"},
+        {{fichier, "14", "--journee", "31/02/2009", "--pdf", pdf},
+         "--journee \"31/02/2009\" is not a date"},
+        {{fichier, "13", "--article", "riz", "--pdf", pdf}, "--article \"riz\" is not a number"},
+        {{fichier, "2", "--pdf"}, "--pdf needs a value"},
+        {{fichier, "2", "--copies", "2", "--pdf", pdf}, "unknown option --copies"},
+        {{dir.filePath("absent.mdb"), "2", "--pdf", pdf}, "no such file"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Resultat r = imprimer(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(r.err.contains(c.raison)) << r.err.toStdString();
+        EXPECT_EQ(r.err.trimmed().count('\n'), 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}

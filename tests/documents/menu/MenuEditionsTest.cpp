@@ -1,0 +1,447 @@
+// The print menu through its real forms: the list, the parameter page of each document, the
+// keyboard path, and what reaches the document.
+
+#include "FichierGestion.h"
+#include "UCVLocale.h"
+#include "UCorvanta_Print.h"
+#include "UDocument.h"
+#include "UListeDenrees.h"
+#include "UMenuEditions.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+using qtest::FichierGestion;
+using qtest::J;
+
+namespace {
+
+struct Appel {
+    int type;
+    TParametresEdition p;
+};
+
+template <class T = QWidget>
+T* w(const QWidget& d, const char* nom) {
+    T* x = d.findChild<T*>(QString::fromLatin1(nom));
+    EXPECT_NE(x, nullptr) << nom;
+    return x;
+}
+
+QString focus() {
+    const QWidget* f = QApplication::focusWidget();
+    return f ? f->objectName() : QString();
+}
+
+// The line of the list whose title is `titre`, -1 when absent.
+int ligne(const QWidget& d, const QString& titre) {
+    const auto* l = w<QListWidget>(d, "LBDocuments");
+    for (int i = 0; i < l->count(); ++i) {
+        if (l->item(i)->text().endsWith(QStringLiteral(" - ") + titre)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The names of the panel's fields that are shown, top to bottom.
+QStringList champsMontres(const QWidget& d) {
+    QList<QWidget*> champs;
+    for (const char* nom : {"ECode_art", "ECode_four", "ENum_facture", "EJournee", "EPeriode_du",
+                            "EPeriode_au", "EFaitle", "LBModele"}) {
+        QWidget* c = w(d, nom);
+        if (c != nullptr && !c->isHidden()) {
+            champs << c;
+        }
+    }
+    std::sort(champs.begin(), champs.end(),
+              [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    QStringList noms;
+    for (const QWidget* c : champs) {
+        noms << c->objectName();
+    }
+    return noms;
+}
+
+class MenuEditionsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        f.module().Aujourdhui = [] { return J(4, 3); };
+        ParametresEdition() = TParametresEdition{};
+        liste = std::make_unique<TListeDenrees>(nullptr, J(4, 3));
+        for (int type = 1; type <= 18; ++type) {
+            catalogue.Enregistrer(
+                type, [this, type](const TParametresEdition& p, TContexteDocument& ctx) {
+                    appels.push_back({type, p});
+                    EXPECT_EQ(&ctx.Liste(), liste.get());
+                    if (pendant) {
+                        pendant();
+                    }
+                    return true;
+                });
+        }
+    }
+
+    // Opens the menu; `script` drives the form once it is on screen.
+    void ouvrir(int type, const std::function<void(QDialog&)>& script) {
+        if (script) {
+            f.dialogues().answerForm([&script](QDialog& d) {
+                d.show();
+                QApplication::setActiveWindow(&d);
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+                script(d);
+                d.close();
+                return int(QDialog::Rejected);
+            });
+        }
+        TServicesEditions s;
+        s.catalogue = &catalogue;
+        s.liste = liste.get();
+        MenuEditions(type, s);
+        EXPECT_TRUE(f.dialogues().scriptDone()) << f.dialogues().transcript().toStdString();
+    }
+
+    // Chooses the line of `titre` and presses "Suivant >>".
+    static void choisir(QDialog& d, const QString& titre) {
+        const int i = ligne(d, titre);
+        ASSERT_GE(i, 0) << titre.toStdString();
+        w<QListWidget>(d, "LBDocuments")->setCurrentRow(i);
+        QTest::mouseClick(w<QPushButton>(d, "BSuivant"), Qt::LeftButton);
+    }
+
+    FichierGestion f;
+    std::unique_ptr<TListeDenrees> liste;
+    TCatalogueDocuments catalogue;
+    std::vector<Appel> appels;
+    std::function<void()> pendant;
+};
+
+} // namespace
+
+TEST_F(MenuEditionsTest, InvoiceActionOpensOnTheInvoicePageWithoutWayBack) {
+    ouvrir(10, [this](QDialog& d) {
+        EXPECT_EQ(w<QLabel>(d, "LTitle")->text(), QStringLiteral("Facture d'Achat"));
+        EXPECT_TRUE(w(d, "PListe")->isHidden());
+        EXPECT_FALSE(w(d, "BPrecedent")->isEnabled());
+        EXPECT_TRUE(w(d, "GBLangue")->isHidden());
+        QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
+        ASSERT_EQ(appels.size(), 1u);
+        EXPECT_EQ(appels[0].type, 10);
+        // The form stays, ready for another document; the way back stays closed.
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(w(d, "BPrecedent")->isEnabled());
+        EXPECT_TRUE(w(d, "BImprimer")->isEnabled());
+    });
+}
+
+TEST_F(MenuEditionsTest, DocumentsWithoutParametersPrintAtOnce) {
+    ouvrir(0, [this](QDialog& d) {
+        EXPECT_FALSE(w(d, "GBLangue")->isVisible());
+        choisir(d, QStringLiteral("Stock"));
+        choisir(d, QStringLiteral("Liste des Fournisseurs"));
+        // A double click is the same as "Suivant >>".
+        auto* l = w<QListWidget>(d, "LBDocuments");
+        l->setCurrentRow(ligne(d, QStringLiteral("Feuille de Cons. Journal.Global (A3)")));
+        const QPoint centre = l->visualItemRect(l->currentItem()).center();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, centre);
+        EXPECT_FALSE(w(d, "PListe")->isHidden());
+    });
+    ASSERT_EQ(appels.size(), 3u);
+    EXPECT_EQ(appels[0].type, 1);
+    EXPECT_EQ(appels[1].type, 12);
+    EXPECT_EQ(appels[2].type, 5);
+    EXPECT_EQ(ParametresEdition().type, 5);
+
+    // Preselected without a parameter page: printed without showing the form.
+    appels.clear();
+    ouvrir(1, nullptr);
+    ASSERT_EQ(appels.size(), 1u);
+    EXPECT_EQ(appels[0].type, 1);
+}
+
+TEST_F(MenuEditionsTest, SeparatorLinesCannotBeChosen) {
+    ouvrir(0, [this](QDialog& d) {
+        auto* l = w<QListWidget>(d, "LBDocuments");
+        const QString separateur(100, u'-');
+        int separateurs = 0;
+        for (int i = 0; i < l->count(); ++i) {
+            if (l->item(i)->text() != separateur) {
+                continue;
+            }
+            ++separateurs;
+            l->setCurrentRow(i);
+            QTest::mouseClick(w<QPushButton>(d, "BSuivant"), Qt::LeftButton);
+            EXPECT_FALSE(w(d, "PListe")->isHidden()) << i;
+            EXPECT_TRUE(w<QLabel>(d, "LTitle")->text().isEmpty()) << i;
+        }
+        EXPECT_EQ(separateurs, 5);
+    });
+    EXPECT_TRUE(appels.empty());
+}
+
+TEST_F(MenuEditionsTest, NumberingCountsOnlyDocumentsAndCanteenEntries) {
+    struct Cas {
+        int organisme;
+        const char* credence;
+        int lignes;
+        bool cantine;
+    } cas[] = {{1, "08 - Feuille de Crédence (Magasin/Cuisine)", 21, false},
+               {4, "10 - Feuille de Crédence (Magasin/Cuisine)", 24, true}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.organisme);
+        f.module().organisme = c.organisme;
+        ouvrir(0, [&c](QDialog& d) {
+            auto* l = w<QListWidget>(d, "LBDocuments");
+            EXPECT_EQ(l->count(), c.lignes);
+            EXPECT_EQ(l->item(0)->text(), QStringLiteral("01 - Stock"));
+            EXPECT_EQ(
+                l->item(ligne(d, QStringLiteral("Feuille de Crédence (Magasin/Cuisine)")))->text(),
+                QString::fromUtf8(c.credence));
+            EXPECT_EQ(ligne(d, QStringLiteral("Bon de Sortie Cantine (A4)(Excel)")) >= 0,
+                      c.cantine);
+            EXPECT_EQ(l->item(l->count() - 1)->text(),
+                      QString::number(c.cantine ? 18 : 16) +
+                          QStringLiteral(" - Liste des Fournisseurs"));
+        });
+    }
+}
+
+TEST_F(MenuEditionsTest, FaitLeTypedShortIsShownAsUnderstood) {
+    ouvrir(0, [this](QDialog& d) {
+        choisir(d, QStringLiteral("Feuille de Crédence (Magasin/Cuisine)"));
+        auto* e = w<QLineEdit>(d, "EFaitle");
+        EXPECT_EQ(focus(), QStringLiteral("EFaitle"));
+        EXPECT_EQ(e->text(), QStringLiteral("04/03/2009"));
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("5/3/09"));
+        QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
+        EXPECT_EQ(e->text(), QStringLiteral("05/03/2009"));
+        // "<< Précédent" leads back to the list, the panel goes back to its own form.
+        EXPECT_TRUE(w(d, "BPrecedent")->isEnabled());
+        QTest::mouseClick(w<QPushButton>(d, "BPrecedent"), Qt::LeftButton);
+        EXPECT_FALSE(w(d, "PListe")->isHidden());
+        EXPECT_EQ(d.findChild<QWidget*>(QStringLiteral("P1")), nullptr);
+    });
+    ASSERT_EQ(appels.size(), 1u);
+    EXPECT_EQ(appels[0].type, 7);
+    EXPECT_EQ(appels[0].p.fait_le, J(5, 3));
+}
+
+TEST_F(MenuEditionsTest, EachTypeStacksItsFieldsAndFocusesTheFirst) {
+    struct Cas {
+        int type;
+        QStringList champs;
+        const char* focus;
+    };
+    const Cas cas[] = {
+        {7, {"EFaitle"}, "EFaitle"},
+        {10, {"ECode_four", "ENum_facture", "EFaitle", "LBModele"}, "ENum_facture"},
+        {11, {"EPeriode_du", "EPeriode_au", "EFaitle"}, "EPeriode_du"},
+        {13, {"ECode_art", "EPeriode_du", "EPeriode_au", "EFaitle"}, "ECode_art"},
+        {14, {"EJournee"}, "EJournee"},
+        {15, {"EJournee"}, "EJournee"},
+        {16, {"EJournee"}, "EJournee"},
+        {17, {"EPeriode_du", "EPeriode_au", "LBModele"}, "EPeriode_du"},
+        {18, {"ECode_four", "EPeriode_du", "EPeriode_au"}, "ECode_four"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.type);
+        ouvrir(c.type, [&c](QDialog& d) {
+            const QStringList champs = champsMontres(d);
+            EXPECT_EQ(champs, c.champs);
+            // From the top at 10, 6 pixels between fields, each beside its label.
+            int haut = 10;
+            for (const QString& nom : champs) {
+                const QWidget* champ = d.findChild<QWidget*>(nom);
+                EXPECT_EQ(champ->y(), haut) << nom.toStdString();
+                const QWidget* lib = d.findChild<QWidget*>(QString(nom).replace(0, 1, u'L'));
+                if (nom == QStringLiteral("LBModele")) {
+                    lib = d.findChild<QWidget*>(QStringLiteral("LModele"));
+                }
+                EXPECT_TRUE(lib != nullptr && !lib->isHidden() && lib->y() == haut)
+                    << nom.toStdString();
+                haut += std::max(champ->height(), lib ? lib->height() : 0) + 6;
+            }
+            EXPECT_EQ(focus(), QString::fromLatin1(c.focus));
+        });
+    }
+}
+
+TEST_F(MenuEditionsTest, DefaultsOfThePage) {
+    struct Cas {
+        int type;
+        const char* champ;
+        const char* attendu;
+    };
+    // Today is 4 March 2009 (a Wednesday), so is the sheet's day.
+    const Cas cas[] = {
+        {11, "EPeriode_du", "01/03/2009"},
+        {11, "EPeriode_au", "31/03/2009"},
+        {13, "ECode_art", "*"},
+        {14, "EJournee", "04/03/2009"},
+        {17, "EPeriode_du", "01/03/2009"},
+        {17, "EPeriode_au", "07/03/2009"},
+        {7, "EFaitle", "04/03/2009"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::to_string(c.type) + c.champ);
+        ouvrir(c.type, [&c](QDialog& d) {
+            EXPECT_EQ(w<QLineEdit>(d, c.champ)->text(), QString::fromLatin1(c.attendu));
+        });
+    }
+    // Models: the invoice has none chosen, the weekly menu its first line.
+    ouvrir(10, [](QDialog& d) {
+        auto* m = w<QListWidget>(d, "LBModele");
+        EXPECT_EQ(m->count(), 2);
+        EXPECT_EQ(m->currentRow(), -1);
+        QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
+    });
+    ouvrir(17, [](QDialog& d) {
+        auto* m = w<QListWidget>(d, "LBModele");
+        EXPECT_EQ(m->count(), 3);
+        EXPECT_EQ(m->currentRow(), 0);
+        m->setCurrentRow(2);
+        QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
+    });
+    ASSERT_EQ(appels.size(), 2u);
+    EXPECT_EQ(appels[0].p.modele, -1);
+    EXPECT_EQ(appels[1].p.modele, 2);
+    EXPECT_EQ(appels[1].p.periode_du, J(1, 3));
+    EXPECT_EQ(appels[1].p.periode_au, J(7, 3));
+}
+
+TEST_F(MenuEditionsTest, EnterAndArrowsMoveBetweenShownFields) {
+    ouvrir(13, [](QDialog&) {
+        const struct {
+            int touche;
+            const char* ensuite;
+        } pas[] = {{Qt::Key_Return, "EPeriode_du"}, {Qt::Key_Down, "EPeriode_au"},
+                   {Qt::Key_Up, "EPeriode_du"},     {Qt::Key_Enter, "EPeriode_au"},
+                   {Qt::Key_Return, "EFaitle"},     {Qt::Key_Return, "ECode_art"},
+                   {Qt::Key_Up, "EFaitle"}};
+        ASSERT_EQ(focus(), QStringLiteral("ECode_art"));
+        for (const auto& p : pas) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(p.touche));
+            EXPECT_EQ(focus(), QString::fromLatin1(p.ensuite)) << p.touche;
+        }
+    });
+    // The invoice page ends on its model list, then wraps.
+    ouvrir(10, [](QDialog& d) {
+        w(d, "EFaitle")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(focus(), QStringLiteral("LBModele"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(focus(), QStringLiteral("ECode_four"));
+    });
+}
+
+TEST_F(MenuEditionsTest, FieldsReadIntoTheParameters) {
+    ParametresEdition().periode_au = J(9, 9, 2008);
+    ouvrir(13, [](QDialog& d) {
+        // Not a number gives 0 (all articles); an unreadable date keeps the previous one.
+        w<QLineEdit>(d, "ECode_art")->setText(QStringLiteral("*"));
+        w<QLineEdit>(d, "EPeriode_du")->setText(QStringLiteral("2/2/2009"));
+        w<QLineEdit>(d, "EPeriode_au")->setText(QStringLiteral("31/02/2009"));
+        QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
+        w<QLineEdit>(d, "ECode_art")->setText(QStringLiteral("12"));
+        QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
+    });
+    ASSERT_EQ(appels.size(), 2u);
+    EXPECT_EQ(appels[0].p.code_art, 0);
+    EXPECT_EQ(appels[0].p.periode_du, J(2, 2));
+    EXPECT_EQ(appels[0].p.periode_au, J(9, 9, 2008));
+    EXPECT_EQ(appels[1].p.code_art, 12);
+}
+
+TEST_F(MenuEditionsTest, UnreadableDayOfTheMonthlyStatementsStops) {
+    for (int type : {14, 15, 16}) {
+        SCOPED_TRACE(type);
+        appels.clear();
+        ouvrir(type, [this](QDialog& d) {
+            // The day is refused with a message.
+            f.dialogues().answer(QMessageBox::Ok);
+            w<QLineEdit>(d, "EJournee")->setText(QStringLiteral("32/13/2009"));
+            QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
+            // Nothing started; the buttons are back for a corrected day.
+            EXPECT_TRUE(w(d, "BImprimer")->isEnabled());
+            w<QLineEdit>(d, "EJournee")->setText(QStringLiteral("15/02/2009"));
+            QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
+        });
+        ASSERT_EQ(appels.size(), 1u);
+        EXPECT_EQ(appels[0].type, type);
+        EXPECT_EQ(appels[0].p.journee, J(15, 2));
+    }
+    const auto& asked = f.dialogues().asked();
+    EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
+                            [](const qtest::Asked& a) {
+                                return a.kind == qtest::Asked::Message &&
+                                       a.text.contains(QStringLiteral("32/13/2009"));
+                            }),
+              3);
+}
+
+TEST_F(MenuEditionsTest, FailingDocumentBringsTheButtonsBack) {
+    QStringList actifsPendant;
+    pendant = [&actifsPendant] {
+        for (QWidget* b : QApplication::allWidgets()) {
+            if (qobject_cast<QPushButton*>(b) &&
+                b->window()->objectName() == QStringLiteral("FCORVANTA_PRNMENU") &&
+                b->isEnabled()) {
+                actifsPendant << b->objectName();
+            }
+        }
+        throw std::runtime_error("no such invoice");
+    };
+    ouvrir(0, [this](QDialog& d) {
+        choisir(d, QStringLiteral("Etat des Dépenses"));
+        QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
+        EXPECT_EQ(appels.size(), 1u);
+        EXPECT_TRUE(d.isVisible());
+        for (const char* b : {"BPrecedent", "BImprimer", "BAnnuler"}) {
+            EXPECT_TRUE(w(d, b)->isEnabled()) << b;
+        }
+    });
+    EXPECT_TRUE(actifsPendant.isEmpty()) << actifsPendant.join(' ').toStdString();
+}
+
+TEST(CorvantaPrint, ArabicListReadsRightToLeft) {
+    TCorvanta_Print menu(nullptr, nullptr);
+    menu.AjouterDocument(1, QStringLiteral("Stock"), nullptr, QStringLiteral("المخزون"));
+    menu.AjouterDocument(0, QString());
+    menu.AjouterDocument(12, QStringLiteral("Liste des Fournisseurs"));
+    qtest::ScriptedDialogs dialogues;
+    dialogues.answerForm([](QDialog& d) {
+        auto* l = w<QListWidget>(d, "LBDocuments");
+        EXPECT_EQ(l->layoutDirection(), Qt::RightToLeft);
+        EXPECT_EQ(l->item(0)->text(), QStringLiteral("01 - المخزون"));
+        // Without an Arabic title the French one is shown.
+        EXPECT_EQ(l->item(2)->text(), QStringLiteral("02 - Liste des Fournisseurs"));
+        EXPECT_EQ(w<QLabel>(d, "LListe")->text(),
+                  QStringLiteral("قــائمـة الوثــائــق الموجــودة"));
+        EXPECT_FALSE(w(d, "GBLangue")->isHidden());
+        // Back to French: the same line stays selected.
+        l->setCurrentRow(2);
+        w<QRadioButton>(d, "RBFrancais")->setChecked(true);
+        EXPECT_EQ(l->layoutDirection(), Qt::LeftToRight);
+        EXPECT_EQ(l->item(0)->text(), QStringLiteral("01 - Stock"));
+        EXPECT_EQ(l->currentRow(), 2);
+        EXPECT_EQ(w<QLabel>(d, "LListe")->text(),
+                  QStringLiteral("Liste des Documents Disponibles"));
+        return int(QDialog::Rejected);
+    });
+    menu.Executer(0, 1);
+    EXPECT_TRUE(dialogues.scriptDone());
+}

@@ -1,0 +1,35 @@
+// The progress window of documents: its "Annuler" stops the document; the file operations'
+// use of the window has no such button.
+
+#include "UDocument.h"
+#include "UFProgression.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(ProgressionDocument, CancelButtonStopsOnlyDocuments) {
+    {
+        OuvrirProgression();
+        InitProgression(10, QStringLiteral("Chargement"));
+        auto* b = FProgression()->findChild<QPushButton*>(QStringLiteral("BAnnuler"));
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->isHidden());
+        FermerProgression();
+    }
+    auto p = ProgressionDocumentFenetre();
+    p->Init(37, QStringLiteral("Feuille de consommation"));
+    ASSERT_NE(FProgression(), nullptr);
+    auto* b = FProgression()->findChild<QPushButton*>(QStringLiteral("BAnnuler"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_EQ(b->text(), QStringLiteral("Annuler"));
+    p->Avancer(10);
+    EXPECT_EQ(FProgression()->Position(), 10);
+    EXPECT_FALSE(p->Annule());
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_TRUE(p->Annule());
+    p.reset();
+    EXPECT_EQ(FProgression(), nullptr);
+}
