@@ -69,7 +69,8 @@ TEST(PrintCli, RefusedRequestsSayWhyOnOneLine) {
         const Resultat r = imprimer(c.args);
         EXPECT_EQ(r.code, 2);
         EXPECT_TRUE(r.err.contains(c.raison)) << r.err.toStdString();
-        EXPECT_EQ(r.err.trimmed().count('\n'), 0) << r.err.toStdString();
+        // One line of ours (Qt may add its own platform notices).
+        EXPECT_EQ(r.err.count("qorda-cli:"), 1) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
         EXPECT_FALSE(QFile::exists(pdf));
     }
