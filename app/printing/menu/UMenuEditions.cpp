@@ -48,7 +48,7 @@ const TEntree kEntrees[] = {
 
 } // namespace
 
-void MenuEditions(int type, const TServicesEditions& services) {
+void MenuEditions(int type, const TServicesEditions& services, int langue) {
     TFPRNMENU parametres;
     const auto surPanneau = [&](TCorvanta_Document& doc) {
         const QDate jour = services.liste ? services.liste->WorkingDate() : QDate::currentDate();
@@ -75,5 +75,5 @@ void MenuEditions(int type, const TServicesEditions& services) {
         menu.AjouterDocument(e.type, QString::fromUtf8(e.titre),
                              e.panneau ? static_cast<QWidget*>(parametres.P1()) : nullptr);
     }
-    menu.Executer(type, -1);
+    menu.Executer(type, langue);
 }

@@ -15,5 +15,6 @@ struct TServicesEditions {
     TContexteFenetre::FabriqueProgression progression;
 };
 
-// The print menu: every document of the program, `type` preselected when it is not 0.
-void MenuEditions(int type, const TServicesEditions& services);
+// The print menu: every document of the program, `type` preselected when it is not 0. The
+// program hides the language choice (`langue` -1); 0 or 1 show it on French or Arabic.
+void MenuEditions(int type, const TServicesEditions& services, int langue = -1);
