@@ -1,0 +1,199 @@
+// qorda-cli print: a document of the print menu straight to a file, with the parameters and
+// defaults of the menu's page.
+
+#include "CliImpression.h"
+
+#include "CliSession.h"
+#include "UCVDates.h"
+#include "UContextesDocument.h"
+#include "UDocument.h"
+#include "UListeDenrees.h"
+
+#include <QMap>
+
+#include <optional>
+
+namespace {
+
+constexpr const char* kUsage =
+    "print FILE TYPE [--journee D] [--du D] [--au D] [--fait-le D] [--article N] "
+    "[--fournisseur N] [--facture N] [--modele N] (--pdf OUT | --out OUT)  a document of the "
+    "print menu";
+
+// Spreadsheet and word-processor documents: written with --out, not as report pages.
+bool Bureautique(int type, int modele) {
+    return type == 6 || type == 8 || type == 9 || (type == 10 && modele == 1) ||
+           (type == 17 && (modele == 1 || modele == 2));
+}
+
+bool Connu(int type) {
+    return type >= 1 && type <= 18;
+}
+
+struct Options {
+    QString fichier;
+    int type = 0;
+    QMap<QString, QString> valeurs;
+};
+
+const QStringList kOptions = {"--journee",     "--du",      "--au",     "--fait-le", "--article",
+                              "--fournisseur", "--facture", "--modele", "--pdf",     "--out"};
+
+std::optional<Options> lireOptions(const QStringList& args, cli::Io& io) {
+    Options o;
+    QStringList positions;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (!a.startsWith(QLatin1String("--"))) {
+            positions << a;
+            continue;
+        }
+        if (!kOptions.contains(a) || i + 1 >= args.size()) {
+            io.err << "qorda-cli: "
+                   << (kOptions.contains(a) ? a + QStringLiteral(" needs a value")
+                                            : QStringLiteral("unknown option ") + a)
+                   << " (see qorda-cli --help)\n";
+            return std::nullopt;
+        }
+        o.valeurs.insert(a, args[++i]);
+    }
+    if (positions.size() != 2) {
+        io.err << "Usage: qorda-cli " << kUsage << "\n";
+        return std::nullopt;
+    }
+    o.fichier = positions[0];
+    bool ok = false;
+    o.type = positions[1].toInt(&ok);
+    if (!ok || !Connu(o.type)) {
+        io.err << "qorda-cli: \"" << positions[1]
+               << "\" is not a document type of the print menu (1 to 18)\n";
+        return std::nullopt;
+    }
+    return o;
+}
+
+// An integer option: `defaut` when absent, nothing (after a message) when not a number.
+std::optional<int> entier(const Options& o, const QString& nom, int defaut, cli::Io& io) {
+    if (!o.valeurs.contains(nom)) {
+        return defaut;
+    }
+    bool ok = false;
+    const int v = o.valeurs[nom].trimmed().toInt(&ok);
+    if (!ok) {
+        io.err << "qorda-cli: " << nom << " \"" << o.valeurs[nom] << "\" is not a number\n";
+        return std::nullopt;
+    }
+    return v;
+}
+
+// A day option: `defaut` when absent, nothing (after a message) when it cannot be read.
+std::optional<QDate> jour(const Options& o, const QString& nom, const QDate& defaut, cli::Io& io) {
+    if (!o.valeurs.contains(nom)) {
+        return defaut;
+    }
+    const QDate d = TexteEnDate(o.valeurs[nom]);
+    if (!d.isValid()) {
+        io.err << "qorda-cli: " << nom << " \"" << o.valeurs[nom]
+               << "\" is not a date (dd/mm/yyyy or yyyy-mm-dd)\n";
+        return std::nullopt;
+    }
+    return d;
+}
+
+} // namespace
+
+namespace cli {
+
+const char* const kUsagePrint = kUsage;
+
+int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocuments& catalogue) {
+    const auto o = lireOptions(args, io);
+    if (!o) {
+        return cli::BadInput;
+    }
+    const int type = o->type;
+    // The menu's page: no invoice model chosen, the French printed weekly menu.
+    const auto modele = entier(*o, QStringLiteral("--modele"), type == 17 ? 0 : -1, io);
+    const auto article = entier(*o, QStringLiteral("--article"), 0, io);
+    const auto fournisseur = entier(*o, QStringLiteral("--fournisseur"), 0, io);
+    const auto facture = entier(*o, QStringLiteral("--facture"), 0, io);
+    if (!modele || !article || !fournisseur || !facture) {
+        return cli::BadInput;
+    }
+    const bool bureautique = Bureautique(type, *modele);
+    const QString pdf = o->valeurs.value(QStringLiteral("--pdf"));
+    const QString sortie = o->valeurs.value(QStringLiteral("--out"));
+    if (bureautique && sortie.isEmpty()) {
+        io.err << "qorda-cli: document type " << type
+               << (type == 10 || type == 17 ? QStringLiteral(" with this --modele") : QString())
+               << " is not a printed-layout document: write it with --out FILE\n";
+        return cli::BadInput;
+    }
+    if (!bureautique && pdf.isEmpty()) {
+        io.err << "qorda-cli: document type " << type << " needs --pdf OUT\n";
+        return cli::BadInput;
+    }
+    // The menu proposes the selected supplier and invoice; without a window they are asked.
+    if ((type == 10 || type == 18) && !o->valeurs.contains(QStringLiteral("--fournisseur"))) {
+        io.err << "qorda-cli: document type " << type << " needs --fournisseur N\n";
+        return cli::BadInput;
+    }
+    if (type == 10 && !o->valeurs.contains(QStringLiteral("--facture"))) {
+        io.err << "qorda-cli: document type 10 needs --facture N\n";
+        return cli::BadInput;
+    }
+
+    const QDate aujourdhui = QDate::currentDate();
+    const auto journee = jour(*o, QStringLiteral("--journee"), QDate(), io);
+    const auto faitLe = jour(*o, QStringLiteral("--fait-le"), aujourdhui, io);
+    if (!journee || !faitLe) {
+        return cli::BadInput;
+    }
+    cli::TReportsSession session(io.err);
+    if (!session.Ouvrir(o->fichier, *journee)) {
+        return cli::BadInput;
+    }
+    // The sheet's day: the day given, or today, clamped into the file's year.
+    TListeDenrees liste(nullptr, journee->isValid() ? *journee : aujourdhui);
+    const QDate jourFeuille = liste.WorkingDate();
+    const bool semaine = type == 17;
+    const auto du = jour(*o, QStringLiteral("--du"),
+                         semaine ? DebutSemaine(jourFeuille) : PremierJourMois(aujourdhui), io);
+    const auto au = jour(*o, QStringLiteral("--au"),
+                         semaine ? FinSemaine(jourFeuille) : DernierJourMois(aujourdhui), io);
+    if (!du || !au) {
+        return cli::BadInput;
+    }
+
+    TParametresEdition p;
+    p.type = type;
+    p.code_art = *article;
+    p.code_four = *fournisseur;
+    p.num_facture = *facture;
+    p.journee = jourFeuille;
+    p.periode_du = *du;
+    p.periode_au = *au;
+    p.fait_le = *faitLe;
+    p.modele = *modele;
+
+    if (!catalogue.Contient(type)) {
+        io.err << "qorda-cli: document type " << type << " is not available in this build\n";
+        return cli::BadInput;
+    }
+    TContexteFichier ctx(liste, pdf, sortie);
+    if (!catalogue.Lancer(type, p, ctx)) {
+        io.err << "qorda-cli: document type " << type << " produced nothing"
+               << (ctx.Erreur().isEmpty() ? QString() : QStringLiteral(": ") + ctx.Erreur())
+               << "\n";
+        return cli::BadInput;
+    }
+    if (bureautique) {
+        io.out << sortie << "\n";
+    } else {
+        io.out << pdf << ": " << ctx.NombrePages() << (ctx.NombrePages() == 1 ? " page" : " pages")
+               << "\n";
+    }
+    return cli::Ok;
+}
+
+} // namespace cli
