@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
@@ -54,6 +55,23 @@ TEST_F(Options, CancelKeepsTheRegime) {
     EXPECT_FALSE(EditerOptions());
     EXPECT_EQ(f.valeur("select regime from options"), QStringLiteral("2"));
     EXPECT_EQ(module.regime, 7);
+}
+
+TEST_F(Options, IdentityButtonOpensTheIdentityDialog) {
+    Ouvrir(2);
+    qtest::ScriptedDialogs d;
+    QString identite;
+    d.answerForm([](QDialog& dlg) {
+        QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("BIdentite")), Qt::LeftButton);
+        return Cliquer(dlg, "BAnnuler");
+    });
+    d.answerForm([&identite](QDialog& dlg) {
+        identite = dlg.objectName();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(EditerOptions());
+    EXPECT_EQ(identite, QStringLiteral("FIdentiteOrganisme"));
+    EXPECT_TRUE(d.scriptDone());
 }
 
 TEST(Horloge, GlyphsAndRepaints) {

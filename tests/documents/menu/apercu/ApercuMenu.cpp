@@ -1,12 +1,13 @@
 // A small driver that shows the print menu's windows on a management file, for looking at them
 // (not a test):
-//   menu_apercu FILE PNG (fr | ar | TYPE | identite | progression)
+//   menu_apercu FILE PNG (fr | ar | TYPE | identite | options | progression)
 // It opens the window asked for, waits for it to be drawn, saves the screen to PNG and quits.
 
 #include "UCVLocale.h"
 #include "UDB.h"
 #include "UDocument.h"
 #include "UFIdentiteOrganisme.h"
+#include "UFOptions.h"
 #include "UFProgression.h"
 #include "UListeDenrees.h"
 #include "UMenuEditions.h"
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InitialiserLocale();
     if (argc != 4) {
-        std::fprintf(stderr, "usage: menu_apercu FILE PNG (fr|ar|TYPE|identite|progression)\n");
+        std::fprintf(stderr,
+                     "usage: menu_apercu FILE PNG (fr|ar|TYPE|identite|options|progression)\n");
         return 2;
     }
     const QString png = QString::fromLocal8Bit(argv[2]);
@@ -73,6 +75,10 @@ int main(int argc, char** argv) {
         TFIdentiteOrganisme forme;
         forme.SetChangerClavier(nullptr);
         forme.Afficher(id);
+        return forme.exec() >= 0 ? 0 : 1;
+    }
+    if (mode == QLatin1String("options")) {
+        TFOptions forme;
         return forme.exec() >= 0 ? 0 : 1;
     }
     if (mode == QLatin1String("progression")) {
