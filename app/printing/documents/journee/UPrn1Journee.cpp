@@ -340,7 +340,7 @@ std::unique_ptr<TEtat> FeuilleConsommation(std::deque<TLigneFeuille> lignes,
     st->grille->hautVerticales = g.hEntete;
 
     // Column headings: two levels over the entries and the exits.
-    const QFont fEntete = Police(kFamille, g.pEntete, true);
+    const QFont fEntete = Police(kFamilleEtroite, g.pEntete, true);
     auto enteteColonne = [&](double x, double y, double l, double h, const QString& t) {
         auto& lib = Libelle(b, {x, y, l, h}, t, fEntete, TAlignement::Centre, BordTous);
         lib.retourLigne = true;
