@@ -11,7 +11,7 @@ public:
     TMemoLignes(QRectF cadreMm, double pasMm) : TMemo(cadreMm), pas(pasMm) { retourLigne = false; }
     double pas;
     // Space kept between the text and the column's rules.
-    double retraitMm = 0.8;
+    double retraitMm = 0.5;
 
     void Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont& f, double hautBandeMm,
                   double hauteurBandeMm) override;

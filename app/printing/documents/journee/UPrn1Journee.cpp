@@ -375,7 +375,8 @@ std::unique_ptr<TEtat> FeuilleConsommation(std::deque<TLigneFeuille> lignes,
         for (int c = 0; c <= NombreColonnesFeuille; ++c) {
             const double x = c == 0 ? 0 : xCol(c - 1);
             const double l = c == 0 ? g.lNom : g.lCol;
-            auto& lib = Libelle(b, {x + 0.8, 0, l - 1.6, st->pas}, {}, fTotal,
+            // Figures in the regular weight: a total in the millions still fits its column.
+            auto& lib = Libelle(b, {x + 0.5, 0, l - 1.0, st->pas}, {}, c == 0 ? fTotal : fTable,
                                 c == 0 ? TAlignement::Gauche : TAlignement::Droite);
             (*ligne)[size_t(c)] = &lib;
         }
