@@ -255,3 +255,25 @@ TEST_F(FeuilleJournee, ADayWithoutMovementStillPrints) {
         EXPECT_EQ(page.totaux[0].valeurs, c.totaux);
     }
 }
+
+TEST_F(FeuilleJournee, ALongListOfHospitalisedPersonsStaysOnTheFirstPage) {
+    fichier.article(1, QStringLiteral("RIZ"), 50, 2);
+    QStringList personnes;
+    for (int i = 1; i <= 150; ++i) {
+        personnes << QStringLiteral("('2009-03-10', 6, %1, 'PERSONNE %2', 1, 1, 0, 1)")
+                         .arg(i)
+                         .arg(i, 3, 10, QLatin1Char('0'));
+    }
+    fichier.sql(QStringLiteral("insert into menu_liste (date_menu, code_categ, num_ord, nom, m1,"
+                               " m2, m3, m4) values ") +
+                personnes.join(QLatin1Char(',')));
+    for (int type : {2, 3}) {
+        SCOPED_TRACE(testing::Message() << "type " << type);
+        const auto r = Produire(type);
+        ASSERT_EQ(r.pages, 1);
+        const QString texte = qtest::TexteMisEnPage(r.pdf, 1);
+        EXPECT_TRUE(
+            texte.contains(QRegularExpression(QStringLiteral("PERSONNE 150\\s+1\\s+1\\s+1"))));
+        EXPECT_TRUE(texte.contains(QStringLiteral("0.00 / 0 = 0.00")));
+    }
+}

@@ -54,28 +54,31 @@ double HauteurTexte(const QString& texte, const QFont& f, double largeurMm) {
     return etat::PointsVersMm(r.height(), dpi) + 0.4;
 }
 
-// Texts stacked down a column of a band, each as tall as it needs.
+// Texts stacked down a column of a band, each as tall as it needs. Without a band the texts
+// are only measured.
 class TPile {
 public:
-    TPile(TBande& b, double x, double y, double largeur) : m_b(b), m_x(x), m_y(y), m_l(largeur) {}
+    TPile(TBande* b, double x, double y, double largeur) : m_b(b), m_x(x), m_y(y), m_l(largeur) {}
+    TPile(TBande& b, double x, double y, double largeur) : TPile(&b, x, y, largeur) {}
 
-    TMemo& Texte(const QString& texte, const QFont& f, TAlignement a = TAlignement::Gauche,
-                 double retrait = 0) {
+    void Texte(const QString& texte, const QFont& f, TAlignement a = TAlignement::Gauche,
+               double retrait = 0) {
         const double h = HauteurTexte(texte, f, m_l - retrait);
-        auto& m = m_b.Ajouter<TMemo>(QRectF(m_x + retrait, m_y, m_l - retrait, h));
-        m.lignes = texte.split(QLatin1Char('\n'));
-        m.police = f;
-        m.alignement = a;
-        m_controles.push_back(&m);
+        if (m_b) {
+            auto& m = m_b->Ajouter<TMemo>(QRectF(m_x + retrait, m_y, m_l - retrait, h));
+            m.lignes = texte.split(QLatin1Char('\n'));
+            m.police = f;
+            m.alignement = a;
+            m_controles.push_back(&m);
+        }
         m_y += h;
-        return m;
     }
     void Espace(double mm) { m_y += mm; }
     double Y() const { return m_y; }
     const std::vector<TControle*>& Controles() const { return m_controles; }
 
 private:
-    TBande& m_b;
+    TBande* m_b;
     double m_x, m_y, m_l;
     std::vector<TControle*> m_controles;
 };
@@ -264,14 +267,13 @@ void PlacerLigne(std::array<TLibelle*, NombreColonnesFeuille + 1>& ligne, double
     }
 }
 
-void BlocDroit(TEtatFeuille& st, TBande& b, const TGeometrieFeuille& g, const TBlocJournee& bloc,
-               double x, double largeur) {
-    const double s = g.s;
-    TPile pile(b, x, 0, largeur);
-    const QFont titre = Police(kFamille, g.pBloc + 0.5, true);
-    const QFont texte = Police(kFamille, g.pBloc);
-    const QFont gras = Police(kFamille, g.pBloc, true);
-    const QFont fixe = Police(kFamilleFixe, g.pFixe);
+// The right-hand block, its texts and spaces at `k` times their size.
+void EmpilerBloc(TPile& pile, const TGeometrieFeuille& g, const TBlocJournee& bloc, double k) {
+    const double s = g.s * k;
+    const QFont titre = Police(kFamille, (g.pBloc + 0.5) * k, true);
+    const QFont texte = Police(kFamille, g.pBloc * k);
+    const QFont gras = Police(kFamille, g.pBloc * k, true);
+    const QFont fixe = Police(kFamilleFixe, g.pFixe * k);
     pile.Texte(QStringLiteral("Effectifs de la Journée"), titre, TAlignement::Centre);
     pile.Espace(1 * s);
     pile.Texte(EnteteEffectifs() + QLatin1Char('\n') + bloc.effectifs.join(QLatin1Char('\n')),
@@ -301,10 +303,27 @@ void BlocDroit(TEtatFeuille& st, TBande& b, const TGeometrieFeuille& g, const TB
     pile.Texte(QStringLiteral("Valeur des sorties de la journée / Moyenne des personnes nourries"),
                texte, TAlignement::Centre);
     pile.Texte(LigneDepense(bloc), gras, TAlignement::Centre);
+}
+
+void BlocDroit(TEtatFeuille& st, TBande& b, const TGeometrieFeuille& g, const TBlocJournee& bloc,
+               double x, double largeur, double hauteur) {
+    // A day with long menus or many hospitalised persons gets a smaller block rather than one
+    // that runs past the foot of the page.
+    double k = 1;
+    for (;;) {
+        TPile mesure(nullptr, x, 0, largeur);
+        EmpilerBloc(mesure, g, bloc, k);
+        if (mesure.Y() + 2 * g.s <= hauteur || k < 0.3) {
+            break;
+        }
+        k *= 0.93;
+    }
+    TPile pile(b, x, 0, largeur);
+    EmpilerBloc(pile, g, bloc, k);
     st.bloc = pile.Controles();
     // A frame around the block.
-    auto& cadre = b.Ajouter<TForme>(QRectF(x - 1.5 * s, -1 * s, largeur + 3 * s, pile.Y() + 2 * s),
-                                    TForme::Rectangle);
+    auto& cadre = b.Ajouter<TForme>(
+        QRectF(x - 1.5 * g.s, -1 * g.s, largeur + 3 * g.s, pile.Y() + 2 * g.s), TForme::Rectangle);
     cadre.epaisseurMm = 0.3;
     st.bloc.push_back(&cadre);
 }
@@ -381,7 +400,7 @@ std::unique_ptr<TEtat> FeuilleConsommation(std::deque<TLigneFeuille> lignes,
             (*ligne)[size_t(c)] = &lib;
         }
     }
-    BlocDroit(*st, b, g, bloc, lTable + 3 * g.s, largeur - lTable - 4.5 * g.s);
+    BlocDroit(*st, b, g, bloc, lTable + 3 * g.s, largeur - lTable - 4.5 * g.s, hauteur);
 
     e->BesoinDonnees = [st](TEtat&) { return st->page == 0 || st->feuille.RestentLignes(); };
     b.AvantImpression = [st, g, h](TBande&, bool&) {
