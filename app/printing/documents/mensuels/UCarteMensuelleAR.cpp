@@ -30,6 +30,12 @@ constexpr TColonne kColonnes[] = {{"date", 251, 26},     {"pdej_e", 233, 18},  {
                                   {"cout_jour", 38, 37}, {"cout_repas", 0, 38}};
 constexpr int kNbColonnes = int(std::size(kColonnes));
 
+// "heading (n)": the number and its brackets isolated left to right, so that the brackets
+// keep their shape inside the Arabic text.
+QString Numero(const QString& titre, int n) {
+    return titre + QStringLiteral(" \u2066(") + QString::number(n) + QStringLiteral(")\u2069");
+}
+
 QRectF Cadre(const TColonne& c, double y, double h) {
     return {c.x, y, c.largeur, h};
 }
@@ -57,18 +63,18 @@ QVariantList Cellules(const QString& premiere, const TDepenseJour& j) {
 }
 
 void EnTete(TEtat& etat, const QDate& journee, const TIdentiteOrganisme& id) {
-    TBande& page = etat.AjouterBande(TTypeBande::EnTetePage, 26);
+    TBande& page = etat.AjouterBande(TTypeBande::EnTetePage, 25);
     LibelleAR(page, {0, 0, kLargeur, 6}, QStringLiteral("الجمهورية الجزائرية الديمقراطية الشعبية"),
               TAlignement::Centre)
         .police = PoliceArabe(11, true);
     TLibelle* lignes[3];
     for (int i = 0; i < 3; ++i) {
-        lignes[i] = &LibelleAR(page, {kLargeur - 150, 6 + 4.8 * i, 150, 4.8}, {});
+        lignes[i] = &LibelleAR(page, {kLargeur - 150, 6 + 4.6 * i, 150, 4.6}, {});
         lignes[i]->police = PoliceArabe(9, i == 2);
     }
     EnTeteOrganisme(lignes[0], lignes[1], lignes[2], QStringLiteral("AR"));
     // The supervising office's line belongs to the residences only.
-    LibelleAR(page, {kLargeur - 150, 6 + 4.8 * 3, 150, 4.8},
+    LibelleAR(page, {kLargeur - 150, 6 + 4.6 * 3, 150, 4.6},
               id.categorie == QLatin1String("5") ? id.ligneTutelleAR : QString())
         .police = PoliceArabe(9);
 
@@ -96,15 +102,15 @@ void EnTete(TEtat& etat, const QDate& journee, const TIdentiteOrganisme& id) {
         entete(Cadre(e, 6, 7), QStringLiteral("طلبة"));
         entete(Cadre(o, 6, 7), QStringLiteral("عمــال"));
     }
-    entete(Cadre(kColonnes[7], 0, 13), QStringLiteral("المعدل (4)"));
-    entete(Cadre(kColonnes[8], 0, 13), QStringLiteral("المصاريف (5)"));
-    entete(Cadre(kColonnes[9], 0, 13), QStringLiteral("تكلفة اليوم الغذائي (6)"));
-    entete(Cadre(kColonnes[10], 0, 13), QStringLiteral("تكلفة الوجبة (7)"));
+    entete(Cadre(kColonnes[7], 0, 13), Numero(QStringLiteral("المعدل"), 4));
+    entete(Cadre(kColonnes[8], 0, 13), Numero(QStringLiteral("المصاريف"), 5));
+    entete(Cadre(kColonnes[9], 0, 13), Numero(QStringLiteral("تكلفة اليوم الغذائي"), 6));
+    entete(Cadre(kColonnes[10], 0, 13), Numero(QStringLiteral("تكلفة الوجبة"), 7));
 }
 
 void Signatures(TEtat& etat, const TIdentiteOrganisme& id) {
     TBande& resume = *etat.Bandes().back();
-    TBande& bloc = etat.AjouterEnfant(resume, 14);
+    TBande& bloc = etat.AjouterEnfant(resume, 13);
     QStringList textes;
     if (id.categorie == QLatin1String("5")) {
         textes = {QStringLiteral("إمضــاء رئيـس مصلحــة الإطعـــام"),
@@ -156,9 +162,9 @@ bool CarteMensuelleAR(const QDate& journee, TContexteDocument& ctx) {
     etat.source = &source;
     EnTete(etat, journee, id);
 
-    TBande& detail = etat.AjouterBande(TTypeBande::Detail, 4.1);
+    TBande& detail = etat.AjouterBande(TTypeBande::Detail, 3.8);
     for (int i = 0; i < kNbColonnes; ++i) {
-        auto& c = detail.Ajouter<TChampDonnees>(Cadre(kColonnes[i], 0, 4.1),
+        auto& c = detail.Ajouter<TChampDonnees>(Cadre(kColonnes[i], 0, 3.8),
                                                 QString::fromLatin1(kColonnes[i].champ));
         c.alignement = TAlignement::Centre;
         c.bordures = BordTous;

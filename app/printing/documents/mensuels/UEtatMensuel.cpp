@@ -93,7 +93,7 @@ void TableDesJours(TEtat& etat, const TDepense_Mensuelle& mois) {
         auto& c = detail.Ajouter<TChampDonnees>(Cadre(kColonnes[i], 0, 4),
                                                 QString::fromLatin1(kColonnes[i].champ));
         c.alignement = i == 0 ? TAlignement::Centre : TAlignement::Droite;
-        c.bordures = BordTous;
+        Cellule(detail, c);
         c.police = Police(8);
     }
     // The three total lines under the table.
@@ -107,7 +107,8 @@ void TableDesJours(TEtat& etat, const TDepense_Mensuelle& mois) {
         const QVariantList cellules = Cellules(titre, *jour);
         for (int i = 0; i < 8; ++i) {
             auto& l = Libelle(totaux, Cadre(kColonnes[i], y, 4.6), cellules[i].toString(),
-                              i == 0 ? TAlignement::Gauche : TAlignement::Droite, BordTous);
+                              i == 0 ? TAlignement::Gauche : TAlignement::Droite);
+            Cellule(totaux, l);
             l.police = Police(8, true);
         }
         y += 4.6;
@@ -136,11 +137,11 @@ void PersonnesEtBudget(TEtat& etat, const TDepense_Mensuelle& mois,
     }
     const TTableauPersonnes tableau =
         TableauPersonnesNourries(categories, fdb && fdb->organisme == 1);
-    auto& noms = bloc.Ajouter<TMemo>(QRectF(0, 14, 100, 100));
+    auto& noms = bloc.Ajouter<TMemo>(QRectF(0, 14, 75, 100));
     noms.lignes = tableau.noms;
     noms.retourLigne = false;
     noms.police = PoliceFixe(9);
-    auto& effectifs = bloc.Ajouter<TMemo>(QRectF(100, 14, 22, 100));
+    auto& effectifs = bloc.Ajouter<TMemo>(QRectF(72, 14, 22, 100));
     effectifs.lignes = tableau.effectifs;
     effectifs.retourLigne = false;
     effectifs.alignement = TAlignement::Droite;

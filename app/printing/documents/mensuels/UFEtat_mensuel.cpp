@@ -28,6 +28,13 @@ TFEtat_mensuel::TFEtat_mensuel(QWidget* parent)
     ui->setupUi(this);
     QFont gras = ui->LVerification->font();
     gras.setBold(true);
+    // The computed figures look like what they are: read-only.
+    for (QLineEdit* calcule : {ui->EPrixRevient, ui->ECreditOuvert, ui->ETotal}) {
+        QPalette p = calcule->palette();
+        p.setColor(QPalette::Base, p.color(QPalette::Window));
+        calcule->setPalette(p);
+        calcule->setFont(gras);
+    }
     for (QWidget* w : {static_cast<QWidget*>(ui->LVerification), static_cast<QWidget*>(ui->LTotal),
                        static_cast<QWidget*>(ui->LTotalDepense)}) {
         w->setFont(gras);

@@ -42,6 +42,14 @@ TLibelle& LibelleAR(TBande& bande, const QRectF& cadre, const QString& texte,
     return l;
 }
 
+void Cellule(TBande& bande, TControle& controle) {
+    constexpr double kMarge = 1;
+    auto& cadre = bande.Ajouter<TForme>(controle.cadre, TForme::Rectangle);
+    cadre.epaisseurMm = controle.epaisseurBordureMm;
+    controle.bordures = BordAucun;
+    controle.cadre.adjust(kMarge, 0, -kMarge, 0);
+}
+
 QString MoisMajuscules(const QDate& jour) {
     return NomMoisLong(jour.month()).toUpper();
 }

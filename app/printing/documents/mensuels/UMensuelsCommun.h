@@ -27,6 +27,10 @@ TLibelle& Libelle(TBande& bande, const QRectF& cadre, const QString& texte,
 TLibelle& LibelleAR(TBande& bande, const QRectF& cadre, const QString& texte,
                     TAlignement alignement = TAlignement::Droite, int bordures = BordAucun);
 
+// A framed cell of `bande`: the frame is drawn around the control's place and the text kept
+// a little inside it.
+void Cellule(TBande& bande, TControle& controle);
+
 // "FÉVRIER": the month's long name in upper case.
 QString MoisMajuscules(const QDate& jour);
 // "Mois de FÉVRIER - 2024".
