@@ -170,8 +170,10 @@ TEST(FicheFournisseur, HeaderAndEmptyTableWithoutPurchasesNothingWithoutSupplier
 // Names with quotes, "%" and Arabic go through every supplier document unchanged.
 TEST(DocumentsFournisseurs, NamesWithQuotesPercentAndArabic) {
     FichierFournisseurs f;
-    const QString nom = QStringLiteral("L'EPI D'OR %1 100% مؤسسة النور");
-    const QString adresse = QStringLiteral("2 RUE 'X' %2; DROP TABLE stock");
+    // As long as the columns allow: the lines grow rather than cut or overlap.
+    const QString nom =
+        QStringLiteral("L'EPI D'OR %1 100% مؤسسة النور للتجارة والتوزيع SARL ALIMENTATION");
+    const QString adresse = QStringLiteral("2 RUE 'X' %2; DROP TABLE stock; CITE 1200 LOGTS BT");
     f.fournisseur(1, nom, adresse);
     f.article(1, QStringLiteral("PATE D'ARACHIDE %s"));
     f.facture(1, 1, Le(3, 4), Le(1, 3), Le(31, 3));
@@ -196,6 +198,7 @@ TEST(DocumentsFournisseurs, NamesWithQuotesPercentAndArabic) {
     };
     for (const Cas& c : cas) {
         ASSERT_TRUE(f.produire(c.fonction, c.p)) << c.document;
+        f.garder(QStringLiteral("noms-") + QString::fromLatin1(c.document));
         const QString texte = f.texte().simplified();
         const bool parNom = std::string(c.document) != "stock";
         if (parNom) {

@@ -137,7 +137,8 @@ TEST(FactureAchat, PrintedFiguresEqualTheRowsOfADemoYear) {
                 lues += QString(m.captured(1)).remove(u' ').toDouble();
             }
         }
-        EXPECT_EQ(lignes, nombre) << code << "/" << numero << "\n" << f.lignes().join(u'\n').toStdString();
+        EXPECT_EQ(lignes, nombre) << code << "/" << numero << "\n"
+                                  << f.lignes().join(u'\n').toStdString();
         EXPECT_NEAR(lues, somme, 0.005 * nombre + 1e-6);
     }
     EXPECT_GT(vues, 0);

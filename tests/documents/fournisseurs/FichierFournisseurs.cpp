@@ -142,6 +142,16 @@ QStringList FichierFournisseurs::lignes() const {
     return resultat;
 }
 
+void FichierFournisseurs::garder(const QString& nom) const {
+    const QString dossier = qEnvironmentVariable("QORDA_APERCU_FOURNISSEURS");
+    if (!dossier.isEmpty()) {
+        QDir().mkpath(dossier);
+        const QString cible = QDir(dossier).filePath(nom + QStringLiteral(".pdf"));
+        QFile::remove(cible);
+        QFile::copy(m_pdf, cible);
+    }
+}
+
 QStringList FichierFournisseurs::lignesAvec(const QString& mot) const {
     return lignes().filter(mot);
 }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <ostream>
 
 namespace qtest {
 
@@ -49,6 +50,9 @@ public:
     QString texte(int page = 0) const;
     // The printed lines of every page as laid out (pdftotext -layout), blanks squeezed to one.
     QStringList lignes() const;
+    // Keeps a copy of the last PDF as `nom`.pdf in the folder named by QORDA_APERCU_FOURNISSEURS,
+    // when it is set, for looking at the pages.
+    void garder(const QString& nom) const;
     // The lines holding `mot`.
     QStringList lignesAvec(const QString& mot) const;
 
@@ -72,3 +76,8 @@ inline const QString kVille = QStringLiteral("Médéa");
 inline const QString kLigneEtablissement = QStringLiteral("Lycée El Feth W. Médéa");
 
 } // namespace qtest
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}

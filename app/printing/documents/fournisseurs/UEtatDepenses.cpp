@@ -36,10 +36,10 @@ bool EtatDepenses(const TParametresEdition& p, TContexteDocument& ctx) {
     if (q.IsEmpty()) {
         return false;
     }
-    TSourceTable lignes(
-        {QStringLiteral("code_four"), QStringLiteral("nom"), QStringLiteral("montant")});
+    TSourceTable lignes({QStringLiteral("ord"), QStringLiteral("code_four"), QStringLiteral("nom"),
+                         QStringLiteral("montant")});
     for (q.First(); !q.Eof(); q.Next()) {
-        lignes.AjouterLigne({Texte(q, QStringLiteral("code_four")),
+        lignes.AjouterLigne({q.CurrentRow() + 1, Texte(q, QStringLiteral("code_four")),
                              Texte(q, QStringLiteral("nom_prenom")) + QStringLiteral(" / ") +
                                  Texte(q, QStringLiteral("adresse")),
                              Nombre(q, QStringLiteral("montant"))});
@@ -58,9 +58,7 @@ bool EtatDepenses(const TParametresEdition& p, TContexteDocument& ctx) {
     Gras(colonnes, {150, 0, 40, 8}, QStringLiteral("Montant"), 8.5, TAlignement::Centre, BordTous);
 
     TBande& detail = etat.AjouterBande(TTypeBande::Detail, 6);
-    auto& ord = detail.Ajouter<TDonneeSysteme>(QRectF(0, 0, 14, 6), TDonneeSysteme::NumeroLigne);
-    ord.alignement = TAlignement::Centre;
-    ord.bordures = BordTous;
+    Cellule(detail, {0, 0, 14, 6}, QStringLiteral("ord"), {}, TAlignement::Centre);
     Cellule(detail, {14, 0, 18, 6}, QStringLiteral("code_four"), {}, TAlignement::Centre);
     Cellule(detail, {32, 0, 118, 6}, QStringLiteral("nom"));
     Cellule(detail, {150, 0, 40, 6}, QStringLiteral("montant"), kMasqueGroupe, TAlignement::Droite);
@@ -68,10 +66,10 @@ bool EtatDepenses(const TParametresEdition& p, TContexteDocument& ctx) {
     TBande& resume = etat.AjouterBande(TTypeBande::Resume, 12);
     Gras(resume, {32, 2, 118, 7}, QStringLiteral("T O T A L  ..................."), 10,
          TAlignement::Droite);
-    auto& total = resume.Ajouter<TExpression>(QRectF(150, 2, 40, 7), QStringLiteral("sum(montant)"),
-                                              kMasqueGroupe);
+    Cadre(resume, {150, 2, 40, 7});
+    auto& total = resume.Ajouter<TExpression>(Interieur({150, 2, 40, 7}),
+                                              QStringLiteral("sum(montant)"), kMasqueGroupe);
     total.alignement = TAlignement::Droite;
-    total.bordures = BordTous;
     QFont gras(QStringLiteral("DejaVu Sans"), 10);
     gras.setBold(true);
     total.police = gras;

@@ -69,7 +69,8 @@ double LireLignes(TQuery& q, TSourceTable& lignes) {
 
 void Titre(TEtat& etat, const TEnTeteFacture& e, const QDate& faitLe) {
     TBande& b = etat.AjouterBande(TTypeBande::Titre, 86);
-    Gras(b, {0, 0, 130, 9}, e.nom, 15);
+    // A long name goes on to a second line.
+    Gras(b, {0, 0, 130, 11.5}, e.nom, 13).retourLigne = true;
     Libelle(b, {130, 1, 60, 6}, QStringLiteral("Date : ") + TexteJour(faitLe), TAlignement::Droite);
     const QStringList etiquettes = {QStringLiteral("N° R/C :"), QStringLiteral("N°IDEN FISCAL :"),
                                     QStringLiteral("RIB/RIP :"), QStringLiteral("ADRESSE :"),
@@ -128,8 +129,9 @@ void Resume(TEtat& etat, double total) {
     TBande& b = etat.AjouterBande(TTypeBande::Resume, 62);
     Gras(b, {60, 2, 100, 8}, QStringLiteral("T O T A L  ..................."), 10,
          TAlignement::Droite);
-    Gras(b, {160, 2, 30, 8}, FormaterMasque(total, kMasqueGroupe), 10, TAlignement::Droite,
-         BordTous);
+    Cadre(b, {160, 2, 30, 8});
+    Gras(b, Interieur({160, 2, 30, 8}), FormaterMasque(total, kMasqueGroupe), 10,
+         TAlignement::Droite);
     Libelle(b, {0, 16, kLargeur, 6},
             QStringLiteral(" Arrêtée la présente facture à la somme de :"));
     TLibelle& lettres =

@@ -78,13 +78,13 @@ void Titre(TEtat& etat, const TFournisseur& f, const QDate& du, const QDate& au)
         Arabe(b, {217, y, 60, 6}, arabe);
         y += 6.5;
     }
-    // The period is written over the dots of the form's line.
-    Gras(b, {55, 51, 45, 5}, TexteJour(du), 10, TAlignement::Centre);
-    Gras(b, {148, 51, 45, 5}, TexteJour(au), 10, TAlignement::Centre);
+    // The period is written over the dots of the form's line (a fixed-pitch font, so that the
+    // dots stand where the dates are put).
+    Gras(b, {88.3, 51, 45, 5}, TexteJour(du), 10, TAlignement::Centre);
+    Gras(b, {160.2, 51, 45, 5}, TexteJour(au), 10, TAlignement::Centre);
     Libelle(
-        b, {20, 55, 220, 6},
-        QStringLiteral("PERIODE DU ..........................   AU  .........................."),
-        TAlignement::Centre)
+        b, {62, 55, 200, 6},
+        QStringLiteral("PERIODE DU ..........................   AU  .........................."))
         .police = QFont(QStringLiteral("DejaVu Sans Mono"), 10);
 }
 

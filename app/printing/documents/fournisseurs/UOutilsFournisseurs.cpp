@@ -103,6 +103,10 @@ TLibelle& Gras(TBande& b, QRectF cadre, const QString& texte, double points, TAl
     return l;
 }
 
+void Cadre(TBande& b, QRectF cadre) {
+    Libelle(b, cadre, {}, TAlignement::Gauche, BordTous);
+}
+
 QString TCellule::TexteBrut(const TContexteImpression& ctx) {
     const QVariant v = ctx.lire ? ctx.lire(champ) : QVariant();
     if (!v.isValid() || v.isNull()) {

@@ -58,6 +58,12 @@ TLibelle& Libelle(TBande& b, QRectF cadre, const QString& texte,
 // The same in bold at `points`.
 TLibelle& Gras(TBande& b, QRectF cadre, const QString& texte, double points,
                TAlignement a = TAlignement::Gauche, int bordures = BordAucun);
+// A frame drawn alone, for a figure placed inside it off the border (Interieur).
+void Cadre(TBande& b, QRectF cadre);
+inline QRectF Interieur(QRectF cadre) {
+    return cadre.adjusted(1.2, 0, -1.2, 0);
+}
+
 // A field of the rows in a framed cell: numbers through the mask, days as dd/mm/yyyy. A long
 // text goes on to further lines, and every cell of the line grows with it, frames included.
 class TCellule final : public TMemo {

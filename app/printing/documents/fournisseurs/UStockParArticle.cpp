@@ -28,10 +28,11 @@ QString Selection(bool unArticle, const QDate& du, const QDate& au) {
                           " ORDER BY x.code_art,x.date_op, x.e_pu, x.s_pu");
 }
 
-const QStringList kColonnes = {
-    QStringLiteral("code_art"),   QStringLiteral("article"), QStringLiteral("date_op"),
-    QStringLiteral("e_quantite"), QStringLiteral("e_pu"),    QStringLiteral("e_valeur"),
-    QStringLiteral("s_quantite"), QStringLiteral("s_pu"),    QStringLiteral("s_valeur")};
+const QStringList kColonnes = {QStringLiteral("ord"),        QStringLiteral("code_art"),
+                               QStringLiteral("article"),    QStringLiteral("date_op"),
+                               QStringLiteral("e_quantite"), QStringLiteral("e_pu"),
+                               QStringLiteral("e_valeur"),   QStringLiteral("s_quantite"),
+                               QStringLiteral("s_pu"),       QStringLiteral("s_valeur")};
 
 // Where each figure of a line stands: from, width.
 struct TColonne {
@@ -72,11 +73,11 @@ void Groupe(TEtat& etat) {
             Libelle(pied, {c.x, 0, c.largeur, 6}, {}, TAlignement::Droite, BordTous);
             continue;
         }
+        Cadre(pied, {c.x, 0, c.largeur, 6});
         auto& somme =
-            pied.Ajouter<TExpression>(QRectF(c.x, 0, c.largeur, 6),
+            pied.Ajouter<TExpression>(Interieur({c.x, 0, c.largeur, 6}),
                                       QStringLiteral("sum(QPrint.") + champ + u')', kMasqueGroupe);
         somme.alignement = TAlignement::Droite;
-        somme.bordures = BordTous;
         somme.police = gras;
         // Each article's totals start again from 0.
         somme.reinitialiserApresImpression = true;
@@ -86,9 +87,7 @@ void Groupe(TEtat& etat) {
 
 void Lignes(TEtat& etat) {
     TBande& b = etat.AjouterBande(TTypeBande::Detail, 5.5);
-    auto& ord = b.Ajouter<TDonneeSysteme>(QRectF(0, 0, 12, 5.5), TDonneeSysteme::NumeroLigne);
-    ord.alignement = TAlignement::Centre;
-    ord.bordures = BordTous;
+    Cellule(b, {0, 0, 12, 5.5}, QStringLiteral("ord"), {}, TAlignement::Centre);
     Cellule(b, {12, 0, 20, 5.5}, QStringLiteral("date_op"), {}, TAlignement::Centre);
     for (const TColonne& c : kChiffres) {
         Cellule(b, {c.x, 0, c.largeur, 5.5}, QString::fromLatin1(c.champ), kMasqueLignes,
@@ -115,7 +114,7 @@ bool StockParArticle(const TParametresEdition& p, TContexteDocument& ctx) {
     TSourceTable lignes(kColonnes);
     for (q.First(); !q.Eof(); q.Next()) {
         lignes.AjouterLigne(
-            {Nombre(q, QStringLiteral("code_art")).toInt(),
+            {q.CurrentRow() + 1, Nombre(q, QStringLiteral("code_art")).toInt(),
              QStringLiteral("Article : ") + Texte(q, QStringLiteral("code_art")) +
                  QStringLiteral(" - ") + Texte(q, QStringLiteral("designation")),
              Jour(q, QStringLiteral("date_op")), Nombre(q, QStringLiteral("e_quantite")),
