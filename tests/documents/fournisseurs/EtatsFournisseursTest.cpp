@@ -1,4 +1,5 @@
 #include "FichierFournisseurs.h"
+#include "UContextesDocument.h"
 #include "fournisseurs/UDocumentsFournisseurs.h"
 
 #include <QRegularExpression>
@@ -165,6 +166,57 @@ TEST(FicheFournisseur, HeaderAndEmptyTableWithoutPurchasesNothingWithoutSupplier
     for (int code : {0, 9}) {
         EXPECT_FALSE(f.produire(FicheFournisseur, Periode(Le(1, 3), Le(31, 3), 0, code))) << code;
     }
+}
+
+namespace {
+
+// The program's side: messages may be shown; the reports handed over are counted.
+class TContexteInteractif final : public TContexteDocument {
+public:
+    explicit TContexteInteractif(const TListeDenrees& liste) : m_liste(liste) {}
+    const TListeDenrees& Liste() const override { return m_liste; }
+    bool Montrer(TEtat&) override {
+        ++montres;
+        return true;
+    }
+    bool Interactif() const override { return true; }
+    QWidget* Parent() const override { return nullptr; }
+    std::unique_ptr<IProgressionDocument> Progression() override {
+        return std::make_unique<TProgressionMuette>();
+    }
+    QString FichierSortie() const override { return {}; }
+    int montres = 0;
+
+private:
+    const TListeDenrees& m_liste;
+};
+
+} // namespace
+
+// Only the card says why its selection failed; the other documents stay silent.
+TEST(FicheFournisseur, FailedSelectionShowsTheEngineText) {
+    FichierFournisseurs f;
+    f.fournisseur(1, QStringLiteral("SARL EL BARAKA"), QStringLiteral("BLIDA"));
+    f.facture(1, 1, Le(3, 4), Le(1, 3), Le(31, 3));
+    f.sql(QStringLiteral("drop table articles"));
+    TContexteInteractif ctx(f.liste());
+    EXPECT_FALSE(FactureAchat(
+        [] {
+            TParametresEdition p;
+            p.code_four = 1;
+            p.num_facture = 1;
+            return p;
+        }(),
+        ctx));
+    EXPECT_FALSE(StockParArticle(Periode(Le(1, 3), Le(31, 3)), ctx));
+    EXPECT_TRUE(f.dialogues().asked().isEmpty()) << f.dialogues().transcript().toStdString();
+
+    f.dialogues().answer(QMessageBox::Ok);
+    EXPECT_FALSE(FicheFournisseur(Periode(Le(1, 3), Le(31, 3), 0, 1), ctx));
+    ASSERT_EQ(f.dialogues().asked().size(), 1);
+    EXPECT_TRUE(f.dialogues().asked()[0].text.contains(QStringLiteral("articles")))
+        << f.dialogues().asked()[0].text.toStdString();
+    EXPECT_EQ(ctx.montres, 0);
 }
 
 // Names with quotes, "%" and Arabic go through every supplier document unchanged.

@@ -26,6 +26,7 @@ public:
 
     Tfdb& module() { return *m_module; }
     ScriptedDialogs& dialogues() { return m_dialogues; }
+    const TListeDenrees& liste() const { return *m_liste; }
 
     void sql(const QString& statement, const QVariantList& params = {});
     // The first column of the first row (invalid when none).

@@ -31,6 +31,7 @@ TEnTeteFacture LireEnTete(const TQuery& q, const QDate& faitLe) {
     e.numero = Nombre(q, QStringLiteral("num_facture")).toInt();
     e.date = Jour(q, QStringLiteral("date_facture"));
     if (!e.date.isValid()) {
+        // Neither date readable: the number goes with the management year.
         e.date = faitLe;
     }
     return e;
@@ -85,7 +86,7 @@ void Titre(TEtat& etat, const TEnTeteFacture& e, const QDate& faitLe) {
     }
     Gras(b, {45, 48, 100, 10},
          QStringLiteral("FACTURE  N° ") + QString::number(e.numero) + u'/' +
-             QString::number(e.date.year()),
+             QString::number(e.date.isValid() ? e.date.year() : fdb->gestion),
          16, TAlignement::Centre, BordTous);
     Gras(b, {0, 63, 16, 7}, QStringLiteral("Doit"), 12);
     TLibelle& etablissement = Gras(b, {16, 63, kLargeur - 16, 7}, {}, 11);
