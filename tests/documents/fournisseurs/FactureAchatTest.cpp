@@ -90,6 +90,14 @@ TEST(FactureAchat, TotalInFiguresAndWordsWithTheSupplierAndTheEstablishment) {
     const int dernier =
         int(lignes.indexOf(QRegularExpression(QStringLiteral(".*RIZ 2.00 25.00 50.00"))));
     EXPECT_TRUE(riz >= 0 && riz < huile && huile < dernier) << lignes.join('\n').toStdString();
+
+    // Without a readable invoice date the number goes with the year of the "Fait le" date.
+    f.sql(QStringLiteral("update factures set date_facture=NULL"));
+    TParametresEdition p = Facture(1, 3);
+    p.fait_le = QDate(2010, 1, 5);
+    ASSERT_TRUE(f.produire(FactureAchat, p));
+    EXPECT_EQ(f.lignesAvec(QStringLiteral("FACTURE N° 3/")),
+              QStringList{QStringLiteral("FACTURE N° 3/2010")});
 }
 
 TEST(FactureAchat, PrintedFiguresEqualTheRowsOfADemoYear) {
