@@ -5,13 +5,13 @@
 // Each family registers its documents with one function; only the families built into this
 // tree are called.
 #ifdef QORDA_DOCUMENTS_JOURNEE
-void EnregistrerDocumentsJournee(TCatalogueDocuments& catalogue);
+#include "journee/UDocumentsJournee.h"
 #endif
 #ifdef QORDA_DOCUMENTS_MENSUELS
-void EnregistrerDocumentsMensuels(TCatalogueDocuments& catalogue);
+#include "mensuels/UDocumentsMensuels.h"
 #endif
 #ifdef QORDA_DOCUMENTS_FOURNISSEURS
-void EnregistrerDocumentsFournisseurs(TCatalogueDocuments& catalogue);
+#include "fournisseurs/UDocumentsFournisseurs.h"
 #endif
 #ifdef QORDA_DOCUMENTS_BUREAUTIQUE
 void EnregistrerDocumentsBureautique(TCatalogueDocuments& catalogue);

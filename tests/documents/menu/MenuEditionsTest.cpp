@@ -7,6 +7,7 @@
 #include "UDocument.h"
 #include "UListeDenrees.h"
 #include "UMenuEditions.h"
+#include "URemplirCatalogue.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -415,6 +416,49 @@ TEST_F(MenuEditionsTest, FailingDocumentBringsTheButtonsBack) {
         }
     });
     EXPECT_TRUE(actifsPendant.isEmpty()) << actifsPendant.join(' ').toStdString();
+}
+
+TEST_F(MenuEditionsTest, ProgramDocumentsReachThePreviewFromTheMenu) {
+    f.article(1, QStringLiteral("RIZ"), 10, 2);
+    f.mouvement(1, 1, 10, J(2, 3), 5, 3);
+    f.mouvement(2, 1, 22, J(4, 3), 4, 2);
+    liste = std::make_unique<TListeDenrees>(nullptr, J(4, 3));
+    TCatalogueDocuments programme;
+    RemplirCatalogue(programme);
+    struct Cas {
+        const char* titre;
+        bool page;
+    } cas[] = {{"Stock", false},
+               {"Feuille de Cons. Journal.Global (A3)", false},
+               {"Feuille de Crédence (Magasin/Cuisine)", true},
+               {"Etat des Dépenses Mensuelles", true}};
+    QStringList apercus;
+    f.dialogues().answerForm([&](QDialog& d) {
+        d.show();
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(c.titre);
+            f.dialogues().answerForm([&apercus](QDialog& apercu) {
+                apercus << apercu.windowTitle();
+                return int(QDialog::Rejected);
+            });
+            const int avant = int(apercus.size());
+            choisir(d, QString::fromUtf8(c.titre));
+            if (c.page) {
+                QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
+                QTest::mouseClick(w<QPushButton>(d, "BPrecedent"), Qt::LeftButton);
+            }
+            EXPECT_EQ(apercus.size(), avant + 1) << f.dialogues().transcript().toStdString();
+        }
+        return int(QDialog::Rejected);
+    });
+    TServicesEditions s;
+    s.catalogue = &programme;
+    s.liste = liste.get();
+    MenuEditions(0, s);
+    EXPECT_TRUE(f.dialogues().scriptDone()) << f.dialogues().transcript().toStdString();
+    for (const QString& t : apercus) {
+        EXPECT_TRUE(t.startsWith(QStringLiteral("Prévisualisation ["))) << t.toStdString();
+    }
 }
 
 TEST(CorvantaPrint, ArabicListReadsRightToLeft) {
