@@ -75,3 +75,29 @@ TEST(PrintCli, RefusedRequestsSayWhyOnOneLine) {
         EXPECT_FALSE(QFile::exists(pdf));
     }
 }
+
+TEST(PrintCli, ProgramDocumentsComeOutAsPdf) {
+    FichierGestion f;
+    f.article(1, QStringLiteral("RIZ"), 10, 2);
+    f.mouvement(1, 1, 10, qtest::J(2, 3), 5, 3);
+    const QString fichier = f.chemin();
+    f.fermer();
+    QTemporaryDir dir;
+    struct Cas {
+        const char* type;
+        const char* titre;
+    } cas[] = {{"1", "STOCK DU MAGASIN"}, {"4", "FEUILLE DE CONSOMMATION JOURNALIERE"}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.type);
+        const QString pdf = dir.filePath(QStringLiteral("t%1.pdf").arg(c.type));
+        const Resultat r = imprimer({fichier, c.type, "--journee", "02/03/2009", "--pdf", pdf});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith((pdf + ": 1 page").toUtf8())) << r.out.toStdString();
+        QProcess texte;
+        texte.start("pdftotext", {pdf, "-"});
+        ASSERT_TRUE(texte.waitForFinished(30000));
+        const QString t = QString::fromUtf8(texte.readAllStandardOutput());
+        EXPECT_TRUE(t.contains(QString::fromUtf8(c.titre))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("RIZ"))) << t.toStdString();
+    }
+}

@@ -93,6 +93,7 @@ TFPRNMENU::TFPRNMENU(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     for (QWidget* c : champs()) {
         c->installEventFilter(this);
     }
+    connect(ui->LBModele, &QListWidget::itemDoubleClicked, this, &TFPRNMENU::ModeleChoisi);
     for (QLineEdit* e : {ui->ECode_art, ui->ECode_four, ui->ENum_facture, ui->EJournee,
                          ui->EPeriode_du, ui->EPeriode_au, ui->EFaitle}) {
         // Data-entry boxes force upper case.

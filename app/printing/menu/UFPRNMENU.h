@@ -49,6 +49,10 @@ public:
     // The fields that are shown and enabled, top to bottom.
     QList<QWidget*> ChampsActifs() const;
 
+signals:
+    // A double click on a line of the model list: print with that model.
+    void ModeleChoisi();
+
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 

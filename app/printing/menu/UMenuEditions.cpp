@@ -67,6 +67,8 @@ void MenuEditions(int type, const TServicesEditions& services, int langue) {
         services.catalogue->Lancer(doc.type, ParametresEdition(), ctx);
     };
     TCorvanta_Print menu(surPanneau, surImpression, services.parent);
+    QObject::connect(&parametres, &TFPRNMENU::ModeleChoisi, &menu.Forme(),
+                     &TFCORVANTA_PRNMENU::Imprimer);
     const bool cantine = fdb && fdb->organisme == 4;
     for (const TEntree& e : kEntrees) {
         if (e.cantine && !cantine) {

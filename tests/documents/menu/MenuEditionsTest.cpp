@@ -316,10 +316,15 @@ TEST_F(MenuEditionsTest, DefaultsOfThePage) {
         EXPECT_EQ(m->currentRow(), 0);
         m->setCurrentRow(2);
         QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
+        // A double click on a model prints with it.
+        const QPoint centre = m->visualItemRect(m->item(1)).center();
+        QTest::mouseClick(m->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(m->viewport(), Qt::LeftButton, {}, centre);
     });
-    ASSERT_EQ(appels.size(), 2u);
+    ASSERT_EQ(appels.size(), 3u);
     EXPECT_EQ(appels[0].p.modele, -1);
     EXPECT_EQ(appels[1].p.modele, 2);
+    EXPECT_EQ(appels[2].p.modele, 1);
     EXPECT_EQ(appels[1].p.periode_du, J(1, 3));
     EXPECT_EQ(appels[1].p.periode_au, J(7, 3));
 }
