@@ -466,6 +466,40 @@ TEST_F(MenuEditionsTest, ProgramDocumentsReachThePreviewFromTheMenu) {
     }
 }
 
+// The user's "Annuler" in the progress window: the document stops and no preview comes.
+TEST_F(MenuEditionsTest, CancelledDocumentShowsNothing) {
+    class Annulee final : public IProgressionDocument {
+    public:
+        explicit Annulee(int& demandes) : m_demandes(demandes) {}
+        void Init(int, const QString&) override {}
+        void Avancer(int) override {}
+        bool Annule() const override { return ++m_demandes > 0; }
+
+    private:
+        int& m_demandes;
+    };
+    f.article(1, QStringLiteral("RIZ"), 10, 2);
+    liste = std::make_unique<TListeDenrees>(nullptr, J(4, 3));
+    TCatalogueDocuments programme;
+    RemplirCatalogue(programme);
+    int demandes = 0;
+    f.dialogues().answerForm([](QDialog& d) {
+        d.show();
+        choisir(d, QStringLiteral("Stock"));
+        choisir(d, QStringLiteral("Feuille de Cons. Journal.Global (A4)"));
+        return int(QDialog::Rejected);
+    });
+    TServicesEditions s;
+    s.catalogue = &programme;
+    s.liste = liste.get();
+    s.progression = [&demandes] { return std::make_unique<Annulee>(demandes); };
+    MenuEditions(0, s);
+    // Only the menu was shown: no preview form was asked for.
+    EXPECT_TRUE(f.dialogues().scriptDone());
+    EXPECT_EQ(f.dialogues().asked().size(), 1) << f.dialogues().transcript().toStdString();
+    EXPECT_GE(demandes, 2);
+}
+
 TEST(CorvantaPrint, ArabicListReadsRightToLeft) {
     TCorvanta_Print menu(nullptr, nullptr);
     menu.AjouterDocument(1, QStringLiteral("Stock"), nullptr, QStringLiteral("المخزون"));
