@@ -58,6 +58,16 @@ TFProgression::TFProgression(QWidget* parent)
     });
 }
 
+void TFProgression::reject() {
+    if (!ui->BAnnuler->isHidden()) {
+        if (ui->BAnnuler->isEnabled()) {
+            ui->BAnnuler->click();
+        }
+        return;
+    }
+    QDialog::reject();
+}
+
 void TFProgression::MontrerAnnuler(bool visible) {
     ui->BAnnuler->setVisible(visible);
 }

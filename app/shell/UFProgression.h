@@ -27,6 +27,8 @@ public:
     // Documents can be stopped: the "Annuler" button shows only for them.
     void MontrerAnnuler(bool visible);
     bool Annule() const { return m_annule; }
+    // Escape: the "Annuler" of a document when it has one; otherwise the window just closes.
+    void reject() override;
 
 private:
     std::unique_ptr<Ui::FProgression> ui;

@@ -30,6 +30,17 @@ TEST(ProgressionDocument, CancelButtonStopsOnlyDocuments) {
     EXPECT_FALSE(p->Annule());
     QTest::mouseClick(b, Qt::LeftButton);
     EXPECT_TRUE(p->Annule());
+    EXPECT_FALSE(b->isEnabled());
+
+    // Escape stops a document too, and keeps its window until the document ends.
+    p.reset();
+    p = ProgressionDocumentFenetre();
+    p->Init(5, QStringLiteral("Stock du magasin"));
+    ASSERT_NE(FProgression(), nullptr);
+    EXPECT_FALSE(p->Annule());
+    QTest::keyClick(FProgression(), Qt::Key_Escape);
+    EXPECT_TRUE(p->Annule());
+    EXPECT_TRUE(FProgression()->isVisible());
     p.reset();
     EXPECT_EQ(FProgression(), nullptr);
 }

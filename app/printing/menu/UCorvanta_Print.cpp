@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLayout>
 
 #include <exception>
@@ -33,7 +34,20 @@ TFCORVANTA_PRNMENU::TFCORVANTA_PRNMENU(TCorvanta_Print& controleur, QWidget* par
     connect(ui->BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->BAnnulerListe, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->RBFrancais, &QRadioButton::toggled, this, [this] { ConstruireListe(); });
+    ui->LBDocuments->installEventFilter(this);
     montrerPageListe(true);
+}
+
+bool TFCORVANTA_PRNMENU::eventFilter(QObject* objet, QEvent* evenement) {
+    // Enter on a line of the list is "Suivant >>".
+    if (objet == ui->LBDocuments && evenement->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(evenement)->key();
+        if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+            Suivant();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objet, evenement);
 }
 
 TFCORVANTA_PRNMENU::~TFCORVANTA_PRNMENU() = default;

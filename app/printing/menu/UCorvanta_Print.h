@@ -55,6 +55,9 @@ public:
     // All five buttons; "<< Précédent" stays off when the menu opened on a chosen document.
     void ActiverBoutons(bool actifs);
 
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
 private:
     TCorvanta_Document* documentChoisi() const;
     void montrerPageListe(bool liste);

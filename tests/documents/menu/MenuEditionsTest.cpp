@@ -159,12 +159,17 @@ TEST_F(MenuEditionsTest, DocumentsWithoutParametersPrintAtOnce) {
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, centre);
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, centre);
         EXPECT_FALSE(w(d, "PListe")->isHidden());
+        // So is Enter on a line.
+        l->setCurrentRow(ligne(d, QStringLiteral("Stock")));
+        l->setFocus();
+        QTest::keyClick(l, Qt::Key_Return);
     });
-    ASSERT_EQ(appels.size(), 3u);
+    ASSERT_EQ(appels.size(), 4u);
     EXPECT_EQ(appels[0].type, 1);
     EXPECT_EQ(appels[1].type, 12);
     EXPECT_EQ(appels[2].type, 5);
-    EXPECT_EQ(ParametresEdition().type, 5);
+    EXPECT_EQ(appels[3].type, 1);
+    EXPECT_EQ(ParametresEdition().type, 1);
 
     // Preselected without a parameter page: printed without showing the form.
     appels.clear();
