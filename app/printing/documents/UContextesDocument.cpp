@@ -1,0 +1,45 @@
+#include "UContextesDocument.h"
+
+#include "UEtat.h"
+#include "ULancerEtat.h"
+#include "UPagesEtat.h"
+
+TContexteFenetre::TContexteFenetre(const TListeDenrees& liste, QWidget* parent,
+                                   FabriqueProgression progression)
+    : m_liste(liste), m_parent(parent), m_progression(std::move(progression)) {}
+
+bool TContexteFenetre::Montrer(TEtat& etat) {
+    LancerEtat(etat, m_parent);
+    return true;
+}
+
+std::unique_ptr<IProgressionDocument> TContexteFenetre::Progression() {
+    if (m_progression) {
+        return m_progression();
+    }
+    return std::make_unique<TProgressionMuette>();
+}
+
+TContexteFichier::TContexteFichier(const TListeDenrees& liste, QString pdf, QString sortie)
+    : m_liste(liste), m_pdf(std::move(pdf)), m_sortie(std::move(sortie)) {}
+
+bool TContexteFichier::Montrer(TEtat& etat) {
+    m_pages = 0;
+    m_erreur.clear();
+    if (m_pdf.isEmpty()) {
+        m_erreur = QStringLiteral("no PDF file was given for this document");
+        return false;
+    }
+    TPagesEtat pages;
+    etat.Preparer(pages);
+    pages.titre = etat.titre;
+    if (!pages.ExporterPdf(m_pdf, &m_erreur)) {
+        return false;
+    }
+    m_pages = pages.NombrePages();
+    return true;
+}
+
+std::unique_ptr<IProgressionDocument> TContexteFichier::Progression() {
+    return std::make_unique<TProgressionMuette>();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "UDocument.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// The program's context: reports in the preview window, forms and messages allowed.
+class TContexteFenetre final : public TContexteDocument {
+public:
+    using FabriqueProgression = std::function<std::unique_ptr<IProgressionDocument>()>;
+
+    TContexteFenetre(const TListeDenrees& liste, QWidget* parent,
+                     FabriqueProgression progression = {});
+
+    const TListeDenrees& Liste() const override { return m_liste; }
+    bool Montrer(TEtat& etat) override;
+    bool Interactif() const override { return true; }
+    QWidget* Parent() const override { return m_parent; }
+    std::unique_ptr<IProgressionDocument> Progression() override;
+    QString FichierSortie() const override { return {}; }
+
+private:
+    const TListeDenrees& m_liste;
+    QWidget* m_parent;
+    FabriqueProgression m_progression;
+};
+
+// Files without a window (qorda-cli): a report's pages go to the PDF file `pdf`, an office
+// document to `sortie`.
+class TContexteFichier final : public TContexteDocument {
+public:
+    TContexteFichier(const TListeDenrees& liste, QString pdf, QString sortie = {});
+
+    const TListeDenrees& Liste() const override { return m_liste; }
+    bool Montrer(TEtat& etat) override;
+    bool Interactif() const override { return false; }
+    QWidget* Parent() const override { return nullptr; }
+    std::unique_ptr<IProgressionDocument> Progression() override;
+    QString FichierSortie() const override { return m_sortie; }
+
+    // After Montrer: the pages written, and why nothing was when it failed.
+    int NombrePages() const { return m_pages; }
+    const QString& Erreur() const { return m_erreur; }
+
+private:
+    const TListeDenrees& m_liste;
+    QString m_pdf;
+    QString m_sortie;
+    int m_pages = 0;
+    QString m_erreur;
+};

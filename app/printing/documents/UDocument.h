@@ -1,0 +1,70 @@
+#pragma once
+
+#include "UParametresEdition.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QWidget;
+class TEtat;
+class TListeDenrees;
+
+// The progress of a long document; the window closes when the object goes.
+class IProgressionDocument {
+public:
+    virtual ~IProgressionDocument() = default;
+    virtual void Init(int maximum, const QString& texte) = 0;
+    virtual void Avancer(int n) = 0;
+    // True once the user asked to stop: the document stops and shows nothing.
+    virtual bool Annule() const = 0;
+};
+
+// What a document is given to run: the current sheet day, where its result goes and what it
+// may show. The program shows reports in the preview window; qorda-cli writes files.
+class TContexteDocument {
+public:
+    virtual ~TContexteDocument() = default;
+
+    // The balances of the current sheet day (the main window's list in the program).
+    virtual const TListeDenrees& Liste() const = 0;
+    QDate Journee() const;
+
+    // Hands a finished report over: the preview window, or a PDF file. False when nothing
+    // was shown or written.
+    virtual bool Montrer(TEtat& etat) = 0;
+    // True when forms and messages may be shown.
+    virtual bool Interactif() const = 0;
+    virtual QWidget* Parent() const = 0;
+    virtual std::unique_ptr<IProgressionDocument> Progression() = 0;
+    // Office documents: the file to write; empty: saved in the user's documents folder and
+    // opened with the desktop's application.
+    virtual QString FichierSortie() const = 0;
+};
+
+// A document of the print menu: true when it produced something.
+using TFonctionDocument = std::function<bool(const TParametresEdition&, TContexteDocument&)>;
+
+// The documents by their print-menu type. The program and qorda-cli fill one catalogue with
+// each family's Enregistrer… function.
+class TCatalogueDocuments {
+public:
+    void Enregistrer(int type, TFonctionDocument document);
+    bool Contient(int type) const { return m_documents.count(type) != 0; }
+    // Starts the document of `type`; false when none is registered or it produced nothing.
+    bool Lancer(int type, const TParametresEdition& parametres, TContexteDocument& ctx) const;
+
+private:
+    std::map<int, TFonctionDocument> m_documents;
+};
+
+// A progress that shows nothing and never stops (files written without a window).
+class TProgressionMuette final : public IProgressionDocument {
+public:
+    void Init(int, const QString&) override {}
+    void Avancer(int) override {}
+    bool Annule() const override { return false; }
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+class TLibelle;
+
+// Languages of the printed texts: index into the per-language fields below.
+enum TLangueEdition { kEditionFR = 0, kEditionAR = 1 };
+
+// Who prints: the organisation identity of the report headers, in French and Arabic. An
+// installation setting, kept in the user's maker settings (group "Organisme"); a key missing
+// there falls back to the program folder's "qorda.ini" (group "organisme"), so that an
+// installation can ship its identity.
+struct TIdentiteOrganisme {
+    std::array<QString, 2> ministere;
+    std::array<QString, 2> direction;
+    // The establishment's name; a leading "#" prints the name alone, without the province.
+    std::array<QString, 2> etablissement;
+    std::array<QString, 2> wilaya;
+    // The town of the "Fait à … Le …" lines.
+    QString ville;
+    // The organisation category code ("5" selects the residence blocks of the Arabic card).
+    QString categorie;
+    // The supervising office: its abbreviation, and the full ministry names that replace a
+    // ministry line equal to the abbreviation.
+    QString sigleTutelle;
+    std::array<QString, 2> nomTutelle;
+    // The extra header line of the Arabic monthly card naming the supervising office.
+    QString ligneTutelleAR;
+};
+
+TIdentiteOrganisme IdentiteOrganisme();
+bool EnregistrerIdentiteOrganisme(const TIdentiteOrganisme& identite);
+
+// "name W. province" (French) or "name province" (Arabic); the name alone, without its "#",
+// when it starts with "#".
+QString LigneEtablissement(const TIdentiteOrganisme& identite, int langue);
+// The ministry line, or the supervising office's full name when the line is its abbreviation.
+QString LigneMinistere(const TIdentiteOrganisme& identite, int langue);
+
+// Puts the ministry, direction and establishment lines into the three header labels (each may
+// be absent): the Arabic ones for "AR", the French ones otherwise.
+void EnTeteOrganisme(TLibelle* ligne1, TLibelle* ligne2, TLibelle* ligne3, const QString& langue);

@@ -1,0 +1,6 @@
+#include "UParametresEdition.h"
+
+TParametresEdition& ParametresEdition() {
+    static TParametresEdition parametres;
+    return parametres;
+}

@@ -1,0 +1,106 @@
+#include "TestDirs.h"
+#include "UCVFichiers.h"
+#include "UControlesEtat.h"
+#include "UDocument.h"
+#include "UIdentiteOrganisme.h"
+
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TIdentiteOrganisme Exemple() {
+    TIdentiteOrganisme id;
+    id.ministere = {QStringLiteral("MESRS"), QStringLiteral("MESRS")};
+    id.direction = {QStringLiteral("Direction des oeuvres"), QStringLiteral("مديرية الخدمات")};
+    id.etablissement = {QStringLiteral("Résidence Nord"), QStringLiteral("الإقامة الشمالية")};
+    id.wilaya = {QStringLiteral("Oran"), QStringLiteral("وهران")};
+    id.ville = QStringLiteral("Oran");
+    id.categorie = QStringLiteral("5");
+    id.sigleTutelle = QStringLiteral("MESRS");
+    id.nomTutelle = {QStringLiteral("Ministère de l'Enseignement Supérieur"),
+                     QStringLiteral("وزارة التعليم العالي")};
+    return id;
+}
+
+} // namespace
+
+TEST(IdentiteOrganisme, LinesPerLanguage) {
+    TIdentiteOrganisme id = Exemple();
+    struct Cas {
+        QString etablissement;
+        int langue;
+        QString attendu;
+    } cas[] = {
+        {QStringLiteral("Résidence Nord"), kEditionFR, QStringLiteral("Résidence Nord W. Oran")},
+        {QStringLiteral("#Cantine centrale"), kEditionFR, QStringLiteral("Cantine centrale")},
+        {QStringLiteral("الإقامة"), kEditionAR, QStringLiteral("الإقامة وهران")},
+        {QStringLiteral("#الإقامة"), kEditionAR, QStringLiteral("الإقامة")},
+    };
+    for (const Cas& c : cas) {
+        id.etablissement[static_cast<std::size_t>(c.langue)] = c.etablissement;
+        EXPECT_EQ(LigneEtablissement(id, c.langue), c.attendu) << c.etablissement.toStdString();
+    }
+    // The abbreviation of the supervising office becomes its full name; another line stays.
+    EXPECT_EQ(LigneMinistere(id, kEditionFR), id.nomTutelle[kEditionFR]);
+    id.ministere[kEditionAR] = QStringLiteral("وزارة الصحة");
+    EXPECT_EQ(LigneMinistere(id, kEditionAR), QStringLiteral("وزارة الصحة"));
+    id.sigleTutelle.clear();
+    EXPECT_EQ(LigneMinistere(id, kEditionFR), QStringLiteral("MESRS"));
+}
+
+TEST(IdentiteOrganisme, StoredPerUserOverInstallationDefaults) {
+    qtest::ScopedHome home;
+    const QString programme = home.file(QStringLiteral("programme"));
+    QDir().mkpath(programme);
+    const QString ancien = DossierProgramme();
+    DefinirDossierProgramme(programme);
+    {
+        QSettings installation(programme + "/qorda.ini", QSettings::IniFormat);
+        installation.setValue("organisme/ville", "Tlemcen");
+        installation.setValue("organisme/etablissement_fr", "Lycée Ibn Khaldoun");
+    }
+    EXPECT_EQ(IdentiteOrganisme().ville, QStringLiteral("Tlemcen"));
+
+    ASSERT_TRUE(EnregistrerIdentiteOrganisme(Exemple()));
+    const TIdentiteOrganisme lu = IdentiteOrganisme();
+    EXPECT_EQ(lu.ville, QStringLiteral("Oran"));
+    EXPECT_EQ(lu.etablissement[kEditionAR], QStringLiteral("الإقامة الشمالية"));
+    EXPECT_EQ(lu.nomTutelle[kEditionFR], QStringLiteral("Ministère de l'Enseignement Supérieur"));
+
+    TLibelle l1({}, {}), l2({}, {}), l3({}, {});
+    EnTeteOrganisme(&l1, &l2, &l3, QStringLiteral("AR"));
+    EXPECT_EQ(l1.texte, QStringLiteral("وزارة التعليم العالي"));
+    EXPECT_EQ(l2.texte, QStringLiteral("مديرية الخدمات"));
+    EXPECT_EQ(l3.texte, QStringLiteral("الإقامة الشمالية وهران"));
+    EnTeteOrganisme(&l1, nullptr, &l3, QStringLiteral("FR"));
+    EXPECT_EQ(l3.texte, QStringLiteral("Résidence Nord W. Oran"));
+    DefinirDossierProgramme(ancien);
+}
+
+TEST(CatalogueDocuments, StartsOnlyRegisteredTypes) {
+    TCatalogueDocuments catalogue;
+    int appels = 0;
+    catalogue.Enregistrer(12, [&](const TParametresEdition& p, TContexteDocument&) {
+        ++appels;
+        return p.code_four == 3;
+    });
+    TParametresEdition p;
+    p.code_four = 3;
+    struct NulContexte : TContexteDocument {
+        const TListeDenrees& Liste() const override { std::abort(); }
+        bool Montrer(TEtat&) override { return false; }
+        bool Interactif() const override { return false; }
+        QWidget* Parent() const override { return nullptr; }
+        std::unique_ptr<IProgressionDocument> Progression() override { return {}; }
+        QString FichierSortie() const override { return {}; }
+    } ctx;
+    EXPECT_TRUE(catalogue.Contient(12));
+    EXPECT_FALSE(catalogue.Contient(11));
+    EXPECT_TRUE(catalogue.Lancer(12, p, ctx));
+    EXPECT_FALSE(catalogue.Lancer(11, p, ctx));
+    p.code_four = 0;
+    EXPECT_FALSE(catalogue.Lancer(12, p, ctx));
+    EXPECT_EQ(appels, 2);
+}
