@@ -232,29 +232,48 @@ bool LibreOfficePresent() {
 }
 
 QString TexteViaLibreOffice(const QString& fichier, const QString& dossier) {
+    return TextesViaLibreOffice({fichier}, dossier).value(fichier);
+}
+
+QMap<QString, QString> TextesViaLibreOffice(const QStringList& fichiers, const QString& dossier,
+                                            bool png) {
+    QMap<QString, QString> textes;
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty()) {
-        return {};
+    if (soffice.isEmpty() || fichiers.isEmpty()) {
+        return textes;
     }
     QProcess lo;
     lo.setProcessChannelMode(QProcess::MergedChannels);
-    lo.start(soffice, {QStringLiteral("-env:UserInstallation=") +
-                           QUrl::fromLocalFile(dossier + QStringLiteral("/profil")).toString(),
-                       QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                       QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                       QStringLiteral("--outdir"), dossier, fichier});
-    if (!lo.waitForFinished(240000)) {
+    lo.start(soffice,
+             QStringList{QStringLiteral("-env:UserInstallation=") +
+                             QUrl::fromLocalFile(dossier + QStringLiteral("/profil")).toString(),
+                         QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                         QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                         QStringLiteral("--outdir"), dossier} +
+                 fichiers);
+    if (!lo.waitForFinished(600000)) {
         lo.kill();
         lo.waitForFinished();
-        return {};
+        return textes;
     }
-    const QString pdf =
-        dossier + QLatin1Char('/') + QFileInfo(fichier).completeBaseName() + QStringLiteral(".pdf");
-    QProcess texte;
-    texte.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!texte.waitForFinished(60000)) {
-        return {};
+    for (const QString& fichier : fichiers) {
+        const QString pdf = dossier + QLatin1Char('/') + QFileInfo(fichier).completeBaseName() +
+                            QStringLiteral(".pdf");
+        QProcess texte;
+        texte.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        if (!texte.waitForFinished(60000) || texte.exitCode() != 0) {
+            textes[fichier] = QString();
+            continue;
+        }
+        textes[fichier] = QString::fromUtf8(texte.readAllStandardOutput())
+                              .normalized(QString::NormalizationForm_KC);
+        if (png) {
+            QProcess image;
+            image.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"),
+                                                     QStringLiteral("60"), pdf, pdf.chopped(4)});
+            image.waitForFinished(60000);
+        }
     }
-    return QString::fromUtf8(texte.readAllStandardOutput())
-        .normalized(QString::NormalizationForm_KC);
+    return textes;
 }

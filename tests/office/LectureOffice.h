@@ -47,3 +47,7 @@ bool EcrireZip(const QString& fichier, const QList<QPair<QString, QByteArray>>& 
 // failed); the PDF is left beside in `dossier`.
 QString TexteViaLibreOffice(const QString& fichier, const QString& dossier);
 bool LibreOfficePresent();
+// The same for several files in one LibreOffice run (file -> text; empty text when it failed).
+// The PDF files stay in `dossier`; `png` also renders their first pages there as PNG images.
+QMap<QString, QString> TextesViaLibreOffice(const QStringList& fichiers, const QString& dossier,
+                                            bool png = false);
