@@ -52,15 +52,16 @@ APP = ('<Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006
 
 # Cell styles (index in cellXfs).
 S_TXT, S_NUM, S_HEAD, S_TITLE, S_LABEL, S_BOX, S_PLAIN, S_INT, S_PCT, S_TOTAL, S_RLABEL, \
-    S_CENTER, S_AR, S_BOLDC, S_FRAME = range(1, 16)
+    S_CENTER, S_AR, S_BOLDC, S_FRAME, S_SMALLC, S_TOTALTXT = range(1, 18)
 
 STYLES = f'''<styleSheet xmlns="{NS_MAIN}">
-<fonts count="5">
+<fonts count="6">
 <font><sz val="10"/><name val="DejaVu Sans"/><family val="2"/></font>
 <font><b/><sz val="10"/><name val="DejaVu Sans"/><family val="2"/></font>
 <font><b/><sz val="14"/><name val="DejaVu Sans"/><family val="2"/></font>
 <font><b/><sz val="11"/><name val="DejaVu Sans"/><family val="2"/></font>
 <font><b/><sz val="12"/><name val="DejaVu Sans"/><family val="2"/></font>
+<font><sz val="8"/><name val="DejaVu Sans"/><family val="2"/></font>
 </fonts>
 <fills count="3">
 <fill><patternFill patternType="none"/></fill>
@@ -73,7 +74,7 @@ STYLES = f'''<styleSheet xmlns="{NS_MAIN}">
 <border><left style="medium"><color auto="1"/></left><right style="medium"><color auto="1"/></right><top style="medium"><color auto="1"/></top><bottom style="medium"><color auto="1"/></bottom><diagonal/></border>
 </borders>
 <cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>
-<cellXfs count="16">
+<cellXfs count="18">
 <xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>
 <xf numFmtId="49" fontId="0" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyBorder="1" applyAlignment="1"><alignment vertical="center"/></xf>
 <xf numFmtId="4" fontId="0" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyBorder="1" applyAlignment="1"><alignment vertical="center"/></xf>
@@ -90,6 +91,8 @@ STYLES = f'''<styleSheet xmlns="{NS_MAIN}">
 <xf numFmtId="49" fontId="4" fillId="0" borderId="0" xfId="0" applyNumberFormat="1" applyFont="1" applyAlignment="1"><alignment horizontal="right" vertical="center" readingOrder="2"/></xf>
 <xf numFmtId="49" fontId="3" fillId="0" borderId="0" xfId="0" applyNumberFormat="1" applyFont="1" applyAlignment="1"><alignment horizontal="center" vertical="center"/></xf>
 <xf numFmtId="49" fontId="4" fillId="0" borderId="2" xfId="0" applyNumberFormat="1" applyFont="1" applyBorder="1" applyAlignment="1"><alignment horizontal="center" vertical="center" wrapText="1"/></xf>
+<xf numFmtId="49" fontId="5" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyFont="1" applyBorder="1" applyAlignment="1"><alignment horizontal="center" vertical="center" shrinkToFit="1"/></xf>
+<xf numFmtId="49" fontId="1" fillId="2" borderId="1" xfId="0" applyNumberFormat="1" applyFont="1" applyFill="1" applyBorder="1" applyAlignment="1"><alignment horizontal="right" vertical="center"/></xf>
 </cellXfs>
 <cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>
 </styleSheet>'''
@@ -216,7 +219,7 @@ def workbook(name, title, sheet):
 def daily_sheet(creche):
     # A3 landscape: articles on the left (A..K), headcounts, menus and meal figures on the right.
     widths = {1: 8, 2: 30, 3: 10, 4: 10, 5: 10, 6: 10, 7: 10, 8: 12, 9: 10, 10: 10, 11: 13,
-              12: 3, 13: 26, 14: 11, 15: 11, 16: 11}
+              12: 3, 13: 32, 14: 11, 15: 11, 16: 11}
     s = Sheet('PAGE01', widths, 8, True)
     s.box(1, 1, 1, 11, S_LABEL)  # the establishment line (written)
     s.put(2, 1, 'FEUILLE DE CONSOMMATION JOURNALIERE', S_TITLE)
@@ -268,7 +271,7 @@ def daily_sheet(creche):
 
 
 def canteen_day():
-    widths = {1: 24, 2: 9, 3: 22, 4: 10, 5: 2, 6: 2, 7: 16, 8: 8, 9: 8, 10: 8, 11: 10}
+    widths = {1: 24, 2: 9, 3: 22, 4: 10, 5: 2, 6: 2, 7: 22, 8: 7, 9: 7, 10: 7, 11: 8}
     s = Sheet('PAGE1', widths, 9, False)
     s.box(1, 1, 1, 11, S_AR)
     s.box(2, 1, 2, 8, S_LABEL)
@@ -298,9 +301,9 @@ def canteen_day():
     s.cells[(12, 7)] = ('Personnes nourries :', S_RLABEL)
     s.put(13, 11, None, S_CENTER)
     s.box(19, 7, 19, 11, S_HEAD, 'Total des sorties')
-    s.box(20, 8, 20, 11, S_TOTAL)
+    s.box(20, 8, 20, 11, S_TOTALTXT)
     s.box(24, 7, 24, 11, S_HEAD, 'Coût par personne nourrie')
-    s.box(25, 10, 25, 11, S_TOTAL)
+    s.box(25, 10, 25, 11, S_TOTALTXT)
     s.put(47, 1, "L'ECONOME", S_BOLDC)
     s.put(47, 7, 'LE DIRECTEUR', S_BOLDC)
     s.merges.append((47, 7, 47, 11))
@@ -313,8 +316,7 @@ def issue_note():
     s = Sheet('PAGE1', widths, 9, False)
     s.box(1, 1, 1, 6, S_AR)
     s.box(3, 1, 3, 6, S_LABEL)
-    s.put(6, 1, 'BON DE SORTIE CANTINE', S_FRAME)
-    s.merges.append((6, 1, 8, 6))
+    s.box(6, 1, 8, 6, S_FRAME, 'BON DE SORTIE CANTINE')
     for c, label in ((1, 'Code'), (2, 'Quantité'), (3, 'Désignation')):
         s.put(12, c, label, S_HEAD)
     s.box(12, 3, 12, 6, S_HEAD, 'Désignation')
@@ -333,7 +335,7 @@ def issue_note():
 
 def invoice():
     # 28 narrow columns so that the blocks of the lines can be merged freely.
-    widths = {c: 3.6 for c in range(1, 29)}
+    widths = {c: (5.2 if c <= 6 else 3.2 if c <= 16 else 3.6) for c in range(1, 29)}
     s = Sheet('FACTURE', widths, 9, False)
     s.put(2, 1, 'FACTURE', S_TITLE)
     s.merges.append((2, 1, 4, 28))
@@ -363,10 +365,13 @@ def invoice():
         s.box(22, c1, 22, c2, S_HEAD, label)
     s.heights[22] = 22
     # The line copied for each purchase.
-    for c1, c2, style in ((1, 3, S_CENTER), (4, 6, S_CENTER), (7, 16, S_TXT), (17, 19, S_NUM),
+    for c1, c2, style in ((1, 3, S_SMALLC), (4, 6, S_SMALLC), (7, 16, S_TXT), (17, 19, S_NUM),
                           (20, 23, S_NUM), (24, 28, S_NUM)):
         s.box(23, c1, 23, c2, style)
-    s.heights[23] = 26
+    s.heights[23] = 16
+    # Blank rows of the header kept low, so that 24 lines fit on the first page.
+    for r in (1, 5, 15, 17, 19):
+        s.heights[r] = 8
     # The foot, copied once after the lines.
     s.box(24, 17, 24, 23, S_HEAD, 'TOTAL H.T')
     s.box(24, 24, 24, 28, S_TOTAL)
@@ -484,7 +489,7 @@ def docx(name, title, body, rtl):
 def weekly_menu_ar():
     c = 'center'
     r = 'right'
-    head = table([[('', r, True)], [('', r, True)]], [7000], True, borders=False)
+    head = table([[('', r, True)], [('', r, True)]], [14800], True, borders=False)
     period = table([[('من', c, True), ('', c, False), ('إلى', c, True), ('', c, False)]],
                    [1400, 2600, 1400, 2600], True)
     days = ['الأحد', 'الإثنين', 'الثلاثاء', 'الأربعاء', 'الخميس', 'الجمعة', 'السبت']

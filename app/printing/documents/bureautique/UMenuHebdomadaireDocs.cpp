@@ -73,7 +73,7 @@ bool MenuImprime(const TParametresEdition& p, TContexteDocument& ctx) {
     etat.police = QFont(QStringLiteral("DejaVu Sans"), 9);
     const double largeur = 277;
 
-    TBande& titre = etat.AjouterBande(TTypeBande::Titre, 52);
+    TBande& titre = etat.AjouterBande(TTypeBande::Titre, 48);
     Libelle(titre, {0, 0, largeur, 6},
             QStringLiteral("REPUBLIQUE ALGERIENNE DEMOCRATIQUE ET POPULAIRE"), TAlignement::Centre,
             10, true);
@@ -99,13 +99,15 @@ bool MenuImprime(const TParametresEdition& p, TContexteDocument& ctx) {
         l.bordures = BordTous;
     }
 
-    TBande& detail = etat.AjouterBande(TTypeBande::Detail, 18);
+    const double hauteur = 15;
+    TBande& detail = etat.AjouterBande(TTypeBande::Detail, hauteur);
     std::array<TLibelle*, 4> cases{};
     for (std::size_t c = 0; c < 4; ++c) {
+        // The frame, and the text a little inside it.
+        Libelle(detail, {x[c], 0, w[c], hauteur}, {}).bordures = BordTous;
         TLibelle& l =
-            Libelle(detail, {x[c], 0, w[c], 18}, {},
+            Libelle(detail, {x[c] + 1.5, 1, w[c] - 3, hauteur - 2}, {},
                     c == 0 ? TAlignement::Centre : TAlignement::Gauche, c == 0 ? 10 : 0, c == 0);
-        l.bordures = BordTous;
         l.retourLigne = true;
         cases[c] = &l;
     }
@@ -123,7 +125,7 @@ bool MenuImprime(const TParametresEdition& p, TContexteDocument& ctx) {
         }
     };
 
-    TBande& resume = etat.AjouterBande(TTypeBande::Resume, 20);
+    TBande& resume = etat.AjouterBande(TTypeBande::Resume, 16);
     const bool gerant = fdb->organisme == 4;
     const QString blancs(18, QLatin1Char(' '));
     Libelle(resume, {10, 8, 110, 6},
