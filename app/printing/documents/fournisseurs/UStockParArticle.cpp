@@ -1,0 +1,135 @@
+#include "UCVFiltreDate.h"
+#include "UDB.h"
+#include "UDocumentsFournisseurs.h"
+#include "UEtat.h"
+#include "UOutilsFournisseurs.h"
+
+using namespace fournisseurs;
+
+namespace {
+
+constexpr double kLargeur = 190;
+
+// One line per article, day and unit price; the article's code is bound when one is asked for.
+QString Selection(bool unArticle, const QDate& du, const QDate& au) {
+    const QString interne =
+        QStringLiteral(
+            " SELECT code_art,date_op, iif(nat_op=10,pu,0) AS e_pu, iif(nat_op>=20,pu,0) AS s_pu,"
+            " sum(iif(nat_op=10,quantite,0)) AS e_quantite,"
+            " sum(iif(nat_op=10,quantite*pu,0)) AS e_valeur,"
+            " sum(iif(nat_op>=20,quantite,0)) AS s_quantite,"
+            " sum(iif(nat_op>=20,quantite*pu,0)) AS s_valeur FROM stock where ") +
+        (unArticle ? QStringLiteral("code_art=? and ") : QString()) +
+        FiltreDate(QStringLiteral(">="), QStringLiteral("date_op"), du) + QStringLiteral(" and ") +
+        FiltreDate(QStringLiteral("<="), QStringLiteral("date_op"), au) +
+        QStringLiteral(" GROUP BY code_art, date_op, iif(nat_op=10,pu,0), iif(nat_op>=20,pu,0)");
+    return QStringLiteral(" Select x.*,a.designation from (") + interne +
+           QStringLiteral(") x,articles a where x.code_art=a.code_art"
+                          " ORDER BY x.code_art,x.date_op, x.e_pu, x.s_pu");
+}
+
+const QStringList kColonnes = {QStringLiteral("ord"),        QStringLiteral("code_art"),
+                               QStringLiteral("article"),    QStringLiteral("date_op"),
+                               QStringLiteral("e_quantite"), QStringLiteral("e_pu"),
+                               QStringLiteral("e_valeur"),   QStringLiteral("s_quantite"),
+                               QStringLiteral("s_pu"),       QStringLiteral("s_valeur")};
+
+// Where each figure of a line stands: from, width.
+struct TColonne {
+    const char* champ;
+    double x, largeur;
+};
+constexpr TColonne kChiffres[] = {{"e_quantite", 32, 26}, {"e_pu", 58, 24},
+                                  {"e_valeur", 82, 30},   {"s_quantite", 112, 26},
+                                  {"s_pu", 138, 24},      {"s_valeur", 162, 28}};
+
+void Colonnes(TEtat& etat) {
+    TBande& b = etat.AjouterBande(TTypeBande::EnTeteColonnes, 12);
+    Gras(b, {0, 0, 12, 12}, QStringLiteral("ORD"), 8.5, TAlignement::Centre, BordTous);
+    Gras(b, {12, 0, 20, 12}, QStringLiteral("DATE"), 8.5, TAlignement::Centre, BordTous);
+    Gras(b, {32, 0, 80, 6}, QStringLiteral("ENTREES"), 8.5, TAlignement::Centre, BordTous);
+    Gras(b, {112, 0, 78, 6}, QStringLiteral("SORTIES"), 8.5, TAlignement::Centre, BordTous);
+    const QStringList sous = {QStringLiteral("Quantités"), QStringLiteral("P.U."),
+                              QStringLiteral("Valeurs")};
+    for (int i = 0; i < 6; ++i) {
+        const TColonne& c = kChiffres[i];
+        Gras(b, {c.x, 6, c.largeur, 6}, sous[i % 3], 8, TAlignement::Centre, BordTous);
+    }
+}
+
+void Groupe(TEtat& etat) {
+    TBande& entete = etat.AjouterGroupe(QStringLiteral("QPrint.code_art"), 8);
+    auto& article =
+        entete.Ajouter<TChampDonnees>(QRectF(0, 1.5, kLargeur, 6), QStringLiteral("article"));
+    QFont gras(QStringLiteral("DejaVu Sans"), 9.5);
+    gras.setBold(true);
+    article.police = gras;
+
+    TBande& pied = etat.AjouterPiedGroupe(entete, 9);
+    Gras(pied, {0, 0, 32, 6}, QStringLiteral("TOTAUX "), 9, TAlignement::Droite, BordTous);
+    for (const TColonne& c : kChiffres) {
+        const QString champ = QString::fromLatin1(c.champ);
+        if (champ.endsWith(QStringLiteral("_pu"))) {
+            Libelle(pied, {c.x, 0, c.largeur, 6}, {}, TAlignement::Droite, BordTous);
+            continue;
+        }
+        Cadre(pied, {c.x, 0, c.largeur, 6});
+        auto& somme =
+            pied.Ajouter<TExpression>(Interieur({c.x, 0, c.largeur, 6}),
+                                      QStringLiteral("sum(QPrint.") + champ + u')', kMasqueGroupe);
+        somme.alignement = TAlignement::Droite;
+        somme.police = gras;
+        // Each article's totals start again from 0.
+        somme.reinitialiserApresImpression = true;
+        somme.nom = QStringLiteral("TOTAUX_") + champ;
+    }
+}
+
+void Lignes(TEtat& etat) {
+    TBande& b = etat.AjouterBande(TTypeBande::Detail, 5.5);
+    Cellule(b, {0, 0, 12, 5.5}, QStringLiteral("ord"), {}, TAlignement::Centre);
+    Cellule(b, {12, 0, 20, 5.5}, QStringLiteral("date_op"), {}, TAlignement::Centre);
+    for (const TColonne& c : kChiffres) {
+        Cellule(b, {c.x, 0, c.largeur, 5.5}, QString::fromLatin1(c.champ), kMasqueLignes,
+                TAlignement::Droite);
+    }
+}
+
+} // namespace
+
+bool StockParArticle(const TParametresEdition& p, TContexteDocument& ctx) {
+    if (!fdb || !p.periode_du.isValid() || !p.periode_au.isValid()) {
+        return false;
+    }
+    const bool unArticle = p.code_art != 0;
+    TRequeteImpression impression;
+    if (!impression.Ouvrir(Selection(unArticle, p.periode_du, p.periode_au),
+                           unArticle ? QVariantList{p.code_art} : QVariantList{})) {
+        return false;
+    }
+    TQuery& q = impression.Requete();
+    if (q.IsEmpty()) {
+        return false;
+    }
+    TSourceTable lignes(kColonnes);
+    for (q.First(); !q.Eof(); q.Next()) {
+        lignes.AjouterLigne(
+            {q.CurrentRow() + 1, Nombre(q, QStringLiteral("code_art")).toInt(),
+             QStringLiteral("Article : ") + Texte(q, QStringLiteral("code_art")) +
+                 QStringLiteral(" - ") + Texte(q, QStringLiteral("designation")),
+             Jour(q, QStringLiteral("date_op")), Nombre(q, QStringLiteral("e_quantite")),
+             Nombre(q, QStringLiteral("e_pu")), Nombre(q, QStringLiteral("e_valeur")),
+             Nombre(q, QStringLiteral("s_quantite")), Nombre(q, QStringLiteral("s_pu")),
+             Nombre(q, QStringLiteral("s_valeur"))});
+    }
+
+    TEtat etat;
+    PreparerEtat(etat, QStringLiteral("STOCK PAR ARTICLE"));
+    etat.source = &lignes;
+    EnTeteListe(etat, kLargeur, QStringLiteral("STOCK PAR ARTICLE"),
+                TextePeriode(p.periode_du, p.periode_au), p.fait_le);
+    Colonnes(etat);
+    Groupe(etat);
+    Lignes(etat);
+    return ctx.Montrer(etat);
+}

@@ -1,0 +1,83 @@
+#include "UDocumentsJournee.h"
+
+#include "UCVFormatMontant.h"
+#include "UDocument.h"
+#include "UDocumentsJourneeSql.h"
+#include "UEtat.h"
+#include "UFeuilleJournee.h"
+#include "UListeDenrees.h"
+#include "UMenuJour.h"
+#include "UPrn1Journee.h"
+
+#include <cmath>
+
+namespace {
+
+bool DocumentStock(const TParametresEdition&, TContexteDocument& ctx) {
+    const auto articles = LireArticlesImpression();
+    const auto progression = ctx.Progression();
+    progression->Init(int(articles.size()), QStringLiteral("Stock du magasin"));
+    std::vector<TLigneStock> lignes;
+    lignes.reserve(articles.size());
+    double total = 0;
+    int n = 0;
+    for (const auto& [code, designation] : articles) {
+        progression->Avancer(++n);
+        if (progression->Annule()) {
+            return false;
+        }
+        double quantite = 0, valeur = 0, pu = 0;
+        if (const TBilanDenree* b = ctx.Liste().FindArticle(code)) {
+            quantite = b->QuantiteRestes();
+            valeur = b->ValeurRestes();
+            // A quantity that prints as 0.00 is a remainder of the sums, not a stock: dividing
+            // by it would print an absurd price.
+            pu = std::fabs(quantite) < 0.005 ? 0 : valeur / quantite;
+        }
+        total += valeur;
+        lignes.push_back(
+            {code, designation, FormatMontant(quantite), FormatMontant(pu), FormatMontant(valeur)});
+    }
+    const auto etat = QRep_stock(lignes, FormatMontant(total), ctx.Journee());
+    return ctx.Montrer(*etat);
+}
+
+TBlocJournee BlocDuJour(const QDate& jour) {
+    const TMenuJour menu(jour);
+    return BlocJournee(menu, LireHospitalisesJour(jour));
+}
+
+TFonctionDocument DocumentFeuille(bool a3, bool mouvementSeul) {
+    return [a3, mouvementSeul](const TParametresEdition&, TContexteDocument& ctx) {
+        const auto progression = ctx.Progression();
+        auto lignes = LignesFeuille(ctx.Liste(), mouvementSeul, progression.get());
+        if (!lignes) {
+            return false;
+        }
+        const QDate jour = ctx.Journee();
+        const TBlocJournee bloc = BlocDuJour(jour);
+        const auto etat =
+            a3 ? QRep_feuille_consommation_journaliere_a3(std::move(*lignes), bloc, jour)
+               : QRep_feuille_consommation_journaliere_a4(std::move(*lignes), bloc, jour);
+        return ctx.Montrer(*etat);
+    };
+}
+
+bool DocumentCredence(const TParametresEdition& parametres, TContexteDocument& ctx) {
+    const QDate jour = ctx.Journee();
+    const QDate faitLe = parametres.fait_le.isValid() ? parametres.fait_le : QDate::currentDate();
+    const auto etat =
+        QRep_feuille_consommation(LireMouvementsJour(jour), BlocDuJour(jour), jour, faitLe);
+    return ctx.Montrer(*etat);
+}
+
+} // namespace
+
+void EnregistrerDocumentsJournee(TCatalogueDocuments& catalogue) {
+    catalogue.Enregistrer(1, DocumentStock);
+    catalogue.Enregistrer(2, DocumentFeuille(false, true));
+    catalogue.Enregistrer(3, DocumentFeuille(true, true));
+    catalogue.Enregistrer(4, DocumentFeuille(false, false));
+    catalogue.Enregistrer(5, DocumentFeuille(true, false));
+    catalogue.Enregistrer(7, DocumentCredence);
+}

@@ -1,0 +1,129 @@
+#include "UDepenseMensuelle.h"
+#include "UDocument.h"
+#include "UDocumentsMensuels.h"
+#include "UEtat.h"
+#include "UIdentiteOrganisme.h"
+#include "UMensuelsCommun.h"
+
+#include "UCVFormatMontant.h"
+#include "UCVLocale.h"
+#include "UDB.h"
+
+#include <optional>
+
+using namespace mensuels;
+
+namespace {
+
+struct TColonne {
+    const char* champ;
+    const char* titre;
+    double x;
+    double largeur;
+};
+// The three headcount columns sit under "Effectifs".
+constexpr TColonne kColonnes[] = {{"n", "N~", 0, 9},
+                                  {"journee", "Journées", 9, 24},
+                                  {"e1", "1", 33, 12},
+                                  {"e2", "2", 45, 12},
+                                  {"e3", "3", 57, 12},
+                                  {"a", "Effectif Total de la Journée (A)", 69, 23},
+                                  {"b", "Dépenses total de la journée (B)", 92, 27},
+                                  {"c", "Prix de revient Journée Alimentaire (C)", 119, 25},
+                                  {"d", "Prix de revient du Repas (D)", 144, 24},
+                                  {"obs", "Observation", 168, 22}};
+constexpr int kNbColonnes = int(std::size(kColonnes));
+constexpr double kLargeur = 190;
+
+QRectF Cadre(const TColonne& c, double y, double h) {
+    return {c.x, y, c.largeur, h};
+}
+
+} // namespace
+
+bool DepensesMensuelles(const QDate& journee, TContexteDocument& ctx) {
+    if (!journee.isValid() || !fdb || !fdb->Connecte()) {
+        return false;
+    }
+    std::optional<TDepense_Mensuelle> mois;
+    {
+        TSuiviMois suivi(ctx, 1, QStringLiteral("Etat des Dépenses Mensuelles"));
+        mois.emplace(journee);
+        if (!suivi.Avancer()) {
+            return false;
+        }
+    }
+
+    TEtat etat;
+    etat.titre = QStringLiteral("Etat des Dépenses Mensuelles");
+    etat.papier = TEtat::TPapier::A4;
+    etat.orientation = QPageLayout::Portrait;
+    etat.police = Police(8);
+    QStringList champs;
+    for (const TColonne& c : kColonnes) {
+        champs << QString::fromLatin1(c.champ);
+    }
+    TSourceTable source(champs);
+    for (int n = 1; n <= mois->NombreJours(); ++n) {
+        const TDepenseJour& j = *mois->Jour(n);
+        const QDate date(journee.year(), journee.month(), n);
+        source.AjouterLigne({QString::number(n), FormaterDate(QStringLiteral("dddd"), date),
+                             QString::number(j.totalRepas[0]), QString::number(j.totalRepas[1]),
+                             QString::number(j.totalRepas[3]), QString::number(j.dejeunerDiner),
+                             FormatMontant(j.valeurTotale), FormatMontant(j.coutParPersonne),
+                             FormatMontant(j.coutParRepas), QString()});
+    }
+    etat.source = &source;
+
+    TBande& page = etat.AjouterBande(TTypeBande::EnTetePage, 15);
+    TLibelle* lignes[3];
+    for (int i = 0; i < 3; ++i) {
+        lignes[i] = &Libelle(page, {0, 4.5 * i, 130, 4.5}, {});
+        lignes[i]->police = Police(8, i == 2);
+    }
+    EnTeteOrganisme(lignes[0], lignes[1], lignes[2], QStringLiteral("FR"));
+    page.Ajouter<TDonneeSysteme>(QRectF(kLargeur - 40, 0, 40, 4.5), TDonneeSysteme::NumeroPage,
+                                 QStringLiteral("Page : "))
+        .alignement = TAlignement::Droite;
+
+    TBande& titre = etat.AjouterBande(TTypeBande::Titre, 16);
+    Libelle(titre, {0, 1, kLargeur, 7}, QStringLiteral("ETAT DES DEPENSES MENSUELLES"),
+            TAlignement::Centre)
+        .police = Police(13, true);
+    Libelle(titre, {0, 8, kLargeur, 5.5}, MoisDe(journee), TAlignement::Centre).police =
+        Police(10, true);
+
+    TBande& colonnes = etat.AjouterBande(TTypeBande::EnTeteColonnes, 16);
+    Libelle(colonnes, {kColonnes[2].x, 0, 36, 5}, QStringLiteral("Effectifs"), TAlignement::Centre,
+            BordTous)
+        .police = Police(8, true);
+    for (int i = 0; i < kNbColonnes; ++i) {
+        const bool effectif = i >= 2 && i <= 4;
+        auto& l =
+            Libelle(colonnes, effectif ? Cadre(kColonnes[i], 5, 11) : Cadre(kColonnes[i], 0, 16),
+                    QString::fromUtf8(kColonnes[i].titre), TAlignement::Centre, BordTous);
+        l.police = Police(7.5, true);
+        l.retourLigne = true;
+    }
+
+    TBande& detail = etat.AjouterBande(TTypeBande::Detail, 5.5);
+    for (int i = 0; i < kNbColonnes; ++i) {
+        auto& c = detail.Ajouter<TChampDonnees>(Cadre(kColonnes[i], 0, 5.5),
+                                                QString::fromLatin1(kColonnes[i].champ));
+        c.alignement =
+            i == 0 ? TAlignement::Centre : (i == 1 ? TAlignement::Gauche : TAlignement::Droite);
+        c.bordures = BordTous;
+        c.police = Police(8);
+    }
+
+    TBande& pied = etat.AjouterBande(TTypeBande::PiedPage, 24);
+    auto& legende = pied.Ajouter<TMemo>(QRectF(0, 2, kLargeur, 22));
+    legende.lignes =
+        QStringList{QStringLiteral("1= Petit Déjeiner       2=Déjeuner          3=Diner"),
+                    QStringLiteral("A=2+3"), QStringLiteral("B=Dépenses 1+2+3"),
+                    QStringLiteral("C=B/Moyen effectifs 2 et 3"),
+                    QStringLiteral("D=B/Total des effectifs 2+3")};
+    legende.retourLigne = false;
+    legende.police = PoliceFixe(8);
+    return ctx.Montrer(etat);
+}

@@ -1,0 +1,231 @@
+#include "UDepenseMensuelle.h"
+#include "UDocument.h"
+#include "UDocumentsMensuels.h"
+#include "UEtat.h"
+#include "UEtatMensuelDonnees.h"
+#include "UFEtat_mensuel.h"
+#include "UIdentiteOrganisme.h"
+#include "UMensuelsCommun.h"
+
+#include "UBalancesFdb.h"
+#include "UCVFormatMontant.h"
+#include "UDB.h"
+
+#include <optional>
+
+using namespace mensuels;
+
+namespace {
+
+// The day table's columns, left to right.
+struct TColonne {
+    const char* champ;
+    double x;
+    double largeur;
+};
+constexpr TColonne kColonnes[] = {{"jour", 0, 52},      {"pdej", 52, 24},   {"dej", 76, 24},
+                                  {"gouter", 100, 24},  {"diner", 124, 24}, {"pn", 148, 42},
+                                  {"depense", 190, 45}, {"prix", 235, 42}};
+constexpr double kLargeur = 277;
+
+QVariantList Cellules(const QString& premiere, const TDepenseJour& j) {
+    return {premiere,
+            QString::number(j.totalRepas[0]),
+            QString::number(j.totalRepas[1]),
+            QString::number(j.totalRepas[2]),
+            QString::number(j.totalRepas[3]),
+            QString::number(j.personnesNourries),
+            FormatMontant(j.valeurTotale),
+            FormatMontant(j.coutParPersonne)};
+}
+
+QRectF Cadre(const TColonne& c, double y, double h) {
+    return {c.x, y, c.largeur, h};
+}
+
+void EnTete(TEtat& etat, const QDate& journee) {
+    TBande& page = etat.AjouterBande(TTypeBande::EnTetePage, 14);
+    TLibelle* lignes[3];
+    for (int i = 0; i < 3; ++i) {
+        lignes[i] = &Libelle(page, {0, 4.5 * i, 150, 4.5}, {});
+        lignes[i]->police = Police(8, i == 2);
+    }
+    EnTeteOrganisme(lignes[0], lignes[1], lignes[2], QStringLiteral("FR"));
+    page.Ajouter<TDonneeSysteme>(QRectF(kLargeur - 40, 0, 40, 4.5), TDonneeSysteme::NumeroPage,
+                                 QStringLiteral("Page : "))
+        .alignement = TAlignement::Droite;
+
+    TBande& titre = etat.AjouterBande(TTypeBande::Titre, 31);
+    Libelle(titre, {0, 0, kLargeur, 6.5},
+            QStringLiteral("ETAT MENSUEL DES DEPENSES D'ALIMENTATION"), TAlignement::Centre)
+        .police = Police(12, true);
+    Libelle(titre, {0, 6.5, kLargeur, 5}, MoisDe(journee), TAlignement::Centre).police =
+        Police(10, true);
+    Libelle(titre, {0, 12, 150, 5},
+            QStringLiteral("PENDANT LE MOIS DE : ") + MoisMajuscules(journee))
+        .police = Police(9, true);
+    const double y = 18;
+    const double h = 13;
+    Libelle(titre, {kColonnes[1].x, y, 4 * 24, 5}, QStringLiteral("NOMBRE DE REPAS"),
+            TAlignement::Centre, BordTous)
+        .police = Police(8, true);
+    const char* const textes[] = {"Jour",
+                                  "Petit Déj",
+                                  "Déjeuner",
+                                  "Gouter",
+                                  "Diner",
+                                  "Moyenne réelle des personnes nourries",
+                                  "Dépenses total de la journée",
+                                  "Prix de revient moynne de la journée"};
+    for (int i = 0; i < 8; ++i) {
+        const bool repas = i >= 1 && i <= 4;
+        auto& l =
+            Libelle(titre, repas ? Cadre(kColonnes[i], y + 5, h - 5) : Cadre(kColonnes[i], y, h),
+                    QString::fromUtf8(textes[i]), TAlignement::Centre, BordTous);
+        l.police = Police(8, true);
+        l.retourLigne = true;
+    }
+}
+
+void TableDesJours(TEtat& etat, const TDepense_Mensuelle& mois) {
+    TBande& detail = etat.AjouterBande(TTypeBande::Detail, 4);
+    for (int i = 0; i < 8; ++i) {
+        auto& c = detail.Ajouter<TChampDonnees>(Cadre(kColonnes[i], 0, 4),
+                                                QString::fromLatin1(kColonnes[i].champ));
+        c.alignement = i == 0 ? TAlignement::Centre : TAlignement::Droite;
+        Cellule(detail, c);
+        c.police = Police(8);
+    }
+    // The three total lines under the table.
+    TBande& totaux = etat.AjouterBande(TTypeBande::Resume, 3 * 4.6 + 1);
+    const std::pair<QString, const TDepenseJour*> lignes[] = {
+        {QStringLiteral("Totaux du mois"), &mois.MoisEnCours()},
+        {QStringLiteral("Report du mois précédent"), &mois.MoisAnterieurs()},
+        {QStringLiteral("Totaux depuis le 1er Janvier"), &mois.CumulAnnuel()}};
+    double y = 1;
+    for (const auto& [titre, jour] : lignes) {
+        const QVariantList cellules = Cellules(titre, *jour);
+        for (int i = 0; i < 8; ++i) {
+            auto& l = Libelle(totaux, Cadre(kColonnes[i], y, 4.6), cellules[i].toString(),
+                              i == 0 ? TAlignement::Gauche : TAlignement::Droite);
+            Cellule(totaux, l);
+            l.police = Police(8, true);
+        }
+        y += 4.6;
+    }
+}
+
+void PersonnesEtBudget(TEtat& etat, const TDepense_Mensuelle& mois,
+                       const TLigneEtatMensuel& ligne) {
+    TBande& resume = *etat.Bandes().back();
+    TBande& bloc = etat.AjouterEnfant(resume, 120);
+    bloc.forcerNouvellePage = true;
+
+    Libelle(bloc, {0, 0, 125, 6}, QStringLiteral("TABLEAU DES PERSONNES NOURRIES"),
+            TAlignement::Centre)
+        .police = Police(10, true);
+    Libelle(bloc, {0, 6, 125, 5}, QStringLiteral("(Effectives budgétaires)"), TAlignement::Centre)
+        .police = Police(9);
+    std::vector<std::pair<QString, int>> categories;
+    for (const auto& c : balances::Categories()) {
+        int n = 0;
+        if (c.code_categ >= 1 && c.code_categ <= TDepenseJour::NbCategories) {
+            const auto& e = mois.MoisEnCours().effectif[static_cast<std::size_t>(c.code_categ - 1)];
+            n = e[1] + e[3];
+        }
+        categories.emplace_back(c.lib_fr, n);
+    }
+    const TTableauPersonnes tableau =
+        TableauPersonnesNourries(categories, fdb && fdb->organisme == 1);
+    auto& noms = bloc.Ajouter<TMemo>(QRectF(0, 14, 75, 100));
+    noms.lignes = tableau.noms;
+    noms.retourLigne = false;
+    noms.police = PoliceFixe(9);
+    auto& effectifs = bloc.Ajouter<TMemo>(QRectF(72, 14, 22, 100));
+    effectifs.lignes = tableau.effectifs;
+    effectifs.retourLigne = false;
+    effectifs.alignement = TAlignement::Droite;
+    effectifs.police = PoliceFixe(9);
+
+    // The budget block: headings and the month's figures.
+    const QStringList valeurs = LignesBudget(ligne);
+    const double x = 135;
+    const double l = kLargeur - x;
+    double y = 0;
+    const auto titre = [&](const QString& texte, double h, bool gras) {
+        auto& t = Libelle(bloc, {x, y, l, h}, texte);
+        t.police = Police(8.5, gras);
+        t.retourLigne = true;
+        y += h;
+    };
+    const auto valeur = [&](const QString& texte) {
+        Libelle(bloc, {x, y, l, 6}, texte, TAlignement::Droite).police = Police(10, true);
+        y += 8;
+    };
+    titre(QStringLiteral("- Dépense total du mois  /  Total budgétaire des personnes nourries  =  "
+                         "Prix de revient mensuel d'après l'effectif budgétaire des personnes"),
+          8, false);
+    valeur(valeurs[0]);
+    titre(QStringLiteral("- Crédit mensuel autorisé par personnes nourries  x  Effectif "
+                         "budgétaire des personnes nourries  =  Crédit budgétaire ouvert pour "
+                         "le mois"),
+          8, false);
+    valeur(valeurs[1]);
+    y += 2;
+    titre(QStringLiteral("Vérification de la dépense depuis le 1er janvier"), 7, true);
+    const std::pair<QString, QString> lignes[] = {
+        {QStringLiteral("- Valeur du magasin au 31 décembre précédent"), valeurs[2]},
+        {QStringLiteral("- Dépenses inscrites au sommier des dépenses"), valeurs[3]},
+        {QStringLiteral("- Créances des fournisseurs alimentation"), valeurs[4]},
+        {QStringLiteral("TOTAL"), valeurs[5]},
+        {QStringLiteral("A déduire : inventaire des denrées en magasin au "), QString()},
+        {QStringLiteral("TOTAL DE LA DEPENSE"), valeurs[6]}};
+    for (const auto& [texte, montant] : lignes) {
+        const bool total = texte.startsWith(QStringLiteral("TOTAL"));
+        Libelle(bloc, {x, y, l - 45, 6}, texte).police = Police(8.5, total);
+        if (!montant.isEmpty()) {
+            Libelle(bloc, {kLargeur - 45, y, 45, 6}, montant, TAlignement::Droite,
+                    total ? BordTous : BordBas)
+                .police = Police(9.5, true);
+        }
+        y += 7;
+    }
+}
+
+} // namespace
+
+bool EtatMensuel(const QDate& journee, TContexteDocument& ctx) {
+    if (!journee.isValid() || !fdb || !fdb->Connecte()) {
+        return false;
+    }
+    std::optional<TDepense_Mensuelle> mois;
+    {
+        TSuiviMois suivi(ctx, 1, QStringLiteral("Etat mensuel des dépenses d'alimentation"));
+        mois.emplace(journee);
+        if (!suivi.Avancer()) {
+            return false;
+        }
+    }
+    const int m = journee.month();
+    StockerMois(m, mois->MoisEnCours().valeurTotale, mois->MoisEnCours().personnesNourries);
+    if (ctx.Interactif()) {
+        SaisirEtatMensuel(m, ctx.Parent());
+    }
+    const TLigneEtatMensuel ligne = LireEtatMensuel(m);
+
+    TEtat etat;
+    etat.titre = QStringLiteral("Etat Mensuel des Dépenses d'Alimentation");
+    etat.papier = TEtat::TPapier::A4;
+    etat.orientation = QPageLayout::Landscape;
+    etat.margesMm = QMarginsF(10, 8, 10, 8);
+    etat.police = Police(8);
+    TSourceTable source({"jour", "pdej", "dej", "gouter", "diner", "pn", "depense", "prix"});
+    for (int n = 1; n <= mois->NombreJours(); ++n) {
+        source.AjouterLigne(Cellules(QString::number(n), *mois->Jour(n)));
+    }
+    etat.source = &source;
+    EnTete(etat, journee);
+    TableDesJours(etat, *mois);
+    PersonnesEtBudget(etat, *mois, ligne);
+    return ctx.Montrer(etat);
+}

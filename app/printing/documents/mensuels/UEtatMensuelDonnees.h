@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+// The month's row of the statement table (one row per month number, shared by every year).
+struct TLigneEtatMensuel {
+    double dep_mois = 0;
+    int nbr_mois = 0;
+    double credit_aut_mois = 0;
+    int nbr_aut_mois = 0;
+    double valeur_31dec = 0;
+    double depense_enreg = 0;
+    double creance = 0;
+    double total_depense = 0;
+};
+
+// Writes the month's expense, its persons fed and the store's value at the start of the year
+// into the month's row, creating the row when it is missing; the user's budget figures stay.
+// Database failures are ignored: the statement then prints what the row holds.
+void StockerMois(int mois, double depense, int personnes);
+// The month's row as stored; zeros when it is missing or cannot be read.
+TLigneEtatMensuel LireEtatMensuel(int mois);
+
+// The value lines of the budget block: the monthly cost, the credit opened, then the store at
+// 31 December, the ledger, the claims, their total and the total of the expense.
+QStringList LignesBudget(const TLigneEtatMensuel& ligne);
+
+// The table of persons fed: the name column and the count column, line for line.
+struct TTableauPersonnes {
+    QStringList noms;
+    QStringList effectifs;
+};
+// `categories`: name and count of each category in order. `droitsConstates` brackets the
+// first two as rights established.
+TTableauPersonnes TableauPersonnesNourries(const std::vector<std::pair<QString, int>>& categories,
+                                           bool droitsConstates);

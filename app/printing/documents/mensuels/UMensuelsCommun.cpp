@@ -1,0 +1,82 @@
+#include "UMensuelsCommun.h"
+
+#include "UBandeEtat.h"
+#include "UCVLocale.h"
+#include "UDocument.h"
+
+namespace mensuels {
+
+QFont Police(double points, bool gras) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(points);
+    f.setBold(gras);
+    return f;
+}
+
+QFont PoliceFixe(double points) {
+    QFont f(QStringLiteral("DejaVu Sans Mono"));
+    f.setStyleHint(QFont::Monospace);
+    f.setPointSizeF(points);
+    return f;
+}
+
+QFont PoliceArabe(double points, bool gras) {
+    QFont f(QStringLiteral("Noto Naskh Arabic"));
+    f.setPointSizeF(points);
+    f.setBold(gras);
+    return f;
+}
+
+TLibelle& Libelle(TBande& bande, const QRectF& cadre, const QString& texte, TAlignement alignement,
+                  int bordures) {
+    auto& l = bande.Ajouter<TLibelle>(cadre, texte);
+    l.alignement = alignement;
+    l.bordures = bordures;
+    return l;
+}
+
+TLibelle& LibelleAR(TBande& bande, const QRectF& cadre, const QString& texte,
+                    TAlignement alignement, int bordures) {
+    auto& l = Libelle(bande, cadre, texte, alignement, bordures);
+    l.droiteAGauche = true;
+    return l;
+}
+
+void Cellule(TBande& bande, TControle& controle) {
+    constexpr double kMarge = 1;
+    auto& cadre = bande.Ajouter<TForme>(controle.cadre, TForme::Rectangle);
+    cadre.epaisseurMm = controle.epaisseurBordureMm;
+    controle.bordures = BordAucun;
+    controle.cadre.adjust(kMarge, 0, -kMarge, 0);
+}
+
+QString MoisMajuscules(const QDate& jour) {
+    return NomMoisLong(jour.month()).toUpper();
+}
+
+QString MoisDe(const QDate& jour) {
+    return QStringLiteral("Mois de ") + MoisMajuscules(jour) + QStringLiteral(" - ") +
+           QString::number(jour.year());
+}
+
+TSuiviMois::TSuiviMois(TContexteDocument& ctx, int lignes, const QString& texte)
+    : m_progression(ctx.Progression()) {
+    if (m_progression) {
+        m_progression->Init(lignes, texte);
+    }
+}
+
+TSuiviMois::~TSuiviMois() = default;
+
+bool TSuiviMois::Avancer() {
+    if (m_progression) {
+        m_progression->Avancer(1);
+    }
+    return !Annule();
+}
+
+bool TSuiviMois::Annule() const {
+    return m_progression && m_progression->Annule();
+}
+
+} // namespace mensuels

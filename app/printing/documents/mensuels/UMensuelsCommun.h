@@ -1,0 +1,51 @@
+#pragma once
+
+#include "UControlesEtat.h"
+
+#include <QDate>
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+#include <memory>
+
+class IProgressionDocument;
+class TBande;
+class TContexteDocument;
+
+namespace mensuels {
+
+// Fonts of the monthly documents.
+QFont Police(double points, bool gras = false);
+QFont PoliceFixe(double points);
+QFont PoliceArabe(double points, bool gras = false);
+
+// A label placed in a band.
+TLibelle& Libelle(TBande& bande, const QRectF& cadre, const QString& texte,
+                  TAlignement alignement = TAlignement::Gauche, int bordures = BordAucun);
+// A right-to-left label (Arabic): aligned on the page's right unless told otherwise.
+TLibelle& LibelleAR(TBande& bande, const QRectF& cadre, const QString& texte,
+                    TAlignement alignement = TAlignement::Droite, int bordures = BordAucun);
+
+// A framed cell of `bande`: the frame is drawn around the control's place and the text kept
+// a little inside it.
+void Cellule(TBande& bande, TControle& controle);
+
+// "FÉVRIER": the month's long name in upper case.
+QString MoisMajuscules(const QDate& jour);
+// "Mois de FÉVRIER - 2024".
+QString MoisDe(const QDate& jour);
+
+// The day's progress over the lines of a month: a step per line; false once cancelled.
+class TSuiviMois {
+public:
+    TSuiviMois(TContexteDocument& ctx, int lignes, const QString& texte);
+    ~TSuiviMois();
+    bool Avancer();
+    bool Annule() const;
+
+private:
+    std::unique_ptr<IProgressionDocument> m_progression;
+};
+
+} // namespace mensuels

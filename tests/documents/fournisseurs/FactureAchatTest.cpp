@@ -1,0 +1,174 @@
+#include "FichierFournisseurs.h"
+#include "UCVMontant.h"
+#include "UMasque.h"
+#include "fournisseurs/UDocumentsFournisseurs.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using qtest::FichierFournisseurs;
+using qtest::Le;
+
+namespace {
+
+TParametresEdition Facture(int codeFour, int numero) {
+    TParametresEdition p;
+    p.type = 10;
+    p.code_four = codeFour;
+    p.num_facture = numero;
+    p.fait_le = Le(5, 4);
+    return p;
+}
+
+// Supplier 1 with invoice 3 over March 2009, supplier 2 with invoice 1 over the same month.
+void Factures(FichierFournisseurs& f) {
+    f.fournisseur(1, QStringLiteral("SARL EL BARAKA"), QStringLiteral("12 RUE DES FRERES"));
+    f.fournisseur(2, QStringLiteral("ETS BENALI"), QStringLiteral("ZONE INDUSTRIELLE"));
+    f.article(1, QStringLiteral("RIZ"));
+    f.article(2, QStringLiteral("HUILE DE TABLE"));
+    f.facture(1, 3, Le(3, 4), Le(1, 3), Le(31, 3));
+    f.facture(2, 1, Le(3, 4), Le(1, 3), Le(31, 3));
+}
+
+} // namespace
+
+TEST(FactureAchat, NothingWithoutPurchasesOfTheSupplierInThePeriod) {
+    FichierFournisseurs f;
+    Factures(f);
+    // Outside the period, another supplier's purchase, an exit: none is supplier 1's invoice.
+    f.mouvement(1, 1, 10, Le(28, 2), 10, 50, 1);
+    f.mouvement(2, 1, 10, Le(1, 4), 10, 50, 1);
+    f.mouvement(3, 1, 10, Le(15, 3), 10, 50, 2);
+    f.mouvement(4, 1, 22, Le(15, 3), 10, 50, 1);
+    struct Cas {
+        int code, numero;
+    } cas[] = {{1, 3}, {0, 3}, {1, 0}, {1, 9}, {7, 3}};
+    for (const Cas& c : cas) {
+        EXPECT_FALSE(f.produire(FactureAchat, Facture(c.code, c.numero)))
+            << c.code << "/" << c.numero;
+    }
+    // The bounds of the period are inside it.
+    f.mouvement(5, 1, 10, Le(31, 3), 1, 2.5, 1);
+    ASSERT_TRUE(f.produire(FactureAchat, Facture(1, 3)));
+    EXPECT_EQ(f.lignesAvec(QStringLiteral("RIZ")).size(), 1);
+}
+
+TEST(FactureAchat, TotalInFiguresAndWordsWithTheSupplierAndTheEstablishment) {
+    FichierFournisseurs f;
+    Factures(f);
+    f.mouvement(1, 1, 10, Le(2, 3), 20, 25, 1);   // 500.00
+    f.mouvement(2, 2, 10, Le(9, 3), 4, 112.5, 1); // 450.00
+    f.mouvement(3, 1, 10, Le(31, 3), 2, 25, 1);   // 50.00
+    f.mouvement(4, 2, 10, Le(10, 3), 100, 99, 2); // another supplier's
+    ASSERT_TRUE(f.produire(FactureAchat, Facture(1, 3)));
+    EXPECT_EQ(f.pages(), 1);
+    const QString texte = f.texte();
+    for (const QString& attendu :
+         {QStringLiteral("SARL EL BARAKA"), QStringLiteral("12 RUE DES FRERES"),
+          QStringLiteral("001-00123-0123456789-45"), QStringLiteral("Date : 05/04/2009"),
+          QStringLiteral("Doit"), qtest::kLigneEtablissement,
+          QStringLiteral("Réf : Decret 05 - 465 J O N° 8 DECEMBRE 05"),
+          QStringLiteral("Arrêtée la présente facture à la somme de :"),
+          QStringLiteral("Cachet , Signature Griffe")}) {
+        EXPECT_TRUE(texte.contains(attendu)) << attendu.toStdString() << "\n"
+                                             << texte.toStdString();
+    }
+    // The number over the year of the invoice's own date.
+    EXPECT_EQ(f.lignesAvec(QStringLiteral("FACTURE N° 3/2009")).size(), 1) << texte.toStdString();
+    const QStringList total = f.lignesAvec(QStringLiteral("T O T A L"));
+    ASSERT_EQ(total.size(), 1);
+    EXPECT_TRUE(total[0].endsWith(QStringLiteral("1 000.00"))) << total[0].toStdString();
+    EXPECT_TRUE(texte.simplified().contains(QStringLiteral("MILLE DA, 00 CTS")))
+        << texte.toStdString();
+    // One line per purchase, oldest first, with the plain unit price and the grouped amount.
+    const QStringList lignes = f.lignes();
+    const int riz =
+        int(lignes.indexOf(QRegularExpression(QStringLiteral(".*RIZ 20.00 25.00 500.00"))));
+    const int huile = int(
+        lignes.indexOf(QRegularExpression(QStringLiteral(".*HUILE DE TABLE 4.00 112.50 450.00"))));
+    const int dernier =
+        int(lignes.indexOf(QRegularExpression(QStringLiteral(".*RIZ 2.00 25.00 50.00"))));
+    EXPECT_TRUE(riz >= 0 && riz < huile && huile < dernier) << lignes.join('\n').toStdString();
+
+    // Without a readable invoice date the number goes with the year of the "Fait le" date.
+    f.sql(QStringLiteral("update factures set date_facture=NULL"));
+    TParametresEdition p = Facture(1, 3);
+    p.fait_le = QDate(2010, 1, 5);
+    ASSERT_TRUE(f.produire(FactureAchat, p));
+    EXPECT_EQ(f.lignesAvec(QStringLiteral("FACTURE N° 3/")),
+              QStringList{QStringLiteral("FACTURE N° 3/2010")});
+}
+
+TEST(FactureAchat, PrintedFiguresEqualTheRowsOfADemoYear) {
+    FichierFournisseurs f(3000);
+    // Every third invoice of the year, checked against the movements read here on their own.
+    TQuery factures;
+    factures.SetDatabase(&f.module().Database1);
+    factures.SetSQL(QStringLiteral("select code_four, num_facture, periode_du, periode_au"
+                                   " from factures order by code_four, num_facture"));
+    factures.Open();
+    ASSERT_GT(factures.RecordCount(), 3);
+    int vues = 0;
+    for (int i = 0; i < factures.RecordCount(); i += 3) {
+        factures.SetCurrentRow(i);
+        const int code = factures.FieldByName(QStringLiteral("code_four")).AsInteger();
+        const int numero = factures.FieldByName(QStringLiteral("num_facture")).AsInteger();
+        const QVariantList periode = {code,
+                                      factures.FieldByName(QStringLiteral("periode_du")).AsDate(),
+                                      factures.FieldByName(QStringLiteral("periode_au")).AsDate()};
+        const QString achats = QStringLiteral(" from stock where nat_op=10 and code_four=?"
+                                              " and date_op between ? and ?");
+        const double somme =
+            f.valeur(QStringLiteral("select sum(quantite*pu)") + achats, periode).toDouble();
+        const int nombre = f.valeur(QStringLiteral("select count(*)") + achats, periode).toInt();
+        if (nombre == 0) {
+            EXPECT_FALSE(f.produire(FactureAchat, Facture(code, numero)));
+            continue;
+        }
+        ASSERT_TRUE(f.produire(FactureAchat, Facture(code, numero))) << code << "/" << numero;
+        ++vues;
+        const QStringList total = f.lignesAvec(QStringLiteral("T O T A L"));
+        ASSERT_EQ(total.size(), 1);
+        EXPECT_TRUE(total[0].endsWith(FormaterMasque(somme, QStringLiteral("### ### ### ##0.00"))))
+            << total[0].toStdString() << " / " << somme;
+        EXPECT_TRUE(f.texte().simplified().contains(MontantEnLettres(QStringLiteral("FR"), somme)));
+        // Each purchase is one line ending with its amount; the lines' amounts add up.
+        double lues = 0;
+        int lignes = 0;
+        const QRegularExpression montant(
+            QStringLiteral("^\\d*\\s*\\d{2}/\\d{2}/\\d{4} .*? (\\d{1,3}(?: \\d{3})*\\.\\d\\d)$"));
+        for (const QString& l : f.lignes()) {
+            const auto m = montant.match(l);
+            if (m.hasMatch()) {
+                ++lignes;
+                lues += QString(m.captured(1)).remove(u' ').toDouble();
+            }
+        }
+        EXPECT_EQ(lignes, nombre) << code << "/" << numero << "\n"
+                                  << f.lignes().join(u'\n').toStdString();
+        EXPECT_NEAR(lues, somme, 0.005 * nombre + 1e-6);
+    }
+    EXPECT_GT(vues, 0);
+}
+
+TEST(FactureAchat, ModelOneIsLeftToTheSpreadsheetInvoice) {
+    FichierFournisseurs f;
+    Factures(f);
+    f.mouvement(1, 1, 10, Le(2, 3), 20, 25, 1);
+    TCatalogueDocuments catalogue;
+    EnregistrerDocumentsFournisseurs(catalogue);
+    for (int type : {10, 11, 12, 13, 18}) {
+        EXPECT_TRUE(catalogue.Contient(type)) << type;
+    }
+    const auto lancer = [&](int modele) {
+        TParametresEdition p = Facture(1, 3);
+        p.modele = modele;
+        return f.produire([&](const TParametresEdition& q,
+                              TContexteDocument& ctx) { return catalogue.Lancer(10, q, ctx); },
+                          p);
+    };
+    EXPECT_FALSE(lancer(1));
+    EXPECT_TRUE(lancer(0));
+    EXPECT_TRUE(lancer(-1));
+}

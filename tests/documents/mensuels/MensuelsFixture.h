@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ScriptedDialogs.h"
+#include "TestDirs.h"
+#include "UContextesDocument.h"
+#include "UDB.h"
+#include "UListeDenrees.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+namespace qtest {
+
+// A document run for a test: its pages go to a PDF file; forms may be allowed (they then run
+// through the scripted dialogs) and the progress may report a cancel.
+class ContexteTest final : public TContexteDocument {
+public:
+    ContexteTest(const TListeDenrees& liste, QString pdf, bool interactif, bool annuler = false)
+        : m_fichier(liste, std::move(pdf)), m_interactif(interactif), m_annuler(annuler) {}
+    const TListeDenrees& Liste() const override { return m_fichier.Liste(); }
+    bool Montrer(TEtat& etat) override { return m_fichier.Montrer(etat); }
+    bool Interactif() const override { return m_interactif; }
+    QWidget* Parent() const override { return nullptr; }
+    std::unique_ptr<IProgressionDocument> Progression() override;
+    QString FichierSortie() const override { return {}; }
+    const TContexteFichier& Fichier() const { return m_fichier; }
+
+private:
+    TContexteFichier m_fichier;
+    bool m_interactif;
+    bool m_annuler;
+};
+
+using DocumentMensuel = std::function<bool(const QDate&, TContexteDocument&)>;
+
+// A management file of year `gestion` made from the template with the seven categories, for
+// the monthly documents, with a private settings folder holding an organisation identity.
+class FichierMensuel {
+public:
+    explicit FichierMensuel(int gestion = 2024, int organisme = 2, const QString& categorie = "3");
+    // A file made by the demo generator instead (organisation 2).
+    static std::unique_ptr<FichierMensuel> Demo(int annee);
+    ~FichierMensuel();
+
+    const QString& chemin() const { return m_chemin; }
+    Tfdb& module() { return *m_module; }
+    ScriptedDialogs& dialogues() { return m_dialogues; }
+
+    void sql(const QString& statements);
+    // The first column of each row, as text ("" for NULL), rows joined by "|".
+    QString lire(const QString& sql);
+    void effectif(const QDate& jour, int categ, int m1, int m2, int m3, int m4);
+    void sortie(int num, int code, int nat, const QDate& jour, double quantite, double pu);
+
+    // Runs `document` for `jour` into a PDF; the PDF's path, empty when it produced nothing.
+    QString imprimer(const DocumentMensuel& document, const QDate& jour, bool interactif = false,
+                     bool annuler = false);
+
+private:
+    FichierMensuel(int gestion, int organisme, const QString& categorie, bool demo);
+    void ouvrir();
+
+    ScopedHome m_home;
+    QTemporaryDir m_dir;
+    QString m_chemin;
+    ScriptedDialogs m_dialogues;
+    std::unique_ptr<Tfdb> m_module;
+    int m_pdf = 0;
+};
+
+// The page text laid out as on the page (pdftotext -layout), blanks runs shown as one blank.
+QString TexteEnLignes(const QString& pdf, int page = 0);
+// The line of `texte` matching `motif` whose first capture is `jour`; empty when none.
+QString LigneDuJour(const QString& texte, const QString& motif, int jour);
+// The first captures of the lines matching `motif`, as numbers, in order.
+QList<int> Jours(const QString& texte, const QString& motif);
+// Shows the window and makes it active, so that focus changes really happen.
+bool Activer(QWidget& fenetre);
+
+} // namespace qtest
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
