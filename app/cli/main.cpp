@@ -1,6 +1,10 @@
 #include "CliCommand.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cstring>
+#include <memory>
 
 namespace cli {
 
@@ -27,7 +31,16 @@ static void printHelp(QTextStream& s) {
 } // namespace cli
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Printed documents lay out text with fonts, which needs a GUI application; no display is
+    // needed for it.
+    const bool imprime = argc > 1 && std::strcmp(argv[1], "print") == 0;
+    if (imprime && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    std::unique_ptr<QCoreApplication> application =
+        imprime ? std::make_unique<QGuiApplication>(argc, argv)
+                : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *application;
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);

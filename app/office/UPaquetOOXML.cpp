@@ -135,6 +135,9 @@ bool TPaquetOOXML::Enregistrer(const QString& fichier) {
         return false;
     }
     temp.setAutoRemove(false);
+    // The temporary file was private; the document is an ordinary file of the user's.
+    QFile::setPermissions(fichier, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ReadGroup | QFileDevice::ReadOther);
     return true;
 }
 

@@ -12,7 +12,9 @@
 #include "UCVMontant.h"
 #include "UDocument.h"
 #include "UIdentiteOrganisme.h"
+#include "UDB.h"
 #include "UMSExcel.h"
+#include "fournisseurs/USelectionFacture.h"
 
 namespace {
 
@@ -56,16 +58,15 @@ bool FactureExcel(const TParametresEdition& p, TContexteDocument& ctx) {
     if (p.code_four == 0 || p.num_facture == 0) {
         return false;
     }
-    std::unique_ptr<TQuery> q = Requete(
-        QStringLiteral(" select * from fournisseur f,factures fc,stock s,articles a where "
-                       "f.code_four=fc.code_four   and f.code_four=s.code_four   and "
-                       "s.code_art=a.code_art   and f.code_four=?   and fc.num_facture=?   and "
-                       "s.date_op>=fc.periode_du   and s.date_op<=fc.periode_au   and "
-                       "s.nat_op=10 order by s.date_op"),
-        {p.code_four, p.num_facture});
-    if (!q || q->IsEmpty()) {
+    // The printed invoice's selection; the tax rate is read apart, from the invoice's row.
+    auto q = std::make_unique<TQuery>();
+    q->SetDatabase(&fdb->Database1);
+    if (!OuvrirFactureAchat(*q, p.code_four, p.num_facture)) {
         return false;
     }
+    std::unique_ptr<TQuery> facture =
+        Requete(QStringLiteral("select * from factures where code_four=? and num_facture=?"),
+                {p.code_four, p.num_facture});
     TMSExcel xl;
     const QString modele = CheminModele(QStringLiteral("\\modeles\\facture.xlt"));
     if (!xl.OuvrirModele(modele)) {
@@ -74,7 +75,7 @@ bool FactureExcel(const TParametresEdition& p, TContexteDocument& ctx) {
         return false;
     }
     q->First();
-    const double taux = Nombre(*q, "tva");
+    const double taux = facture && !facture->IsEmpty() ? Nombre(*facture, "tva") : 0.0;
     QDate dateFacture = Jour(*q, "date_facture");
     if (!dateFacture.isValid()) {
         dateFacture = p.fait_le;
