@@ -245,6 +245,22 @@ void TFeuilleXlsx::OterFusionsSur(int premiere, int derniere) {
         }
         m = suivante;
     }
+    CompterFusions();
+}
+
+// The list of merged cells states how many it holds, and goes when it holds none.
+void TFeuilleXlsx::CompterFusions() {
+    pugi::xml_node fusions = Racine().child("mergeCells");
+    if (!fusions) {
+        return;
+    }
+    const auto n =
+        std::distance(fusions.children("mergeCell").begin(), fusions.children("mergeCell").end());
+    if (n == 0) {
+        Racine().remove_child(fusions);
+    } else {
+        DefinirAttribut(fusions, "count", QString::number(n));
+    }
 }
 
 void TFeuilleXlsx::CopierLignes(int premiere, int derniere, int cible) {
@@ -293,6 +309,7 @@ void TFeuilleXlsx::CopierLignes(int premiere, int derniere, int cible) {
         for (const TPlage& p : fusions) {
             DefinirAttribut(liste.append_child("mergeCell"), "ref", EcrirePlage(p));
         }
+        CompterFusions();
     }
     MettreAJourDimension();
 }
@@ -348,11 +365,7 @@ void TFeuilleXlsx::SupprimerLignes(int premiere, int derniere) {
             }
             m = suivante;
         }
-        if (!fusions.child("mergeCell")) {
-            Racine().remove_child(fusions);
-        } else {
-            fusions.remove_attribute("count");
-        }
+        CompterFusions();
     }
     // A page break belongs to the row that starts the page: it goes with that row, or moves up
     // with it.

@@ -39,6 +39,7 @@ private:
     pugi::xml_node Cellule(int ligne, int colonne, bool creer);
     pugi::xml_node EnfantOrdonne(const char* nom);
     void OterFusionsSur(int premiere, int derniere);
+    void CompterFusions();
     void MettreAJourDimension();
 
     pugi::xml_document* m_doc;

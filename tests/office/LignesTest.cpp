@@ -140,6 +140,11 @@ TEST(Lignes, CopieEtSuppressionAutourDesFusions) {
         fusions.sort();
         attendues.sort();
         EXPECT_EQ(fusions, attendues);
+        // The list states how many merged ranges it holds.
+        const QByteArray feuille =
+            LireZip(sortie).value(QStringLiteral("xl/worksheets/sheet1.xml"));
+        EXPECT_TRUE(feuille.contains(QByteArray("<mergeCells count=\"") +
+                                     QByteArray::number(attendues.size()) + '"'));
         EXPECT_EQ(lu.sauts, c.sauts);
         EXPECT_EQ(lu.zoneImpression, QString::fromUtf8(c.zone));
         for (const QString& attendu : c.cellules) {
