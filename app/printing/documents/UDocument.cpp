@@ -15,8 +15,3 @@ bool TCatalogueDocuments::Lancer(int type, const TParametresEdition& parametres,
     const auto it = m_documents.find(type);
     return it != m_documents.end() && it->second && it->second(parametres, ctx);
 }
-
-TFonctionDocument TCatalogueDocuments::Document(int type) const {
-    const auto it = m_documents.find(type);
-    return it == m_documents.end() ? TFonctionDocument() : it->second;
-}

@@ -54,9 +54,6 @@ class TCatalogueDocuments {
 public:
     void Enregistrer(int type, TFonctionDocument document);
     bool Contient(int type) const { return m_documents.count(type) != 0; }
-    // The function registered for `type` (empty when none), for a family that adds models to
-    // another's document.
-    TFonctionDocument Document(int type) const;
     // Starts the document of `type`; false when none is registered or it produced nothing.
     bool Lancer(int type, const TParametresEdition& parametres, TContexteDocument& ctx) const;
 

@@ -4,7 +4,9 @@
 #include "UBankRef.h"
 #include "UCVFichiers.h"
 #include "UCVMontant.h"
+#include "UContextesDocument.h"
 #include "bureautique/UDocumentsBureautique.h"
+#include "fournisseurs/UDocumentsFournisseurs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -162,6 +164,27 @@ TEST(FactureExcel, SansAchatOuSansModele) {
               QStringLiteral("Erreur durant l'ouverture du fichier ") + vide.path() +
                   QStringLiteral("/modeles/facture.xlsx !"));
     EXPECT_FALSE(QFileInfo::exists(sortie));
+}
+
+// In the catalogue, model 1 of type 10 is this invoice and the other models the printed one,
+// whichever family registered type 10 first.
+TEST(FactureExcel, CatalogueModeleUnEtImprime) {
+    AnneeBureautique annee(2, kJour);
+    PreparerFacture(annee, 3);
+    TCatalogueDocuments catalogue;
+    EnregistrerDocumentsFournisseurs(catalogue);
+    EnregistrerDocumentsBureautique(catalogue);
+    const QString xlsx = annee.Fichier(QStringLiteral("f.xlsx"));
+    const QString pdf = annee.Fichier(QStringLiteral("f.pdf"));
+    TContexteFichier ctx(annee.Liste(), pdf, xlsx);
+    TParametresEdition p = Parametres();
+    ASSERT_TRUE(catalogue.Lancer(10, p, ctx));
+    EXPECT_TRUE(QFileInfo::exists(xlsx));
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    p.modele = 0;
+    ASSERT_TRUE(catalogue.Lancer(10, p, ctx));
+    EXPECT_GT(ctx.NombrePages(), 0);
+    EXPECT_TRUE(QFileInfo::exists(pdf));
 }
 
 } // namespace

@@ -10,9 +10,9 @@
 #include "UBankRef.h"
 #include "UCVDialogs.h"
 #include "UCVMontant.h"
+#include "UDB.h"
 #include "UDocument.h"
 #include "UIdentiteOrganisme.h"
-#include "UDB.h"
 #include "UMSExcel.h"
 #include "fournisseurs/USelectionFacture.h"
 
