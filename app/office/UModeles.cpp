@@ -74,35 +74,46 @@ TModele TrouverModele(const QString& nomDocument) {
     const bool tableur = EstAncienTableur(extDemandee) || extDemandee == QLatin1String("xlsx");
     const QString format = tableur ? QStringLiteral("xlsx") : QStringLiteral("docx");
 
-    const QDir dossier(DossierProgramme() + QStringLiteral("/modeles"));
-    QString moderne;
+    // An older template kept by the user comes first, then a template of the data folder, then
+    // the installed one.
+    const QDir installes(DossierProgramme() + QStringLiteral("/modeles"));
+    const QDir utilisateur(DossierDonnees() + QStringLiteral("/modeles"));
+    QString moderneInstalle;
+    QString moderneUtilisateur;
     QString ancien;
-    for (const QFileInfo& f : dossier.entryInfoList(QDir::Files)) {
-        if (f.completeBaseName().compare(base, Qt::CaseInsensitive) != 0) {
-            continue;
-        }
-        const QString ext = f.suffix().toLower();
-        if (ext == format) {
-            moderne = f.absoluteFilePath();
-        } else if (tableur ? EstAncienTableur(ext) : EstAncienTexte(ext)) {
-            ancien = f.absoluteFilePath();
+    for (const QDir& dossier : {utilisateur, installes}) {
+        const bool installe = dossier == installes;
+        for (const QFileInfo& f : dossier.entryInfoList(QDir::Files)) {
+            if (f.completeBaseName().compare(base, Qt::CaseInsensitive) != 0) {
+                continue;
+            }
+            const QString ext = f.suffix().toLower();
+            QString& moderne = installe ? moderneInstalle : moderneUtilisateur;
+            if (ext == format && moderne.isEmpty()) {
+                moderne = f.absoluteFilePath();
+            } else if (ancien.isEmpty() &&
+                       (tableur ? EstAncienTableur(ext) : EstAncienTexte(ext))) {
+                ancien = f.absoluteFilePath();
+            }
         }
     }
     TModele resultat;
-    resultat.fichier =
-        moderne.isEmpty() ? dossier.filePath(base + QLatin1Char('.') + format) : moderne;
+    resultat.fichier = !moderneUtilisateur.isEmpty() ? moderneUtilisateur
+                       : !moderneInstalle.isEmpty()
+                           ? moderneInstalle
+                           : installes.filePath(base + QLatin1Char('.') + format);
     if (ancien.isEmpty()) {
         return resultat;
     }
-    // The user's own older template wins over the installed one, converted once.
+    // Converted once: the copy is used until the older template changes.
     const QString converti =
-        DossierDonnees() + QStringLiteral("/modeles/") + base + QLatin1Char('.') + format;
-    const QFileInfo infoConverti(converti);
-    if (infoConverti.isFile() && infoConverti.lastModified() >= QFileInfo(ancien).lastModified()) {
+        utilisateur.filePath(QStringLiteral("convertis/") + base + QLatin1Char('.') + format);
+    const QFileInfo copie(converti);
+    if (copie.isFile() && copie.lastModified() >= QFileInfo(ancien).lastModified()) {
         resultat.fichier = converti;
         return resultat;
     }
-    QDir().mkpath(QFileInfo(converti).absolutePath());
+    QDir().mkpath(copie.absolutePath());
     if (ConvertirAvecLibreOffice(ancien, format, converti)) {
         resultat.fichier = converti;
         return resultat;
@@ -113,8 +124,9 @@ TModele TrouverModele(const QString& nomDocument) {
                               "qu'il soit converti, ou remplacez-le par un fichier .%2.")
              : QStringLiteral("Le modèle %1 n'a pas pu être converti au format .%2."))
             .arg(QDir::toNativeSeparators(ancien), format);
-    if (!moderne.isEmpty()) {
-        resultat.message += QStringLiteral("\nLe modèle livré avec le programme est utilisé.");
+    if (QFileInfo(resultat.fichier).isFile()) {
+        resultat.message += QStringLiteral("\nLe modèle %1 est utilisé.")
+                                .arg(QDir::toNativeSeparators(resultat.fichier));
     }
     return resultat;
 }

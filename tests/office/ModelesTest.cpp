@@ -66,7 +66,7 @@ TEST(Modeles, AncienFormatConvertiUneFois) {
 
     const TModele m = TrouverModele(QStringLiteral("\\modeles\\facture.xlt"));
     EXPECT_TRUE(m.message.isEmpty()) << m.message.toStdString();
-    EXPECT_EQ(m.fichier, DossierDonnees() + QStringLiteral("/modeles/facture.xlsx"));
+    EXPECT_EQ(m.fichier, DossierDonnees() + QStringLiteral("/modeles/convertis/facture.xlsx"));
     const TClasseurLu lu = LireClasseur(m.fichier, QStringLiteral("FACTURE"));
     EXPECT_EQ(lu.cellules.value(QStringLiteral("A20")), QStringLiteral("A REPORTER"));
 
@@ -84,6 +84,19 @@ TEST(Modeles, AncienFormatConvertiUneFois) {
     EXPECT_TRUE(sans.message.contains(QStringLiteral("installez LibreOffice")))
         << sans.message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(sans.fichier)); // no installed template in that folder
+}
+
+// A template of the user's data folder wins over the installed one.
+TEST(Modeles, ModeleDeLUtilisateurAvantLeModeleInstalle) {
+    qtest::ScopedHome home;
+    const QString propre = DossierDonnees() + QStringLiteral("/modeles/Facture.XLSX");
+    QDir().mkpath(QFileInfo(propre).absolutePath());
+    ASSERT_TRUE(QFile::copy(qtest::binDir() + QStringLiteral("/modeles/facture.xlsx"), propre));
+    const TModele m = TrouverModele(QStringLiteral("\\modeles\\facture.xlt"));
+    EXPECT_EQ(m.fichier, propre);
+    EXPECT_TRUE(m.message.isEmpty());
+    const TModele autre = TrouverModele(QStringLiteral("\\modeles\\FC_A3.XLS"));
+    EXPECT_EQ(autre.fichier, qtest::binDir() + QStringLiteral("/modeles/FC_A3.xlsx"));
 }
 
 } // namespace
