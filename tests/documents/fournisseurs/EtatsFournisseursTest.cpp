@@ -82,6 +82,22 @@ TEST_F(StockParArticleTest, OneArticleOrNothing) {
     EXPECT_FALSE(f.produire(StockParArticle, Periode(Le(1, 5), Le(31, 5))));
 }
 
+TEST(StockParArticle, APageGoingOnWithAnArticleNamesItAgain) {
+    FichierFournisseurs f;
+    f.article(1, QStringLiteral("RIZ"));
+    f.article(2, QStringLiteral("SUCRE"));
+    for (int i = 0; i < 70; ++i) {
+        f.mouvement(i + 1, 1, 22, Le(1, 1).addDays(i), 1, 10);
+    }
+    f.mouvement(71, 2, 10, Le(15, 3), 1, 10);
+    ASSERT_TRUE(f.produire(StockParArticle, Periode(Le(1, 1), Le(31, 3))));
+    ASSERT_EQ(f.pages(), 2);
+    EXPECT_FALSE(f.texte(1).contains(QStringLiteral("(suite)")));
+    EXPECT_TRUE(f.texte(2).contains(QStringLiteral("Article : 1 - RIZ (suite)")))
+        << f.texte(2).toStdString();
+    EXPECT_FALSE(f.texte(2).contains(QStringLiteral("SUCRE (suite)")));
+}
+
 TEST(EtatDepenses, PurchasesPerSupplierWithinTheBoundsAndTheirTotal) {
     FichierFournisseurs f;
     f.fournisseur(1, QStringLiteral("SARL EL BARAKA"), QStringLiteral("BLIDA"));

@@ -100,6 +100,25 @@ TEST(FactureAchat, TotalInFiguresAndWordsWithTheSupplierAndTheEstablishment) {
               QStringList{QStringLiteral("FACTURE N° 3/2010")});
 }
 
+TEST(FactureAchat, LongInvoiceRepeatsTheColumnHeadsAndEndsWithTheTotal) {
+    FichierFournisseurs f;
+    Factures(f);
+    for (int i = 0; i < 60; ++i) {
+        f.mouvement(i + 1, 1 + i % 2, 10, Le(1, 3).addDays(i % 31), 1, 10, 1);
+    }
+    ASSERT_TRUE(f.produire(FactureAchat, Facture(1, 3)));
+    f.garder(QStringLiteral("10-facture-longue"));
+    ASSERT_EQ(f.pages(), 2);
+    EXPECT_TRUE(f.texte(2).contains(QStringLiteral("DESIGNATIONS")));
+    EXPECT_TRUE(f.texte(2).contains(QStringLiteral("Page : 2")));
+    EXPECT_FALSE(f.texte(1).contains(QStringLiteral("T O T A L")));
+    EXPECT_TRUE(f.texte(2).contains(QStringLiteral("T O T A L")));
+    EXPECT_TRUE(f.texte(2).simplified().contains(QStringLiteral("SIX CENTS DA, 00 CTS")))
+        << f.texte(2).toStdString();
+    // The supplier block is on the first page only.
+    EXPECT_FALSE(f.texte(2).contains(QStringLiteral("FACTURE")));
+}
+
 TEST(FactureAchat, PrintedFiguresEqualTheRowsOfADemoYear) {
     FichierFournisseurs f(3000);
     // Every third invoice of the year, checked against the movements read here on their own.

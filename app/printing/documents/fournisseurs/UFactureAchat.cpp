@@ -167,5 +167,10 @@ bool FactureAchat(const TParametresEdition& p, TContexteDocument& ctx) {
     Colonnes(etat);
     Lignes(etat);
     Resume(etat, total);
+    // A long invoice runs onto further pages: they are numbered.
+    TBande& pied = etat.AjouterBande(TTypeBande::PiedPage, 6);
+    pied.Ajouter<TDonneeSysteme>(QRectF(130, 1, 60, 5), TDonneeSysteme::NumeroPage,
+                                 QStringLiteral("Page : "))
+        .alignement = TAlignement::Droite;
     return ctx.Montrer(etat);
 }

@@ -28,11 +28,11 @@ QString Selection(bool unArticle, const QDate& du, const QDate& au) {
                           " ORDER BY x.code_art,x.date_op, x.e_pu, x.s_pu");
 }
 
-const QStringList kColonnes = {QStringLiteral("ord"),        QStringLiteral("code_art"),
-                               QStringLiteral("article"),    QStringLiteral("date_op"),
-                               QStringLiteral("e_quantite"), QStringLiteral("e_pu"),
-                               QStringLiteral("e_valeur"),   QStringLiteral("s_quantite"),
-                               QStringLiteral("s_pu"),       QStringLiteral("s_valeur")};
+const QStringList kColonnes = {
+    QStringLiteral("premier"), QStringLiteral("ord"),      QStringLiteral("code_art"),
+    QStringLiteral("article"), QStringLiteral("date_op"),  QStringLiteral("e_quantite"),
+    QStringLiteral("e_pu"),    QStringLiteral("e_valeur"), QStringLiteral("s_quantite"),
+    QStringLiteral("s_pu"),    QStringLiteral("s_valeur")};
 
 // Where each figure of a line stands: from, width.
 struct TColonne {
@@ -43,7 +43,7 @@ constexpr TColonne kChiffres[] = {{"e_quantite", 32, 26}, {"e_pu", 58, 24},
                                   {"e_valeur", 82, 30},   {"s_quantite", 112, 26},
                                   {"s_pu", 138, 24},      {"s_valeur", 162, 28}};
 
-void Colonnes(TEtat& etat) {
+TBande& Colonnes(TEtat& etat) {
     TBande& b = etat.AjouterBande(TTypeBande::EnTeteColonnes, 12);
     Gras(b, {0, 0, 12, 12}, QStringLiteral("ORD"), 8.5, TAlignement::Centre, BordTous);
     Gras(b, {12, 0, 20, 12}, QStringLiteral("DATE"), 8.5, TAlignement::Centre, BordTous);
@@ -55,6 +55,20 @@ void Colonnes(TEtat& etat) {
         const TColonne& c = kChiffres[i];
         Gras(b, {c.x, 6, c.largeur, 6}, sous[i % 3], 8, TAlignement::Centre, BordTous);
     }
+    return b;
+}
+
+// A page that goes on with an article names it again under the column heads.
+void Suite(TEtat& etat, TBande& colonnes) {
+    TBande& suite = etat.AjouterEnfant(colonnes, 8);
+    TLibelle& article = Gras(suite, {0, 1.5, kLargeur, 6}, {}, 9.5);
+    suite.AvantImpression = [&etat, &article](TBande&, bool& imprimer) {
+        // The first page opens before any line is current.
+        const QVariant premier = etat.Valeur(QStringLiteral("premier"));
+        imprimer = etat.PageCourante() > 1 && premier.isValid() && !premier.toBool();
+        article.texte =
+            etat.Valeur(QStringLiteral("article")).toString() + QStringLiteral(" (suite)");
+    };
 }
 
 void Groupe(TEtat& etat) {
@@ -112,9 +126,13 @@ bool StockParArticle(const TParametresEdition& p, TContexteDocument& ctx) {
         return false;
     }
     TSourceTable lignes(kColonnes);
+    QVariant precedent;
     for (q.First(); !q.Eof(); q.Next()) {
+        const QVariant code = Nombre(q, QStringLiteral("code_art"));
+        const bool premier = q.CurrentRow() == 0 || code != precedent;
+        precedent = code;
         lignes.AjouterLigne(
-            {q.CurrentRow() + 1, Nombre(q, QStringLiteral("code_art")).toInt(),
+            {premier, q.CurrentRow() + 1, code.toInt(),
              QStringLiteral("Article : ") + Texte(q, QStringLiteral("code_art")) +
                  QStringLiteral(" - ") + Texte(q, QStringLiteral("designation")),
              Jour(q, QStringLiteral("date_op")), Nombre(q, QStringLiteral("e_quantite")),
@@ -128,7 +146,7 @@ bool StockParArticle(const TParametresEdition& p, TContexteDocument& ctx) {
     etat.source = &lignes;
     EnTeteListe(etat, kLargeur, QStringLiteral("STOCK PAR ARTICLE"),
                 TextePeriode(p.periode_du, p.periode_au), p.fait_le);
-    Colonnes(etat);
+    Suite(etat, Colonnes(etat));
     Groupe(etat);
     Lignes(etat);
     return ctx.Montrer(etat);
