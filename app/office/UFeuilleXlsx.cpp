@@ -1,5 +1,6 @@
 #include "UFeuilleXlsx.h"
 
+#include "UPaquetOOXML.h"
 #include "UReferenceCellule.h"
 
 #include <QStringList>
@@ -188,10 +189,11 @@ pugi::xml_node TFeuilleXlsx::Cellule(int ligne, int colonne, bool creer) {
     return c;
 }
 
-void TFeuilleXlsx::EcrireTexte(int ligne, int colonne, const QString& texte) {
+void TFeuilleXlsx::EcrireTexte(int ligne, int colonne, const QString& brut) {
     if (!EstValide() || ligne < 1 || colonne < 1) {
         return;
     }
+    const QString texte = TexteXml(brut);
     pugi::xml_node c = Cellule(ligne, colonne, true);
     while (pugi::xml_node enfant = c.first_child()) {
         c.remove_child(enfant);

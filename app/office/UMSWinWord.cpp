@@ -78,7 +78,8 @@ void TMSWinWord::EcrireCelluleTableau(int tableau, int ligne, const QString& tex
         tc.remove_child(p);
         p = suivant;
     }
-    const QStringList lignes = texte.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    const QStringList lignes =
+        TexteXml(texte).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     for (const QString& l : lignes) {
         pugi::xml_node p = tc.append_child("w:p");
         if (pPrCopie) {

@@ -38,6 +38,19 @@ QString NomRelations(const QString& partie) {
 
 } // namespace
 
+QString TexteXml(const QString& texte) {
+    QString propre;
+    propre.reserve(texte.size());
+    for (const QChar c : texte) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF) {
+            continue;
+        }
+        propre += c;
+    }
+    return propre;
+}
+
 TPaquetOOXML::TPaquetOOXML() = default;
 TPaquetOOXML::~TPaquetOOXML() = default;
 

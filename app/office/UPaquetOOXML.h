@@ -12,6 +12,10 @@ namespace pugi {
 class xml_document;
 }
 
+// `texte` without the characters XML 1.0 cannot hold (control characters other than tab and line
+// ends, U+FFFE, U+FFFF): a file holding them is refused or repaired by office suites.
+QString TexteXml(const QString& texte);
+
 // An Office Open XML file held in memory: every part of the zip as bytes, with the XML parts
 // that were changed kept parsed until the file is written again. Parts nobody touches are written
 // back byte for byte.

@@ -23,6 +23,7 @@ TEST(Word, CellulesDeTableauEnArabeEtEnFrancais) {
     ASSERT_TRUE(ar.OuvrirDocument(Modele("menuh.docx")));
     ar.EcrireCelluleTableau(3, 2, QStringLiteral("حليب\nخبز"), 2);
     ar.EcrireCelluleTableau(1, 1, QStringLiteral("وزارة التربية الوطنية"), 1);
+    ar.EcrireCelluleTableau(3, 3, QStringLiteral("x\x02y"), 2);
     ar.EcrireCelluleTableau(9, 1, QStringLiteral("absent"), 1); // no such table
     ar.EcrireCelluleTableau(3, 20, QStringLiteral("absent"), 1);
     const QString fichierAr = dir.filePath(QStringLiteral("ar.docx"));
@@ -32,6 +33,7 @@ TEST(Word, CellulesDeTableauEnArabeEtEnFrancais) {
     EXPECT_TRUE(c.bidi);
     EXPECT_TRUE(c.rtl);
     EXPECT_EQ(LireCelluleWord(fichierAr, 1, 1, 1).texte, QStringLiteral("وزارة التربية الوطنية"));
+    EXPECT_EQ(LireCelluleWord(fichierAr, 3, 3, 2).texte, QStringLiteral("xy"));
     // The day label of the row is untouched.
     EXPECT_EQ(LireCelluleWord(fichierAr, 3, 2, 1).texte, QStringLiteral("1 - الأحد"));
 

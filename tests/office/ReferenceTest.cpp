@@ -76,6 +76,9 @@ TEST(EcrireCellule, NombresTextesEtStylesDuModele) {
     xl.EcrireCellule(QStringLiteral("D3"), 7);                           // column D has a style
     xl.EcrireCellule(QStringLiteral("B9"), QStringLiteral("  espacé ")); // row 9 has a style
     xl.Cellule(2, 28, QStringLiteral("é « ل »"));
+    xl.Cellule(3, 1,
+               QStringLiteral("a\x01"
+                              "b\tc")); // a control character XML cannot hold
     const QString sortie = dir.filePath(QStringLiteral("s.xlsx"));
     ASSERT_TRUE(xl.Enregistrer(sortie));
     const TClasseurLu lu = LireClasseur(sortie, QStringLiteral("F"));
@@ -86,6 +89,7 @@ TEST(EcrireCellule, NombresTextesEtStylesDuModele) {
     EXPECT_EQ(lu.styles.value(QStringLiteral("B9")), QStringLiteral("5"));
     EXPECT_EQ(lu.cellules.value(QStringLiteral("B9")), QStringLiteral("  espacé "));
     EXPECT_EQ(lu.cellules.value(QStringLiteral("AB2")), QStringLiteral("é « ل »"));
+    EXPECT_EQ(lu.cellules.value(QStringLiteral("A3")), QStringLiteral("ab\tc"));
     EXPECT_EQ(lu.dimension, QStringLiteral("A1:AB9"));
     // The other sheet is no longer the selected one.
     EXPECT_FALSE(xl.ChoisirFeuille(QStringLiteral("Absente")));
