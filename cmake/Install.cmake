@@ -20,7 +20,7 @@ endforeach()
 # programs).
 install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/fc.new DESTINATION ${QORDA_INSTALL_DATADIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${QORDA_INSTALL_DATADIR}
-        REGEX "/data/README\\.md$" EXCLUDE REGEX "/data/modeles/[^/]+/" EXCLUDE)
+        REGEX "/data/README\\.md$" EXCLUDE REGEX "/data/modeles/[^/]+(/.*)?$" EXCLUDE)
 # The office templates as zipped at build time.
 install(FILES ${QORDA_MODELES_PRODUITS} DESTINATION ${QORDA_INSTALL_DATADIR}/modeles)
 
