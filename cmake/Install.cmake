@@ -20,7 +20,9 @@ endforeach()
 # programs).
 install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/fc.new DESTINATION ${QORDA_INSTALL_DATADIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${QORDA_INSTALL_DATADIR}
-        REGEX "/data/README\\.md$" EXCLUDE)
+        REGEX "/data/README\\.md$" EXCLUDE REGEX "/data/modeles/[^/]+(/.*)?$" EXCLUDE)
+# The office templates as zipped at build time.
+install(FILES ${QORDA_MODELES_PRODUITS} DESTINATION ${QORDA_INSTALL_DATADIR}/modeles)
 
 # Desktop integration: menu entries, software-centre data, file types, icons.
 set(QORDA_APP_IDS com.corvanta.qorda com.corvanta.vidoraplayer com.corvanta.vidorashow)

@@ -36,8 +36,9 @@ struct Options {
     QMap<QString, QString> valeurs;
 };
 
-const QStringList kOptions = {"--journee",     "--du",      "--au",     "--fait-le", "--article",
-                              "--fournisseur", "--facture", "--modele", "--pdf",     "--out"};
+const QStringList kOptions = {"--journee", "--du",          "--au",      "--fait-le",
+                              "--article", "--fournisseur", "--facture", "--modele",
+                              "--pdf",     "--out",         "--jour",    "--four"};
 
 std::optional<Options> lireOptions(const QStringList& args, cli::Io& io) {
     Options o;
@@ -55,7 +56,11 @@ std::optional<Options> lireOptions(const QStringList& args, cli::Io& io) {
                    << " (see qorda-cli --help)\n";
             return std::nullopt;
         }
-        o.valeurs.insert(a, args[++i]);
+        // The office documents' first spellings stay understood.
+        const QString nom = a == QLatin1String("--jour")   ? QStringLiteral("--journee")
+                            : a == QLatin1String("--four") ? QStringLiteral("--fournisseur")
+                                                           : a;
+        o.valeurs.insert(nom, args[++i]);
     }
     if (positions.size() != 2) {
         io.err << "Usage: qorda-cli " << kUsage << "\n";
@@ -149,12 +154,23 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     if (!journee || !faitLe) {
         return cli::BadInput;
     }
+    // A file that cannot be read is a failure, as for every command.
     cli::TReportsSession session(io.err);
     if (!session.Ouvrir(o->fichier, *journee)) {
+        return cli::Failure;
+    }
+    Tfdb& module = session.Module();
+    if ((type == 8 || type == 9) && module.organisme != 4) {
+        io.err << "qorda-cli: document type " << type
+               << " is kept for organisation type 4 (this file: " << module.organisme << ")\n";
         return cli::BadInput;
     }
-    // The sheet's day: the day given, or today, clamped into the file's year.
-    TListeDenrees liste(nullptr, journee->isValid() ? *journee : aujourdhui);
+    // The sheet's day: the day given, or today, clamped into the file's year; the module holds
+    // it as the program's window does, for the documents that read it there.
+    module.SetListeDenrees(
+        std::make_unique<TListeDenrees>(nullptr, journee->isValid() ? *journee : aujourdhui));
+    module.SetActif(true);
+    const TListeDenrees& liste = static_cast<const TListeDenrees&>(*module.ListeDenrees());
     const QDate jourFeuille = liste.WorkingDate();
     const bool semaine = type == 17;
     const auto du = jour(*o, QStringLiteral("--du"),
@@ -182,9 +198,14 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     }
     TContexteFichier ctx(liste, pdf, sortie);
     if (!catalogue.Lancer(type, p, ctx)) {
-        io.err << "qorda-cli: document type " << type << " produced nothing"
-               << (ctx.Erreur().isEmpty() ? QString() : QStringLiteral(": ") + ctx.Erreur())
-               << "\n";
+        io.err << "qorda-cli: document type " << type << " produced nothing";
+        if (!ctx.Erreur().isEmpty()) {
+            io.err << ": " << ctx.Erreur();
+        } else if (type == 10) {
+            io.err << " (no purchase of supplier " << p.code_four << " for invoice "
+                   << p.num_facture << ")";
+        }
+        io.err << "\n";
         return cli::BadInput;
     }
     if (bureautique) {

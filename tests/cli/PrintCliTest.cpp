@@ -62,18 +62,23 @@ TEST(PrintCli, RefusedRequestsSayWhyOnOneLine) {
         {{fichier, "13", "--article", "riz", "--pdf", pdf}, "--article \"riz\" is not a number"},
         {{fichier, "2", "--pdf"}, "--pdf needs a value"},
         {{fichier, "2", "--copies", "2", "--pdf", pdf}, "unknown option --copies"},
-        {{dir.filePath("absent.mdb"), "2", "--pdf", pdf}, "no such file"},
+        {{fichier, "8", "--out", dir.filePath("cantine.xlsx")},
+         "document type 8 is kept for organisation type 4"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const Resultat r = imprimer(c.args);
-        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.code, 2) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.raison)) << r.err.toStdString();
         // One line of ours (Qt may add its own platform notices).
         EXPECT_EQ(r.err.count("qorda-cli:"), 1) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
         EXPECT_FALSE(QFile::exists(pdf));
     }
+    // A file that cannot be read is a failure of the command, as for the other commands.
+    const Resultat absent = imprimer({dir.filePath("absent.mdb"), "2", "--pdf", pdf});
+    EXPECT_EQ(absent.code, 1);
+    EXPECT_TRUE(absent.err.contains("no such file")) << absent.err.toStdString();
 }
 
 TEST(PrintCli, ProgramDocumentsComeOutAsPdf) {

@@ -14,7 +14,7 @@
 #include "fournisseurs/UDocumentsFournisseurs.h"
 #endif
 #ifdef QORDA_DOCUMENTS_BUREAUTIQUE
-void EnregistrerDocumentsBureautique(TCatalogueDocuments& catalogue);
+#include "bureautique/UDocumentsBureautique.h"
 #endif
 
 void RemplirCatalogue([[maybe_unused]] TCatalogueDocuments& catalogue) {

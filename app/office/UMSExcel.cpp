@@ -1,0 +1,275 @@
+#include "UMSExcel.h"
+
+#include "UAffichageBureau.h"
+#include "UCVDialogs.h"
+#include "UReferenceCellule.h"
+
+#include <QFileInfo>
+
+#include <pugixml.hpp>
+
+namespace {
+
+const QString kClasseur = QStringLiteral("xl/workbook.xml");
+
+bool EstNombre(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool TMSExcel::Connecter() {
+    Liberer();
+    return true;
+}
+
+bool TMSExcel::OuvrirModele(const QString& fichier) {
+    if (!QFileInfo(fichier).isFile() || !Connecter()) {
+        return false;
+    }
+    if (!m_paquet.Charger(fichier) || !m_paquet.Xml(kClasseur)) {
+        m_paquet.Vider();
+        return false;
+    }
+    m_modele = fichier;
+    m_titre = QFileInfo(fichier).completeBaseName();
+    return true;
+}
+
+int TMSExcel::IndexFeuille(const QString& nom) {
+    pugi::xml_document* classeur = m_paquet.Xml(kClasseur);
+    if (!classeur) {
+        return -1;
+    }
+    int i = 0;
+    for (pugi::xml_node s : classeur->document_element().child("sheets").children("sheet")) {
+        if (QString::fromUtf8(s.attribute("name").value()).compare(nom, Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+        ++i;
+    }
+    return -1;
+}
+
+QString TMSExcel::PartieFeuille(const QString& nom) {
+    pugi::xml_document* classeur = m_paquet.Xml(kClasseur);
+    const int index = IndexFeuille(nom);
+    if (!classeur || index < 0) {
+        return {};
+    }
+    pugi::xml_node s = classeur->document_element().child("sheets").first_child();
+    for (int i = 0; i < index; ++i) {
+        s = s.next_sibling("sheet");
+    }
+    return m_paquet.CibleRelation(kClasseur, QString::fromUtf8(s.attribute("r:id").value()));
+}
+
+bool TMSExcel::ChoisirFeuille(const QString& nom) {
+    const int index = IndexFeuille(nom);
+    const QString partie = PartieFeuille(nom);
+    if (index < 0 || !m_paquet.Xml(partie)) {
+        return false;
+    }
+    pugi::xml_document* classeur = m_paquet.Xml(kClasseur);
+    // Only the chosen sheet is selected, and it is the one shown at opening.
+    for (pugi::xml_node s : classeur->document_element().child("sheets").children("sheet")) {
+        const QString autre =
+            m_paquet.CibleRelation(kClasseur, QString::fromUtf8(s.attribute("r:id").value()));
+        TFeuilleXlsx(m_paquet.Xml(autre)).DefinirOngletActif(autre == partie);
+    }
+    pugi::xml_node vues = classeur->document_element().child("bookViews");
+    pugi::xml_node vue = vues.child("workbookView");
+    if (vue) {
+        vue.remove_attribute("firstSheet");
+        if (!vue.attribute("activeTab")) {
+            vue.append_attribute("activeTab");
+        }
+        vue.attribute("activeTab").set_value(index);
+    }
+    m_feuille = nom;
+    return true;
+}
+
+TFeuilleXlsx TMSExcel::Feuille() {
+    if (m_feuille.isEmpty()) {
+        return TFeuilleXlsx(nullptr);
+    }
+    return TFeuilleXlsx(m_paquet.Xml(PartieFeuille(m_feuille)));
+}
+
+void TMSExcel::Cellule(int ligne, int colonne, const QVariant& valeur) {
+    TFeuilleXlsx f = Feuille();
+    if (!f.EstValide()) {
+        return;
+    }
+    if (EstNombre(valeur)) {
+        f.EcrireNombre(ligne, colonne, valeur.toDouble());
+    } else {
+        f.EcrireTexte(ligne, colonne, valeur.toString());
+    }
+}
+
+void TMSExcel::EcrireCellule(const QString& reference, const QVariant& valeur, int decalage) {
+    const TCellule c = LireReference(reference);
+    if (c.ligne < 1 || c.colonne < 1) {
+        return;
+    }
+    Cellule(c.ligne + decalage, c.colonne, valeur);
+}
+
+void TMSExcel::CopierLignes(const QString& source, const QString& cible) {
+    int p = 0, d = 0, c = 0, fin = 0;
+    if (LireLignes(source, p, d) && LireLignes(cible, c, fin)) {
+        Feuille().CopierLignes(p, d, c);
+    }
+}
+
+void TMSExcel::CopierLignes(const QString& source, int cible) {
+    CopierLignes(source, QString::number(cible));
+}
+
+void TMSExcel::SupprimerLignes(const QString& lignes) {
+    int p = 0, d = 0;
+    TFeuilleXlsx f = Feuille();
+    if (!f.EstValide() || !LireLignes(lignes, p, d)) {
+        return;
+    }
+    f.SupprimerLignes(p, d);
+    AjusterNomsApresSuppression(p, d - p + 1);
+    const int ligne = LigneApresSuppression(m_ligneActive, p, d - p + 1);
+    SelectionnerCellule(ligne == 0 ? p : ligne, m_colonneActive);
+}
+
+void TMSExcel::AjusterNomsApresSuppression(int premiere, int nombre) {
+    pugi::xml_document* classeur = m_paquet.Xml(kClasseur);
+    const int index = IndexFeuille(m_feuille);
+    for (pugi::xml_node n : classeur->document_element().child("definedNames").children()) {
+        // A name local to another sheet refers to that sheet when unprefixed.
+        const pugi::xml_attribute local = n.attribute("localSheetId");
+        const bool surFeuille = !local || local.as_int() == index;
+        const QString avant = QString::fromUtf8(n.text().get());
+        const QString apres =
+            ReferencesApresSuppression(avant, premiere, nombre, m_feuille, surFeuille);
+        n.text().set(apres.toUtf8().constData());
+    }
+}
+
+void TMSExcel::SelectionnerCellule(int ligne, int colonne) {
+    m_ligneActive = ligne;
+    m_colonneActive = colonne;
+    Feuille().Selectionner(ligne, colonne);
+}
+
+void TMSExcel::SautDePage() {
+    Feuille().SautDePageAvant(m_ligneActive);
+}
+
+void TMSExcel::ZoneImpression(const QString& plage) {
+    pugi::xml_document* classeur = m_paquet.Xml(kClasseur);
+    const int index = IndexFeuille(m_feuille);
+    if (!classeur || index < 0) {
+        return;
+    }
+    pugi::xml_node racine = classeur->document_element();
+    pugi::xml_node noms = racine.child("definedNames");
+    if (!noms) {
+        // definedNames comes after sheets (and externalReferences) in a workbook.
+        pugi::xml_node apres = racine.child("externalReferences");
+        noms = racine.insert_child_after("definedNames", apres ? apres : racine.child("sheets"));
+    }
+    pugi::xml_node nom;
+    for (pugi::xml_node n : noms.children("definedName")) {
+        if (QString::fromUtf8(n.attribute("name").value()) == QStringLiteral("_xlnm.Print_Area") &&
+            n.attribute("localSheetId").as_int(-1) == index) {
+            nom = n;
+        }
+    }
+    if (!nom) {
+        nom = noms.append_child("definedName");
+        nom.append_attribute("name") = "_xlnm.Print_Area";
+        nom.append_attribute("localSheetId") = index;
+    }
+    QString feuille = m_feuille;
+    feuille.replace(QStringLiteral("'"), QStringLiteral("''"));
+    QString ref = plage;
+    ref.remove(QLatin1Char(' '));
+    nom.text().set((QLatin1Char('\'') + feuille + QStringLiteral("'!") + ref).toUtf8().constData());
+}
+
+void TMSExcel::TitreFenetre(const QString& texte) {
+    m_titre = texte;
+    if (m_paquet.EstCharge()) {
+        m_paquet.DefinirTitre(texte);
+    }
+}
+
+QString TMSExcel::LireCellule(const QString& reference) {
+    const TCellule c = LireReference(reference);
+    TFeuilleXlsx f = Feuille();
+    if (!f.EstValide()) {
+        return {};
+    }
+    pugi::xml_document* doc = m_paquet.Xml(PartieFeuille(m_feuille));
+    const QByteArray ref = NomCellule(c.ligne, c.colonne).toUtf8();
+    const pugi::xpath_node x =
+        doc->select_node((QStringLiteral("/*/*[local-name()='sheetData']/*/*[@r='") +
+                          QString::fromUtf8(ref) + QStringLiteral("']"))
+                             .toUtf8()
+                             .constData());
+    if (x && std::string(x.node().attribute("t").value()) == "s") {
+        pugi::xml_document* partages = m_paquet.Xml(QStringLiteral("xl/sharedStrings.xml"));
+        if (!partages) {
+            return {};
+        }
+        int i = x.node().child("v").text().as_int(-1);
+        for (pugi::xml_node si : partages->document_element().children("si")) {
+            if (i-- == 0) {
+                QString texte;
+                for (const pugi::xpath_node& t : si.select_nodes(".//t")) {
+                    texte += QString::fromUtf8(t.node().text().get());
+                }
+                return texte;
+            }
+        }
+        return {};
+    }
+    return f.Valeur(c.ligne, c.colonne);
+}
+
+bool TMSExcel::Enregistrer(const QString& fichier) {
+    return m_paquet.Enregistrer(fichier);
+}
+
+QString TMSExcel::Afficher() {
+    if (!m_paquet.EstCharge()) {
+        return {};
+    }
+    const QString fichier =
+        NomDocumentLibre(DossierDocuments(), m_titre, m_journee, QStringLiteral("xlsx"));
+    if (!Enregistrer(fichier)) {
+        AfficherErreur(QStringLiteral("Impossible d'enregistrer le document %1 !").arg(fichier));
+        return {};
+    }
+    MontrerDocument(fichier);
+    return fichier;
+}
+
+void TMSExcel::Liberer() {
+    m_paquet.Vider();
+    m_modele.clear();
+    m_feuille.clear();
+    m_ligneActive = 1;
+    m_colonneActive = 1;
+}

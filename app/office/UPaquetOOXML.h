@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+namespace pugi {
+class xml_document;
+}
+
+// `texte` without the characters XML 1.0 cannot hold (control characters other than tab and line
+// ends, U+FFFE, U+FFFF): a file holding them is refused or repaired by office suites.
+QString TexteXml(const QString& texte);
+
+// An Office Open XML file held in memory: every part of the zip as bytes, with the XML parts
+// that were changed kept parsed until the file is written again. Parts nobody touches are written
+// back byte for byte.
+class TPaquetOOXML {
+public:
+    TPaquetOOXML();
+    ~TPaquetOOXML();
+    TPaquetOOXML(const TPaquetOOXML&) = delete;
+    TPaquetOOXML& operator=(const TPaquetOOXML&) = delete;
+
+    // Reads the whole zip; false (and nothing held) when the file is missing or not a zip.
+    bool Charger(const QString& fichier);
+    // Writes every part to `fichier` through a temporary file renamed when complete.
+    bool Enregistrer(const QString& fichier);
+    bool EstCharge() const { return !m_ordre.isEmpty(); }
+    void Vider();
+
+    bool ContientPartie(const QString& nom) const;
+    // The parsed part, parsed on first use and written back when the file is saved; null when
+    // the part is missing or is not well-formed XML.
+    pugi::xml_document* Xml(const QString& nom);
+    // Adds a new part (and its content type override when given).
+    void AjouterPartie(const QString& nom, const QByteArray& contenu,
+                       const QString& typeContenu = QString());
+
+    // The target of a relationship of `source` ("xl/workbook.xml") with id `rid`, as a part name.
+    QString CibleRelation(const QString& source, const QString& rid);
+
+    // docProps/core.xml's title (created when the file has no core properties).
+    void DefinirTitre(const QString& titre);
+    QString Titre();
+
+private:
+    QByteArray Octets(const QString& nom);
+
+    QStringList m_ordre;
+    std::map<QString, QByteArray> m_octets;
+    std::map<QString, std::unique_ptr<pugi::xml_document>> m_xml;
+};

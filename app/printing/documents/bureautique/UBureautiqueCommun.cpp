@@ -1,0 +1,60 @@
+#include "UBureautiqueCommun.h"
+
+#include "EDatabaseError.h"
+#include "TQuery.h"
+#include "UCVDialogs.h"
+#include "UDB.h"
+#include "UDocument.h"
+#include "UMSExcel.h"
+#include "UMSWinWord.h"
+#include "UModeles.h"
+
+namespace {
+
+TModele Resoudre(const QString& nomModele) {
+    const TModele m = TrouverModele(nomModele);
+    if (!m.message.isEmpty()) {
+        AfficherMessage(m.message);
+    }
+    return m;
+}
+
+} // namespace
+
+QString CheminModele(const QString& nomModele) {
+    return Resoudre(nomModele).fichier;
+}
+
+bool OuvrirModeleClasseur(TMSExcel& xl, const QString& nomModele) {
+    return xl.OuvrirModele(CheminModele(nomModele));
+}
+
+bool TerminerClasseur(TMSExcel& xl, TContexteDocument& ctx) {
+    xl.SelectionnerCellule(1, 1);
+    const QString sortie = ctx.FichierSortie();
+    const bool ok = sortie.isEmpty() ? !xl.Afficher().isEmpty() : xl.Enregistrer(sortie);
+    xl.Liberer();
+    return ok;
+}
+
+bool TerminerDocumentWord(TMSWinWord& word, TContexteDocument& ctx) {
+    const QString sortie = ctx.FichierSortie();
+    return sortie.isEmpty() ? !word.Afficher().isEmpty() : word.Enregistrer(sortie);
+}
+
+QString TexteJour(const QDate& jour) {
+    return jour.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+std::unique_ptr<TQuery> Requete(const QString& sql, const QVariantList& valeurs) {
+    auto q = std::make_unique<TQuery>();
+    q->SetDatabase(&fdb->Database1);
+    q->SetSQL(sql);
+    q->SetParams(valeurs);
+    try {
+        q->Open();
+    } catch (const EDatabaseError&) {
+        return nullptr;
+    }
+    return q;
+}

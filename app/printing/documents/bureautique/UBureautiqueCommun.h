@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class TContexteDocument;
+class TMSExcel;
+class TMSWinWord;
+
+// What the office documents share: finding and opening their template, and handing the result
+// over (a file given by the context, else the user's documents folder and the desktop).
+
+// Opens the template named as the documents name it ("\modeles\FC_A3.XLS"). A message about an
+// older template that could not be converted is shown first. False when it cannot be opened.
+bool OuvrirModeleClasseur(TMSExcel& xl, const QString& nomModele);
+// The template file a document would use (for its messages).
+QString CheminModele(const QString& nomModele);
+
+bool TerminerClasseur(TMSExcel& xl, TContexteDocument& ctx);
+bool TerminerDocumentWord(TMSWinWord& word, TContexteDocument& ctx);
+
+// A day as the documents write it: "dd/mm/yyyy".
+QString TexteJour(const QDate& jour);
+
+#include <QVariantList>
+
+#include <memory>
+
+class TQuery;
+
+// Runs a statement of the open file with its values bound to the "?" marks; nothing when it
+// fails (the document then shows what it has, as a failed statement does elsewhere).
+std::unique_ptr<TQuery> Requete(const QString& sql, const QVariantList& valeurs = {});

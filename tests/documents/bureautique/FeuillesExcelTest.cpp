@@ -1,0 +1,196 @@
+#include "AnneeBureautique.h"
+#include "LectureOffice.h"
+
+#include "TQuery.h"
+#include "UBilanDenree.h"
+#include "UCVFormatMontant.h"
+#include "UCVMontant.h"
+#include "UIdentiteOrganisme.h"
+#include "UListeDenrees.h"
+#include "UMenuJour.h"
+#include "bureautique/UDocumentsBureautique.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate kJour(2009, 3, 17);
+
+double Num(const TClasseurLu& lu, const QString& ref) {
+    return lu.cellules.value(ref).toDouble();
+}
+
+QString Cell(const char* colonne, int ligne) {
+    return QString::fromLatin1(colonne) + QString::number(ligne);
+}
+
+TEST(FeuilleConsommationExcel, ArticlesBilansEffectifsEtMenusDuJour) {
+    AnneeBureautique annee(2, kJour);
+    // A day with breakfast exits, so the breakfast figures are not all zero.
+    const QDate jour = annee
+                           .Valeur(QStringLiteral("select min(date_op) from stock where "
+                                                  "nat_op=21 and date_op>='2009-03-01'"))
+                           .toDate();
+    ASSERT_TRUE(jour.isValid());
+    annee.Liste().SetWorkingDate(jour);
+    const QString sortie = annee.Fichier(QStringLiteral("fc.xlsx"));
+    ContexteEssai ctx(annee.Liste(), sortie, false);
+    ASSERT_TRUE(FeuilleConsommationExcel({}, ctx));
+    GarderDocument(sortie);
+    const TClasseurLu lu = LireClasseur(sortie, QStringLiteral("PAGE01"));
+    ASSERT_TRUE(lu.ok);
+    EXPECT_EQ(lu.titre, QStringLiteral("FEUILLE CONSOMMATION JOURNALIERE"));
+    EXPECT_EQ(lu.cellules.value(QStringLiteral("A1")),
+              LigneEtablissement(IdentiteOrganisme(), kEditionFR));
+    EXPECT_EQ(lu.cellules.value(QStringLiteral("L3")), jour.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(lu.celluleActive, QStringLiteral("A1"));
+
+    // Every article in code order, moved or not, with its balances of the day.
+    TQuery q;
+    q.SetDatabase(&fdb->Database1);
+    q.SetSQL(QStringLiteral("select code_art, designation from articles order by code_art"));
+    q.Open();
+    ASSERT_GT(q.RecordCount(), 5);
+    int ligne = 7;
+    int avecSorties = 0;
+    for (q.First(); !q.Eof(); q.Next(), ++ligne) {
+        const int code = q.FieldByName(QStringLiteral("code_art")).AsInteger();
+        SCOPED_TRACE(code);
+        EXPECT_EQ(lu.cellules.value(Cell("A", ligne)), QString::number(code));
+        EXPECT_EQ(lu.cellules.value(Cell("B", ligne)),
+                  q.FieldByName(QStringLiteral("designation")).AsString());
+        const TBilanDenree* b = annee.Liste().FindArticle(code);
+        ASSERT_NE(b, nullptr);
+        const double qv = b->QuantiteVeille();
+        const double qr = b->QuantiteRestes();
+        EXPECT_NEAR(Num(lu, Cell("C", ligne)), qv, 1e-6);
+        EXPECT_NEAR(Num(lu, Cell("D", ligne)), qv == 0 ? 0 : b->ValeurVeille() / qv, 1e-6);
+        EXPECT_NEAR(Num(lu, Cell("E", ligne)), (*b)[TBilanDenree::QteEntreeJour], 1e-6);
+        EXPECT_NEAR(Num(lu, Cell("F", ligne)), (*b)[TBilanDenree::PuMoyenEntree], 1e-6);
+        EXPECT_NEAR(Num(lu, Cell("G", ligne)), (*b)[TBilanDenree::QteSortieJour], 1e-6);
+        EXPECT_NEAR(Num(lu, Cell("H", ligne)), (*b)[TBilanDenree::ValSortieJour], 1e-6);
+        EXPECT_NEAR(Num(lu, Cell("I", ligne)), qr, 1e-6);
+        EXPECT_NEAR(Num(lu, Cell("J", ligne)), qr == 0 ? 0 : b->ValeurRestes() / qr, 1e-6);
+        EXPECT_NEAR(Num(lu, Cell("K", ligne)), b->ValeurRestes(), 1e-6);
+        avecSorties += (*b)[TBilanDenree::QteSortieJour] > 0;
+    }
+    EXPECT_GT(avecSorties, 0) << "the day should have exits";
+    EXPECT_FALSE(lu.cellules.contains(Cell("A", ligne)));
+
+    const TMenuJour menu(jour);
+    ASSERT_GT(menu.NombreLignes(), 0);
+    for (int k = 0; k < menu.NombreLignes(); ++k) {
+        EXPECT_EQ(lu.cellules.value(Cell("M", 8 + k)), menu.Ligne(k).lib_fr);
+        EXPECT_NEAR(Num(lu, Cell("N", 8 + k)), menu.Ligne(k).effectif[0], 1e-9);
+        EXPECT_NEAR(Num(lu, Cell("O", 8 + k)), menu.Ligne(k).effectif[1], 1e-9);
+        EXPECT_NEAR(Num(lu, Cell("P", 8 + k)), menu.Ligne(k).effectif[3], 1e-9);
+    }
+    EXPECT_EQ(lu.cellules.value(QStringLiteral("M24")), menu.Menu(1));
+    EXPECT_EQ(lu.cellules.value(QStringLiteral("M33")), menu.Menu(2));
+    EXPECT_EQ(lu.cellules.value(QStringLiteral("M44")), menu.Menu(4));
+    EXPECT_FALSE(menu.Menu(2).isEmpty());
+    EXPECT_NEAR(Num(lu, QStringLiteral("M58")), menu.ValeurRepas(1), 1e-6);
+    EXPECT_NEAR(Num(lu, QStringLiteral("M66")), menu.CoutRepas(1), 1e-6);
+    EXPECT_GT(menu.ValeurRepas(1), 0);
+}
+
+TEST(FeuilleConsommationExcel, CrecheLaisseLesCellulesDuModele) {
+    AnneeBureautique annee(3, kJour);
+    const QString sortie = annee.Fichier(QStringLiteral("creche.xlsx"));
+    ContexteEssai ctx(annee.Liste(), sortie, false);
+    ASSERT_TRUE(FeuilleConsommationExcel({}, ctx));
+    GarderDocument(sortie);
+    const TClasseurLu lu = LireClasseur(sortie, QStringLiteral("PAGE01"));
+    ASSERT_TRUE(lu.ok);
+    EXPECT_EQ(lu.cellules.value(QStringLiteral("M57")), QStringLiteral("OBSERVATIONS"));
+    EXPECT_EQ(lu.cellules.value(QStringLiteral("M58")), QStringLiteral("Néant"));
+    EXPECT_EQ(lu.cellules.value(QStringLiteral("M66")), QStringLiteral("Cachet et signature"));
+    EXPECT_EQ(lu.cellules.value(QStringLiteral("L3")), QStringLiteral("17/03/2009"));
+    EXPECT_FALSE(lu.cellules.value(QStringLiteral("A7")).isEmpty());
+}
+
+// The day's exits of the file, in code order: code, quantity, price, designation.
+struct Sortie {
+    QString code;
+    double quantite;
+    double pu;
+    QString designation;
+};
+
+QList<Sortie> SortiesDuJour() {
+    TQuery q;
+    q.SetDatabase(&fdb->Database1);
+    q.SetSQL(QStringLiteral("select s.code_art,s.quantite,s.pu,a.designation from stock s, "
+                            "articles a where s.code_art=a.code_art and s.nat_op>=20 and "
+                            "s.date_op='2009-03-17' order by s.code_art"));
+    q.Open();
+    QList<Sortie> sorties;
+    for (q.First(); !q.Eof(); q.Next()) {
+        sorties.append({q.FieldByName(QStringLiteral("code_art")).AsString(),
+                        q.FieldByName(QStringLiteral("quantite")).AsFloat(),
+                        q.FieldByName(QStringLiteral("pu")).AsFloat(),
+                        q.FieldByName(QStringLiteral("designation")).AsString()});
+    }
+    return sorties;
+}
+
+TEST(FeuillesCantine, FeuilleJournaliereEtBonDeSortie) {
+    AnneeBureautique annee(4, kJour);
+    const TIdentiteOrganisme id = IdentiteOrganisme();
+    const QList<Sortie> sorties = SortiesDuJour();
+    ASSERT_GT(sorties.size(), 1);
+    const TMenuJour menu(kJour);
+
+    const QString feuille = annee.Fichier(QStringLiteral("fj.xlsx"));
+    ContexteEssai ctx(annee.Liste(), feuille, false);
+    ASSERT_TRUE(FeuilleJournaliereCantine({}, ctx));
+    GarderDocument(feuille);
+    const TClasseurLu fj = LireClasseur(feuille, QStringLiteral("PAGE1"));
+    ASSERT_TRUE(fj.ok);
+    EXPECT_EQ(fj.cellules.value(QStringLiteral("A1")), LigneEtablissement(id, kEditionAR));
+    EXPECT_EQ(fj.cellules.value(QStringLiteral("A2")), LigneEtablissement(id, kEditionFR));
+    EXPECT_EQ(fj.cellules.value(QStringLiteral("J2")), QStringLiteral("17/03/2009"));
+    ASSERT_GT(menu.NombreLignes(), 4);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(fj.cellules.value(Cell("G", 8 + k)), menu.Ligne(k).lib_fr);
+        EXPECT_NEAR(Num(fj, Cell("H", 8 + k)), menu.Ligne(k).effectif[0], 1e-9);
+        EXPECT_NEAR(Num(fj, Cell("I", 8 + k)), menu.Ligne(k).effectif[1], 1e-9);
+        EXPECT_NEAR(Num(fj, Cell("J", 8 + k)), menu.Ligne(k).effectif[3], 1e-9);
+        EXPECT_NEAR(Num(fj, Cell("K", 8 + k)), menu.Ligne(k).somme, 1e-9);
+    }
+    // At most four categories: the fifth row is the template's label row.
+    EXPECT_EQ(fj.cellules.value(QStringLiteral("G12")), QStringLiteral("Personnes nourries :"));
+    EXPECT_EQ(fj.cellules.value(QStringLiteral("K13")), QString::number(menu.PersonnesNourries()));
+    EXPECT_EQ(fj.cellules.value(QStringLiteral("H20")), FormatMontant(menu.ValeurTotale()));
+    EXPECT_EQ(fj.cellules.value(QStringLiteral("J25")), FormatMontant(menu.CoutParPersonne()));
+    EXPECT_EQ(fj.cellules.value(QStringLiteral("A8")), menu.Menu(1));
+    EXPECT_EQ(fj.cellules.value(QStringLiteral("A15")), menu.Menu(2));
+    EXPECT_EQ(fj.cellules.value(QStringLiteral("A22")), menu.Menu(4));
+    for (int k = 0; k < sorties.size(); ++k) {
+        EXPECT_EQ(fj.cellules.value(Cell("B", 7 + k)).toDouble(),
+                  FormatMontantBrut(sorties[k].quantite).toDouble());
+        EXPECT_EQ(fj.cellules.value(Cell("C", 7 + k)), sorties[k].designation);
+        EXPECT_EQ(fj.cellules.value(Cell("D", 7 + k)).toDouble(),
+                  FormatMontantBrut(sorties[k].pu).toDouble());
+    }
+    EXPECT_FALSE(fj.cellules.contains(Cell("C", 7 + int(sorties.size()))));
+
+    const QString bon = annee.Fichier(QStringLiteral("bon.xlsx"));
+    ContexteEssai ctxBon(annee.Liste(), bon, false);
+    ASSERT_TRUE(BonSortieCantine({}, ctxBon));
+    GarderDocument(bon);
+    const TClasseurLu bs = LireClasseur(bon, QStringLiteral("PAGE1"));
+    ASSERT_TRUE(bs.ok);
+    EXPECT_EQ(bs.cellules.value(QStringLiteral("A1")), LigneEtablissement(id, kEditionAR));
+    EXPECT_EQ(bs.cellules.value(QStringLiteral("A3")), LigneEtablissement(id, kEditionFR));
+    for (const char* c : {"A36", "D36", "F36"}) {
+        EXPECT_EQ(bs.cellules.value(QString::fromLatin1(c)), QStringLiteral("Date : 17/03/2009"));
+    }
+    for (int k = 0; k < sorties.size(); ++k) {
+        EXPECT_EQ(bs.cellules.value(Cell("A", 13 + k)), sorties[k].code);
+        EXPECT_EQ(bs.cellules.value(Cell("B", 13 + k)), FormatMontant(sorties[k].quantite));
+        EXPECT_EQ(bs.cellules.value(Cell("C", 13 + k)), sorties[k].designation);
+    }
+}
+
+} // namespace
