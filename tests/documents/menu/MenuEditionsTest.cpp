@@ -441,7 +441,8 @@ TEST_F(MenuEditionsTest, ProgramDocumentsReachThePreviewFromTheMenu) {
     } cas[] = {{"Stock", false},
                {"Feuille de Cons. Journal.Global (A3)", false},
                {"Feuille de Crédence (Magasin/Cuisine)", true},
-               {"Etat des Dépenses Mensuelles", true}};
+               {"Etat des Dépenses Mensuelles", true},
+               {"MENU HEBDOMADAIRE", true}};
     QStringList apercus;
     f.dialogues().answerForm([&](QDialog& d) {
         d.show();
