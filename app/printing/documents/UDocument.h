@@ -18,6 +18,7 @@ class IProgressionDocument {
 public:
     virtual ~IProgressionDocument() = default;
     virtual void Init(int maximum, const QString& texte) = 0;
+    // Moves the bar on by `n` steps.
     virtual void Avancer(int n) = 0;
     // True once the user asked to stop: the document stops and shows nothing.
     virtual bool Annule() const = 0;

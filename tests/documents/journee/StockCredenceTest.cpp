@@ -139,10 +139,10 @@ TEST_F(DocumentsDuJour, CredenceOfADayWithoutMovementKeepsItsEmptyColumns) {
 
 namespace {
 
-// A context whose user stops the document at once.
-class ContexteAnnule final : public TContexteDocument {
+// A context that records the progress a document reports; its user may stop it at once.
+class ContexteSuivi final : public TContexteDocument {
 public:
-    explicit ContexteAnnule(const TListeDenrees& l) : m_liste(l) {}
+    ContexteSuivi(const TListeDenrees& l, bool arreter) : m_liste(l), m_arreter(arreter) {}
     const TListeDenrees& Liste() const override { return m_liste; }
     bool Montrer(TEtat&) override {
         ++montres;
@@ -151,18 +151,23 @@ public:
     bool Interactif() const override { return false; }
     QWidget* Parent() const override { return nullptr; }
     std::unique_ptr<IProgressionDocument> Progression() override {
-        struct Arret final : IProgressionDocument {
-            void Init(int, const QString&) override {}
-            void Avancer(int) override {}
-            bool Annule() const override { return true; }
+        struct Suivi final : IProgressionDocument {
+            ContexteSuivi& ctx;
+            explicit Suivi(ContexteSuivi& c) : ctx(c) {}
+            void Init(int maximum, const QString&) override { ctx.maximum = maximum; }
+            void Avancer(int n) override { ctx.pas += n; }
+            bool Annule() const override { return ctx.m_arreter; }
         };
-        return std::make_unique<Arret>();
+        return std::make_unique<Suivi>(*this);
     }
     QString FichierSortie() const override { return {}; }
     int montres = 0;
+    int maximum = 0;
+    int pas = 0;
 
 private:
     const TListeDenrees& m_liste;
+    bool m_arreter;
 };
 
 } // namespace
@@ -173,8 +178,26 @@ TEST_F(DocumentsDuJour, AStoppedDocumentShowsNothing) {
     TCatalogueDocuments catalogue;
     EnregistrerDocumentsJournee(catalogue);
     for (int type : {1, 2, 3, 4, 5}) {
-        ContexteAnnule ctx(liste);
+        ContexteSuivi ctx(liste, true);
         EXPECT_FALSE(catalogue.Lancer(type, TParametresEdition{}, ctx)) << type;
         EXPECT_EQ(ctx.montres, 0) << type;
+    }
+}
+
+// The progress window adds each step it is given: a document must end with a full bar, not
+// past it.
+TEST_F(DocumentsDuJour, ProgressEndsFullOnce) {
+    for (int code = 1; code <= 4; ++code) {
+        fichier.article(code, QStringLiteral("ARTICLE %1").arg(code), 5, 1);
+    }
+    TListeDenrees liste(nullptr, J(10, 3));
+    TCatalogueDocuments catalogue;
+    EnregistrerDocumentsJournee(catalogue);
+    for (int type : {1, 2, 3, 4, 5}) {
+        ContexteSuivi ctx(liste, false);
+        EXPECT_TRUE(catalogue.Lancer(type, TParametresEdition{}, ctx)) << type;
+        EXPECT_EQ(ctx.montres, 1) << type;
+        EXPECT_EQ(ctx.maximum, 4) << type;
+        EXPECT_EQ(ctx.pas, ctx.maximum) << type;
     }
 }

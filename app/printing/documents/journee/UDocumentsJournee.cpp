@@ -20,9 +20,8 @@ bool DocumentStock(const TParametresEdition&, TContexteDocument& ctx) {
     std::vector<TLigneStock> lignes;
     lignes.reserve(articles.size());
     double total = 0;
-    int n = 0;
     for (const auto& [code, designation] : articles) {
-        progression->Avancer(++n);
+        progression->Avancer(1);
         if (progression->Annule()) {
             return false;
         }

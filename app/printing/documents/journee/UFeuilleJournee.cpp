@@ -32,10 +32,9 @@ LignesFeuille(const TListeDenrees& liste, bool mouvementSeul, IProgressionDocume
     if (progression) {
         progression->Init(int(articles.size()), QStringLiteral("Feuille de consommation"));
     }
-    int n = 0;
     for (const auto& [code, designation] : articles) {
         if (progression) {
-            progression->Avancer(++n);
+            progression->Avancer(1);
             if (progression->Annule()) {
                 return std::nullopt;
             }
