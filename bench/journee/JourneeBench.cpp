@@ -35,6 +35,7 @@ QTemporaryDir& Dossier() {
 }
 
 double g_pdf = 0;
+double g_cli = 0;
 double g_soffice = 0;
 int g_pages = 0;
 
@@ -116,6 +117,36 @@ void BM_FeuilleA3GlobalVersPdf(benchmark::State& state) {
     state.counters["bytes"] = double(QFile(pdf).size());
 }
 
+// The same document through the command a user runs: qorda-cli print FILE 5 --pdf OUT, the
+// program's start and the file's opening included.
+void BM_QordaCliPrint(benchmark::State& state) {
+    QString chemin;
+    {
+        Tfdb module;
+        chemin = Fichier(module);
+    }
+    const QString cli = QCoreApplication::applicationDirPath() + QStringLiteral("/qorda-cli");
+    if (chemin.isEmpty() || !QFile::exists(cli)) {
+        state.SkipWithError("no demo file or no qorda-cli beside the benchmark");
+        return;
+    }
+    const QString pdf = Dossier().filePath(QStringLiteral("cli.pdf"));
+    QElapsedTimer t;
+    t.start();
+    for (auto _ : state) {
+        QProcess p;
+        p.start(cli,
+                {QStringLiteral("print"), chemin, QStringLiteral("5"), QStringLiteral("--journee"),
+                 kJour.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("--pdf"), pdf});
+        if (!p.waitForFinished(120000) || p.exitCode() != 0 || !QFile::exists(pdf)) {
+            state.SkipWithError(qPrintable(QStringLiteral("qorda-cli print failed: ") +
+                                           QString::fromUtf8(p.readAllStandardError())));
+            return;
+        }
+    }
+    g_cli = t.nsecsElapsed() / 1e9 / double(state.iterations());
+}
+
 // The same sheet as a spreadsheet holds it: one row per foodstuff, the eight figures.
 QString Tableur() {
     const QString chemin = Dossier().filePath(QStringLiteral("feuille.csv"));
@@ -175,6 +206,7 @@ void BM_LibreOfficeVersPdf(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FeuilleA3GlobalVersPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QordaCliPrint)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 // The first conversion also creates LibreOffice's profile: it is left out of the figure.
 BENCHMARK(BM_LibreOfficeVersPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LibreOfficeVersPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -191,6 +223,13 @@ int main(int argc, char** argv) {
         std::printf("\nA3 global sheet, %d foodstuffs, %d pages: ours %.1f ms to PDF, LibreOffice "
                     "%.1f ms: %.1f times faster (goal %.0f) %s\n",
                     kDenrees, g_pages, g_pdf * 1e3, g_soffice * 1e3, rapport, kFacteur,
+                    rapport >= kFacteur ? "OK" : "NOT REACHED");
+    }
+    if (g_cli > 0 && g_soffice > 0) {
+        const double rapport = g_soffice / g_cli;
+        std::printf("qorda-cli print (start, opening, sheet, PDF) %.1f ms, LibreOffice %.1f ms: "
+                    "%.1f times faster (goal %.0f) %s\n",
+                    g_cli * 1e3, g_soffice * 1e3, rapport, kFacteur,
                     rapport >= kFacteur ? "OK" : "NOT REACHED");
     }
     return 0;
