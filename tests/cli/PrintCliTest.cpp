@@ -85,17 +85,31 @@ TEST(PrintCli, ProgramDocumentsComeOutAsPdf) {
     FichierGestion f;
     f.article(1, QStringLiteral("RIZ"), 10, 2);
     f.mouvement(1, 1, 10, qtest::J(2, 3), 5, 3);
+    // The purchase is supplier 1's, billed on invoice 7.
+    f.sql(QStringLiteral("update stock set code_four=1"));
+    f.sql(QStringLiteral("insert into fournisseur (code_four, nom_prenom) values (1, 'BENALI')"));
+    f.sql(QStringLiteral("insert into factures (code_four, num_facture, date_facture, periode_du,"
+                         " periode_au) values (1, 7, '2009-03-05', '2009-03-01', '2009-03-31')"));
     const QString fichier = f.chemin();
     f.fermer();
     QTemporaryDir dir;
     struct Cas {
         const char* type;
         const char* titre;
-    } cas[] = {{"1", "STOCK DU MAGASIN"}, {"4", "FEUILLE DE CONSOMMATION JOURNALIERE"}};
+        QStringList options;
+    } cas[] = {
+        {"1", "STOCK DU MAGASIN", {}},
+        {"4", "FEUILLE DE CONSOMMATION JOURNALIERE", {}},
+        // Models other than the spreadsheet's give the printed invoice.
+        {"10", "FACTURE", {"--fournisseur", "1", "--facture", "7"}},
+        {"10", "FACTURE", {"--fournisseur", "1", "--facture", "7", "--modele", "0"}},
+    };
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.type, c.options.join(' ')).toStdString());
         const QString pdf = dir.filePath(QStringLiteral("t%1.pdf").arg(c.type));
-        const Resultat r = imprimer({fichier, c.type, "--journee", "02/03/2009", "--pdf", pdf});
+        QFile::remove(pdf);
+        const Resultat r = imprimer(QStringList{fichier, c.type, "--journee", "02/03/2009"} +
+                                    c.options + QStringList{"--pdf", pdf});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.startsWith((pdf + ": 1 page").toUtf8())) << r.out.toStdString();
         QProcess texte;

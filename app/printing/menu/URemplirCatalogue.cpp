@@ -1,33 +1,16 @@
 #include "URemplirCatalogue.h"
 
 #include "UDocument.h"
-
-// Each family registers its documents with one function; only the families built into this
-// tree are called.
-#ifdef QORDA_DOCUMENTS_JOURNEE
-#include "journee/UDocumentsJournee.h"
-#endif
-#ifdef QORDA_DOCUMENTS_MENSUELS
-#include "mensuels/UDocumentsMensuels.h"
-#endif
-#ifdef QORDA_DOCUMENTS_FOURNISSEURS
-#include "fournisseurs/UDocumentsFournisseurs.h"
-#endif
-#ifdef QORDA_DOCUMENTS_BUREAUTIQUE
 #include "bureautique/UDocumentsBureautique.h"
-#endif
+#include "fournisseurs/UDocumentsFournisseurs.h"
+#include "journee/UDocumentsJournee.h"
+#include "mensuels/UDocumentsMensuels.h"
 
-void RemplirCatalogue([[maybe_unused]] TCatalogueDocuments& catalogue) {
-#ifdef QORDA_DOCUMENTS_JOURNEE
+void RemplirCatalogue(TCatalogueDocuments& catalogue) {
     EnregistrerDocumentsJournee(catalogue);
-#endif
-#ifdef QORDA_DOCUMENTS_MENSUELS
     EnregistrerDocumentsMensuels(catalogue);
-#endif
-#ifdef QORDA_DOCUMENTS_FOURNISSEURS
     EnregistrerDocumentsFournisseurs(catalogue);
-#endif
-#ifdef QORDA_DOCUMENTS_BUREAUTIQUE
+    // Last: its invoice entry takes type 10 over, making the spreadsheet for model 1 and handing
+    // the other models to the printed invoice.
     EnregistrerDocumentsBureautique(catalogue);
-#endif
 }
