@@ -84,10 +84,16 @@ for f in /usr/bin/Qorda /usr/bin/qorda-cli /usr/bin/vidoraplayer /usr/bin/vidora
   /usr/share/qorda/fc.new /usr/share/man/man1/qorda-cli.1.gz; do
   check "installed: $f" test -s "$f"
 done
-# Whatever the repository's data/ holds is installation data.
-missing=$(cd "$top/data" && find . -type f ! -path ./README.md -printf '%P\n' |
-  while read -r f; do [ -f "/usr/share/qorda/$f" ] || echo "$f"; done)
+# Whatever the repository's data/ holds is installation data; a folder data/modeles/<name>/
+# holds the parts of one office template, installed zipped as modeles/<name>.xlsx or .docx.
+missing=$(cd "$top/data" && find . -type f ! -path ./README.md ! -path './modeles/*/*' \
+  -printf '%P\n' | while read -r f; do [ -f "/usr/share/qorda/$f" ] || echo "$f"; done)
 check "installed: every file of data/ in /usr/share/qorda" test -z "$missing"
+missing=$(cd "$top/data/modeles" && for d in */; do
+  n=${d%/}; [ -f "/usr/share/qorda/modeles/$n.xlsx" ] || [ -f "/usr/share/qorda/modeles/$n.docx" ] ||
+    echo "$n"; done)
+check "installed: every office template of data/modeles in /usr/share/qorda/modeles" \
+  test -z "$missing"
 if [ -f /usr/share/mime/globs2 ]; then
   check "file types registered" grep -q 'application/x-qorda-gestion' /usr/share/mime/globs2
 fi
