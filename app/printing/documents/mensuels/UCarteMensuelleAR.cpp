@@ -131,16 +131,10 @@ void Signatures(TEtat& etat, const TIdentiteOrganisme& id) {
 } // namespace
 
 bool CarteMensuelleAR(const QDate& journee, TContexteDocument& ctx) {
-    if (!journee.isValid() || !fdb || !fdb->Connecte()) {
+    const std::optional<TDepense_Mensuelle> mois =
+        ResumeDuMois(journee, ctx, QStringLiteral("بطاقة متابعة الوجبات الغذائية"));
+    if (!mois) {
         return false;
-    }
-    std::optional<TDepense_Mensuelle> mois;
-    {
-        TSuiviMois suivi(ctx, 1, QStringLiteral("بطاقة متابعة الوجبات الغذائية"));
-        mois.emplace(journee);
-        if (!suivi.Avancer()) {
-            return false;
-        }
     }
     const TIdentiteOrganisme id = IdentiteOrganisme();
 

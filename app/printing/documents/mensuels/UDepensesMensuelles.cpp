@@ -42,16 +42,10 @@ QRectF Cadre(const TColonne& c, double y, double h) {
 } // namespace
 
 bool DepensesMensuelles(const QDate& journee, TContexteDocument& ctx) {
-    if (!journee.isValid() || !fdb || !fdb->Connecte()) {
+    const std::optional<TDepense_Mensuelle> mois =
+        ResumeDuMois(journee, ctx, QStringLiteral("Etat des Dépenses Mensuelles"));
+    if (!mois) {
         return false;
-    }
-    std::optional<TDepense_Mensuelle> mois;
-    {
-        TSuiviMois suivi(ctx, 1, QStringLiteral("Etat des Dépenses Mensuelles"));
-        mois.emplace(journee);
-        if (!suivi.Avancer()) {
-            return false;
-        }
     }
 
     TEtat etat;

@@ -195,16 +195,10 @@ void PersonnesEtBudget(TEtat& etat, const TDepense_Mensuelle& mois,
 } // namespace
 
 bool EtatMensuel(const QDate& journee, TContexteDocument& ctx) {
-    if (!journee.isValid() || !fdb || !fdb->Connecte()) {
+    const std::optional<TDepense_Mensuelle> mois =
+        ResumeDuMois(journee, ctx, QStringLiteral("Etat mensuel des dépenses d'alimentation"));
+    if (!mois) {
         return false;
-    }
-    std::optional<TDepense_Mensuelle> mois;
-    {
-        TSuiviMois suivi(ctx, 1, QStringLiteral("Etat mensuel des dépenses d'alimentation"));
-        mois.emplace(journee);
-        if (!suivi.Avancer()) {
-            return false;
-        }
     }
     const int m = journee.month();
     StockerMois(m, mois->MoisEnCours().valeurTotale, mois->MoisEnCours().personnesNourries);

@@ -2,6 +2,7 @@
 
 #include "UBandeEtat.h"
 #include "UCVLocale.h"
+#include "UDB.h"
 #include "UDocument.h"
 
 namespace mensuels {
@@ -59,24 +60,24 @@ QString MoisDe(const QDate& jour) {
            QString::number(jour.year());
 }
 
-TSuiviMois::TSuiviMois(TContexteDocument& ctx, int lignes, const QString& texte)
-    : m_progression(ctx.Progression()) {
-    if (m_progression) {
-        m_progression->Init(lignes, texte);
+std::optional<TDepense_Mensuelle> ResumeDuMois(const QDate& journee, TContexteDocument& ctx,
+                                               const QString& texte) {
+    if (!journee.isValid() || !fdb || !fdb->Connecte()) {
+        return std::nullopt;
     }
-}
-
-TSuiviMois::~TSuiviMois() = default;
-
-bool TSuiviMois::Avancer() {
-    if (m_progression) {
-        m_progression->Avancer(1);
+    // Closed before the document is shown.
+    const auto progression = ctx.Progression();
+    if (progression) {
+        progression->Init(1, texte);
     }
-    return !Annule();
-}
-
-bool TSuiviMois::Annule() const {
-    return m_progression && m_progression->Annule();
+    std::optional<TDepense_Mensuelle> mois(std::in_place, journee);
+    if (progression) {
+        progression->Avancer(1);
+        if (progression->Annule()) {
+            return std::nullopt;
+        }
+    }
+    return mois;
 }
 
 } // namespace mensuels

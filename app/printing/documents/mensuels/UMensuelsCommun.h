@@ -1,15 +1,15 @@
 #pragma once
 
 #include "UControlesEtat.h"
+#include "UDepenseMensuelle.h"
 
 #include <QDate>
 #include <QFont>
 #include <QRectF>
 #include <QString>
 
-#include <memory>
+#include <optional>
 
-class IProgressionDocument;
 class TBande;
 class TContexteDocument;
 
@@ -36,16 +36,9 @@ QString MoisMajuscules(const QDate& jour);
 // "Mois de FÉVRIER - 2024".
 QString MoisDe(const QDate& jour);
 
-// The day's progress over the lines of a month: a step per line; false once cancelled.
-class TSuiviMois {
-public:
-    TSuiviMois(TContexteDocument& ctx, int lignes, const QString& texte);
-    ~TSuiviMois();
-    bool Avancer();
-    bool Annule() const;
-
-private:
-    std::unique_ptr<IProgressionDocument> m_progression;
-};
+// The month summary of `journee`, built under the progress window; none without a day or an
+// open file, or when the user stopped it.
+std::optional<TDepense_Mensuelle> ResumeDuMois(const QDate& journee, TContexteDocument& ctx,
+                                               const QString& texte);
 
 } // namespace mensuels
