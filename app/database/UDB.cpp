@@ -145,10 +145,11 @@ void Tfdb::FreeQuery(TQuery*& query) {
     query = nullptr;
 }
 
-std::unique_ptr<TQuery> Tfdb::Requete(const QString& sql) {
+std::unique_ptr<TQuery> Tfdb::Requete(const QString& sql, const QVariantList& params) {
     auto q = std::make_unique<TQuery>();
     q->SetDatabase(&Database1);
     q->SetSQL(sql);
+    q->SetParams(params);
     try {
         q->Open();
     } catch (const EDatabaseError&) {

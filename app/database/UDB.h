@@ -110,6 +110,9 @@ public:
     TQuery* GetQuery(const QString& sql);
     // Closes and frees the query (errors ignored) and clears the reference.
     void FreeQuery(TQuery*& query);
+    // An opened query owned by the caller, `params` bound to its "?" marks; nothing when it
+    // fails, silently (computed fields, periods, documents that show what they have).
+    std::unique_ptr<TQuery> Requete(const QString& sql, const QVariantList& params = {});
     // The end of every editor: posts when accepted, otherwise (or when the post fails) cancels;
     // returns whether the row was saved.
     bool SaveDataSet(TDataSet& table, bool accepted);
@@ -160,8 +163,6 @@ private:
     QDate finFactures(int codeFour);
     bool periodeFacture(int codeFour, const QDate& finDerniere, QDate& du, QDate& au);
     QString totalFacture(TDataSet& ds);
-    // A query whose failure is silent (computed fields, periods).
-    std::unique_ptr<TQuery> Requete(const QString& sql);
     bool filtreArticle(TDataSet& ds);
     bool filtreFournisseur(TDataSet& ds);
     void apresMouvement();

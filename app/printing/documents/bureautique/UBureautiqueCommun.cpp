@@ -41,20 +41,3 @@ bool TerminerDocumentWord(TMSWinWord& word, TContexteDocument& ctx) {
     const QString sortie = ctx.FichierSortie();
     return sortie.isEmpty() ? !word.Afficher().isEmpty() : word.Enregistrer(sortie);
 }
-
-QString TexteJour(const QDate& jour) {
-    return jour.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-std::unique_ptr<TQuery> Requete(const QString& sql, const QVariantList& valeurs) {
-    auto q = std::make_unique<TQuery>();
-    q->SetDatabase(&fdb->Database1);
-    q->SetSQL(sql);
-    q->SetParams(valeurs);
-    try {
-        q->Open();
-    } catch (const EDatabaseError&) {
-        return nullptr;
-    }
-    return q;
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDate>
 #include <QString>
 
 class TContexteDocument;
@@ -18,16 +17,3 @@ QString CheminModele(const QString& nomModele);
 
 bool TerminerClasseur(TMSExcel& xl, TContexteDocument& ctx);
 bool TerminerDocumentWord(TMSWinWord& word, TContexteDocument& ctx);
-
-// A day as the documents write it: "dd/mm/yyyy".
-QString TexteJour(const QDate& jour);
-
-#include <QVariantList>
-
-#include <memory>
-
-class TQuery;
-
-// Runs a statement of the open file with its values bound to the "?" marks; nothing when it
-// fails (the document then shows what it has, as a failed statement does elsewhere).
-std::unique_ptr<TQuery> Requete(const QString& sql, const QVariantList& valeurs = {});

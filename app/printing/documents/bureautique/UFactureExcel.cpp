@@ -3,6 +3,7 @@
 // the next, then the totals and the amount with tax in words.
 
 #include "UBureautiqueCommun.h"
+#include "UCVLocale.h"
 #include "UDocumentsBureautique.h"
 
 #include "TField.h"
@@ -43,7 +44,7 @@ QString Reference(const TQuery& q, const char* numero, const char* jour) {
     const QString num = n && !n->IsNull() ? QString::number(n->AsLargeInt()) : QStringLiteral("0");
     const QDate d = Jour(q, jour);
     const QString texte = QStringLiteral("N°") + num +
-                          (d.isValid() ? QStringLiteral(" DU ") + TexteJour(d) : QString());
+                          (d.isValid() ? QStringLiteral(" DU ") + DateCourte(d) : QString());
     return texte == QStringLiteral("N°0") ? QString() : texte;
 }
 
@@ -65,8 +66,8 @@ bool FactureExcel(const TParametresEdition& p, TContexteDocument& ctx) {
         return false;
     }
     std::unique_ptr<TQuery> facture =
-        Requete(QStringLiteral("select * from factures where code_four=? and num_facture=?"),
-                {p.code_four, p.num_facture});
+        fdb->Requete(QStringLiteral("select * from factures where code_four=? and num_facture=?"),
+                     {p.code_four, p.num_facture});
     TMSExcel xl;
     const QString modele = CheminModele(QStringLiteral("\\modeles\\facture.xlt"));
     if (!xl.OuvrirModele(modele)) {
@@ -89,7 +90,7 @@ bool FactureExcel(const TParametresEdition& p, TContexteDocument& ctx) {
                                                QString::number(dateFacture.year()));
     xl.EcrireCellule(QStringLiteral("W12"), id.wilaya[kEditionFR].trimmed().toUpper());
     xl.EcrireCellule(QStringLiteral("W13"),
-                     QStringLiteral("LE ") + TexteJour(QDate::currentDate()));
+                     QStringLiteral("LE ") + DateCourte(QDate::currentDate()));
     // The rate sits in the foot block, which is copied below the lines.
     xl.Cellule(25, 22, taux / 100);
 

@@ -2,6 +2,7 @@
 // note.
 
 #include "UBureautiqueCommun.h"
+#include "UCVLocale.h"
 #include "UDocumentsBureautique.h"
 
 #include "TQuery.h"
@@ -33,13 +34,13 @@ double Arrondi(double x) {
 
 // The day's exits with their articles, in code order.
 std::unique_ptr<TQuery> SortiesDuJour(const QDate& jour, bool avecPrix) {
-    return Requete(QStringLiteral(" select s.code_art,s.quantite,") +
-                       (avecPrix ? QStringLiteral("s.pu,") : QString()) +
-                       QStringLiteral("a.designation from stock s,articles a where "
-                                      "s.code_art=a.code_art and s.nat_op>=20 and "
-                                      "year(s.date_op)=? and month(s.date_op)=? and "
-                                      "day(s.date_op)=? order by s.code_art"),
-                   {jour.year(), jour.month(), jour.day()});
+    return fdb->Requete(QStringLiteral(" select s.code_art,s.quantite,") +
+                            (avecPrix ? QStringLiteral("s.pu,") : QString()) +
+                            QStringLiteral("a.designation from stock s,articles a where "
+                                           "s.code_art=a.code_art and s.nat_op>=20 and "
+                                           "year(s.date_op)=? and month(s.date_op)=? and "
+                                           "day(s.date_op)=? order by s.code_art"),
+                        {jour.year(), jour.month(), jour.day()});
 }
 
 } // namespace
@@ -56,10 +57,10 @@ bool FeuilleConsommationExcel(const TParametresEdition&, TContexteDocument& ctx)
     xl.TitreFenetre(kFeuilleConsommation);
     xl.DefinirJournee(jour);
     xl.EcrireCellule(QStringLiteral("A1"), LigneEtablissement(IdentiteOrganisme(), kEditionFR));
-    xl.EcrireCellule(QStringLiteral("L3"), TexteJour(jour));
+    xl.EcrireCellule(QStringLiteral("L3"), DateCourte(jour));
 
     std::unique_ptr<TQuery> articles =
-        Requete(QStringLiteral("select * from articles order by code_art"));
+        fdb->Requete(QStringLiteral("select * from articles order by code_art"));
     if (articles) {
         auto progression = ctx.Progression();
         progression->Init(articles->RecordCount(),
@@ -121,7 +122,7 @@ bool FeuilleJournaliereCantine(const TParametresEdition&, TContexteDocument& ctx
     xl.DefinirJournee(jour);
     xl.EcrireCellule(QStringLiteral("A1"), LigneEtablissement(id, kEditionAR));
     xl.EcrireCellule(QStringLiteral("A2"), LigneEtablissement(id, kEditionFR));
-    xl.EcrireCellule(QStringLiteral("J2"), TexteJour(jour));
+    xl.EcrireCellule(QStringLiteral("J2"), DateCourte(jour));
 
     const TMenuJour menu(jour);
     for (int k = 0; k < std::min(4, menu.NombreLignes()); ++k) {
@@ -174,7 +175,7 @@ bool BonSortieCantine(const TParametresEdition&, TContexteDocument& ctx) {
     xl.DefinirJournee(jour);
     xl.EcrireCellule(QStringLiteral("A1"), LigneEtablissement(id, kEditionAR));
     xl.EcrireCellule(QStringLiteral("A3"), LigneEtablissement(id, kEditionFR));
-    const QString date = QStringLiteral("Date : ") + TexteJour(jour);
+    const QString date = QStringLiteral("Date : ") + DateCourte(jour);
     for (const char* cellule : {"A36", "D36", "F36"}) {
         xl.EcrireCellule(QString::fromLatin1(cellule), date);
     }

@@ -1,6 +1,7 @@
 // The weekly menu: the printed layout, and the Arabic and French word-processor documents.
 
 #include "UBureautiqueCommun.h"
+#include "UCVLocale.h"
 #include "UDocumentsBureautique.h"
 
 #include "TQuery.h"
@@ -29,12 +30,12 @@ int Jour8(const QDate& d) {
 // fills the row of its distance from `du`, whatever weekday it falls on.
 TMenusSemaine MenusEnregistres(const QDate& du, const QDate& au) {
     TMenusSemaine menus;
-    std::unique_ptr<TQuery> q =
-        Requete(QStringLiteral(" select * from menu_menu where "
-                               "(year(date_menu)*10000+month(date_menu)*100+day(date_menu))>=? and "
-                               "(year(date_menu)*10000+month(date_menu)*100+day(date_menu))<=? "
-                               "order by date_menu;"),
-                {Jour8(du), Jour8(au)});
+    std::unique_ptr<TQuery> q = fdb->Requete(
+        QStringLiteral(" select * from menu_menu where "
+                       "(year(date_menu)*10000+month(date_menu)*100+day(date_menu))>=? and "
+                       "(year(date_menu)*10000+month(date_menu)*100+day(date_menu))<=? "
+                       "order by date_menu;"),
+        {Jour8(du), Jour8(au)});
     if (!q) {
         return menus;
     }
@@ -84,8 +85,8 @@ bool MenuImprime(const TParametresEdition& p, TContexteDocument& ctx) {
     Libelle(titre, {0, 28, largeur, 9}, QStringLiteral("MENU HEBDOMADAIRE"), TAlignement::Centre,
             16, true);
     Libelle(titre, {0, 39, largeur, 6},
-            QStringLiteral("Journée du ") + TexteJour(p.periode_du) + QStringLiteral("  au ") +
-                TexteJour(p.periode_au),
+            QStringLiteral("Journée du ") + DateCourte(p.periode_du) + QStringLiteral("  au ") +
+                DateCourte(p.periode_au),
             TAlignement::Centre, 10, true);
 
     const std::array<double, 4> x = {0, 37, 117, 197};
@@ -176,8 +177,8 @@ bool MenuWord(const TParametresEdition& p, TContexteDocument& ctx, bool arabe) {
         word.EcrireCelluleTableau(1, 2, LigneMinistere(id, kEditionFR), 1);
         word.EcrireCelluleTableau(1, 5, LigneEtablissement(id, kEditionFR), 1);
     }
-    word.EcrireCelluleTableau(2, 1, TexteJour(du), 2);
-    word.EcrireCelluleTableau(2, 1, TexteJour(au), 4);
+    word.EcrireCelluleTableau(2, 1, DateCourte(du), 2);
+    word.EcrireCelluleTableau(2, 1, DateCourte(au), 4);
     // Meals 1, 2, 3 go right to left on both documents: columns 2, 3, 4 of the Arabic table
     // (whose first column is on the right), 3, 2, 1 of the French one.
     const std::array<int, 3> colonnes =

@@ -1,3 +1,4 @@
+#include "UCVLocale.h"
 #include "UCVMontant.h"
 #include "UDB.h"
 #include "UDocumentsFournisseurs.h"
@@ -72,7 +73,8 @@ void Titre(TEtat& etat, const TEnTeteFacture& e, const QDate& faitLe) {
     TBande& b = etat.AjouterBande(TTypeBande::Titre, 86);
     // A long name goes on to a second line.
     Gras(b, {0, 0, 130, 11.5}, e.nom, 13).retourLigne = true;
-    Libelle(b, {130, 1, 60, 6}, QStringLiteral("Date : ") + TexteJour(faitLe), TAlignement::Droite);
+    Libelle(b, {130, 1, 60, 6}, QStringLiteral("Date : ") + DateCourte(faitLe),
+            TAlignement::Droite);
     const QStringList etiquettes = {QStringLiteral("N° R/C :"), QStringLiteral("N°IDEN FISCAL :"),
                                     QStringLiteral("RIB/RIP :"), QStringLiteral("ADRESSE :"),
                                     QStringLiteral("TEL :")};

@@ -1,4 +1,5 @@
 #include "UCVDialogs.h"
+#include "UCVLocale.h"
 #include "UDB.h"
 #include "UDocumentsFournisseurs.h"
 #include "UEtat.h"
@@ -80,8 +81,8 @@ void Titre(TEtat& etat, const TFournisseur& f, const QDate& du, const QDate& au)
     }
     // The period is written over the dots of the form's line (a fixed-pitch font, so that the
     // dots stand where the dates are put).
-    Gras(b, {88.3, 51, 45, 5}, TexteJour(du), 10, TAlignement::Centre);
-    Gras(b, {160.2, 51, 45, 5}, TexteJour(au), 10, TAlignement::Centre);
+    Gras(b, {88.3, 51, 45, 5}, DateCourte(du), 10, TAlignement::Centre);
+    Gras(b, {160.2, 51, 45, 5}, DateCourte(au), 10, TAlignement::Centre);
     Libelle(
         b, {62, 55, 200, 6},
         QStringLiteral("PERIODE DU ..........................   AU  .........................."))

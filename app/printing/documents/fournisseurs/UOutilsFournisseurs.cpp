@@ -1,6 +1,7 @@
 #include "UOutilsFournisseurs.h"
 
 #include "EDatabaseError.h"
+#include "UCVLocale.h"
 #include "UDB.h"
 #include "UEtat.h"
 #include "UIdentiteOrganisme.h"
@@ -12,10 +13,6 @@
 #include <algorithm>
 
 namespace fournisseurs {
-
-QString TexteJour(const QDate& jour) {
-    return jour.isValid() ? jour.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
 
 QString Texte(const TDataSet& ds, const QString& champ) {
     const TField* f = ds.FindField(champ);
@@ -118,7 +115,7 @@ QString TCellule::TexteBrut(const TContexteImpression& ctx) {
     case QMetaType::LongLong:
         return masque.isEmpty() ? v.toString() : FormaterMasque(v.toDouble(), masque);
     case QMetaType::QDate:
-        return TexteJour(v.toDate());
+        return DateCourte(v.toDate());
     default:
         return v.toString();
     }
@@ -158,7 +155,7 @@ TCellule& Cellule(TBande& b, QRectF cadre, const QString& champ, const QString& 
 }
 
 QString TextePeriode(const QDate& du, const QDate& au) {
-    return QStringLiteral("Période du ") + TexteJour(du) + QStringLiteral(" au ") + TexteJour(au);
+    return QStringLiteral("Période du ") + DateCourte(du) + QStringLiteral(" au ") + DateCourte(au);
 }
 
 TBande& EnTeteListe(TEtat& etat, double largeur, const QString& titre, const QString& periode,
@@ -170,7 +167,7 @@ TBande& EnTeteListe(TEtat& etat, double largeur, const QString& titre, const QSt
     TLibelle& l3 = Libelle(b, {0, 10, gauche, 5}, {});
     EnTeteOrganisme(&l1, &l2, &l3, QStringLiteral("FR"));
     Libelle(b, {gauche, 0, largeur - gauche, 5},
-            IdentiteOrganisme().ville + QStringLiteral(", Le ") + TexteJour(faitLe),
+            IdentiteOrganisme().ville + QStringLiteral(", Le ") + DateCourte(faitLe),
             TAlignement::Droite);
     b.Ajouter<TDonneeSysteme>(QRectF(gauche, 5, largeur - gauche, 5), TDonneeSysteme::NumeroPage,
                               QStringLiteral("Page : "))

@@ -22,9 +22,6 @@ inline const QString kMasqueGroupe = QStringLiteral("### ### ### ##0.00");
 inline const QString kMasqueSimple = QStringLiteral("###########0.00");
 inline const QString kMasqueLignes = QStringLiteral("###  ### ### ##0.00");
 
-// "dd/mm/yyyy"; empty for an invalid day.
-QString TexteJour(const QDate& jour);
-
 // A value of the current row that cannot be read (missing column, null, not convertible) is
 // left empty: the empty text, an invalid number or day.
 QString Texte(const TDataSet& ds, const QString& champ);

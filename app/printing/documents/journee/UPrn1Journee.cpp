@@ -1,6 +1,7 @@
 #include "UPrn1Journee.h"
 
 #include "UCVFormatMontant.h"
+#include "UCVLocale.h"
 #include "UControlesFeuille.h"
 #include "UEtat.h"
 #include "UIdentiteOrganisme.h"
@@ -26,10 +27,6 @@ QFont Police(const QString& famille, double points, bool gras = false) {
     f.setPointSizeF(points);
     f.setBold(gras);
     return f;
-}
-
-QString JourTexte(const QDate& d) {
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 TLibelle& Libelle(TBande& b, QRectF r, const QString& texte, const QFont& f,
@@ -166,7 +163,7 @@ std::unique_ptr<TEtat> QRep_stock(const std::vector<TLigneStock>& lignes, const 
     e->orientation = QPageLayout::Portrait;
     e->margesMm = {kMarge, kMarge, kMarge, kMarge};
     const double largeur = 210 - 2 * kMarge;
-    EnTetePage(*e, largeur, 1, e->titre, QStringLiteral("Journée du ") + JourTexte(jour));
+    EnTetePage(*e, largeur, 1, e->titre, QStringLiteral("Journée du ") + DateCourte(jour));
 
     struct Colonne {
         QString titre, champ;
@@ -339,7 +336,7 @@ std::unique_ptr<TEtat> FeuilleConsommation(std::deque<TLigneFeuille> lignes,
     const QSizeF papier = e->TaillePapierMm();
     const double largeur = papier.width() - 2 * kMarge;
     const TBande& entete =
-        EnTetePage(*e, largeur, g.s, e->titre, QStringLiteral("Journée du ") + JourTexte(jour));
+        EnTetePage(*e, largeur, g.s, e->titre, QStringLiteral("Journée du ") + DateCourte(jour));
     const double hauteur = papier.height() - 2 * kMarge - entete.hauteur - 0.5;
 
     auto st = std::make_shared<TEtatFeuille>(std::move(lignes));
@@ -474,7 +471,7 @@ std::unique_ptr<TEtat> QRep_feuille_consommation(const std::vector<TMouvementJou
     e->orientation = QPageLayout::Landscape;
     e->margesMm = {kMarge, kMarge, kMarge, kMarge};
     const double largeur = 297 - 2 * kMarge;
-    EnTetePage(*e, largeur, 1, e->titre, QStringLiteral("de la Journée du ") + JourTexte(jour));
+    EnTetePage(*e, largeur, 1, e->titre, QStringLiteral("de la Journée du ") + DateCourte(jour));
 
     // Entries on the left and exits on the right, side by side from the top.
     QList<QStringList> entrees, sorties;
@@ -572,7 +569,7 @@ std::unique_ptr<TEtat> QRep_feuille_consommation(const std::vector<TMouvementJou
             Police(kFamille, 10, true));
     Libelle(suite, {xFait + 86, y, 8, 6}, QStringLiteral("Le"), fFait);
     Libelle(suite, {xFait + 94, y + 0.8, 56, 6}, QString(24, QLatin1Char('.')), fFait);
-    Libelle(suite, {xFait + 96, y - 0.8, 52, 6}, JourTexte(faitLe), Police(kFamille, 10, true));
+    Libelle(suite, {xFait + 96, y - 0.8, 52, 6}, DateCourte(faitLe), Police(kFamille, 10, true));
     y += 14;
     Libelle(suite, {10, y, 80, 6}, QStringLiteral("Le Cuisinier"), Police(kFamille, 10, true),
             TAlignement::Centre);
