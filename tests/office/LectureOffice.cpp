@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -242,11 +243,21 @@ QMap<QString, QString> TextesViaLibreOffice(const QStringList& fichiers, const Q
     if (soffice.isEmpty() || fichiers.isEmpty()) {
         return textes;
     }
+    // The test run may name one profile for all conversions (made once, warm afterwards); one
+    // LibreOffice at a time uses it.
+    const QString partage = qEnvironmentVariable("QORDA_TEST_LO_PROFILE");
+    const QString profil = partage.isEmpty() ? dossier + QStringLiteral("/profil") : partage;
+    QLockFile verrou(profil + QStringLiteral(".lock"));
+    verrou.setStaleLockTime(0);
+    if (!partage.isEmpty()) {
+        QDir().mkpath(QFileInfo(profil).absolutePath());
+        verrou.lock();
+    }
     QProcess lo;
     lo.setProcessChannelMode(QProcess::MergedChannels);
     lo.start(soffice,
              QStringList{QStringLiteral("-env:UserInstallation=") +
-                             QUrl::fromLocalFile(dossier + QStringLiteral("/profil")).toString(),
+                             QUrl::fromLocalFile(profil).toString(),
                          QStringLiteral("--headless"), QStringLiteral("--norestore"),
                          QStringLiteral("--convert-to"), QStringLiteral("pdf"),
                          QStringLiteral("--outdir"), dossier} +
