@@ -4,6 +4,7 @@
 // --convert-to pdf), in the same run. Ours must be at least 10 times faster. Without soffice on
 // the PATH the comparison is skipped.
 
+#include "LibreOfficeBench.h"
 #include "UCVFichiers.h"
 #include "UCVMontant.h"
 #include "UContextesDocument.h"
@@ -177,32 +178,7 @@ QString Tableur() {
 }
 
 void BM_LibreOfficeVersPdf(benchmark::State& state) {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty()) {
-        state.SkipWithError("soffice not installed (libreoffice-calc-nogui)");
-        return;
-    }
-    const QString csv = Tableur();
-    if (csv.isEmpty()) {
-        state.SkipWithError("no spreadsheet");
-        return;
-    }
-    const QString profil = QStringLiteral("file://") + Dossier().filePath("lo-profile");
-    QElapsedTimer t;
-    t.start();
-    for (auto _ : state) {
-        QProcess p;
-        p.start(soffice, {"-env:UserInstallation=" + profil, "--headless",
-                          // ';' separated, '"' quoted, UTF-8, from line 1
-                          "--infilter=CSV:59,34,76,1", "--convert-to", "pdf", "--outdir",
-                          Dossier().path(), csv});
-        if (!p.waitForFinished(300000) || p.exitCode() != 0 ||
-            !QFile::exists(Dossier().filePath("feuille.pdf"))) {
-            state.SkipWithError("soffice failed");
-            return;
-        }
-    }
-    g_soffice = t.nsecsElapsed() / 1e9 / double(state.iterations());
+    g_soffice = ConvertirCsvEnPdf(state, Tableur(), Dossier().path());
 }
 
 BENCHMARK(BM_FeuilleA3GlobalVersPdf)->Unit(benchmark::kMillisecond)->UseRealTime();

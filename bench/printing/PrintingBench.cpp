@@ -4,6 +4,7 @@
 // faster than the conversion. Without soffice on the PATH the comparison is skipped.
 
 #include "EchantillonEtat.h"
+#include "LibreOfficeBench.h"
 #include "UPagesEtat.h"
 
 #include <QDate>
@@ -92,28 +93,7 @@ QString Tableur() {
 }
 
 void BM_LibreOfficeVersPdf(benchmark::State& state) {
-    const QString soffice = QStandardPaths::findExecutable("soffice");
-    if (soffice.isEmpty()) {
-        state.SkipWithError("soffice not installed (libreoffice-calc-nogui)");
-        return;
-    }
-    const QString csv = Tableur();
-    const QString profil = "file://" + Dossier().filePath("lo-profile");
-    QElapsedTimer t;
-    t.start();
-    for (auto _ : state) {
-        QProcess p;
-        p.start(soffice, {"-env:UserInstallation=" + profil, "--headless",
-                          // ';' separated, '"' quoted, UTF-8, from line 1
-                          "--infilter=CSV:59,34,76,1", "--convert-to", "pdf", "--outdir",
-                          Dossier().path(), csv});
-        if (!p.waitForFinished(300000) || p.exitCode() != 0 ||
-            !QFile::exists(Dossier().filePath("stock.pdf"))) {
-            state.SkipWithError("soffice failed");
-            return;
-        }
-    }
-    g_soffice = t.nsecsElapsed() / 1e9 / double(state.iterations());
+    g_soffice = ConvertirCsvEnPdf(state, Tableur(), Dossier().path());
 }
 
 BENCHMARK(BM_PreparerPages)->Unit(benchmark::kMillisecond);
