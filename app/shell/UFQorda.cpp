@@ -9,7 +9,7 @@
 #include "UCVLocale.h"
 #include "UChamps.h"
 #include "UListeDenrees.h"
-#include "UNavigation.h"
+#include "UNavigationFeuilles.h"
 #include "UOperationsFichiers.h"
 
 #include <QCloseEvent>

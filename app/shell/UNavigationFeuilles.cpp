@@ -1,4 +1,4 @@
-#include "UNavigation.h"
+#include "UNavigationFeuilles.h"
 
 #include <QDir>
 #include <QFileInfo>
