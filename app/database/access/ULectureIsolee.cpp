@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -197,6 +198,9 @@ void Ecrire(int fd, const QString& ligne) {
     const rlim_t memoire = rlim_t(4) << 30;
     const rlimit lim{memoire, memoire};
     setrlimit(RLIMIT_AS, &lim);
+    // Nor loop for ever: a whole year reads in seconds.
+    const rlimit cpu{900, 900};
+    setrlimit(RLIMIT_CPU, &cpu);
     qint64 dernier = -1;
     const TLectureAccess r = CopierAccessVersSqlite(
         source, copie, seules, [&](const QString& table, qint64 faites, qint64 total) {
@@ -242,8 +246,21 @@ TLectureAccess CopierAccessIsole(const QString& source, const QString& copie,
     qint64 total = 0;
     bool fini = false, arrete = false;
     char tampon[4096];
+    QString tableEnCours;
+    qint64 faites = 0;
     for (;;) {
-        const ssize_t n = ::read(tube[0], tampon, sizeof tampon);
+        // A reader that says nothing for a while is still shown and can still be stopped.
+        pollfd attente{tube[0], POLLIN, 0};
+        const int pret = ::poll(&attente, 1, 250);
+        if (pret == 0) {
+            if (avance && !avance(tableEnCours, faites, total)) {
+                arrete = true;
+                ::kill(pid, SIGKILL);
+                break;
+            }
+            continue;
+        }
+        const ssize_t n = pret < 0 ? -1 : ::read(tube[0], tampon, sizeof tampon);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -259,7 +276,9 @@ TLectureAccess CopierAccessIsole(const QString& source, const QString& copie,
             if (p[0] == QLatin1String("N") && p.size() == 2) {
                 total = p[1].toLongLong();
             } else if (p[0] == QLatin1String("P") && p.size() == 3) {
-                if (avance && !avance(p[1], p[2].toLongLong(), total)) {
+                tableEnCours = p[1];
+                faites = p[2].toLongLong();
+                if (avance && !avance(tableEnCours, faites, total)) {
                     arrete = true;
                 }
             } else if (p[0] == QLatin1String("F") && p.size() == 2) {
