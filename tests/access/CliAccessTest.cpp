@@ -57,6 +57,17 @@ TEST(CliAccess, ImportWritesOnceAndSummarisesEveryTable) {
     EXPECT_EQ(qtest::fileBytes(cible), avant);
 }
 
+TEST(CliAccess, ImportExitsOneAndNamesTheMissingRows) {
+    qtest::ScopedHome home;
+    QTemporaryDir dir;
+    const QString cible = dir.filePath(QStringLiteral("DOS1_2009.MDB"));
+    const Sortie s =
+        Cli({QStringLiteral("import"), Fixture(QStringLiteral("doublons.mdb")), cible});
+    EXPECT_EQ(s.code, 1) << s.err.toStdString();
+    EXPECT_TRUE(s.out.contains(QStringLiteral("written  MISSING 1"))) << s.out.toStdString();
+    EXPECT_TRUE(QFile::exists(cible));
+}
+
 TEST(CliAccess, BadSourcesExitTwoWithTheirOwnMessage) {
     qtest::ScopedHome home;
     QTemporaryDir dir;

@@ -223,3 +223,29 @@ TEST(ImportAccess, DescribesAnAccessFileWithoutWritingBesideIt) {
     EXPECT_FALSE(a.lisible);
     EXPECT_TRUE(a.raison.contains(QStringLiteral("autre application")));
 }
+
+TEST(ImportAccess, ARowTheManagementFileRefusesIsCountedNotLostSilently) {
+    qtest::ScopedHome home;
+    QTemporaryDir dir;
+    const QString cible = dir.filePath(QStringLiteral("DOS1_2009.MDB"));
+    const TImportAccess r =
+        ImporterAccess(Fixture(QStringLiteral("doublons.mdb")), cible, Options());
+    EXPECT_EQ(r.code, impIncomplet) << r.raison.toStdString();
+    QStringList bilan;
+    for (const TBilanTable& t : r.tables) {
+        bilan << QStringLiteral("%1 %2/%3").arg(t.nom).arg(t.lues).arg(t.ecrites);
+    }
+    EXPECT_EQ(bilan.join(u','), QStringLiteral("version 1/1,options 1/1,users 2/1,ARTICLES 1/1"));
+    EXPECT_EQ(Valeur(cible, QStringLiteral("select count(*) from users")), QStringLiteral("1"));
+
+    // In place, the Access file would be put aside with a row missing: nothing is done.
+    const QString fichier = dir.filePath(QStringLiteral("DOS2_2009.MDB"));
+    const QByteArray jet = qtest::fileBytes(Fixture(QStringLiteral("doublons.mdb")));
+    qtest::writeFile(fichier, jet);
+    const TImportAccess c = ConvertirAccess(fichier, Options());
+    EXPECT_EQ(c.code, impRefuse);
+    EXPECT_TRUE(c.raison.contains(QStringLiteral("fichier laissé tel quel")));
+    EXPECT_EQ(qtest::fileBytes(fichier), jet);
+    EXPECT_EQ(Contenu(dir.path()),
+              (QStringList{QStringLiteral("DOS1_2009.MDB"), QStringLiteral("DOS2_2009.MDB")}));
+}
