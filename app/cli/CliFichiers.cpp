@@ -1,5 +1,6 @@
 // qorda-cli check, convert, newyear, users, passwd: management files without the windows.
 
+#include "CliAccess.h"
 #include "CliCommand.h"
 #include "EDatabaseError.h"
 #include "JsonOrdonne.h"
@@ -125,6 +126,9 @@ int runCheck(const QStringList& args, cli::Io& io) {
     if (a.size() != 1) {
         return Usage(io, kCheck);
     }
+    if (EstFichierAccess(a[0])) {
+        return CheckAccess(a[0], json, io);
+    }
     QString raison;
     Connexion db = OuvrirGestion(a[0], raison);
     if (!db) {
@@ -189,13 +193,17 @@ int runCheck(const QStringList& args, cli::Io& io) {
 // --- convert -----------------------------------------------------------------------------
 
 constexpr const char* kConvert =
-    "convert FILE           converts a file of an older layout in place (keeps FILE.bak.N)";
+    "convert FILE           converts a file of an older layout or an Access file in place\n"
+    "                         (keeps FILE.bak.N)";
 
 int runConvert(const QStringList& args, cli::Io& io) {
     if (args.size() != 1) {
         return Usage(io, kConvert);
     }
     const QString chemin = args[0];
+    if (EstFichierAccess(chemin)) {
+        return ConvertAccess(chemin, io);
+    }
     QString raison;
     QString version;
     {

@@ -24,6 +24,9 @@ TFConvertir::TFConvertir(const QString& ancien, QWidget* parent)
     ui->setupUi(this);
     setObjectName(QStringLiteral("FConvertir"));
     ui->LFichier->setText(ancien);
+    ui->LTable->hide();
+    ui->BAnnuler->hide();
+    connect(ui->BAnnuler, &QPushButton::clicked, this, [this] { m_annule = true; });
 }
 
 TFConvertir::~TFConvertir() = default;
@@ -38,6 +41,30 @@ void TFConvertir::Init(int maximum) {
 void TFConvertir::Avancer(int n) {
     ui->PB->setValue(qMin(ui->PB->maximum(), ui->PB->value() + n));
     QCoreApplication::processEvents();
+}
+
+void TFConvertir::Lecture(const QString& texte, qint64 faites, qint64 total) {
+    if (!isVisible()) {
+        show();
+    }
+    ui->LTable->setText(texte);
+    ui->LTable->show();
+    // The bar counts in thousandths so that any number of rows fits.
+    ui->PB->setRange(0, 1000);
+    ui->PB->setValue(total > 0 ? int(qMin<qint64>(1000, faites * 1000 / total)) : 0);
+    QCoreApplication::processEvents();
+}
+
+void TFConvertir::PermettreAnnulation(bool permise) {
+    ui->BAnnuler->setVisible(permise);
+    ui->BAnnuler->setEnabled(permise);
+}
+
+void TFConvertir::reject() {
+    // Esc cancels only where "Annuler" is offered; the window never closes by itself.
+    if (ui->BAnnuler->isVisible()) {
+        m_annule = true;
+    }
 }
 
 std::unique_ptr<IProgression> FenetreConversion(const QString& ancien) {

@@ -1,5 +1,6 @@
 #include "UServicesOuverture.h"
 
+#include "UConversionAccess.h"
 #include "UFConvertir.h"
 #include "UFPrepareDos.h"
 #include "UFProgression.h"
@@ -22,5 +23,8 @@ TServicesOuverture ServicesOuverture(QWidget* parent) {
     // A new file's place name is the organisation's town.
     s.LieuOrganisme = [] { return IdentiteOrganisme().ville; };
     s.FenetreConversion = [](const QString& ancien) { return FenetreConversion(ancien); };
+    s.ConvertirAccess = [parent](const QString& chemin) {
+        return ProposerConversionAccess(chemin, parent);
+    };
     return s;
 }

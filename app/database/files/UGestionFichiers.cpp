@@ -104,6 +104,9 @@ bool TGestionFichiers::Action_connectExecute() {
     }
     ++NombreConnexions;
     EcrireDossierBase(QStringLiteral("qorda"), DossierProgramme());
+    if (m_services.ConvertirAccess && !m_services.ConvertirAccess(chemin)) {
+        return false;
+    }
     m_module.db_STOCK.SetFilter(QStringLiteral("num_mvt=0"));
     m_module.db_STOCK.SetFiltered(true);
     m_module.db_ARTICLES.AfterScroll = nullptr;

@@ -45,6 +45,10 @@ struct TServicesOuverture {
     std::function<std::unique_ptr<IProgression>()> OuvrirProgression;
     // The "Convertir" window for the file being converted.
     std::function<std::unique_ptr<IProgression>(const QString& ancien)> FenetreConversion;
+    // Offers the conversion of a file of the earlier Access-based program before it is opened;
+    // false when the file is one and was not converted (the opening then stops). True for any
+    // other file.
+    std::function<bool(const QString& chemin)> ConvertirAccess;
     // The institution's place name written into a new file's options.
     std::function<QString()> LieuOrganisme;
 };

@@ -1,0 +1,98 @@
+// qorda-cli import, and check and convert on files of the earlier Access-based program.
+
+#include "CliAccess.h"
+#include "CliCommand.h"
+#include "JsonOrdonne.h"
+#include "UImportAccess.h"
+#include "UJetLecture.h"
+#include "UOuvrirBase.h"
+
+namespace {
+
+void Bilan(const TImportAccess& r, cli::Io& io) {
+    for (const TBilanTable& t : r.tables) {
+        io.out << "  " << QStringLiteral("%1").arg(t.nom, -24) << " "
+               << QStringLiteral("%1").arg(t.lues, 8) << " read "
+               << QStringLiteral("%1").arg(t.ecrites, 8) << " written";
+        if (!t.note.isEmpty()) {
+            io.out << "  (" << t.note << ")";
+        }
+        if (t.compte && t.ecrites != t.lues) {
+            io.out << "  MISSING " << (t.lues - t.ecrites);
+        }
+        io.out << "\n";
+    }
+}
+
+int Fin(const TImportAccess& r, cli::Io& io, const QString& fait) {
+    if (r.code == impRefuse) {
+        io.err << "qorda-cli: " << r.raison << "\n";
+        return cli::BadInput;
+    }
+    Bilan(r, io);
+    io.out << fait << "\n";
+    if (r.code == impIncomplet) {
+        io.err << "qorda-cli: some rows of the Access file are not in the management file "
+                  "(see MISSING above)\n";
+        return cli::Failure;
+    }
+    return cli::Ok;
+}
+
+constexpr const char* kImport =
+    "import SOURCE TARGET   a management file from an Access file of the earlier program";
+
+int runImport(const QStringList& args, cli::Io& io) {
+    if (args.size() != 2) {
+        io.err << "Usage: qorda-cli " << kImport << "\n";
+        return cli::BadInput;
+    }
+    const TImportAccess r = ImporterAccess(args[0], args[1]);
+    return Fin(r, io,
+               QStringLiteral("%1: written from %2 (%3, layout %4)")
+                   .arg(args[1], args[0], r.format, r.version));
+}
+
+const cli::Registrar rImport({"import", kImport, runImport});
+
+} // namespace
+
+bool EstFichierAccess(const QString& chemin) {
+    return GenreFichier(chemin) == TGenreFichier::Jet;
+}
+
+int CheckAccess(const QString& chemin, bool json, cli::Io& io) {
+    const TDescriptionAccess d = DecrireAccess(chemin);
+    if (!d.lisible) {
+        io.err << "qorda-cli: " << chemin << ": " << d.raison << "\n";
+        return cli::BadInput;
+    }
+    if (json) {
+        JValeur o = JValeur::objet({{"access", JValeur(d.format)}});
+        o.ajouterMembre(QStringLiteral("version"), JValeur(d.version));
+        o.ajouterMembre(QStringLiteral("gestion"),
+                        d.gestion.isEmpty() ? JValeur() : JValeur(d.gestion.toInt()));
+        io.out << o.texte();
+    } else {
+        io.out << chemin << ": Access file of the earlier program (" << d.format << ")\n";
+        io.out << "version: " << d.version << "\n";
+        io.out << "gestion: " << d.gestion << "\n";
+    }
+    if (!d.versionConnue) {
+        io.err << "qorda-cli: " << chemin << ": layout version \"" << d.version
+               << "\" is not one the conversion knows\n";
+        return cli::BadInput;
+    }
+    io.err << "qorda-cli: convert it in place with: qorda-cli convert " << chemin
+           << " (keeps the Access file as " << chemin
+           << ".bak.N), or into a new file with: qorda-cli import " << chemin << " TARGET\n";
+    return kAccessAConvertir;
+}
+
+int ConvertAccess(const QString& chemin, cli::Io& io) {
+    QString bak;
+    const TImportAccess r = ConvertirAccess(chemin, {}, &bak);
+    return Fin(r, io,
+               QStringLiteral("%1: Access %2 -> %3 (the Access file is kept as %4)")
+                   .arg(chemin, r.version, QString::fromLatin1(kVersionCourante), bak));
+}

@@ -1,0 +1,376 @@
+#include "UImportAccess.h"
+
+#include "UCVFichiers.h"
+#include "UConversion.h"
+#include "UJetLecture.h"
+#include "UOuvrirBase.h"
+#include "UPreparation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+struct FermerSqlite {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Connexion = std::unique_ptr<sqlite3, FermerSqlite>;
+
+Connexion Ouvrir(const QString& chemin, int drapeaux) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(chemin).constData(), &db, drapeaux, nullptr);
+    return Connexion(db);
+}
+
+QString Ident(const QString& nom) {
+    QString n = nom;
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
+// The first value of the first row; nothing when the statement fails.
+std::optional<QString> Valeur(sqlite3* db, const QString& sql) {
+    sqlite3_stmt* st = nullptr;
+    std::optional<QString> v;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        } else if (rc == SQLITE_DONE) {
+            v = QString();
+        }
+    }
+    sqlite3_finalize(st);
+    return v;
+}
+
+qint64 Compter(sqlite3* db, const QString& sql) {
+    return Valeur(db, sql).value_or(QStringLiteral("-1")).toLongLong();
+}
+
+bool Executer(sqlite3* db, const QString& sql) {
+    return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+QStringList Tables(const QString& fichier) {
+    QStringList noms;
+    Connexion db = Ouvrir(fichier, SQLITE_OPEN_READONLY);
+    sqlite3_stmt* st = nullptr;
+    if (db && sqlite3_prepare_v2(db.get(),
+                                 "select name from sqlite_master where type='table' and name "
+                                 "not like 'sqlite_%'",
+                                 -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            noms << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        }
+    }
+    sqlite3_finalize(st);
+    return noms;
+}
+
+bool Synchroniser(const QString& chemin) {
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The current layout copies every table it shares with the template, as it is.
+class TConversionCourante : public IConversionLignes {
+public:
+    bool Concerne(const QString&) const override { return false; }
+    void Ligne(const QString&, TDataSet&, TDataSet&, TDatabase&) override {}
+};
+
+const QStringList& VersionsAnciennes() {
+    static const QStringList v{QStringLiteral("QORDA-2008-11-01"),
+                               QStringLiteral("QORDA-2009-05-01"),
+                               QStringLiteral("QORDA-2009-06-06")};
+    return v;
+}
+
+// The installation's own lists, which a converted file takes from the template.
+bool DonneeDuModele(const QString& table) {
+    const QString t = table.toLower();
+    return t == QLatin1String("organismes") || t.startsWith(QLatin1String("articles_organisme_")) ||
+           t.startsWith(QLatin1String("categories_organisme_"));
+}
+
+// Fills the written side of each table's summary, carrying the tables the layout does not
+// know into `converti` as they are. `brut` is the plain copy of the Access file.
+bool Completer(const QString& converti, const QString& brut, const QStringList& connues,
+               bool ancienne, QVector<TBilanTable>& tables) {
+    Connexion db = Ouvrir(converti, SQLITE_OPEN_READWRITE);
+    if (!db) {
+        return false;
+    }
+    sqlite3* c = db.get();
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(c, "attach database ?1 as brut", -1, &st, nullptr);
+        const QByteArray b = brut.toUtf8();
+        sqlite3_bind_text(st, 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE || !Executer(c, QStringLiteral("begin"))) {
+            return false;
+        }
+    }
+    for (TBilanTable& t : tables) {
+        const QString nom = Ident(t.nom);
+        const QString bas = t.nom.toLower();
+        if (bas == QLatin1String("version")) {
+            t.compte = false;
+            t.ecrites = Compter(c, QStringLiteral("select count(*) from main.version"));
+            t.note = QStringLiteral("version de la structure courante");
+        } else if (!connues.contains(t.nom, Qt::CaseInsensitive)) {
+            const auto sql = Valeur(
+                c, QStringLiteral("select sql from brut.sqlite_master where type='table' and "
+                                  "name=%1 collate nocase")
+                       .arg(u'\'' + QString(t.nom).replace(u'\'', QStringLiteral("''")) + u'\''));
+            if (!sql || sql->isEmpty() || !Executer(c, *sql) ||
+                !Executer(c,
+                          QStringLiteral("insert into main.%1 select * from brut.%1").arg(nom))) {
+                Executer(c, QStringLiteral("rollback"));
+                return false;
+            }
+            t.ecrites = Compter(c, QStringLiteral("select count(*) from main.%1").arg(nom));
+            t.note = QStringLiteral("table inconnue de la structure, copiée telle quelle");
+        } else if (ancienne && bas == QLatin1String("menus")) {
+            t.ecrites = Compter(c, QStringLiteral("select count(*) from brut.menus m where exists "
+                                                  "(select 1 from main.menu_menu n where "
+                                                  "n.date_menu=m.date_menu)"));
+            t.note = QStringLiteral("reprise dans menu_menu et menu_effect");
+        } else if (ancienne && bas == QLatin1String("menu_hospitalise")) {
+            t.ecrites = Compter(
+                c, QStringLiteral("select count(*) from brut.menu_hospitalise m where exists "
+                                  "(select 1 from main.menu_liste n where n.date_menu=m.date_menu "
+                                  "and n.code_categ=6 and n.num_ord=m.num_ord)"));
+            t.note = QStringLiteral("reprise dans menu_liste");
+        } else if (ancienne && DonneeDuModele(t.nom)) {
+            t.compte = false;
+            t.ecrites = Compter(c, QStringLiteral("select count(*) from main.%1").arg(nom));
+            t.note = QStringLiteral("reprise du modèle");
+        } else {
+            t.ecrites = Compter(c, QStringLiteral("select count(*) from main.%1").arg(nom));
+        }
+    }
+    return Executer(c, QStringLiteral("commit")) && Executer(c, QStringLiteral("detach brut"));
+}
+
+} // namespace
+
+QString RaisonPasAccess(const QString& chemin) {
+    switch (GenreFichier(chemin)) {
+    case TGenreFichier::Absent:
+        return QStringLiteral("fichier introuvable");
+    case TGenreFichier::Dossier:
+        return QStringLiteral("c'est un dossier, pas un fichier");
+    case TGenreFichier::Illisible:
+        return QStringLiteral("lecture du fichier non permise");
+    case TGenreFichier::Sqlite:
+        return QStringLiteral("c'est déjà un fichier de gestion (SQLite), pas un fichier Access");
+    case TGenreFichier::Autre:
+        return QStringLiteral("ni un fichier de gestion (SQLite) ni un fichier Access (Jet)");
+    case TGenreFichier::Jet:
+        break;
+    }
+    return {};
+}
+
+TImportAccess ImporterAccess(const QString& source, const QString& cible,
+                             const TOptionsImport& options) {
+    TImportAccess r;
+    const QString pas = RaisonPasAccess(source);
+    if (!pas.isEmpty()) {
+        r.raison = source + QStringLiteral(": ") + pas;
+        return r;
+    }
+    const QFileInfo ci(cible);
+    if (ci.exists() || ci.isSymLink()) {
+        r.raison = cible + QStringLiteral(": ce fichier existe déjà (rien n'est remplacé)");
+        return r;
+    }
+    if (ci.completeBaseName().contains(u'.')) {
+        r.raison = cible + QStringLiteral(": un point dans le nom du fichier n'est pas permis");
+        return r;
+    }
+    const QString modele =
+        options.modele.isEmpty() ? DossierProgramme() + QStringLiteral("/fc.new") : options.modele;
+    const QStringList tablesModele = Tables(modele);
+    if (tablesModele.isEmpty()) {
+        r.raison = modele + QStringLiteral(": modèle introuvable");
+        return r;
+    }
+    if (!QFileInfo(ci.absolutePath()).isDir()) {
+        r.raison = ci.absolutePath() + QStringLiteral(": dossier introuvable");
+        return r;
+    }
+    // The work happens in a folder beside the target, so that the end is one rename.
+    QTemporaryDir travail(ci.absolutePath() + QStringLiteral("/.qorda-import-XXXXXX"));
+    if (!travail.isValid()) {
+        r.raison = ci.absolutePath() + QStringLiteral(": écriture impossible dans ce dossier");
+        return r;
+    }
+    const QString brut = travail.path() + QStringLiteral("/ACCESS.MDB");
+    const TLectureAccess l = CopierAccessIsole(source, brut, {}, options.avance);
+    r.format = l.format;
+    if (!l.ok) {
+        r.raison = l.raison.isEmpty() ? QStringLiteral("import annulé")
+                                      : source + QStringLiteral(": ") + l.raison;
+        return r;
+    }
+    r.tables = l.tables;
+    {
+        Connexion db = Ouvrir(brut, SQLITE_OPEN_READONLY);
+        const auto v = Valeur(db.get(), QStringLiteral("select version from version"));
+        if (!v) {
+            r.raison = source + QStringLiteral(": fichier Access sans table de version: sa "
+                                               "structure est inconnue");
+            return r;
+        }
+        r.version = v->trimmed();
+    }
+    const QString version = r.version.toUpper();
+    bool ancienne = false;
+    bool converti = false;
+    if (version == QLatin1String(kVersionCourante)) {
+        QStringList liste;
+        for (const TBilanTable& t : std::as_const(r.tables)) {
+            if (t.nom.compare(QLatin1String("version"), Qt::CaseInsensitive) != 0 &&
+                tablesModele.contains(t.nom, Qt::CaseInsensitive)) {
+                liste << t.nom;
+            }
+        }
+        TConversionCourante courante;
+        converti = ConvertirBase(MotDePasseBase(), brut, modele, courante, liste,
+                                 QString::fromLatin1(kVersionCourante),
+                                 QString::fromLatin1(kVersionCourante), options.fenetre);
+    } else if (VersionsAnciennes().contains(version)) {
+        ancienne = true;
+        converti = ConvertirAncienneBase(brut, options.fenetre, modele);
+    } else {
+        r.raison = source + QStringLiteral(": structure de version inconnue \"%1\"").arg(r.version);
+        return r;
+    }
+    const QString copieBrute = brut + QStringLiteral(".bak.1");
+    if (!converti || !QFileInfo::exists(copieBrute)) {
+        r.raison =
+            source + QStringLiteral(": la conversion de la structure %1 a échoué").arg(r.version);
+        return r;
+    }
+    QStringList connues = tablesModele;
+    // The layout of 2009-06-06 no longer used its old menus tables: its conversion leaves them
+    // out, so here they are carried as they are, like any table the layout does not know.
+    if (ancienne && version != QLatin1String("QORDA-2009-06-06")) {
+        connues << QStringLiteral("menus") << QStringLiteral("menu_hospitalise");
+    }
+    if (!Completer(brut, copieBrute, connues, ancienne, r.tables)) {
+        r.raison = source + QStringLiteral(": copie des tables inconnues impossible");
+        return r;
+    }
+    if (!Synchroniser(brut) || !QFile::rename(brut, cible)) {
+        r.raison = cible + QStringLiteral(": écriture impossible (ou le fichier vient "
+                                          "d'apparaître)");
+        return r;
+    }
+    r.code = impOk;
+    for (const TBilanTable& t : std::as_const(r.tables)) {
+        if (t.compte && t.ecrites != t.lues) {
+            r.code = impIncomplet;
+        }
+    }
+    return r;
+}
+
+TImportAccess ConvertirAccess(const QString& fichier, const TOptionsImport& options,
+                              QString* sauvegarde) {
+    TImportAccess r;
+    const QString pas = RaisonPasAccess(fichier);
+    if (!pas.isEmpty()) {
+        r.raison = fichier + QStringLiteral(": ") + pas;
+        return r;
+    }
+    const QFileInfo fi(fichier);
+    if (fi.completeBaseName().contains(u'.')) {
+        r.raison = fichier + QStringLiteral(": un point dans le nom du fichier n'est pas permis");
+        return r;
+    }
+    QTemporaryDir travail(fi.absolutePath() + QStringLiteral("/.qorda-convert-XXXXXX"));
+    if (!travail.isValid()) {
+        r.raison = fi.absolutePath() + QStringLiteral(": écriture impossible dans ce dossier");
+        return r;
+    }
+    const QString converti = travail.path() + QStringLiteral("/CONVERTI.MDB");
+    r = ImporterAccess(fichier, converti, options);
+    if (r.code == impRefuse) {
+        return r;
+    }
+    if (r.code == impIncomplet) {
+        // In place, a missing row would be lost with the Access file out of the way.
+        r.code = impRefuse;
+        r.raison = fichier + QStringLiteral(": des lignes ne passent pas dans le fichier de "
+                                            "gestion; fichier laissé tel quel (voir import)");
+        return r;
+    }
+    const QString bak = NomCopieSecours(fichier);
+    // The Access file itself becomes the backup: its exact bytes, without a copy.
+    if (!QFile::rename(fichier, bak)) {
+        r.code = impRefuse;
+        r.raison = fichier + QStringLiteral(": renommage en %1 impossible").arg(bak);
+        return r;
+    }
+    if (!QFile::rename(converti, fichier)) {
+        QFile::rename(bak, fichier);
+        r.code = impRefuse;
+        r.raison = fichier + QStringLiteral(": remplacement impossible; fichier laissé tel quel");
+        return r;
+    }
+    if (sauvegarde) {
+        *sauvegarde = bak;
+    }
+    return r;
+}
+
+TDescriptionAccess DecrireAccess(const QString& fichier) {
+    TDescriptionAccess d;
+    d.raison = RaisonPasAccess(fichier);
+    if (!d.raison.isEmpty()) {
+        return d;
+    }
+    QTemporaryDir travail;
+    if (!travail.isValid()) {
+        d.raison = QStringLiteral("dossier temporaire impossible à créer");
+        return d;
+    }
+    const QString brut = travail.path() + QStringLiteral("/ACCESS.MDB");
+    const TLectureAccess l =
+        CopierAccessIsole(fichier, brut, {QStringLiteral("version"), QStringLiteral("options")});
+    d.format = l.format;
+    if (!l.ok) {
+        d.raison = l.raison;
+        return d;
+    }
+    d.lisible = true;
+    Connexion db = Ouvrir(brut, SQLITE_OPEN_READONLY);
+    d.version = Valeur(db.get(), QStringLiteral("select version from version"))
+                    .value_or(QString())
+                    .trimmed();
+    d.gestion = Valeur(db.get(), QStringLiteral("select gestion from options")).value_or(QString());
+    const QString v = d.version.toUpper();
+    d.versionConnue = v == QLatin1String(kVersionCourante) || VersionsAnciennes().contains(v);
+    return d;
+}

@@ -1,0 +1,325 @@
+#include "ULectureIsolee.h"
+
+#include "UJetLecture.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <memory>
+
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct FermerSqlite {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct FinirRequete {
+    void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+};
+using Requete = std::unique_ptr<sqlite3_stmt, FinirRequete>;
+
+QString Ident(const QString& nom) {
+    QString n = nom;
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
+bool Executer(sqlite3* db, const QString& sql, QString& raison) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        raison = QStringLiteral("écriture impossible (%1)").arg(QString::fromUtf8(err ? err : ""));
+        sqlite3_free(err);
+        return false;
+    }
+    return true;
+}
+
+int Lier(sqlite3_stmt* st, int i, const QVariant& v) {
+    if (v.isNull()) {
+        return sqlite3_bind_null(st, i);
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob64(st, i, b.constData(), sqlite3_uint64(b.size()),
+                                   SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        return sqlite3_bind_text64(st, i, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
+    }
+    }
+}
+
+// Rows between two progress reports.
+constexpr qint64 kPas = 2000;
+
+} // namespace
+
+TLectureAccess CopierAccessVersSqlite(const QString& source, const QString& copie,
+                                      const QStringList& seules, const TAvanceLecture& avance) {
+    TLectureAccess r;
+    TLecteurJet lecteur;
+    if (!lecteur.Ouvrir(source, r.raison)) {
+        return r;
+    }
+    r.format = lecteur.Format();
+    if (!lecteur.Table(QStringLiteral("STOCK")) && !lecteur.Table(QStringLiteral("ARTICLES"))) {
+        r.raison = QStringLiteral("fichier Access d'une autre application (ni table STOCK ni "
+                                  "table ARTICLES)");
+        return r;
+    }
+    QVector<const TTableJet*> tables;
+    qint64 total = 0;
+    for (const TTableJet& t : lecteur.Tables()) {
+        if (seules.isEmpty() || seules.contains(t.nom, Qt::CaseInsensitive)) {
+            tables << &t;
+            total += t.lignes;
+        }
+    }
+    sqlite3* brut = nullptr;
+    QFile::remove(copie);
+    sqlite3_open_v2(QFile::encodeName(copie).constData(), &brut,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<sqlite3, FermerSqlite> db(brut);
+    if (!db || sqlite3_errcode(brut) != SQLITE_OK) {
+        r.raison = QStringLiteral("copie de travail impossible à créer: %1").arg(copie);
+        return r;
+    }
+    // A working copy: it is thrown away if anything fails, so no journal is needed.
+    if (!Executer(brut, QStringLiteral("pragma journal_mode=off; pragma synchronous=off; begin"),
+                  r.raison)) {
+        return r;
+    }
+    qint64 faites = 0;
+    if (avance && !avance(QString(), 0, total)) {
+        return r;
+    }
+    for (const TTableJet* t : tables) {
+        QStringList cols, marques;
+        for (const TColonneJet& c : t->colonnes) {
+            cols << Ident(c.nom) + u' ' + c.typeDeclare;
+            marques << QStringLiteral("?");
+        }
+        if (!Executer(brut,
+                      QStringLiteral("create table %1 (%2)").arg(Ident(t->nom), cols.join(u',')),
+                      r.raison)) {
+            return r;
+        }
+        sqlite3_stmt* brute = nullptr;
+        sqlite3_prepare_v2(brut,
+                           QStringLiteral("insert into %1 values(%2)")
+                               .arg(Ident(t->nom), marques.join(u','))
+                               .toUtf8()
+                               .constData(),
+                           -1, &brute, nullptr);
+        Requete ins(brute);
+        if (!ins) {
+            r.raison = QStringLiteral("écriture impossible (%1)")
+                           .arg(QString::fromUtf8(sqlite3_errmsg(brut)));
+            return r;
+        }
+        TBilanTable bilan;
+        bilan.nom = t->nom;
+        if (avance && !avance(t->nom, faites, total)) {
+            return r;
+        }
+        bool arrete = false;
+        const bool lu = lecteur.Lire(
+            *t,
+            [&](const TLigneJet& ligne) {
+                sqlite3_reset(ins.get());
+                for (int i = 0; i < ligne.size(); ++i) {
+                    Lier(ins.get(), i + 1, ligne[i]);
+                }
+                if (sqlite3_step(ins.get()) != SQLITE_DONE) {
+                    r.raison = QStringLiteral("écriture impossible (%1)")
+                                   .arg(QString::fromUtf8(sqlite3_errmsg(brut)));
+                    arrete = true;
+                    return false;
+                }
+                ++bilan.lues;
+                ++faites;
+                if (avance && faites % kPas == 0 && !avance(t->nom, faites, total)) {
+                    arrete = true;
+                    return false;
+                }
+                return true;
+            },
+            r.raison);
+        if (!lu || arrete) {
+            return r;
+        }
+        bilan.ecrites = bilan.lues;
+        r.tables << bilan;
+    }
+    if (!Executer(brut, QStringLiteral("commit"), r.raison)) {
+        return r;
+    }
+    if (avance) {
+        avance(QString(), faites, total);
+    }
+    r.ok = true;
+    return r;
+}
+
+namespace {
+
+// The child's report, one line each: "N\ttotal", "P\ttable\tdone", "B\ttable\trows",
+// "F\tformat", then "OK" or "E\treason".
+void Ecrire(int fd, const QString& ligne) {
+    const QByteArray b = ligne.toUtf8() + '\n';
+    qsizetype fait = 0;
+    while (fait < b.size()) {
+        const ssize_t n = ::write(fd, b.constData() + fait, size_t(b.size() - fait));
+        if (n <= 0) {
+            return;
+        }
+        fait += n;
+    }
+}
+
+[[noreturn]] void Enfant(int fd, const QString& source, const QString& copie,
+                         const QStringList& seules) {
+    // A damaged file must not make the reader take the whole machine.
+    const rlim_t memoire = rlim_t(4) << 30;
+    const rlimit lim{memoire, memoire};
+    setrlimit(RLIMIT_AS, &lim);
+    // Nor loop for ever: a whole year reads in seconds.
+    const rlimit cpu{900, 900};
+    setrlimit(RLIMIT_CPU, &cpu);
+    qint64 dernier = -1;
+    const TLectureAccess r = CopierAccessVersSqlite(
+        source, copie, seules, [&](const QString& table, qint64 faites, qint64 total) {
+            if (dernier < 0) {
+                Ecrire(fd, QStringLiteral("N\t%1").arg(total));
+            }
+            dernier = faites;
+            Ecrire(fd, QStringLiteral("P\t%1\t%2").arg(table, QString::number(faites)));
+            return true;
+        });
+    Ecrire(fd, QStringLiteral("F\t") + r.format);
+    for (const TBilanTable& b : r.tables) {
+        Ecrire(fd, QStringLiteral("B\t%1\t%2").arg(b.nom, QString::number(b.lues)));
+    }
+    Ecrire(fd, r.ok ? QStringLiteral("OK") : QStringLiteral("E\t") + r.raison);
+    ::close(fd);
+    _exit(r.ok ? 0 : 3);
+}
+
+} // namespace
+
+TLectureAccess CopierAccessIsole(const QString& source, const QString& copie,
+                                 const QStringList& seules, const TAvanceLecture& avance) {
+    TLectureAccess r;
+    int tube[2];
+    if (::pipe(tube) != 0) {
+        r.raison = QStringLiteral("lecture impossible (tube: %1)").arg(strerror(errno));
+        return r;
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(tube[0]);
+        ::close(tube[1]);
+        r.raison = QStringLiteral("lecture impossible (processus: %1)").arg(strerror(errno));
+        return r;
+    }
+    if (pid == 0) {
+        ::close(tube[0]);
+        Enfant(tube[1], source, copie, seules);
+    }
+    ::close(tube[1]);
+    QByteArray recu;
+    qint64 total = 0;
+    bool fini = false, arrete = false;
+    char tampon[4096];
+    QString tableEnCours;
+    qint64 faites = 0;
+    for (;;) {
+        // A reader that says nothing for a while is still shown and can still be stopped.
+        pollfd attente{tube[0], POLLIN, 0};
+        const int pret = ::poll(&attente, 1, 250);
+        if (pret == 0) {
+            if (avance && !avance(tableEnCours, faites, total)) {
+                arrete = true;
+                ::kill(pid, SIGKILL);
+                break;
+            }
+            continue;
+        }
+        const ssize_t n = pret < 0 ? -1 : ::read(tube[0], tampon, sizeof tampon);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        recu.append(tampon, n);
+        qsizetype fin;
+        while (!arrete && (fin = recu.indexOf('\n')) >= 0) {
+            const QString ligne = QString::fromUtf8(recu.left(fin));
+            recu.remove(0, fin + 1);
+            const QStringList p = ligne.split(u'\t');
+            if (p[0] == QLatin1String("N") && p.size() == 2) {
+                total = p[1].toLongLong();
+            } else if (p[0] == QLatin1String("P") && p.size() == 3) {
+                tableEnCours = p[1];
+                faites = p[2].toLongLong();
+                if (avance && !avance(tableEnCours, faites, total)) {
+                    arrete = true;
+                }
+            } else if (p[0] == QLatin1String("F") && p.size() == 2) {
+                r.format = p[1];
+            } else if (p[0] == QLatin1String("B") && p.size() == 3) {
+                TBilanTable b;
+                b.nom = p[1];
+                b.lues = p[2].toLongLong();
+                b.ecrites = b.lues;
+                r.tables << b;
+            } else if (p[0] == QLatin1String("E") && p.size() >= 2) {
+                r.raison = ligne.mid(2);
+            } else if (p[0] == QLatin1String("OK")) {
+                fini = true;
+            }
+        }
+        if (arrete) {
+            ::kill(pid, SIGKILL);
+            break;
+        }
+    }
+    ::close(tube[0]);
+    int statut = 0;
+    while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
+    }
+    if (arrete) {
+        r.raison.clear();
+    } else if (WIFSIGNALED(statut)) {
+        r.raison = QStringLiteral("fichier Access endommagé: sa lecture s'est arrêtée net "
+                                  "(signal %1)")
+                       .arg(WTERMSIG(statut));
+    } else if (fini && WIFEXITED(statut) && WEXITSTATUS(statut) == 0) {
+        r.ok = true;
+    } else if (r.raison.isEmpty()) {
+        r.raison = QStringLiteral("fichier Access endommagé: sa lecture s'est arrêtée (code %1)")
+                       .arg(WIFEXITED(statut) ? WEXITSTATUS(statut) : -1);
+    }
+    if (!r.ok) {
+        r.tables.clear();
+        QFile::remove(copie);
+        QFile::remove(copie + QStringLiteral("-journal"));
+    }
+    return r;
+}

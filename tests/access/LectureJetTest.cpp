@@ -1,0 +1,143 @@
+// The Access reader on the committed fixtures: tables, names without regard to case, and every
+// Access type carried as the user typed it.
+
+#include "JetCommun.h"
+#include "UJetLecture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The rows of one table of a fixture, read whole.
+QVector<TLigneJet> LireTout(TLecteurJet& l, const QString& table, const TTableJet** def) {
+    QVector<TLigneJet> lignes;
+    const TTableJet* t = l.Table(table);
+    EXPECT_NE(t, nullptr) << table.toStdString();
+    if (!t) {
+        return lignes;
+    }
+    *def = t;
+    QString raison;
+    EXPECT_TRUE(l.Lire(
+        *t,
+        [&](const TLigneJet& v) {
+            lignes << v;
+            return true;
+        },
+        raison))
+        << raison.toStdString();
+    return lignes;
+}
+
+int Colonne(const TTableJet& t, const QString& nom) {
+    for (int i = 0; i < t.colonnes.size(); ++i) {
+        if (t.colonnes[i].nom.compare(nom, Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+    }
+    ADD_FAILURE() << "no column " << nom.toStdString();
+    return 0;
+}
+
+} // namespace
+
+TEST(LectureJet, RecognisesWhatAFileIs) {
+    EXPECT_EQ(GenreFichier(Fixture(QStringLiteral("courante.mdb"))), TGenreFichier::Jet);
+    EXPECT_EQ(GenreFichier(Fixture(QStringLiteral("sources/courante.sql"))), TGenreFichier::Autre);
+    EXPECT_EQ(GenreFichier(Fixture(QStringLiteral("sources"))), TGenreFichier::Dossier);
+    EXPECT_EQ(GenreFichier(Fixture(QStringLiteral("absent.mdb"))), TGenreFichier::Absent);
+}
+
+TEST(LectureJet, ListsTheTablesAndMatchesNamesWithoutCase) {
+    TLecteurJet l;
+    QString raison;
+    ASSERT_TRUE(l.Ouvrir(Fixture(QStringLiteral("courante.mdb")), raison)) << raison.toStdString();
+    EXPECT_EQ(l.Format(), QStringLiteral("Jet 4 (Access 2000-2003)"));
+    QStringList noms;
+    for (const TTableJet& t : l.Tables()) {
+        noms << t.nom;
+    }
+    EXPECT_EQ(noms.join(u','),
+              QStringLiteral("Articles,STOCK,fournisseur,FACTURES,etat_mensuel,categories,"
+                             "menu_menu,menu_effect,menu_liste,menu_liste_defaut,options,"
+                             "organismes,users,version,CAISSE"));
+    ASSERT_NE(l.Table(QStringLiteral("ARTICLES")), nullptr);
+    EXPECT_EQ(l.Table(QStringLiteral("ARTICLES"))->nom, QStringLiteral("Articles"));
+    EXPECT_EQ(l.Table(QStringLiteral("stock"))->lignes, 9);
+    EXPECT_EQ(l.Table(QStringLiteral("MENUS")), nullptr);
+}
+
+TEST(LectureJet, CarriesEveryTypeExactly) {
+    TLecteurJet l;
+    QString raison;
+    ASSERT_TRUE(l.Ouvrir(Fixture(QStringLiteral("courante.mdb")), raison));
+    struct Cas {
+        const char* table;
+        const char* colonne;
+        int ligne;
+        QVariant attendu;
+    };
+    const QVariant nul;
+    const Cas cas[] = {
+        {"ARTICLES", "DESIGNATION", 3, QStringLiteral("زيت الزيتون")},
+        {"ARTICLES", "DESIGNATION", 2, QStringLiteral("HUILE \"ELIO\" 5L")},
+        {"ARTICLES", "DESIGNATION", 4, QStringLiteral("LAIT 100% (L'ECRÉMÉ)")},
+        {"ARTICLES", "PU", 4, 0.3333333333333333},
+        {"ARTICLES", "QT31DEC", 4, nul},
+        {"ARTICLES", "CODE_ART", 4, qint64(5)},
+        {"STOCK", "NAT_OP", 3, qint64(21)},
+        {"STOCK", "DATE_OP", 0, QStringLiteral("2009-01-04")},
+        {"STOCK", "DATE_OP", 8, QStringLiteral("2009-12-31")},
+        {"STOCK", "QUANTITE", 4, 2.125},
+        {"STOCK", "OBS", 1, QStringLiteral("")},
+        {"STOCK", "OBS", 2, nul},
+        {"STOCK", "OBS", 3, QStringLiteral("L'AID 100%")},
+        {"STOCK", "OBS", 4, QStringLiteral("12/05/2009")},
+        {"STOCK", "OBS", 5, QStringLiteral("عشاء")},
+        {"fournisseur", "daten", 0, QStringLiteral("1970-06-15")},
+        {"fournisseur", "daten", 1, nul},
+        {"fournisseur", "montant_max", 0, 150000.75},
+        {"fournisseur", "rsociale", 1, QStringLiteral("حميدي")},
+        {"categories", "lib_ar", 1, QStringLiteral("نصف داخليين")},
+        {"CAISSE", "MONTANT", 0, 1234.5678},
+        {"CAISSE", "MONTANT", 1, -0.0001},
+        {"CAISSE", "MONTANT", 2, 92233720368.5477},
+        {"CAISSE", "TAUX", 1, 0.25},
+        {"CAISSE", "TAUX", 2, nul},
+        {"CAISSE", "RANG", 1, qint64(255)},
+        {"CAISSE", "REGLE", 0, qint64(1)},
+        {"CAISSE", "REGLE", 1, qint64(0)},
+        {"CAISSE", "JOUR", 1, QStringLiteral("2009-02-28")},
+        {"CAISSE", "NOTE", 0, QStringLiteral("Première note: « guillemets » et 'apostrophes'")},
+        {"CAISSE", "NOTE", 1, QStringLiteral("ملاحظة طويلة")},
+        {"CAISSE", "NOTE", 2, nul},
+        {"CAISSE", "LIBELLE", 1, QStringLiteral("")},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.colonne + " row " + std::to_string(c.ligne));
+        const TTableJet* def = nullptr;
+        const QVector<TLigneJet> lignes = LireTout(l, QString::fromLatin1(c.table), &def);
+        ASSERT_GT(lignes.size(), c.ligne);
+        const QVariant v = lignes[c.ligne][Colonne(*def, QString::fromLatin1(c.colonne))];
+        EXPECT_EQ(v.isNull(), c.attendu.isNull());
+        if (!c.attendu.isNull()) {
+            EXPECT_EQ(v.typeId(), c.attendu.typeId()) << v.typeName();
+            EXPECT_EQ(v, c.attendu) << v.toString().toStdString();
+        }
+    }
+}
+
+TEST(LectureJet, DeclaresTheAccessTypesOfTheColumns) {
+    TLecteurJet l;
+    QString raison;
+    ASSERT_TRUE(l.Ouvrir(Fixture(QStringLiteral("courante.mdb")), raison));
+    QStringList types;
+    for (const TColonneJet& c : l.Table(QStringLiteral("CAISSE"))->colonnes) {
+        types << c.nom + u' ' + c.typeDeclare;
+    }
+    EXPECT_EQ(types.join(u','),
+              QStringLiteral("NUMERO INTEGER,JOUR DATE,MONTANT CURRENCY,TAUX SINGLE,RANG BYTE,"
+                             "REGLE YESNO,NOTE LONGTEXT,LIBELLE TEXT(20)"));
+    EXPECT_EQ(l.Table(QStringLiteral("STOCK"))->colonnes[2].typeDeclare,
+              QStringLiteral("SMALLINT"));
+}
