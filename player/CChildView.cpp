@@ -10,11 +10,16 @@
 #include "UCVDialogs.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
+
+#include <algorithm>
+#include <cstdio>
 
 CChildView::CChildView(QWidget* parent, WindowFactory makeWindow,
                        CPlaybackCore::FrameSizeReader readFrameSize)
@@ -65,6 +70,21 @@ CChildView::CChildView(QWidget* parent, WindowFactory makeWindow,
     m_corner->setAutoFillBackground(true);
     m_corner->hide();
 
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("Notice"));
+    m_notice->setAccessibleName(QStringLiteral("Notice"));
+    m_notice->setWordWrap(true);
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setMargin(8);
+    m_notice->setStyleSheet(
+        QStringLiteral("QLabel#Notice { background: rgba(0, 0, 0, 190); color: white; }"));
+    m_notice->hide();
+    m_noticeTimer.setSingleShot(true);
+    connect(&m_noticeTimer, &QTimer::timeout, m_notice, &QWidget::hide);
+
+    m_waitTimer.setInterval(100);
+    connect(&m_waitTimer, &QTimer::timeout, this, [this] { m_core->OnWaitTick(); });
+
     m_delayTimer.setSingleShot(false);
     connect(&m_delayTimer, &QTimer::timeout, this, [this] { m_core->OnDelayTimer(); });
     connect(m_container, &CFullScreenWnd::panRequested, this, &CChildView::OnPan);
@@ -91,8 +111,76 @@ void CChildView::SelectTrack(int index) {
     }
 }
 
-bool CChildView::ExtractVideo(int index) {
-    return m_extractor ? m_extractor(index) : false;
+void CChildView::ShowTrack(int index) {
+    if (m_listBar != nullptr) {
+        m_listBar->ShowTrack(index);
+    }
+}
+
+ExtractOutcome CChildView::ExtractVideo(int index) {
+    return m_extractor ? m_extractor(index) : ExtractOutcome::Failed;
+}
+
+void CChildView::ReportUnplayable(int index, bool damaged) {
+    const QString name = QFileInfo(m_core->PlayList().value(index)).fileName();
+    const QString text = damaged ? kDamagedRecording.arg(name) : kUnplayableRecording.arg(name);
+    std::fprintf(stderr, "vidoraplayer: %s\n", qPrintable(text));
+    if (m_listBar != nullptr) {
+        m_listBar->MarkUnplayable(index, text);
+    }
+    // Never a box that waits for a click: a show may run with nobody in front of it.
+    if (m_notice->isVisible() && m_noticeTimer.isActive()) {
+        ShowNotice(m_notice->text() + QLatin1Char('\n') + text, kNoticeMs);
+    } else {
+        ShowNotice(text, kNoticeMs);
+    }
+}
+
+void CChildView::ReportNothingPlayable(bool endShow) {
+    std::fprintf(stderr, "vidoraplayer: %s\n", qPrintable(kNothingPlayable));
+    ShowNotice(kNothingPlayable, 0);
+    if (endShow) {
+        // Long enough to be read, then the show ends as it would after its last pass.
+        QTimer::singleShot(kNoticeMs, this, [this] { emit closeRequested(); });
+    }
+}
+
+void CChildView::WaitForRecording(int index) {
+    const QString name = QFileInfo(m_core->PlayList().value(index)).fileName();
+    ShowNotice(kWaitingForRecording.arg(name), 0);
+    m_waitNotice = true;
+    m_waitTimer.start();
+}
+
+void CChildView::StopWaiting() {
+    m_waitTimer.stop();
+    if (m_waitNotice) {
+        m_waitNotice = false;
+        m_notice->hide();
+    }
+}
+
+void CChildView::ShowNotice(const QString& text, int forMs) {
+    m_waitNotice = false;
+    m_notice->setText(text);
+    m_notice->show();
+    PlaceNotice();
+    if (forMs > 0) {
+        m_noticeTimer.start(forMs);
+    } else {
+        m_noticeTimer.stop();
+    }
+}
+
+void CChildView::PlaceNotice() {
+    if (m_notice == nullptr || !m_notice->isVisible()) {
+        return;
+    }
+    const int noticeWidth = std::min(width() - 16, 640);
+    const int noticeHeight = m_notice->heightForWidth(noticeWidth);
+    m_notice->setGeometry((width() - noticeWidth) / 2, height() - noticeHeight - 12, noticeWidth,
+                          noticeHeight);
+    m_notice->raise();
 }
 
 void CChildView::LayoutVideo() {
@@ -195,6 +283,7 @@ void CChildView::PostClose() {
 void CChildView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayoutVideo();
+    PlaceNotice();
 }
 
 void CChildView::keyPressEvent(QKeyEvent* event) {

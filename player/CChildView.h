@@ -15,13 +15,14 @@
 class CDlgBarListView;
 class CFullScreenWnd;
 class CMediaToolBar;
+class QLabel;
 class QScrollBar;
 
 class CChildView : public QWidget, public IPlaybackHost {
     Q_OBJECT
 public:
     using WindowFactory = std::function<std::unique_ptr<IVideoWindow>(QWidget* container)>;
-    using Extractor = std::function<bool(int index)>;
+    using Extractor = std::function<ExtractOutcome(int index)>;
 
     // Without a factory the video window is the Qt Multimedia one.
     explicit CChildView(QWidget* parent, WindowFactory makeWindow = {},
@@ -40,10 +41,18 @@ public:
     QWidget* CornerBox() const { return m_corner; }
     const VideoLayout& Layout() const { return m_layout; }
     bool DelayTimerActive() const { return m_delayTimer.isActive(); }
+    // The line over the picture that names what cannot be played; hidden when there is nothing
+    // to say.
+    QLabel* Notice() const { return m_notice; }
 
     // IPlaybackHost
     void SelectTrack(int index) override;
-    bool ExtractVideo(int index) override;
+    void ShowTrack(int index) override;
+    ExtractOutcome ExtractVideo(int index) override;
+    void ReportUnplayable(int index, bool damaged) override;
+    void ReportNothingPlayable(bool endShow) override;
+    void WaitForRecording(int index) override;
+    void StopWaiting() override;
     void LayoutVideo() override;
     void SetVolumeSlider(int maximum, int position) override;
     int VolumeSliderPosition() const override;
@@ -67,6 +76,9 @@ protected:
 
 private:
     void MoveVideo();
+    // Shows `text` over the picture; `forMs` 0 keeps it.
+    void ShowNotice(const QString& text, int forMs);
+    void PlaceNotice();
     void OnPan(int dx, int dy);
 
     CFullScreenWnd* m_container = nullptr;
@@ -79,5 +91,9 @@ private:
     CDlgBarListView* m_listBar = nullptr;
     Extractor m_extractor;
     QTimer m_delayTimer; // timer 122
+    QLabel* m_notice = nullptr;
+    QTimer m_noticeTimer;
+    QTimer m_waitTimer;
+    bool m_waitNotice = false; // the notice says what is waited for
     VideoLayout m_layout;
 };

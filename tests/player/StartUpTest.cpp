@@ -2,11 +2,13 @@
 #include "CVidoraPlayerApp.h"
 #include "FakeVideoWindow.h"
 #include "PackageBuilder.h"
+#include "PlayerTexts.h"
 #include "ScriptedDialogs.h"
 #include "TestMedia.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -152,9 +154,9 @@ TEST(PlayerStartUp, VideosOfAThumbnailPackageAreExtractedWhenFirstOpened) {
     EXPECT_EQ(dialogs.asked().size(), 1);
 }
 
-// A video of the package whose stream is damaged is named on screen, not left half-written, and
-// the first video is opened instead.
-TEST(PlayerStartUp, ADamagedVideoInThePackageIsNamedAndTheFirstOpened) {
+// A video of the package whose stream is damaged is named on screen without a box to click, not
+// left half-written, marked in the list, and the next playable one opened.
+TEST(PlayerStartUp, ADamagedVideoInThePackageIsNamedMarkedAndSkipped) {
     QTemporaryDir dir;
     const QString folder = dir.filePath("run");
     QDir().mkpath(folder);
@@ -185,27 +187,67 @@ TEST(PlayerStartUp, ADamagedVideoInThePackageIsNamedAndTheFirstOpened) {
         return fake;
     });
     qtest::ScriptedDialogs dialogs;
-    dialogs.answerForm([](QDialog& form) { return form.exec(); }).answer(QMessageBox::Ok);
+    dialogs.answerForm([](QDialog& form) { return form.exec(); });
     ASSERT_TRUE(app.Start());
+    ::testing::internal::CaptureStderr();
     app.Frame()->ListBar()->SelectTrack(1);
-    ASSERT_EQ(dialogs.asked().size(), 2) << dialogs.transcript().toStdString();
-    EXPECT_EQ(dialogs.asked().at(1).kind, qtest::Asked::Message);
-    EXPECT_EQ(dialogs.asked().at(1).title, "Vidora Pro Player");
-    EXPECT_EQ(dialogs.asked().at(1).text,
-              "The recording second.avi is damaged and cannot be played.");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(dialogs.asked().size(), 1) << dialogs.transcript().toStdString();
+    EXPECT_EQ(dialogs.asked().at(0).kind, qtest::Asked::Form) << "the Load File dialog only";
+    const QString text = "The recording second.avi is damaged and cannot be played.";
+    EXPECT_NE(err.find("vidoraplayer: " + text.toStdString()), std::string::npos) << err;
+    QLabel* notice = app.Frame()->View()->Notice();
+    EXPECT_TRUE(notice->isVisibleTo(app.Frame()));
+    EXPECT_EQ(notice->text(), text);
+    EXPECT_TRUE(app.Frame()->ListBar()->IsMarkedUnplayable(1));
+    EXPECT_EQ(app.Frame()->ListBar()->ListCtrl()->item(1)->toolTip(), text);
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath("second.avi")));
     EXPECT_EQ(window->openPath, first);
     EXPECT_EQ(app.Frame()->View()->Core().CurrentIndex(), 0);
+    EXPECT_EQ(app.Frame()->ListBar()->SelectedIndex(), 0) << "the highlight shows what is open";
 }
 
-TEST(PlayerStartUp, AVideoWindowThatCannotBeCreatedStopsTheStart) {
-    qtest::ScriptedDialogs dialogs;
-    dialogs.answer(QMessageBox::Ok);
-    CVidoraPlayerApp app({}, [](QWidget*) { return std::unique_ptr<IVideoWindow>(); });
-    EXPECT_FALSE(app.Start());
-    EXPECT_EQ(app.Frame(), nullptr);
-    ASSERT_EQ(dialogs.asked().size(), 1);
-    EXPECT_EQ(dialogs.asked().at(0).text, "Unable to initialize preview.");
+// An unattended show over a list with a recording that cannot be opened goes on with the next
+// one, the highlight on it; a list with nothing playable ends with a message.
+TEST(PlayerStartUp, AnUnattendedShowSkipsWhatCannotBeOpened) {
+    StartRig rig(3);
+    QFile garbage(rig.dir.filePath("v1.avi"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    garbage.write("not a recording");
+    garbage.close();
+    CVidoraPlayerApp app({rig.listPath, "-p", "-x", "-t", "1", "-g"}, rig.Factory());
+    ASSERT_TRUE(app.Start());
+    QTest::qWait(300);
+    CPlaybackCore& core = app.Frame()->View()->Core();
+    ASSERT_EQ(core.PlayState(), StatePlaying);
+    rig.window->RunToEnd();
+    QTest::qWait(50);
+    while (rig.window->Deliver()) {
+    }
+    EXPECT_EQ(core.CurrentIndex(), 2);
+    EXPECT_EQ(core.PlayState(), StatePlaying);
+    EXPECT_EQ(app.Frame()->ListBar()->SelectedIndex(), 2);
+    EXPECT_TRUE(app.Frame()->ListBar()->IsMarkedUnplayable(1));
+    EXPECT_EQ(app.Frame()->View()->Notice()->text(), "The recording v1.avi cannot be played.");
+}
+
+TEST(PlayerStartUp, NothingPlayableEndsTheShowWithAMessage) {
+    StartRig rig(2);
+    for (const char* name : {"v0.avi", "v1.avi"}) {
+        QFile file(rig.dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("garbage");
+    }
+    CVidoraPlayerApp app({rig.listPath, "-p", "-x", "-t", "1", "-g"}, rig.Factory());
+    ASSERT_TRUE(app.Start());
+    QTest::qWait(300);
+    QLabel* notice = app.Frame()->View()->Notice();
+    EXPECT_TRUE(notice->isVisibleTo(app.Frame()));
+    EXPECT_EQ(notice->text(), "None of the recordings of this list can be played.");
+    EXPECT_TRUE(app.Frame()->isVisible());
+    // Read, then the unattended show ends by itself.
+    QTest::qWait(kNoticeMs + 500);
+    EXPECT_FALSE(app.Frame()->isVisible());
 }
 
 } // namespace
