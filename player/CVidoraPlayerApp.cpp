@@ -10,7 +10,8 @@
 CVidoraPlayerApp::CVidoraPlayerApp(const QStringList& arguments,
                                    CChildView::WindowFactory makeWindow)
     : m_options(ParsePlayerOptions(arguments)), m_makeWindow(std::move(makeWindow)) {
-    m_playList = ReadPlayList(m_options.listFile);
+    m_playList = m_options.files.size() > 1 ? ReadPlayList(m_options.files)
+                                            : ReadPlayList(m_options.listFile);
 }
 
 bool CVidoraPlayerApp::Start() {
