@@ -40,7 +40,12 @@ bool CVidoraPlayerApp::Start() {
                                         QFileInfo(path).absolutePath(), core.PackagePath(), frame);
     });
 
-    m_frame->show();
+    // Full screen from the first picture, never a normal window that changes 200 ms later.
+    if (m_options.fullScreen) {
+        m_frame->ToggleFullScreen();
+    } else {
+        m_frame->show();
+    }
     core.SetZoom(100);
     m_frame->ListBar()->SelectTrack(0);
     QTimer::singleShot(200, m_frame.get(), [this] { FinishStart(); });
@@ -52,9 +57,6 @@ void CVidoraPlayerApp::FinishStart() {
         m_frame->ListBar()->MakePicturesFromVideos();
     } else {
         m_frame->ListBar()->MakePicturesFromBitmaps();
-    }
-    if (m_options.fullScreen) {
-        m_frame->ToggleFullScreen();
     }
     if (m_options.autoPlay) {
         m_frame->View()->Core().Play();

@@ -1,4 +1,6 @@
 #include "CDlgBarListView.h"
+#include "CMediaToolBar.h"
+#include "CToolBarContainer.h"
 #include "CVidoraPlayerApp.h"
 #include "FakeVideoWindow.h"
 #include "PackageBuilder.h"
@@ -67,8 +69,8 @@ TEST(PlayerStartUp, TheRunnersParametersStartPlayingInFullScreen) {
     EXPECT_EQ(core.Delay(), 3);
     EXPECT_TRUE(core.PackagePath().isEmpty());
     EXPECT_EQ(core.Zoom(), 100);
-    // Full screen, pictures and play come after 200 ms.
-    EXPECT_FALSE(frame->IsFullScreen());
+    // Full screen from the first show; pictures and play come after 200 ms.
+    EXPECT_TRUE(frame->IsFullScreen());
     EXPECT_EQ(core.PlayState(), StateStopped);
     QTest::qWait(300);
     EXPECT_TRUE(frame->IsFullScreen());
@@ -248,6 +250,44 @@ TEST(PlayerStartUp, NothingPlayableEndsTheShowWithAMessage) {
     // Read, then the unattended show ends by itself.
     QTest::qWait(kNoticeMs + 500);
     EXPECT_FALSE(app.Frame()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// Full screen from the start looks like full screen entered from the button: the toolbar strip
+// is shown across the top, above the picture, drawn in the frame's own window (a native child
+// window would make the picture's window native too, and the window system may stack it over
+// the strip).
+TEST(PlayerStartUp, FullScreenFromTheStartLooksLikeFromTheButton) {
+    for (const bool fromStart : {true, false}) {
+        SCOPED_TRACE(fromStart ? "-f" : "button");
+        StartRig rig(2);
+        QStringList arguments{rig.listPath, "-p", "-g"};
+        if (fromStart) {
+            arguments << "-f";
+        }
+        CVidoraPlayerApp app(arguments, rig.Factory());
+        ASSERT_TRUE(app.Start());
+        QTest::qWait(300);
+        CMainFrame* frame = app.Frame();
+        if (!fromStart) {
+            frame->MediaToolBar()->m_fullScreen->trigger();
+        }
+        QTest::qWait(100);
+        ASSERT_TRUE(frame->IsFullScreen());
+        EXPECT_TRUE(frame->ToolBarContainer()->isVisible());
+        EXPECT_TRUE(frame->MediaToolBar()->isVisible());
+        QWidget* top = frame->childAt(QPoint(frame->width() / 2, 5));
+        EXPECT_TRUE(top != nullptr && frame->ToolBarContainer()->isAncestorOf(top))
+            << (top ? top->metaObject()->className() : "nothing");
+        for (const QWidget* widget : frame->findChildren<QWidget*>()) {
+            EXPECT_EQ(widget->internalWinId(), 0u)
+                << widget->metaObject()->className() << " has a window of its own";
+        }
+        EXPECT_EQ(frame->View()->Core().PlayState(), StatePlaying);
+    }
 }
 
 } // namespace
