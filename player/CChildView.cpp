@@ -25,6 +25,7 @@ CChildView::CChildView(QWidget* parent, WindowFactory makeWindow,
                        CPlaybackCore::FrameSizeReader readFrameSize)
     : QWidget(parent) {
     setObjectName(QStringLiteral("CChildView"));
+    setAccessibleName(QStringLiteral("Video"));
     setFocusPolicy(Qt::StrongFocus);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(kAppWorkspaceRgb));
@@ -56,8 +57,10 @@ CChildView::CChildView(QWidget* parent, WindowFactory makeWindow,
 
     m_horizontal = new QScrollBar(Qt::Horizontal, this);
     m_horizontal->setObjectName(QStringLiteral("HorizontalScrollBar"));
+    m_horizontal->setAccessibleName(QStringLiteral("Scroll the picture sideways"));
     m_vertical = new QScrollBar(Qt::Vertical, this);
     m_vertical->setObjectName(QStringLiteral("VerticalScrollBar"));
+    m_vertical->setAccessibleName(QStringLiteral("Scroll the picture up and down"));
     for (QScrollBar* bar : {m_horizontal, m_vertical}) {
         bar->setRange(0, 0);
         bar->setPageStep(100);
@@ -67,6 +70,7 @@ CChildView::CChildView(QWidget* parent, WindowFactory makeWindow,
     }
     m_corner = new QWidget(this);
     m_corner->setObjectName(QStringLiteral("CornerBox"));
+    m_corner->setAccessibleName(QStringLiteral("Corner"));
     m_corner->setAutoFillBackground(true);
     m_corner->hide();
 

@@ -9,6 +9,7 @@
 
 CDlgBarListView::CDlgBarListView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("CDlgBarListView"));
+    setAccessibleName(QStringLiteral("Playlist bar"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 1, 0, 0);
     m_list = new QListWidget(this);

@@ -7,6 +7,7 @@
 
 CToolBarContainer::CToolBarContainer(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("CToolBarContainer"));
+    setAccessibleName(QStringLiteral("Full-screen toolbars"));
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
     // Drawn in the frame's own window and kept above the video by raise(): a native window
