@@ -5,6 +5,7 @@
 #include "CFullScreenWnd.h"
 #include "CMediaToolBar.h"
 #include "CQtVideoWindow.h"
+#include "PackageFormat.h"
 #include "PlayerIcons.h"
 #include "PlayerTexts.h"
 #include "UCVDialogs.h"
@@ -86,8 +87,16 @@ CChildView::CChildView(QWidget* parent, WindowFactory makeWindow,
     m_noticeTimer.setSingleShot(true);
     connect(&m_noticeTimer, &QTimer::timeout, m_notice, &QWidget::hide);
 
+    m_waitPicture = new QLabel(this);
+    m_waitPicture->setObjectName(QStringLiteral("WaitPicture"));
+    m_waitPicture->setAccessibleName(QStringLiteral("First picture"));
+    m_waitPicture->setAlignment(Qt::AlignCenter);
+    m_waitPicture->hide();
     m_waitTimer.setInterval(100);
-    connect(&m_waitTimer, &QTimer::timeout, this, [this] { m_core->OnWaitTick(); });
+    connect(&m_waitTimer, &QTimer::timeout, this, [this] {
+        ShowWaitPicture();
+        m_core->OnWaitTick();
+    });
 
     m_delayTimer.setSingleShot(false);
     connect(&m_delayTimer, &QTimer::timeout, this, [this] { m_core->OnDelayTimer(); });
@@ -153,11 +162,43 @@ void CChildView::WaitForRecording(int index) {
     const QString name = QFileInfo(m_core->PlayList().value(index)).fileName();
     ShowNotice(kWaitingForRecording.arg(name), 0);
     m_waitNotice = true;
+    m_waitIndex = index;
+    m_waitImage = QImage();
+    ShowWaitPicture();
     m_waitTimer.start();
+}
+
+void CChildView::ShowWaitPicture() {
+    if (m_waitIndex < 0 || !m_waitImage.isNull()) {
+        return;
+    }
+    // The header and the first frame lie at the start of the file: enough of it is written
+    // long before the whole recording is.
+    const QString part =
+        m_core->PlayList().value(m_waitIndex) +
+        QString::fromLatin1(kPartSuffix.data(), static_cast<qsizetype>(kPartSuffix.size()));
+    if (QFileInfo(part).size() < 256 * 1024) {
+        return;
+    }
+    VideoFileInfo info;
+    if (!CAviFile::Probe(part, info, &m_waitImage) || m_waitImage.isNull()) {
+        m_waitImage = QImage();
+        return;
+    }
+    m_waitPicture->setGeometry(rect());
+    m_waitPicture->setPixmap(QPixmap::fromImage(
+        m_waitImage.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_waitPicture->show();
+    m_waitPicture->raise();
+    m_notice->raise();
 }
 
 void CChildView::StopWaiting() {
     m_waitTimer.stop();
+    m_waitIndex = -1;
+    m_waitImage = QImage();
+    m_waitPicture->hide();
+    m_waitPicture->clear();
     if (m_waitNotice) {
         m_waitNotice = false;
         m_notice->hide();

@@ -6,6 +6,7 @@
 #include "CPlaybackCore.h"
 #include "VideoLayout.h"
 
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -44,6 +45,8 @@ public:
     // The line over the picture that names what cannot be played; hidden when there is nothing
     // to say.
     QLabel* Notice() const { return m_notice; }
+    // The first picture of the recording waited for; hidden when none.
+    QLabel* WaitPicture() const { return m_waitPicture; }
 
     // IPlaybackHost
     void SelectTrack(int index) override;
@@ -79,6 +82,7 @@ private:
     // Shows `text` over the picture; `forMs` 0 keeps it.
     void ShowNotice(const QString& text, int forMs);
     void PlaceNotice();
+    void ShowWaitPicture();
     void OnPan(int dx, int dy);
 
     CFullScreenWnd* m_container = nullptr;
@@ -94,6 +98,10 @@ private:
     QLabel* m_notice = nullptr;
     QTimer m_noticeTimer;
     QTimer m_waitTimer;
+    // While a recording is still being extracted: its first picture, read from what is written.
+    QLabel* m_waitPicture = nullptr;
+    QImage m_waitImage;
+    int m_waitIndex = -1;
     bool m_waitNotice = false; // the notice says what is waited for
     VideoLayout m_layout;
 };

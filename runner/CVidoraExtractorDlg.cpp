@@ -185,7 +185,6 @@ void CVidoraExtractorDlg::PlanSteps() {
     m_steps = {{count - 1, Step::Player}};
     if (m_settings.packageFlags & PK_ALL_EXTRACTED) {
         m_videoTotal = count - 1;
-        bool first = true;
         for (int k = count - 2; k >= 0; --k) {
             const std::string name = EntryName(k);
             if (IsThumbnailName(name)) {
@@ -200,13 +199,9 @@ void CVidoraExtractorDlg::PlanSteps() {
                 continue;
             }
             m_videoList.push_back(name);
-            // The first picture needs the player and the first recording only.
-            if (first) {
-                m_steps.push_back({k, Step::Video});
-                first = false;
-            } else {
-                m_background.emplace_back(k, name);
-            }
+            // The player starts at once and shows the first recording's first picture while
+            // the rest of it still comes: every recording is extracted in the background.
+            m_background.emplace_back(k, name);
         }
     } else {
         const int n = (count - 1) / 2;
@@ -218,9 +213,13 @@ void CVidoraExtractorDlg::PlanSteps() {
             }
             m_steps.push_back({k, Step::Thumbnail});
         }
-        // The other videos stay in the package; the player extracts them when first played.
+        // The first video comes in the background while the player starts; the others stay in
+        // the package and the player extracts them when first played.
         if (n > 0) {
-            m_steps.push_back({n - 1, Step::Video});
+            const std::string name = EntryName(n - 1);
+            if (IsPlainEntryName(name)) {
+                m_background.emplace_back(n - 1, name);
+            }
         }
     }
     m_totalBytes = 0;

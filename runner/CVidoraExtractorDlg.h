@@ -59,7 +59,7 @@ private:
 
     void PlanSteps();
     int RunSteps();
-    // The recordings after the first are extracted while the player already plays: each under
+    // The recordings are extracted while the player already starts and plays: each under
     // its name + ".part" (made empty before the player starts, so that it knows what is coming),
     // renamed when whole; a damaged one gets its mark instead.
     void StartBackground();

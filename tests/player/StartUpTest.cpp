@@ -291,3 +291,34 @@ TEST(PlayerStartUp, FullScreenFromTheStartLooksLikeFromTheButton) {
 }
 
 } // namespace
+
+namespace {
+
+// The runner starts the player before the first recording is whole: the player shows that
+// recording's first picture at once, says that it is loading, and plays it when it is there.
+TEST(PlayerStartUp, TheFirstPictureComesBeforeTheWholeRecording) {
+    StartRig rig(1);
+    const QString path = rig.dir.filePath("v0.avi");
+    ASSERT_TRUE(playertest::MakeAvi(path, {"-c:v", "mjpeg"}, 4.0, "640x480", false, "testsrc2"));
+    ASSERT_TRUE(QFile::rename(path, path + ".part"));
+    CVidoraPlayerApp app({rig.listPath, "-p", "-g"}, rig.Factory());
+    ASSERT_TRUE(app.Start());
+    QTest::qWait(300);
+    CChildView* view = app.Frame()->View();
+    EXPECT_EQ(view->Core().WaitingFor(), 0);
+    EXPECT_TRUE(view->WaitPicture()->isVisibleTo(app.Frame()));
+    EXPECT_FALSE(view->WaitPicture()->pixmap().isNull());
+    EXPECT_EQ(view->Notice()->text(), "Loading v0.avi... It will play as soon as it is ready.");
+    EXPECT_NE(view->Core().PlayState(), StatePlaying);
+
+    rig.window->lengths.insert(path, 4000);
+    ASSERT_TRUE(QFile::rename(path + ".part", path));
+    QTest::qWait(300);
+    EXPECT_EQ(view->Core().WaitingFor(), -1);
+    EXPECT_FALSE(view->WaitPicture()->isVisibleTo(app.Frame()));
+    EXPECT_FALSE(view->Notice()->isVisibleTo(app.Frame()));
+    EXPECT_EQ(view->Core().PlayState(), StatePlaying) << "-p: played as soon as it came";
+    EXPECT_EQ(rig.window->openPath, path);
+}
+
+} // namespace

@@ -122,13 +122,9 @@ TEST_F(RunnerTest, AllExtractedPackageStartsThePlayerWithItsSwitchesAndCleansUp)
         {"FileList.txt", {13, false}}};
     EXPECT_EQ(rec.files, expectedFiles);
 
-    // The player first, then B, the first recording; A comes while the player already runs.
-    EXPECT_EQ(appeared, (std::vector<std::string>{"vidoraplayer", "B.avi"}));
-    const auto at = [&](const char* text) {
-        return std::find(captions.begin(), captions.end(), QString::fromLatin1(text));
-    };
+    // The player first; the recordings come while it already starts.
+    EXPECT_EQ(appeared, (std::vector<std::string>{"vidoraplayer"}));
     EXPECT_EQ(captions.front(), "Loading Player...");
-    ASSERT_NE(at("Loading Video... (1 of 2)"), captions.end());
     ASSERT_FALSE(percents.empty());
     for (const QString& p : percents) {
         EXPECT_TRUE(p.endsWith("% Complete")) << p.toStdString();
@@ -137,7 +133,7 @@ TEST_F(RunnerTest, AllExtractedPackageStartsThePlayerWithItsSwitchesAndCleansUp)
     ASSERT_FALSE(bars.empty());
     EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end())) << ::testing::PrintToString(bars);
     EXPECT_EQ(finalBar, 100);
-    EXPECT_EQ(files, (std::vector<std::string>{"vidoraplayer", "B.avi"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"vidoraplayer"}));
 
     EXPECT_FALSE(std::filesystem::exists(tempFolder));
     EXPECT_TRUE(env.leftInTempBase().empty());
@@ -161,13 +157,17 @@ TEST_F(RunnerTest, ThumbnailPackageExtractsPlayerThumbnailsAndFirstVideoOnly) {
         tempFolder + "FileList.txt", "-s", "-n", package, "-t", "0", "-d", "0"};
     EXPECT_EQ(rec.args, expectedArgs);
     EXPECT_EQ(rec.list, "v1.avi|v0.avi||");
-    // Entries 4, 3, 2, 1 came from the runner; entry 0 from the player through -n.
-    EXPECT_EQ(appeared, (std::vector<std::string>{"vidoraplayer", "v1.bmp", "v0.bmp", "v1.avi"}));
+    // Entries 4, 3, 2 before the player (the player first), 1 while it starts; entry 0 from the
+    // player through -n.
+    ASSERT_FALSE(appeared.empty());
+    EXPECT_EQ(appeared.front(), "vidoraplayer");
+    EXPECT_EQ(std::find(appeared.begin(), appeared.end(), "v1.avi"), appeared.end());
+    EXPECT_EQ(rec.files.count("v1.bmp") + rec.files.count("v0.bmp"), 2u);
     EXPECT_EQ(rec.files.count("v0.avi"), 1u);
     EXPECT_EQ(rec.files.at("v1.avi").size, 60000);
     EXPECT_EQ(captions.front(), "Loading Player...");
     EXPECT_NE(std::find(captions.begin(), captions.end(), "Loading Thumbnails..."), captions.end());
-    EXPECT_EQ(captions.back(), "Loading Video...");
+    EXPECT_EQ(captions.back(), "Loading Thumbnails...");
 
     EXPECT_FALSE(std::filesystem::exists(tempFolder));
     EXPECT_TRUE(env.leftInTempBase().empty());
@@ -234,10 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
         PasswordCase{"cancel at once", {nullptr}, Outcome::PasswordCancelled, 0},
         PasswordCase{"empty, then cancel", {"", nullptr}, Outcome::PasswordCancelled, 1}));
 
-// Cancel pressed while a video is being extracted deletes everything and starts no player.
+// Cancel pressed while the dialog extracts deletes everything and starts no player.
 class CancelTest : public RunnerTest, public ::testing::WithParamInterface<std::uint32_t> {};
 
-TEST_P(CancelTest, CancelDuringAVideoCleansUpAndStartsNoPlayer) {
+TEST_P(CancelTest, CancelDuringTheExtractionCleansUpAndStartsNoPlayer) {
     PackageContents contents;
     if (GetParam() & PK_ALL_EXTRACTED) {
         contents.entries = {{"A.avi", Bytes(300000, 'a')}, {"B.avi", Bytes(300000, 'b')}};
@@ -251,18 +251,17 @@ TEST_P(CancelTest, CancelDuringAVideoCleansUpAndStartsNoPlayer) {
     const std::string package = writePackage(contents);
     bool pressed = false;
     onStep = [&](CVidoraExtractorDlg& dialog) {
-        const QString caption = dialog.findChild<QLabel*>("captionLine")->text();
-        const bool videoBegun =
-            std::filesystem::exists(dialog.TempFolder().toStdString() + "B.avi");
-        if (!pressed && caption.startsWith("Loading Video...") && videoBegun) {
+        const bool playerBegun =
+            std::filesystem::exists(dialog.TempFolder().toStdString() + "vidoraplayer");
+        if (!pressed && playerBegun) {
             pressed = true;
             dialog.findChild<QPushButton*>("cancelButton")->click();
         }
     };
     EXPECT_EQ(run(package), Outcome::Cancelled);
     EXPECT_TRUE(pressed);
-    EXPECT_NE(std::find(appeared.begin(), appeared.end(), "B.avi"), appeared.end())
-        << "the video had begun";
+    EXPECT_NE(std::find(appeared.begin(), appeared.end(), "vidoraplayer"), appeared.end())
+        << "the extraction had begun";
     EXPECT_FALSE(ReadPlayerRecord(env.recordPath()).found);
     EXPECT_TRUE(env.leftInTempBase().empty());
 }
