@@ -115,7 +115,8 @@ void CDlgBarListView::MarkUnplayable(int index, const QString& why) {
     }
     QListWidgetItem* item = m_list->item(index);
     item->setToolTip(why);
-    item->setForeground(QColor(Qt::gray));
+    // Dark enough to read on the workspace colour, unlike the white of the others.
+    item->setForeground(QColor(0x40, 0x40, 0x40));
     if (!m_unplayable.contains(index)) {
         m_unplayable.insert(index);
         m_pictures[index] = MarkedPicture(m_pictures[index]);

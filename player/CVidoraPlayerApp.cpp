@@ -53,7 +53,8 @@ bool CVidoraPlayerApp::Start() {
 }
 
 void CVidoraPlayerApp::FinishStart() {
-    if (m_options.allExtracted) {
+    // Recordings opened from the desktop have no thumbnails beside them: pictures from the videos.
+    if (m_options.allExtracted || m_options.packagePath.isEmpty()) {
         m_frame->ListBar()->MakePicturesFromVideos();
     } else {
         m_frame->ListBar()->MakePicturesFromBitmaps();
