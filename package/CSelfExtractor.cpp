@@ -342,7 +342,28 @@ int CSelfExtractor::ExtractEntry(int index, const std::string& folder,
     if (!package.valid()) {
         return EX_OPEN_FAILED;
     }
-    return InflateEntry(package.get(), index, withSlash(folder), callback, userData);
+    return InflateEntry(package.get(), index, withSlash(folder), {}, callback, userData);
+}
+
+int CSelfExtractor::ExtractEntryAs(int index, const std::string& folder,
+                                   const std::string& fileName, const std::string& packagePath,
+                                   const ExtractProgressCallback& callback, void* userData) {
+    if (!IsPlainEntryName(fileName)) {
+        return EX_OUTPUT_FAILED;
+    }
+    const std::string& path = packagePath.empty() ? m_ownPath : packagePath;
+    const int read = ReadDirectory(path);
+    if (read != EX_OK) {
+        return read;
+    }
+    if (index < 0 || static_cast<std::uint32_t>(index) >= m_info.count) {
+        return EX_NO_ENTRY;
+    }
+    FileHandle package(openForReading(path));
+    if (!package.valid()) {
+        return EX_OPEN_FAILED;
+    }
+    return InflateEntry(package.get(), index, withSlash(folder), fileName, callback, userData);
 }
 
 int CSelfExtractor::ExtractAll(const std::string& folder, const ExtractProgressCallback& callback,
@@ -358,7 +379,7 @@ int CSelfExtractor::ExtractAll(const std::string& folder, const ExtractProgressC
     const std::string destination = withSlash(folder);
     bool failed = false;
     for (int k = static_cast<int>(m_info.count) - 1; k >= 0; --k) {
-        const int result = InflateEntry(package.get(), k, destination, callback, userData);
+        const int result = InflateEntry(package.get(), k, destination, {}, callback, userData);
         if (result == EX_CANCELLED) {
             return result;
         }
@@ -372,6 +393,7 @@ int CSelfExtractor::ExtractAll(const std::string& folder, const ExtractProgressC
 }
 
 int CSelfExtractor::InflateEntry(int packageFd, int index, const std::string& folder,
+                                 const std::string& fileName,
                                  const ExtractProgressCallback& callback, void* userData) {
     const PackageEntry& entry = m_info.entries[static_cast<std::size_t>(index)];
     if (callback) {
@@ -383,7 +405,7 @@ int CSelfExtractor::InflateEntry(int packageFd, int index, const std::string& fo
     // The player is started from the folder, so it needs its execute permission.
     const bool isPlayer = static_cast<std::uint32_t>(index) == m_info.count - 1;
     const mode_t mode = isPlayer ? 0700 : 0600;
-    const std::string target = folder + entry.name;
+    const std::string target = folder + (fileName.empty() ? entry.name : fileName);
     FileHandle outputFile(
         ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode));
     if (!outputFile.valid() || ::fchmod(outputFile.get(), mode) != 0) {
@@ -423,7 +445,7 @@ int CSelfExtractor::InflateEntry(int packageFd, int index, const std::string& fo
         if (callback) {
             const unsigned percent =
                 ProgressPercent(static_cast<std::uint32_t>(zs.total_in), entry.compressedSize);
-            callback(EV_ENTRY_PROGRESS, ExtractEventData{{}, percent}, userData);
+            callback(EV_ENTRY_PROGRESS, ExtractEventData{{}, percent, zs.total_in}, userData);
         }
     }
     // Whatever inflate still holds, as far as the stream goes.
@@ -445,4 +467,71 @@ int CSelfExtractor::InflateEntry(int packageFd, int index, const std::string& fo
         return EX_BAD_DATA;
     }
     return EX_OK;
+}
+
+namespace {
+
+// Where the program image of an ELF file ends: behind its last segment or its section headers.
+// 0 when the file is not a 64-bit little-endian ELF file.
+std::uint64_t elfImageEnd(int fd, std::uint64_t fileSize) {
+    unsigned char h[64];
+    if (fileSize < sizeof h || !readFully(fd, h, sizeof h, 0) ||
+        std::memcmp(h,
+                    "\x7f"
+                    "ELF",
+                    4) != 0 ||
+        h[4] != 2 || h[5] != 1) {
+        return 0;
+    }
+    const auto u64 = [](const unsigned char* b) {
+        return static_cast<std::uint64_t>(le32(b)) | static_cast<std::uint64_t>(le32(b + 4)) << 32;
+    };
+    const auto u16 = [](const unsigned char* b) {
+        return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8;
+    };
+    const std::uint64_t phoff = u64(h + 32);
+    const std::uint64_t shoff = u64(h + 40);
+    const std::uint32_t phentsize = u16(h + 54), phnum = u16(h + 56);
+    const std::uint32_t shentsize = u16(h + 58), shnum = u16(h + 60);
+    std::uint64_t end = shoff + static_cast<std::uint64_t>(shentsize) * shnum;
+    if (phentsize < 56 || phnum > 256) {
+        return end;
+    }
+    for (std::uint32_t i = 0; i < phnum; ++i) {
+        unsigned char p[56];
+        if (!readFully(fd, p, sizeof p, phoff + static_cast<std::uint64_t>(i) * phentsize)) {
+            return 0;
+        }
+        end = std::max(end, u64(p + 8) + u64(p + 32)); // p_offset + p_filesz
+    }
+    return end;
+}
+
+} // namespace
+
+PackageDefect ClassifyUnreadablePackage(const std::string& path) {
+    FileHandle file(openForReading(path));
+    struct stat st {};
+    if (!file.valid() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return PackageDefect::NotAPackage;
+    }
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    char tail[14];
+    if (size >= sizeof tail && readFully(file.get(), tail, sizeof tail, size - sizeof tail) &&
+        kPackageMagic == std::string_view(tail + 4, 10)) {
+        // Another version is no package of ours; ours with a directory that does not hold is.
+        return kPackageVersion == std::string_view(tail, 4) ? PackageDefect::Damaged
+                                                            : PackageDefect::NotAPackage;
+    }
+    // A package begins its payload with the first zlib stream right behind the program.
+    const std::uint64_t imageEnd = elfImageEnd(file.get(), size);
+    if (imageEnd > size) {
+        return PackageDefect::Incomplete; // cut inside the program itself
+    }
+    unsigned char head[2];
+    if (imageEnd > 0 && imageEnd + 2 <= size && readFully(file.get(), head, 2, imageEnd) &&
+        head[0] == 0x78 && head[1] == 0x9C) {
+        return PackageDefect::Incomplete;
+    }
+    return PackageDefect::NotAPackage;
 }

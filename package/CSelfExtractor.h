@@ -12,7 +12,17 @@
 struct ExtractEventData {
     std::string_view name; // EV_ENTRY_BEGIN, EV_ENTRY_WRITTEN
     unsigned percent = 0;  // EV_ENTRY_PROGRESS
+    // EV_ENTRY_PROGRESS: compressed bytes of the entry consumed so far.
+    std::uint64_t consumed = 0;
 };
+
+// Why a file that ReadDirectory refused is not a package that can be played.
+enum class PackageDefect {
+    NotAPackage, // no package at all: no trailer and nothing appended to a program
+    Incomplete,  // a program with payload appended but no trailer: cut short (a broken download)
+    Damaged,     // the trailer is there but the directory behind it does not hold
+};
+PackageDefect ClassifyUnreadablePackage(const std::string& path);
 
 // Called on the extracting thread between two steps of inflation.
 using ExtractProgressCallback =
@@ -38,6 +48,11 @@ public:
     int ExtractEntry(int index, const std::string& folder, const std::string& packagePath,
                      const ExtractProgressCallback& callback, void* userData = nullptr);
 
+    // As ExtractEntry, written under `fileName` (a plain name) instead of the entry's own name.
+    int ExtractEntryAs(int index, const std::string& folder, const std::string& fileName,
+                       const std::string& packagePath, const ExtractProgressCallback& callback,
+                       void* userData = nullptr);
+
     // Extracts every entry of the own program file, the last first. EX_OK when all were written,
     // EX_OUTPUT_FAILED when at least one failed, EX_CANCELLED, EX_OPEN_FAILED, or the result of
     // ReadDirectory.
@@ -58,7 +73,8 @@ public:
 
 private:
     int InflateEntry(int packageFd, int index, const std::string& folder,
-                     const ExtractProgressCallback& callback, void* userData);
+                     const std::string& fileName, const ExtractProgressCallback& callback,
+                     void* userData);
 
     std::string m_ownPath;
     PackageInfo m_info;

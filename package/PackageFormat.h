@@ -52,6 +52,11 @@ inline constexpr int EV_ENTRY_PROGRESS = 1002; // data: percent of the compresse
 
 // The play-list hand-over file written by the runner next to the videos.
 inline constexpr std::string_view kFileListName = "FileList.txt";
+// Beside a listed recording, for the player: NAME + kDamagedSuffix (empty) says that its stream
+// is damaged and it will never come; NAME + kPartSuffix is the recording still being extracted,
+// renamed to NAME once it is whole.
+inline constexpr std::string_view kDamagedSuffix = ".damaged";
+inline constexpr std::string_view kPartSuffix = ".part";
 
 struct PackageEntry {
     std::string name;

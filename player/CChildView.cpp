@@ -5,21 +5,28 @@
 #include "CFullScreenWnd.h"
 #include "CMediaToolBar.h"
 #include "CQtVideoWindow.h"
+#include "PackageFormat.h"
 #include "PlayerIcons.h"
 #include "PlayerTexts.h"
 #include "UCVDialogs.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 
+#include <algorithm>
+#include <cstdio>
+
 CChildView::CChildView(QWidget* parent, WindowFactory makeWindow,
                        CPlaybackCore::FrameSizeReader readFrameSize)
     : QWidget(parent) {
     setObjectName(QStringLiteral("CChildView"));
+    setAccessibleName(QStringLiteral("Video"));
     setFocusPolicy(Qt::StrongFocus);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(kAppWorkspaceRgb));
@@ -51,8 +58,10 @@ CChildView::CChildView(QWidget* parent, WindowFactory makeWindow,
 
     m_horizontal = new QScrollBar(Qt::Horizontal, this);
     m_horizontal->setObjectName(QStringLiteral("HorizontalScrollBar"));
+    m_horizontal->setAccessibleName(QStringLiteral("Scroll the picture sideways"));
     m_vertical = new QScrollBar(Qt::Vertical, this);
     m_vertical->setObjectName(QStringLiteral("VerticalScrollBar"));
+    m_vertical->setAccessibleName(QStringLiteral("Scroll the picture up and down"));
     for (QScrollBar* bar : {m_horizontal, m_vertical}) {
         bar->setRange(0, 0);
         bar->setPageStep(100);
@@ -62,8 +71,32 @@ CChildView::CChildView(QWidget* parent, WindowFactory makeWindow,
     }
     m_corner = new QWidget(this);
     m_corner->setObjectName(QStringLiteral("CornerBox"));
+    m_corner->setAccessibleName(QStringLiteral("Corner"));
     m_corner->setAutoFillBackground(true);
     m_corner->hide();
+
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("Notice"));
+    m_notice->setAccessibleName(QStringLiteral("Notice"));
+    m_notice->setWordWrap(true);
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setMargin(8);
+    m_notice->setStyleSheet(
+        QStringLiteral("QLabel#Notice { background: rgba(0, 0, 0, 190); color: white; }"));
+    m_notice->hide();
+    m_noticeTimer.setSingleShot(true);
+    connect(&m_noticeTimer, &QTimer::timeout, m_notice, &QWidget::hide);
+
+    m_waitPicture = new QLabel(this);
+    m_waitPicture->setObjectName(QStringLiteral("WaitPicture"));
+    m_waitPicture->setAccessibleName(QStringLiteral("First picture"));
+    m_waitPicture->setAlignment(Qt::AlignCenter);
+    m_waitPicture->hide();
+    m_waitTimer.setInterval(100);
+    connect(&m_waitTimer, &QTimer::timeout, this, [this] {
+        ShowWaitPicture();
+        m_core->OnWaitTick();
+    });
 
     m_delayTimer.setSingleShot(false);
     connect(&m_delayTimer, &QTimer::timeout, this, [this] { m_core->OnDelayTimer(); });
@@ -91,8 +124,108 @@ void CChildView::SelectTrack(int index) {
     }
 }
 
-bool CChildView::ExtractVideo(int index) {
-    return m_extractor ? m_extractor(index) : false;
+void CChildView::ShowTrack(int index) {
+    if (m_listBar != nullptr) {
+        m_listBar->ShowTrack(index);
+    }
+}
+
+ExtractOutcome CChildView::ExtractVideo(int index) {
+    return m_extractor ? m_extractor(index) : ExtractOutcome::Failed;
+}
+
+void CChildView::ReportUnplayable(int index, bool damaged) {
+    const QString name = QFileInfo(m_core->PlayList().value(index)).fileName();
+    const QString text = damaged ? kDamagedRecording.arg(name) : kUnplayableRecording.arg(name);
+    std::fprintf(stderr, "vidoraplayer: %s\n", qPrintable(text));
+    if (m_listBar != nullptr) {
+        m_listBar->MarkUnplayable(index, text);
+    }
+    // Never a box that waits for a click: a show may run with nobody in front of it.
+    if (m_notice->isVisible() && m_noticeTimer.isActive()) {
+        ShowNotice(m_notice->text() + QLatin1Char('\n') + text, kNoticeMs);
+    } else {
+        ShowNotice(text, kNoticeMs);
+    }
+}
+
+void CChildView::ReportNothingPlayable(bool endShow) {
+    std::fprintf(stderr, "vidoraplayer: %s\n", qPrintable(kNothingPlayable));
+    ShowNotice(kNothingPlayable, 0);
+    if (endShow) {
+        // Long enough to be read, then the show ends as it would after its last pass.
+        QTimer::singleShot(kNoticeMs, this, [this] { emit closeRequested(); });
+    }
+}
+
+void CChildView::WaitForRecording(int index) {
+    const QString name = QFileInfo(m_core->PlayList().value(index)).fileName();
+    ShowNotice(kWaitingForRecording.arg(name), 0);
+    m_waitNotice = true;
+    m_waitIndex = index;
+    m_waitImage = QImage();
+    ShowWaitPicture();
+    m_waitTimer.start();
+}
+
+void CChildView::ShowWaitPicture() {
+    if (m_waitIndex < 0 || !m_waitImage.isNull()) {
+        return;
+    }
+    // The header and the first frame lie at the start of the file: enough of it is written
+    // long before the whole recording is.
+    const QString part =
+        m_core->PlayList().value(m_waitIndex) +
+        QString::fromLatin1(kPartSuffix.data(), static_cast<qsizetype>(kPartSuffix.size()));
+    if (QFileInfo(part).size() < 256 * 1024) {
+        return;
+    }
+    VideoFileInfo info;
+    if (!CAviFile::Probe(part, info, &m_waitImage) || m_waitImage.isNull()) {
+        m_waitImage = QImage();
+        return;
+    }
+    m_waitPicture->setGeometry(rect());
+    m_waitPicture->setPixmap(QPixmap::fromImage(
+        m_waitImage.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_waitPicture->show();
+    m_waitPicture->raise();
+    m_notice->raise();
+}
+
+void CChildView::StopWaiting() {
+    m_waitTimer.stop();
+    m_waitIndex = -1;
+    m_waitImage = QImage();
+    m_waitPicture->hide();
+    m_waitPicture->clear();
+    if (m_waitNotice) {
+        m_waitNotice = false;
+        m_notice->hide();
+    }
+}
+
+void CChildView::ShowNotice(const QString& text, int forMs) {
+    m_waitNotice = false;
+    m_notice->setText(text);
+    m_notice->show();
+    PlaceNotice();
+    if (forMs > 0) {
+        m_noticeTimer.start(forMs);
+    } else {
+        m_noticeTimer.stop();
+    }
+}
+
+void CChildView::PlaceNotice() {
+    if (m_notice == nullptr || !m_notice->isVisible()) {
+        return;
+    }
+    const int noticeWidth = std::min(width() - 16, 640);
+    const int noticeHeight = m_notice->heightForWidth(noticeWidth);
+    m_notice->setGeometry((width() - noticeWidth) / 2, height() - noticeHeight - 12, noticeWidth,
+                          noticeHeight);
+    m_notice->raise();
 }
 
 void CChildView::LayoutVideo() {
@@ -195,6 +328,7 @@ void CChildView::PostClose() {
 void CChildView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayoutVideo();
+    PlaceNotice();
 }
 
 void CChildView::keyPressEvent(QKeyEvent* event) {

@@ -6,6 +6,7 @@
 #include "CPlaybackCore.h"
 #include "VideoLayout.h"
 
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -15,13 +16,14 @@
 class CDlgBarListView;
 class CFullScreenWnd;
 class CMediaToolBar;
+class QLabel;
 class QScrollBar;
 
 class CChildView : public QWidget, public IPlaybackHost {
     Q_OBJECT
 public:
     using WindowFactory = std::function<std::unique_ptr<IVideoWindow>(QWidget* container)>;
-    using Extractor = std::function<bool(int index)>;
+    using Extractor = std::function<ExtractOutcome(int index)>;
 
     // Without a factory the video window is the Qt Multimedia one.
     explicit CChildView(QWidget* parent, WindowFactory makeWindow = {},
@@ -40,10 +42,20 @@ public:
     QWidget* CornerBox() const { return m_corner; }
     const VideoLayout& Layout() const { return m_layout; }
     bool DelayTimerActive() const { return m_delayTimer.isActive(); }
+    // The line over the picture that names what cannot be played; hidden when there is nothing
+    // to say.
+    QLabel* Notice() const { return m_notice; }
+    // The first picture of the recording waited for; hidden when none.
+    QLabel* WaitPicture() const { return m_waitPicture; }
 
     // IPlaybackHost
     void SelectTrack(int index) override;
-    bool ExtractVideo(int index) override;
+    void ShowTrack(int index) override;
+    ExtractOutcome ExtractVideo(int index) override;
+    void ReportUnplayable(int index, bool damaged) override;
+    void ReportNothingPlayable(bool endShow) override;
+    void WaitForRecording(int index) override;
+    void StopWaiting() override;
     void LayoutVideo() override;
     void SetVolumeSlider(int maximum, int position) override;
     int VolumeSliderPosition() const override;
@@ -67,6 +79,10 @@ protected:
 
 private:
     void MoveVideo();
+    // Shows `text` over the picture; `forMs` 0 keeps it.
+    void ShowNotice(const QString& text, int forMs);
+    void PlaceNotice();
+    void ShowWaitPicture();
     void OnPan(int dx, int dy);
 
     CFullScreenWnd* m_container = nullptr;
@@ -79,5 +95,13 @@ private:
     CDlgBarListView* m_listBar = nullptr;
     Extractor m_extractor;
     QTimer m_delayTimer; // timer 122
+    QLabel* m_notice = nullptr;
+    QTimer m_noticeTimer;
+    QTimer m_waitTimer;
+    // While a recording is still being extracted: its first picture, read from what is written.
+    QLabel* m_waitPicture = nullptr;
+    QImage m_waitImage;
+    int m_waitIndex = -1;
+    bool m_waitNotice = false; // the notice says what is waited for
     VideoLayout m_layout;
 };

@@ -20,6 +20,14 @@ CCommandLine::CCommandLine(const QStringList& arguments) {
             break;
         }
     }
+    for (const QString& argument : arguments) {
+        if (IsSwitch(argument)) {
+            break;
+        }
+        if (!argument.startsWith(QLatin1Char('-'))) {
+            m_files.append(argument);
+        }
+    }
     QString current;
     bool keep = false;
     for (const QString& argument : arguments) {
@@ -79,6 +87,7 @@ PlayerOptions ParsePlayerOptions(const QStringList& arguments) {
     const CCommandLine line(arguments);
     PlayerOptions options;
     options.listFile = line.ListFile();
+    options.files = line.Files();
     options.anySwitch = line.HasAnySwitch();
     options.autoPlay = line.HasSwitch(QStringLiteral("-p"));
     options.exitAfterCount = line.HasSwitch(QStringLiteral("-x"));

@@ -13,6 +13,8 @@ public:
 
     // The first argument that does not begin with "-"; empty when none.
     const QString& ListFile() const { return m_listFile; }
+    // Every argument before the first switch that does not begin with "-": the files named.
+    const QStringList& Files() const { return m_files; }
     bool HasSwitch(const QString& name) const { return m_switches.contains(name); }
     bool HasAnySwitch() const { return !m_switches.isEmpty(); }
     // The switch's value; empty when the switch is absent or came without a value.
@@ -25,12 +27,14 @@ public:
 
 private:
     QString m_listFile;
+    QStringList m_files;
     QMap<QString, QStringList> m_switches;
 };
 
 // The settings the switches give; the defaults are those of a start without switches.
 struct PlayerOptions {
     QString listFile;
+    QStringList files; // every file named before the first switch
     bool anySwitch = false;
     bool autoPlay = false;       // -p
     bool exitAfterCount = false; // -x

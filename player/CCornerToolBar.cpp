@@ -4,9 +4,11 @@
 #include "PlayerTexts.h"
 
 #include <QAction>
+#include <QToolButton>
 
 CCornerToolBar::CCornerToolBar(QWidget* parent) : QToolBar(parent) {
     setObjectName(QStringLiteral("CCornerToolBar"));
+    setAccessibleName(QStringLiteral("Window buttons"));
     setMovable(false);
     setFloatable(false);
     setIconSize(QSize(16, 16));
@@ -23,4 +25,8 @@ CCornerToolBar::CCornerToolBar(QWidget* parent) : QToolBar(parent) {
     m_minimize = add(PlayerIcon::Minimize, PlayerIds::Minimize, "Minimize");
     m_restore = add(PlayerIcon::Restore, PlayerIds::Restore, "Restore");
     m_close = add(PlayerIcon::Close, PlayerIds::Close, "Close");
+    // Shown only when the bar is too narrow for its buttons.
+    if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        more->setAccessibleName(QStringLiteral("More buttons"));
+    }
 }

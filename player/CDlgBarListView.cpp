@@ -9,6 +9,7 @@
 
 CDlgBarListView::CDlgBarListView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("CDlgBarListView"));
+    setAccessibleName(QStringLiteral("Playlist bar"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 1, 0, 0);
     m_list = new QListWidget(this);
@@ -55,6 +56,7 @@ void CDlgBarListView::Fill(const QStringList& playList) {
     m_worker.StopAndWait();
     m_playList = playList;
     m_pictures.clear();
+    m_unplayable.clear();
     const QSignalBlocker blocker(m_list);
     m_list->clear();
     const QImage placeholder = MakePlaceholderPicture();
@@ -84,9 +86,9 @@ void CDlgBarListView::SetPicture(int index, const QImage& picture) {
     if (index < 0 || index >= m_pictures.size()) {
         return;
     }
-    m_pictures[index] = picture;
+    m_pictures[index] = m_unplayable.contains(index) ? MarkedPicture(picture) : picture;
     if (!m_iconMode && index < m_list->count()) {
-        m_list->item(index)->setIcon(QIcon(QPixmap::fromImage(picture)));
+        m_list->item(index)->setIcon(QIcon(QPixmap::fromImage(m_pictures[index])));
     }
 }
 
@@ -96,6 +98,32 @@ void CDlgBarListView::SelectTrack(int index) {
     }
     m_list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
     m_list->scrollToItem(m_list->item(index));
+}
+
+void CDlgBarListView::ShowTrack(int index) {
+    if (index < 0 || index >= m_list->count() || index == m_list->currentRow()) {
+        return;
+    }
+    const QSignalBlocker blocker(m_list);
+    m_list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    m_list->scrollToItem(m_list->item(index));
+}
+
+void CDlgBarListView::MarkUnplayable(int index, const QString& why) {
+    if (index < 0 || index >= m_list->count()) {
+        return;
+    }
+    QListWidgetItem* item = m_list->item(index);
+    item->setToolTip(why);
+    // Dark enough to read on the workspace colour, unlike the white of the others.
+    item->setForeground(QColor(0x40, 0x40, 0x40));
+    if (!m_unplayable.contains(index)) {
+        m_unplayable.insert(index);
+        m_pictures[index] = MarkedPicture(m_pictures[index]);
+        if (!m_iconMode) {
+            item->setIcon(QIcon(QPixmap::fromImage(m_pictures[index])));
+        }
+    }
 }
 
 int CDlgBarListView::SelectedIndex() const {

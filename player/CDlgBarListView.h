@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -28,6 +29,12 @@ public:
     // is reported through itemSelected.
     void SelectTrack(int index);
     int SelectedIndex() const;
+    // Marks item `index` selected without reporting it.
+    void ShowTrack(int index);
+    // Marks item `index` as a recording that cannot be played: greyed, the "no picture" mark
+    // on its picture, `why` as its tooltip.
+    void MarkUnplayable(int index, const QString& why);
+    bool IsMarkedUnplayable(int index) const { return m_unplayable.contains(index); }
 
     // Starts (or restarts) the picture worker: from the videos' frames or from the thumbnail
     // bitmaps next to them.
@@ -51,6 +58,7 @@ private:
     QListWidget* m_list = nullptr;
     QStringList m_playList;
     QList<QImage> m_pictures;
+    QSet<int> m_unplayable;
     bool m_iconMode = false;
     CThumbnailWorker m_worker;
 };

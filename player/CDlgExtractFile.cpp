@@ -66,14 +66,22 @@ void CDlgExtractFile::Run() {
     }
 }
 
-bool CDlgExtractFile::Extract(int entryIndex, const QString& folder, const QString& packagePath,
-                              QWidget* parent) {
+ExtractOutcome CDlgExtractFile::Extract(int entryIndex, const QString& folder,
+                                        const QString& packagePath, QWidget* parent) {
     CDlgExtractFile dialog(entryIndex, folder, packagePath, parent);
     Dialogs().execForm(dialog);
-    if (dialog.Result() == EX_BAD_DATA && !dialog.m_entryName.isEmpty()) {
-        // What was inflated before the damage is of no use.
-        QFile::remove(QDir(folder).filePath(dialog.m_entryName));
-        AfficherErreur(kDamagedRecording.arg(dialog.m_entryName), kPlayerTitle, parent);
+    switch (dialog.Result()) {
+    case EX_OK:
+        return ExtractOutcome::Extracted;
+    case EX_CANCELLED:
+        return ExtractOutcome::Cancelled;
+    case EX_BAD_DATA:
+        // What was inflated before the damage is of no use; the player names the recording.
+        if (!dialog.m_entryName.isEmpty()) {
+            QFile::remove(QDir(folder).filePath(dialog.m_entryName));
+        }
+        return ExtractOutcome::Damaged;
+    default:
+        return ExtractOutcome::Failed;
     }
-    return dialog.Succeeded();
 }

@@ -3,6 +3,8 @@
 // "Load File": extracts one video from the package the first time it is opened, showing the
 // entry's name and the progress, with a Cancel button.
 
+#include "CPlaybackCore.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -22,9 +24,9 @@ public:
     bool Succeeded() const { return m_success; }
     int Result() const { return m_result; }
 
-    // Shows the dialog, extracts and closes it; true when the entry was written.
-    static bool Extract(int entryIndex, const QString& folder, const QString& packagePath,
-                        QWidget* parent);
+    // Shows the dialog, extracts and closes it. A damaged entry leaves no file behind.
+    static ExtractOutcome Extract(int entryIndex, const QString& folder, const QString& packagePath,
+                                  QWidget* parent);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -5,6 +5,7 @@
 
 CFullScreenWnd::CFullScreenWnd(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("CFullScreenWnd"));
+    setAccessibleName(QStringLiteral("Picture area"));
     setMouseTracking(true);
     m_panTimer.setSingleShot(true);
     m_panTimer.setInterval(100);

@@ -5,6 +5,7 @@
 #include "CDlgBarListView.h"
 #include "CMediaToolBar.h"
 #include "CToolBarContainer.h"
+#include "PlayerAccessibility.h"
 #include "PlayerIcons.h"
 #include "PlayerTexts.h"
 
@@ -33,7 +34,10 @@ CMainFrame::CMainFrame(const QStringList& playList, CChildView::WindowFactory ma
     setWindowIcon(icon);
     setContextMenuPolicy(Qt::NoContextMenu);
 
+    InstallPlayerAccessibility();
     auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("CentralWidget"));
+    central->setAccessibleName(QStringLiteral("Player"));
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -20,6 +20,7 @@ constexpr PlayerIcon kImages[] = {
 
 CMediaToolBar::CMediaToolBar(QWidget* parent) : QToolBar(parent) {
     setObjectName(QStringLiteral("CMediaToolBar"));
+    setAccessibleName(QStringLiteral("Media toolbar"));
     setMovable(false);
     setFloatable(false);
     setIconSize(QSize(24, 24));
@@ -88,6 +89,11 @@ CMediaToolBar::CMediaToolBar(QWidget* parent) : QToolBar(parent) {
     m_timeDisplay->setFixedWidth(textWidth + 16);
     m_timeDisplay->setAlignment(Qt::AlignCenter);
     addWidget(m_timeDisplay);
+
+    // Shown only when the bar is too narrow for its buttons.
+    if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        more->setAccessibleName(QStringLiteral("More buttons"));
+    }
 
     WireSlider(m_positionSlider, true);
     WireSlider(m_volumeSlider, false);

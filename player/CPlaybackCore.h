@@ -6,11 +6,15 @@
 
 #include "IVideoWindow.h"
 
+#include <QHash>
 #include <QList>
 #include <QSize>
 #include <QStringList>
 
 #include <functional>
+
+// What a "Load File" extraction came to.
+enum class ExtractOutcome { Extracted, Damaged, Failed, Cancelled };
 
 // What the view needs from the windows around it.
 class IPlaybackHost {
@@ -19,8 +23,20 @@ public:
     // Marks play-list item `index` selected; a change of selection comes back through
     // CPlaybackCore::OnTrackSelected.
     virtual void SelectTrack(int index) = 0;
-    // Extracts play-list entry `index` from the package ("Load File"); true on success.
-    virtual bool ExtractVideo(int index) = 0;
+    // Marks play-list item `index` selected without reporting it: the highlight follows the
+    // video that opened.
+    virtual void ShowTrack(int index) = 0;
+    // Extracts play-list entry `index` from the package ("Load File").
+    virtual ExtractOutcome ExtractVideo(int index) = 0;
+    // Names a recording that cannot be played, once, without waiting for the user (a show may
+    // run unattended); the play list marks it.
+    virtual void ReportUnplayable(int index, bool damaged) = 0;
+    // Recording `index` is still being extracted by the runner: say so, and call
+    // CPlaybackCore::OnWaitTick now and then until StopWaiting.
+    virtual void WaitForRecording(int index) = 0;
+    virtual void StopWaiting() = 0;
+    // Not one recording of the list can be played; `endShow`: the player closes after saying so.
+    virtual void ReportNothingPlayable(bool endShow) = 0;
     virtual void LayoutVideo() = 0;
     virtual void SetVolumeSlider(int maximum, int position) = 0;
     virtual int VolumeSliderPosition() const = 0;
@@ -61,9 +77,16 @@ public:
 
     // The delay between two videos ran out.
     void OnDelayTimer();
-    // The list's selection moved to `index`; a failed open falls back to the first video.
+    // The list's selection moved to `index`; a recording that cannot be opened is named and the
+    // next playable one opened instead.
     void OnTrackSelected(int index);
     void OnTrackDoubleClicked(int index);
+
+    // Looks whether the recording waited for has arrived; opens it (and plays it when it was to
+    // play) once it has.
+    void OnWaitTick();
+    // The entry waited for; -1 when none.
+    int WaitingFor() const { return m_waitingFor; }
 
     void OnNotifyMode() override;
     void OnNotifyPos() override;
@@ -93,10 +116,27 @@ public:
     QSize NativeSize() const { return m_native; }
 
     int Count() const { return static_cast<int>(m_playList.size()); }
+    bool IsUnplayable(int index) const { return m_unplayable.contains(index); }
     IVideoWindow& Window() { return m_window; }
     const IVideoWindow& Window() const { return m_window; }
 
 private:
+    enum class OpenResult { Opened, Unplayable, Damaged, Cancelled, Pending };
+    // What OpenPlayable returns when it waits for a recording still being extracted.
+    static constexpr int kWaiting = -2;
+    OpenResult TryOpen(int index);
+    // Opens `index` or the first playable entry after it (wrapping round to the start when
+    // `wrap`); the list shows the one opened. -1 when none opened, kWaiting when the one to open
+    // is still being extracted. `byHand`: chosen by the user.
+    int OpenPlayable(int index, bool wrap, bool byHand);
+    // The current video ended and no later one could be opened: the end of the list.
+    void ListEnded();
+    // Starts the list again from its first playable video; false when there is none.
+    bool RestartList();
+    bool AnyPlayableAfter(int index) const;
+    void NothingPlayable();
+    void StopWaiting();
+
     IVideoWindow& m_window;
     IPlaybackHost& m_host;
     FrameSizeReader m_readFrameSize;
@@ -115,6 +155,11 @@ private:
     int m_delay = 0;
     QString m_packagePath;
     bool m_allExtracted = false;
+    // Entries found damaged (true) or unreadable (false); each is named once and not tried again.
+    QHash<int, bool> m_unplayable;
+    bool m_nothingPlayable = false;
+    int m_waitingFor = -1;
+    bool m_playWhenReady = false;
 };
 
 // "%02d : %02d / %02d : %02d": minutes and seconds of the position and of the length.

@@ -12,10 +12,7 @@ CQtVideoWindow::CQtVideoWindow(QWidget* container) {
     m_video->setGeometry(0, 0, 0, 0);
     // Nothing shows while nothing is open.
     m_video->hide();
-    m_player.setAudioOutput(&m_audio);
-    m_player.setVideoSink(&m_sink);
     connect(&m_sink, &QVideoSink::videoFrameChanged, this, &CQtVideoWindow::OnFrame);
-    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &CQtVideoWindow::OnMediaStatus);
     connect(&m_positionTimer, &QTimer::timeout, this, &CQtVideoWindow::OnTick);
     m_positionTimer.start(m_inactiveMs);
 }
@@ -23,7 +20,9 @@ CQtVideoWindow::CQtVideoWindow(QWidget* container) {
 CQtVideoWindow::~CQtVideoWindow() {
     m_positionTimer.stop();
     m_owner = nullptr;
-    m_player.stop();
+    if (m_player) {
+        m_player->stop();
+    }
 }
 
 void CQtVideoWindow::SetTimers(int activeMs, int inactiveMs) {
@@ -84,12 +83,13 @@ int CQtVideoWindow::Open(const QString& path) {
     m_lastNotified = -1;
     m_open = true;
     // A newly opened device starts at full volume.
-    m_audio.setVolume(1.0f);
-    m_player.setSource(QUrl::fromLocalFile(path));
+    MakePlayer();
+    m_audio->setVolume(1.0f);
+    m_player->setSource(QUrl::fromLocalFile(path));
     m_video->SetStill(still);
     m_video->setVisible(!m_frameSize.isEmpty());
     // Paused shows the first picture.
-    m_player.pause();
+    m_player->pause();
     SetMode(QStringLiteral("stopped"));
     return 0;
 }
@@ -101,9 +101,9 @@ void CQtVideoWindow::Seek(qint64 position) {
     const qint64 length = GetLength();
     m_position = std::clamp<qint64>(position, 0, std::max<qint64>(length, 0));
     m_playTo = -1;
-    m_player.pause();
+    m_player->pause();
     // The backend ends the stream when asked for its very end: stay one step before it.
-    m_player.setPosition(m_position >= length ? std::max<qint64>(0, length - 1) : m_position);
+    m_player->setPosition(m_position >= length ? std::max<qint64>(0, length - 1) : m_position);
     SetMode(QStringLiteral("stopped"));
 }
 
@@ -120,8 +120,8 @@ void CQtVideoWindow::PlayFrom(qint64 position) {
     }
     m_position = std::max<qint64>(0, position);
     m_playTo = -1;
-    m_player.setPosition(m_position);
-    m_player.play();
+    m_player->setPosition(m_position);
+    m_player->play();
     SetMode(QStringLiteral("playing"));
 }
 
@@ -136,9 +136,9 @@ void CQtVideoWindow::PlayTo(qint64 position) {
     }
     m_playTo = position >= GetLength() ? -1 : position;
     if (m_mode != QLatin1String("playing")) {
-        m_player.setPosition(from);
+        m_player->setPosition(from);
     }
-    m_player.play();
+    m_player->play();
     SetMode(QStringLiteral("playing"));
 }
 
@@ -147,7 +147,7 @@ void CQtVideoWindow::Pause() {
         return;
     }
     m_position = GetPosition();
-    m_player.pause();
+    m_player->pause();
     SetMode(QStringLiteral("paused"));
 }
 
@@ -157,13 +157,15 @@ void CQtVideoWindow::Stop() {
     }
     m_position = GetPosition();
     m_playTo = -1;
-    m_player.pause();
+    m_player->pause();
     SetMode(QStringLiteral("stopped"));
 }
 
 void CQtVideoWindow::Close() {
-    m_player.stop();
-    m_player.setSource(QUrl());
+    if (m_player) {
+        m_player->stop();
+        m_player->setSource(QUrl());
+    }
     m_open = false;
     m_position = 0;
     m_probedLength = 0;
@@ -178,7 +180,7 @@ qint64 CQtVideoWindow::GetPosition() const {
         return 0;
     }
     if (m_mode == QLatin1String("playing")) {
-        return std::clamp<qint64>(m_player.position(), 0, GetLength());
+        return std::clamp<qint64>(m_player->position(), 0, GetLength());
     }
     return m_position;
 }
@@ -187,16 +189,18 @@ qint64 CQtVideoWindow::GetLength() const {
     if (!m_open) {
         return 0;
     }
-    const qint64 duration = m_player.duration();
+    const qint64 duration = m_player->duration();
     return duration > 0 ? duration : m_probedLength;
 }
 
 int CQtVideoWindow::GetVolume() const {
-    return static_cast<int>(std::lround(m_audio.volume() * 1000.0f));
+    return m_audio ? static_cast<int>(std::lround(m_audio->volume() * 1000.0f)) : 1000;
 }
 
 void CQtVideoWindow::SetVolume(int volume) {
-    m_audio.setVolume(static_cast<float>(std::clamp(volume, 0, 1000)) / 1000.0f);
+    if (m_audio) {
+        m_audio->setVolume(static_cast<float>(std::clamp(volume, 0, 1000)) / 1000.0f);
+    }
 }
 
 QRect CQtVideoWindow::GetSource() const {
@@ -239,7 +243,7 @@ void CQtVideoWindow::OnTick() {
         if (m_playTo >= 0 && position >= m_playTo) {
             m_position = m_playTo;
             m_playTo = -1;
-            m_player.pause();
+            m_player->pause();
             SetMode(QStringLiteral("stopped"));
         }
     }
@@ -248,4 +252,16 @@ void CQtVideoWindow::OnTick() {
         m_lastNotified = position;
         m_owner->OnNotifyPos();
     }
+}
+
+void CQtVideoWindow::MakePlayer() {
+    if (m_player) {
+        return;
+    }
+    m_audio = std::make_unique<QAudioOutput>();
+    m_player = std::make_unique<QMediaPlayer>();
+    m_player->setAudioOutput(m_audio.get());
+    m_player->setVideoSink(&m_sink);
+    connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this,
+            &CQtVideoWindow::OnMediaStatus);
 }

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVideoSink>
 
+#include <memory>
+
 class CVideoSurface;
 
 class CQtVideoWindow : public QObject, public IVideoWindow {
@@ -54,11 +56,14 @@ private:
     void OnMediaStatus(QMediaPlayer::MediaStatus status);
     void ReachEnd();
     void OnFrame(const QVideoFrame& frame);
+    void MakePlayer();
 
     // The sink outlives the player that draws into it.
     QVideoSink m_sink;
-    QMediaPlayer m_player;
-    QAudioOutput m_audio;
+    // Made when the first file opens: starting the media framework and the sound output takes
+    // long, and the window and a first picture need neither.
+    std::unique_ptr<QMediaPlayer> m_player;
+    std::unique_ptr<QAudioOutput> m_audio;
     CVideoSurface* m_video = nullptr;
     QTimer m_positionTimer;
     IVideoWindowOwner* m_owner = nullptr;

@@ -7,10 +7,12 @@
 
 CToolBarContainer::CToolBarContainer(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("CToolBarContainer"));
+    setAccessibleName(QStringLiteral("Full-screen toolbars"));
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
-    // Its own window, so that it stays above the video's window.
-    setAttribute(Qt::WA_NativeWindow);
+    // Drawn in the frame's own window and kept above the video by raise(): a native window
+    // here would make its siblings native too, and the window system may then stack the
+    // picture over the strip.
     m_layout = new QHBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);

@@ -5,6 +5,7 @@
 
 CVideoSurface::CVideoSurface(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("VideoWindow"));
+    setAccessibleName(QStringLiteral("Picture"));
     // Mouse input goes to the container (panning, the right-click menu).
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // Every pixel is painted below; no background first.

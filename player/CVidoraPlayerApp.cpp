@@ -10,7 +10,8 @@
 CVidoraPlayerApp::CVidoraPlayerApp(const QStringList& arguments,
                                    CChildView::WindowFactory makeWindow)
     : m_options(ParsePlayerOptions(arguments)), m_makeWindow(std::move(makeWindow)) {
-    m_playList = ReadPlayList(m_options.listFile);
+    m_playList = m_options.files.size() > 1 ? ReadPlayList(m_options.files)
+                                            : ReadPlayList(m_options.listFile);
 }
 
 bool CVidoraPlayerApp::Start() {
@@ -39,7 +40,12 @@ bool CVidoraPlayerApp::Start() {
                                         QFileInfo(path).absolutePath(), core.PackagePath(), frame);
     });
 
-    m_frame->show();
+    // Full screen from the first picture, never a normal window that changes 200 ms later.
+    if (m_options.fullScreen) {
+        m_frame->ToggleFullScreen();
+    } else {
+        m_frame->show();
+    }
     core.SetZoom(100);
     m_frame->ListBar()->SelectTrack(0);
     QTimer::singleShot(200, m_frame.get(), [this] { FinishStart(); });
@@ -47,13 +53,11 @@ bool CVidoraPlayerApp::Start() {
 }
 
 void CVidoraPlayerApp::FinishStart() {
-    if (m_options.allExtracted) {
+    // Recordings opened from the desktop have no thumbnails beside them: pictures from the videos.
+    if (m_options.allExtracted || m_options.packagePath.isEmpty()) {
         m_frame->ListBar()->MakePicturesFromVideos();
     } else {
         m_frame->ListBar()->MakePicturesFromBitmaps();
-    }
-    if (m_options.fullScreen) {
-        m_frame->ToggleFullScreen();
     }
     if (m_options.autoPlay) {
         m_frame->View()->Core().Play();

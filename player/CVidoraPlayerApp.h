@@ -16,8 +16,9 @@ public:
     explicit CVidoraPlayerApp(const QStringList& arguments,
                               CChildView::WindowFactory makeWindow = {});
 
-    // Creates and shows the main window and starts the first video; the rest of the start-up
-    // (pictures, start mode, autoplay) follows 200 ms later from the event loop.
+    // Creates and shows the main window (in full screen at once with -f) and starts the first
+    // video; the rest of the start-up (pictures, autoplay) follows 200 ms later from the event
+    // loop.
     // False when the main window could not be created.
     bool Start();
 

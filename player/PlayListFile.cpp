@@ -22,3 +22,15 @@ QStringList ReadPlayList(const QString& path) {
     }
     return ReadFileList(path);
 }
+
+QStringList ReadPlayList(const QStringList& files) {
+    if (files.size() <= 1) {
+        return ReadPlayList(files.value(0));
+    }
+    QStringList playList;
+    for (const QString& file : files) {
+        // One that is no recording is named when it comes to be played, like any other.
+        playList.append(QFileInfo(file).absoluteFilePath());
+    }
+    return playList;
+}

@@ -38,5 +38,15 @@ inline const QString kPlayerTitle = QStringLiteral("Vidora Pro Player");
 inline const QString kDamagedRecording =
     QStringLiteral("The recording %1 is damaged and cannot be played.");
 
+// A recording that cannot be opened; %1 is its name.
+inline const QString kUnplayableRecording = QStringLiteral("The recording %1 cannot be played.");
+inline const QString kNothingPlayable =
+    QStringLiteral("None of the recordings of this list can be played.");
+// A recording still being extracted from the package; %1 is its name.
+inline const QString kWaitingForRecording =
+    QStringLiteral("Loading %1... It will play as soon as it is ready.");
+// How long a notice over the picture stays.
+inline constexpr int kNoticeMs = 6000;
+
 // The tooltip of a toolbar command, also for the commands without a button; empty when none.
 QString ToolTipText(int commandId);

@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -38,7 +39,9 @@ CVidoraExtractorDlg::CVidoraExtractorDlg(std::string ownPath, IRunnerUi& ui, QWi
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &CVidoraExtractorDlg::reject);
 }
 
-CVidoraExtractorDlg::~CVidoraExtractorDlg() = default;
+CVidoraExtractorDlg::~CVidoraExtractorDlg() {
+    StopBackground();
+}
 
 void CVidoraExtractorDlg::reject() {
     CSelfExtractor::SetCancelFlag(1);
@@ -66,7 +69,7 @@ CVidoraExtractorDlg::Outcome CVidoraExtractorDlg::Run() {
 
     m_tempFolder = CreateTempFolder(SystemTempPath());
     if (m_tempFolder.isEmpty()) {
-        m_runnerUi.ShowMessage(this, QMessageBox::NoIcon, RunnerTexts::kProgramName,
+        m_runnerUi.ShowMessage(nullptr, QMessageBox::NoIcon, RunnerTexts::kProgramName,
                                RunnerTexts::kNoTempFolder);
         return Outcome::NoTempFolder;
     }
@@ -75,14 +78,14 @@ CVidoraExtractorDlg::Outcome CVidoraExtractorDlg::Run() {
     const int read = m_extractor.ReadDirectory(m_extractor.OwnPath());
     if (read != EX_OK) {
         // Nothing can be extracted and there is no player to start.
-        std::fprintf(stderr, "vidorashow: %s is not a readable package (%d)\n",
-                     m_extractor.OwnPath().c_str(), read);
+        const QString text = PackageFailureText(read, fromLocal(m_extractor.OwnPath()));
+        std::fprintf(stderr, "vidorashow: %s is not a readable package (%d): %s\n",
+                     m_extractor.OwnPath().c_str(), read, qPrintable(text));
         CleanUp();
-        ShowFailure(PackageFailureText(read, fromLocal(m_extractor.OwnPath())));
+        ShowFailure(text);
         return Outcome::BadPackage;
     }
     m_settings = m_extractor.Settings();
-    const std::uint32_t count = m_extractor.Info().count;
 
     if (m_settings.packageFlags & PK_PASSWORD) {
         CPasswordDLG prompt(m_settings.password, m_runnerUi, this);
@@ -99,73 +102,197 @@ CVidoraExtractorDlg::Outcome CVidoraExtractorDlg::Run() {
     }
     repaint();
 
-    int result;
-    if (m_settings.packageFlags & PK_ALL_EXTRACTED) {
-        m_videoTotal = static_cast<int>(count) - 1;
-        result = ExtractEverything();
-    } else {
-        m_videoTotal = static_cast<int>((count - 1) / 2);
-        result = ExtractPlayerThumbnailsAndFirstVideo();
-    }
+    PlanSteps();
+    const int result = RunSteps();
     // Cancel pressed during the very last step is honoured too.
     if (result == EX_CANCELLED || CSelfExtractor::CancelFlag() != 0 || m_stopRequested) {
         CleanUp();
         return Outcome::Cancelled;
     }
-    if (!m_playerWritten) {
+    if (result != EX_OK) {
         // A damaged or refused player entry is never started.
-        std::fprintf(stderr, "vidorashow: the player could not be extracted (%d)\n", result);
+        std::fprintf(stderr, "vidorashow: the player %s (%d)\n",
+                     result == EX_BAD_DATA ? "entry is damaged" : "could not be written", result);
+        hide(); // the message stands alone, not over a progress bar
         CleanUp();
-        ShowFailure(RunnerTexts::kPlayerNotExtracted.arg(fromLocal(m_extractor.OwnPath())));
+        ShowFailure(PlayerFailureText(result));
         return Outcome::PlayerNotWritten;
     }
-    if (!m_leftOut.empty()) {
-        QStringList names;
-        for (const std::string& name : m_leftOut) {
-            std::fprintf(stderr, "vidorashow: %s could not be extracted and is left out\n",
-                         name.c_str());
-            names << fromLocal(name);
-        }
-        // The extraction is over: the message stands alone, not over a finished progress bar.
-        hide();
-        m_runnerUi.ShowMessage(this, QMessageBox::Warning, RunnerTexts::kProgramName,
-                               RunnerTexts::kRecordingsLeftOut.arg(names.join(QLatin1Char('\n'))));
-    }
     WriteFileList();
+    StartBackground();
     const Outcome outcome = StartPlayerAndWait();
+    StopBackground();
     CleanUp();
     return outcome;
 }
 
-int CVidoraExtractorDlg::ExtractEverything() {
-    const int result = m_extractor.ExtractAll(
-        toLocal(m_tempFolder),
-        [this](int event, const ExtractEventData& data, void*) { OnEventAll(event, data); });
-    if (result == EX_CANCELLED) {
-        return result;
+void CVidoraExtractorDlg::StartBackground() {
+    if (m_background.empty()) {
+        return;
     }
-    // A recording that was begun but never written whole stays out of the list.
-    for (auto it = m_videoList.begin(); it != m_videoList.end();) {
-        if (m_writtenNames.count(*it) == 0) {
-            LeaveOut(*it);
-            it = m_videoList.erase(it);
-        } else {
-            ++it;
+    for (const auto& [index, name] : m_background) {
+        QFile part(m_tempFolder + fromLocal(name + std::string(kPartSuffix)));
+        part.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        m_begunNames.insert(name);
+        m_begunNames.insert(name + std::string(kPartSuffix));
+        m_begunNames.insert(name + std::string(kDamagedSuffix));
+    }
+    m_backgroundThread = std::thread(&CVidoraExtractorDlg::ExtractInBackground,
+                                     m_extractor.OwnPath(), toLocal(m_tempFolder), m_background);
+}
+
+void CVidoraExtractorDlg::StopBackground() {
+    if (m_backgroundThread.joinable()) {
+        // The player has ended: what it did not wait for is not needed any more.
+        CSelfExtractor::SetCancelFlag(1);
+        m_backgroundThread.join();
+    }
+}
+
+void CVidoraExtractorDlg::ExtractInBackground(std::string package, std::string folder,
+                                              std::vector<std::pair<int, std::string>> entries) {
+    CSelfExtractor extractor(package);
+    for (const auto& [index, name] : entries) {
+        const std::string part = name + std::string(kPartSuffix);
+        const int result = extractor.ExtractEntryAs(index, folder, part, package, nullptr);
+        if (result == EX_CANCELLED) {
+            return;
+        }
+        const std::string partPath = folder + part;
+        const std::string path = folder + name;
+        if (result == EX_OK) {
+            std::rename(partPath.c_str(), path.c_str());
+            continue;
+        }
+        std::fprintf(stderr, "vidorashow: the recording %s %s (%d); the player will skip it\n",
+                     name.c_str(), result == EX_BAD_DATA ? "is damaged" : "could not be written",
+                     result);
+        // The mark first, so that the player always finds the part or the mark.
+        if (result == EX_BAD_DATA) {
+            std::FILE* mark = std::fopen((path + std::string(kDamagedSuffix)).c_str(), "wb");
+            if (mark != nullptr) {
+                std::fclose(mark);
+            }
+        }
+        std::remove(partPath.c_str());
+    }
+}
+
+void CVidoraExtractorDlg::PlanSteps() {
+    const auto& entries = m_extractor.Info().entries;
+    const int count = static_cast<int>(m_extractor.Info().count);
+    m_playerName = EntryName(count - 1);
+    m_steps = {{count - 1, Step::Player}};
+    if (m_settings.packageFlags & PK_ALL_EXTRACTED) {
+        m_videoTotal = count - 1;
+        for (int k = count - 2; k >= 0; --k) {
+            const std::string name = EntryName(k);
+            if (IsThumbnailName(name)) {
+                // Not shown by a player that makes its pictures from the videos.
+                if (IsPlainEntryName(name)) {
+                    m_background.emplace_back(k, name);
+                }
+                continue;
+            }
+            // A refused name is never on disk; it must not reach the list or the clean-up.
+            if (!IsPlainEntryName(name)) {
+                continue;
+            }
+            m_videoList.push_back(name);
+            // The player starts at once and shows the first recording's first picture while
+            // the rest of it still comes: every recording is extracted in the background.
+            m_background.emplace_back(k, name);
+        }
+    } else {
+        const int n = (count - 1) / 2;
+        m_videoTotal = n;
+        for (int k = count - 2; k >= n; --k) {
+            const std::string name = EntryName(k);
+            if (IsPlainEntryName(name)) {
+                m_videoList.push_back(ReplaceExtension(name, ".avi"));
+            }
+            m_steps.push_back({k, Step::Thumbnail});
+        }
+        // The first video comes in the background while the player starts; the others stay in
+        // the package and the player extracts them when first played.
+        if (n > 0) {
+            const std::string name = EntryName(n - 1);
+            if (IsPlainEntryName(name)) {
+                m_background.emplace_back(n - 1, name);
+            }
         }
     }
-    return result;
-}
-
-void CVidoraExtractorDlg::LeaveOut(const std::string& name) {
-    m_leftOut.push_back(name);
-    if (IsPlainEntryName(name)) {
-        QFile::remove(m_tempFolder + fromLocal(name));
+    m_totalBytes = 0;
+    for (const Step& step : m_steps) {
+        m_totalBytes += entries[static_cast<std::size_t>(step.index)].compressedSize;
     }
 }
 
-QString CVidoraExtractorDlg::PackageFailureText(int result, const QString& package) {
+int CVidoraExtractorDlg::RunSteps() {
+    const std::string folder = toLocal(m_tempFolder);
+    const std::string& package = m_extractor.OwnPath();
+    for (const Step& step : m_steps) {
+        const std::string name = EntryName(step.index);
+        const int result =
+            m_extractor.ExtractEntry(step.index, folder, package,
+                                     [this, &step](int event, const ExtractEventData& data, void*) {
+                                         OnEvent(step, event, data);
+                                     });
+        m_doneBytes +=
+            m_extractor.Info().entries[static_cast<std::size_t>(step.index)].compressedSize;
+        ShowProgress(0);
+        if (result == EX_CANCELLED || result == EX_OK) {
+            if (result == EX_CANCELLED) {
+                return result;
+            }
+            continue;
+        }
+        switch (step.kind) {
+        case Step::Player:
+            return result;
+        case Step::Thumbnail:
+            // A damaged thumbnail costs only its picture: the list shows the "no picture" mark.
+            std::fprintf(stderr, "vidorashow: thumbnail %s could not be extracted (%d)\n",
+                         name.c_str(), result);
+            if (IsPlainEntryName(name)) {
+                QFile::remove(m_tempFolder + fromLocal(name));
+            }
+            break;
+        case Step::Video:
+            MarkDamaged(name, result);
+            break;
+        }
+    }
+    return EX_OK;
+}
+
+void CVidoraExtractorDlg::MarkDamaged(const std::string& name, int result) {
+    const bool damaged = result == EX_BAD_DATA;
+    std::fprintf(stderr, "vidorashow: the recording %s %s (%d); the player will skip it\n",
+                 name.c_str(), damaged ? "is damaged" : "could not be written", result);
+    if (!IsPlainEntryName(name)) {
+        return;
+    }
+    QFile::remove(m_tempFolder + fromLocal(name));
+    if (damaged) {
+        const std::string marker = name + std::string(kDamagedSuffix);
+        m_begunNames.insert(marker);
+        QFile file(m_tempFolder + fromLocal(marker));
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    }
+}
+
+QString CVidoraExtractorDlg::PackageFailureText(int result, const QString& package) const {
     switch (result) {
     case EX_BAD_SIGNATURE:
+        switch (ClassifyUnreadablePackage(m_extractor.OwnPath())) {
+        case PackageDefect::Incomplete:
+            return RunnerTexts::kPackageIncomplete.arg(package);
+        case PackageDefect::Damaged:
+            return RunnerTexts::kPackageDamaged.arg(package);
+        case PackageDefect::NotAPackage:
+            break;
+        }
         return RunnerTexts::kNotAPackage.arg(package);
     case EX_EMPTY:
         return RunnerTexts::kPackageEmpty.arg(package);
@@ -174,62 +301,17 @@ QString CVidoraExtractorDlg::PackageFailureText(int result, const QString& packa
     }
 }
 
-void CVidoraExtractorDlg::ShowFailure(const QString& text) {
-    m_runnerUi.ShowMessage(this, QMessageBox::Critical, RunnerTexts::kProgramName, text);
+QString CVidoraExtractorDlg::PlayerFailureText(int result) const {
+    if (result == EX_OUTPUT_FAILED) {
+        return RunnerTexts::kPlayerNotWritten.arg(m_tempFolder);
+    }
+    return RunnerTexts::kPlayerDamaged.arg(fromLocal(m_extractor.OwnPath()));
 }
 
-int CVidoraExtractorDlg::ExtractPlayerThumbnailsAndFirstVideo() {
-    const int count = static_cast<int>(m_extractor.Info().count);
-    const int n = m_videoTotal;
-    const std::string folder = toLocal(m_tempFolder);
-    const std::string& package = m_extractor.OwnPath();
-    const ExtractProgressCallback single = [this](int event, const ExtractEventData& data, void*) {
-        OnEventSingle(event, data);
-    };
-
-    int result = m_extractor.ExtractEntry(count - 1, folder, package, single);
-    if (result != EX_OK) {
-        return result;
-    }
-    m_playerWritten = true;
-    m_ui->captionLine->setText(RunnerTexts::kLoadingThumbnails);
-    for (int k = count - 2; k >= n; --k) {
-        result = m_extractor.ExtractEntry(k, folder, package, single);
-        if (result == EX_CANCELLED) {
-            return result;
-        }
-        if (result != EX_OK) {
-            // A damaged thumbnail costs only its picture: the list shows the "no picture" mark.
-            const std::string name = EntryName(k);
-            std::fprintf(stderr, "vidorashow: thumbnail %s could not be extracted (%d)\n",
-                         name.c_str(), result);
-            if (IsPlainEntryName(name)) {
-                QFile::remove(m_tempFolder + fromLocal(name));
-            }
-            result = EX_OK;
-        }
-    }
-    if (n > 0) {
-        m_ui->captionLine->setText(RunnerTexts::kLoadingVideo);
-    }
-    // The player expects the first video of its list on disk and finds the others by their place
-    // from the end of the package: a damaged first video is left out and the next one taken,
-    // which keeps both true.
-    for (int k = n - 1; k >= 0; --k) {
-        result = m_extractor.ExtractEntry(k, folder, package, single);
-        if (result == EX_OK || result == EX_CANCELLED) {
-            return result;
-        }
-        const std::string name = EntryName(k);
-        const auto listed = std::find(m_videoList.begin(), m_videoList.end(), name);
-        if (listed != m_videoList.end()) {
-            m_videoList.erase(listed);
-        } else if (!m_videoList.empty()) {
-            m_videoList.erase(m_videoList.begin());
-        }
-        LeaveOut(name);
-    }
-    return result;
+void CVidoraExtractorDlg::ShowFailure(const QString& text) {
+    // Without a shown dialog to sit on, the box is centred on the screen.
+    m_runnerUi.ShowMessage(isVisible() ? this : nullptr, QMessageBox::Critical,
+                           RunnerTexts::kProgramName, text);
 }
 
 std::string CVidoraExtractorDlg::EntryName(int index) const {
@@ -239,61 +321,40 @@ std::string CVidoraExtractorDlg::EntryName(int index) const {
                : std::string();
 }
 
-void CVidoraExtractorDlg::SetProgress(int value) {
-    m_ui->progressBar->setValue(value);
-}
-
-void CVidoraExtractorDlg::OnEventAll(int event, const ExtractEventData& data) {
+void CVidoraExtractorDlg::OnEvent(const Step& step, int event, const ExtractEventData& data) {
     m_runnerUi.ProcessEvents();
-    const std::string name(data.name);
     if (event == EV_ENTRY_BEGIN) {
-        m_begunNames.insert(name);
-        if (m_state == 0) {
-            m_playerName = name;
-            m_state = 1;
-        } else if (IsThumbnailName(name)) {
-            ++m_thumbnailCount;
+        m_begunNames.insert(std::string(data.name));
+        m_ui->fileLine->setText(fromLocal(std::string(data.name)));
+        switch (step.kind) {
+        case Step::Player:
+            m_ui->captionLine->setText(RunnerTexts::kLoadingPlayer);
+            break;
+        case Step::Thumbnail:
             m_ui->captionLine->setText(RunnerTexts::kLoadingThumbnails);
-        } else {
-            // A refused name is never on disk; it must not reach the list or the clean-up.
-            if (IsPlainEntryName(name)) {
-                m_videoList.push_back(name);
-            }
-            ++m_state;
+            break;
+        case Step::Video:
+            ++m_videosBegun;
             m_ui->captionLine->setText(
-                RunnerTexts::kLoadingVideoOf.arg(m_state - 1).arg(m_videoTotal));
-        }
-    } else if (event == EV_ENTRY_WRITTEN) {
-        m_writtenNames.insert(name);
-        if (m_state == 1 && name == m_playerName) {
-            m_playerWritten = true;
+                (m_settings.packageFlags & PK_ALL_EXTRACTED)
+                    ? RunnerTexts::kLoadingVideoOf.arg(m_videosBegun).arg(m_videoTotal)
+                    : RunnerTexts::kLoadingVideo);
+            break;
         }
     } else if (event == EV_ENTRY_PROGRESS) {
-        if (m_state == 1) {
-            SetProgress(m_videoTotal > 0 ? m_thumbnailCount * 100 / m_videoTotal : 0);
-        } else {
-            SetProgress(static_cast<int>(data.percent));
-            m_ui->percentLine->setText(RunnerTexts::kPercentComplete.arg(data.percent));
-        }
+        ShowProgress(data.consumed);
     }
 }
 
-void CVidoraExtractorDlg::OnEventSingle(int event, const ExtractEventData& data) {
-    m_runnerUi.ProcessEvents();
-    if (event == EV_ENTRY_BEGIN) {
-        const std::string name(data.name);
-        m_begunNames.insert(name);
-        if (IsThumbnailName(name)) {
-            ++m_thumbnailCount;
-            if (IsPlainEntryName(name)) {
-                m_videoList.push_back(ReplaceExtension(name, ".avi"));
-            }
-        } else if (m_playerName.empty()) {
-            m_playerName = name;
-        }
-    } else if (event == EV_ENTRY_PROGRESS) {
-        SetProgress(m_videoTotal > 0 ? m_thumbnailCount * 100 / m_videoTotal : 0);
-    }
+void CVidoraExtractorDlg::ShowProgress(std::uint64_t consumedOfCurrent) {
+    // One bar over every byte to extract, not one per file.
+    const std::uint64_t done = m_doneBytes + consumedOfCurrent;
+    const int percent =
+        m_totalBytes == 0
+            ? 100
+            : static_cast<int>(std::min<std::uint64_t>(100, done * 100 / m_totalBytes));
+    m_ui->progressBar->setValue(percent);
+    m_ui->percentLine->setText(RunnerTexts::kPercentComplete.arg(percent));
 }
 
 void CVidoraExtractorDlg::WriteFileList() {
@@ -339,6 +400,8 @@ void CVidoraExtractorDlg::CleanUp() {
     names.insert(m_playerName);
     for (const std::string& video : m_videoList) {
         names.insert(video);
+        names.insert(video + std::string(kDamagedSuffix));
+        names.insert(video + std::string(kPartSuffix));
         if (!(m_settings.packageFlags & PK_ALL_EXTRACTED)) {
             names.insert(ReplaceExtension(video, ".bmp"));
         }

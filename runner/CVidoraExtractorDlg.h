@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 class IRunnerUi;
@@ -50,20 +51,33 @@ public slots:
     void RequestStop();
 
 private:
-    void OnEventAll(int event, const ExtractEventData& data);
-    void OnEventSingle(int event, const ExtractEventData& data);
-    int ExtractEverything();
-    int ExtractPlayerThumbnailsAndFirstVideo();
+    // One entry to write while the dialog shows.
+    struct Step {
+        int index;
+        enum Kind { Player, Thumbnail, Video } kind;
+    };
+
+    void PlanSteps();
+    int RunSteps();
+    // The recordings are extracted while the player already starts and plays: each under
+    // its name + ".part" (made empty before the player starts, so that it knows what is coming),
+    // renamed when whole; a damaged one gets its mark instead.
+    void StartBackground();
+    void StopBackground();
+    static void ExtractInBackground(std::string package, std::string folder,
+                                    std::vector<std::pair<int, std::string>> entries);
+    void OnEvent(const Step& step, int event, const ExtractEventData& data);
+    void ShowProgress(std::uint64_t consumedOfCurrent);
+    // A recording whose stream is damaged stays in the list: a marker beside it tells the player,
+    // which names it and goes on with the next.
+    void MarkDamaged(const std::string& name, int result);
     void WriteFileList();
     Outcome StartPlayerAndWait();
     void CleanUp();
-    void SetProgress(int value);
-    // A recording that could not be extracted: off the disk, named to the user before the player
-    // starts.
-    void LeaveOut(const std::string& name);
     std::string EntryName(int index) const;
     void ShowFailure(const QString& text);
-    static QString PackageFailureText(int result, const QString& package);
+    QString PackageFailureText(int result, const QString& package) const;
+    QString PlayerFailureText(int result) const;
 
     std::unique_ptr<Ui::CVidoraExtractorDlg> m_ui;
     QPointer<QDialog> m_prompt;
@@ -73,13 +87,15 @@ private:
     PackageSettings m_settings;
     QString m_tempFolder;
     std::string m_playerName;
-    bool m_playerWritten = false;
     std::vector<std::string> m_videoList;
-    std::set<std::string> m_begunNames;   // every entry whose file may exist
-    std::set<std::string> m_writtenNames; // entries written whole
-    std::vector<std::string> m_leftOut;   // recordings left out of the list
-    int m_state = 0;
-    int m_thumbnailCount = 0;
+    std::vector<Step> m_steps;
+    std::vector<std::pair<int, std::string>> m_background; // entry index and name
+    std::thread m_backgroundThread;
+    std::set<std::string> m_begunNames; // every name whose file may exist
+    // The progress bar runs over the compressed bytes of every step.
+    std::uint64_t m_totalBytes = 0;
+    std::uint64_t m_doneBytes = 0;
+    int m_videosBegun = 0;
     int m_videoTotal = 0;
     bool m_stopRequested = false;
 };

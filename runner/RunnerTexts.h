@@ -18,13 +18,17 @@ inline const QString kPercentComplete = QStringLiteral("%1% Complete");
 inline const QString kPackageUnreadable = QStringLiteral("The package %1 cannot be read.");
 inline const QString kNotAPackage = QStringLiteral("%1 is not a Vidora Pro package.");
 inline const QString kPackageEmpty = QStringLiteral("The package %1 holds nothing to play.");
-inline const QString kPlayerNotExtracted =
-    QStringLiteral("The player could not be extracted from the package %1: the package is "
-                   "damaged or the temporary folder is full.");
+inline const QString kPackageIncomplete =
+    QStringLiteral("The package %1 is incomplete or damaged: it ends before its last part (was its "
+                   "download interrupted?). Fetch the package again.");
+inline const QString kPackageDamaged =
+    QStringLiteral("The package %1 is damaged: the list of what it holds cannot be read.");
+inline const QString kPlayerDamaged =
+    QStringLiteral("The player in the package %1 is damaged: the package cannot be played.");
+// %1 is the temporary folder.
+inline const QString kPlayerNotWritten =
+    QStringLiteral("The player could not be written to the temporary folder %1: the disk may be "
+                   "full.");
 // %1 is the reason the system gives.
 inline const QString kPlayerNotStarted = QStringLiteral("The player could not be started: %1");
-// %1 is one name a line.
-inline const QString kRecordingsLeftOut =
-    QStringLiteral("These recordings could not be extracted from the package and are left "
-                   "out:\n\n%1\n\nThe other recordings will be played.");
 } // namespace RunnerTexts

@@ -66,8 +66,8 @@ TEST(LoadFileDialog, ExtractsTheEntryOfThePlayListIndex) {
         return result;
     });
     // Play-list index 2 of 3 is entry |3 - 3| = 0.
-    EXPECT_TRUE(
-        CDlgExtractFile::Extract(LoadFileEntryIndex(3, 2), rig.folder, rig.package, nullptr));
+    EXPECT_EQ(CDlgExtractFile::Extract(LoadFileEntryIndex(3, 2), rig.folder, rig.package, nullptr),
+              ExtractOutcome::Extracted);
     EXPECT_EQ(rig.Read("c.avi"), "video C");
     EXPECT_EQ(caption, "Load File");
     EXPECT_EQ(label, "Loading file: c.avi");

@@ -105,9 +105,12 @@ void FakeHost::SelectTrack(int index) {
     }
 }
 
-bool FakeHost::ExtractVideo(int index) {
+ExtractOutcome FakeHost::ExtractVideo(int index) {
     extractions << index;
-    return extractable.contains(index);
+    if (extractable.contains(index)) {
+        return ExtractOutcome::Extracted;
+    }
+    return extractFailures.value(index, ExtractOutcome::Failed);
 }
 
 void FakeHost::SetVolumeSlider(int maximum, int position) {

@@ -59,7 +59,14 @@ private:
 class FakeHost : public IPlaybackHost {
 public:
     void SelectTrack(int index) override;
-    bool ExtractVideo(int index) override;
+    void ShowTrack(int index) override { selected = index; }
+    ExtractOutcome ExtractVideo(int index) override;
+    void ReportUnplayable(int index, bool damaged) override {
+        reported << qMakePair(index, damaged);
+    }
+    void ReportNothingPlayable(bool endShow) override { nothingPlayable << endShow; }
+    void WaitForRecording(int index) override { waitingFor = index; }
+    void StopWaiting() override { waitingFor = -1; }
     void LayoutVideo() override { ++layouts; }
     void SetVolumeSlider(int maximum, int position) override;
     int VolumeSliderPosition() const override { return sliderPosition; }
@@ -73,7 +80,8 @@ public:
 
     CPlaybackCore* core = nullptr;
     int selected = -1;
-    QSet<int> extractable; // indexes whose extraction succeeds
+    QSet<int> extractable;                     // indexes whose extraction succeeds
+    QMap<int, ExtractOutcome> extractFailures; // how the others fail; Failed when not given
     QList<int> extractions;
     int layouts = 0;
     int sliderMaximum = 100;
@@ -84,6 +92,9 @@ public:
     QString timeText;
     int delayTimer = 0; // 0: not running
     int closes = 0;
+    QList<QPair<int, bool>> reported; // (index, damaged) of every ReportUnplayable
+    QList<bool> nothingPlayable;      // endShow of every ReportNothingPlayable
+    int waitingFor = -1;
 };
 
 // A core on a fake window and host, with `count` videos "v0.avi"... of `lengthMs` each.

@@ -295,3 +295,66 @@ TEST(PlayerView, ExitAfterTheLastPassClosesTheWindow) {
 }
 
 } // namespace
+
+#include <QAccessible>
+
+namespace {
+
+// Walks the tree a screen reader sees; `problems` gets every shown container or control without
+// a name and every node that is hidden or of no size.
+void CheckAccessibleTree(QAccessibleInterface* node, const QString& path, QStringList& problems,
+                         QSet<QString>& names) {
+    if (node == nullptr) {
+        return;
+    }
+    const QString name = node->text(QAccessible::Name);
+    const QString here =
+        path + "/" +
+        (node->object() ? node->object()->metaObject()->className() : QStringLiteral("item")) +
+        "'" + name + "'";
+    names.insert(name);
+    if (node->state().invisible || node->rect().isEmpty()) {
+        problems << here + " is hidden but in the tree";
+    }
+    const QAccessible::Role role = node->role();
+    const bool needsName = role == QAccessible::ScrollBar || role == QAccessible::ToolBar ||
+                           role == QAccessible::Pane || role == QAccessible::Client ||
+                           role == QAccessible::Window || role == QAccessible::PushButton ||
+                           role == QAccessible::CheckBox;
+    const bool separator = node->object() && node->object()->inherits("QToolBarSeparator");
+    if (needsName && !separator && name.isEmpty()) {
+        problems << here + " has no name";
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+        CheckAccessibleTree(node->child(i), here, problems, names);
+    }
+}
+
+TEST(PlayerFrame, EveryShownControlIsNamedAndHiddenOnesAreOutOfTheTree) {
+    FrameRig rig(3);
+    rig.frame->resize(1200, 800);
+    rig.native = QSize(1600, 1200); // larger than the view: both scroll bars
+    rig.frame->ListBar()->SelectTrack(1);
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "normal");
+        if (fullScreen) {
+            rig.frame->ToggleFullScreen();
+        }
+        QTest::qWait(50);
+        QStringList problems;
+        QSet<QString> names;
+        CheckAccessibleTree(QAccessible::queryAccessibleInterface(rig.frame.get()), "", problems,
+                            names);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+        for (const char* expected : {"Media toolbar", "Scroll the picture sideways",
+                                     "Scroll the picture up and down", "Picture area"}) {
+            EXPECT_TRUE(names.contains(expected)) << expected;
+        }
+        if (fullScreen) {
+            EXPECT_TRUE(names.contains("Window buttons"));
+            EXPECT_TRUE(names.contains("Full-screen toolbars"));
+        }
+    }
+}
+
+} // namespace

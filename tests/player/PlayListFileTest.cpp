@@ -1,12 +1,14 @@
 // A recording opened from the desktop ("open with") plays on its own; a list file stays a list.
 
 #include "PlayListFile.h"
+#include "CDlgBarListView.h"
 #include "CVidoraPlayerApp.h"
 #include "FakeVideoWindow.h"
 #include "TestMedia.h"
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -68,6 +70,42 @@ TEST(PlayerOpenedFile, ARecordingGivenAloneIsOpenedAtStart) {
     EXPECT_EQ(app.Frame()->View()->Core().Count(), 1);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->openPath, avi);
+}
+
+} // namespace
+
+namespace {
+
+// Several files opened together are the play list, with its bar, in the order given; one that is
+// no recording is listed and named when its turn comes.
+TEST(PlayerOpenedFile, SeveralFilesOnTheCommandLineMakeThePlayList) {
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const char* name : {"c.avi", "a.avi", "b.avi"}) {
+        paths << dir.filePath(name);
+        ASSERT_TRUE(playertest::MakeAvi(paths.last(), {"-c:v", "mjpeg"}, 0.2));
+    }
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    CVidoraPlayerApp app({"c.avi", paths.at(1), "b.avi"}, [&](QWidget*) {
+        auto fake = std::make_unique<FakeVideoWindow>();
+        for (const QString& path : paths) {
+            fake->lengths.insert(path, 200);
+        }
+        return fake;
+    });
+    QDir::setCurrent(before);
+    EXPECT_EQ(app.PlayList(), paths);
+    ASSERT_TRUE(app.Start());
+    EXPECT_EQ(app.Frame()->View()->Core().Count(), 3);
+    EXPECT_EQ(app.Frame()->ListBar()->ListCtrl()->count(), 3);
+    EXPECT_TRUE(app.Frame()->ListBar()->isVisibleTo(app.Frame())) << "the play-list bar";
+    EXPECT_EQ(app.Frame()->ListBar()->SelectedIndex(), 0);
+
+    // Switches after the files keep their meaning; values are not files.
+    const PlayerOptions options = ParsePlayerOptions({"a.avi", "b.avi", "-t", "2", "c.avi"});
+    EXPECT_EQ(options.files, QStringList({"a.avi", "b.avi"}));
+    EXPECT_EQ(options.playCount, 2);
 }
 
 } // namespace

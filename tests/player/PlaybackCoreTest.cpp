@@ -1,6 +1,9 @@
 #include "CCommandLine.h"
 #include "FakeVideoWindow.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -462,6 +465,232 @@ TEST(PlaybackCoreLoadFile, EntryIndexCountsFromTheEndOfTheList) {
     for (const Case& c : cases) {
         EXPECT_EQ(LoadFileEntryIndex(c.count, c.index), c.entry) << c.count << " " << c.index;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A show over a list with recordings that cannot be opened: what plays after each end, what is
+// named, and where the highlight stands.
+struct SkipCase {
+    const char* name;
+    int count;
+    QList<int> unreadable;
+    bool exitAfterCount;
+    int playCount;
+    bool repeat;
+    int ends;
+    QList<int> played; // the video playing after the start and after each end; -1: none
+    QList<QPair<int, bool>> reported;
+    int closes;
+};
+
+TEST(PlaybackCoreSkip, RecordingsThatCannotBeOpenedAreNamedOnceAndSkipped) {
+    const SkipCase cases[] = {
+        {"the review's list: good, cut, garbage, good, good, one pass",
+         5,
+         {1, 2},
+         true,
+         1,
+         false,
+         3,
+         {0, 3, 4, -1},
+         {{1, false}, {2, false}},
+         1},
+        {"two passes do not try the bad ones again",
+         5,
+         {1, 2},
+         true,
+         2,
+         false,
+         6,
+         {0, 3, 4, 0, 3, 4, -1},
+         {{1, false}, {2, false}},
+         1},
+        {"the first one is bad", 3, {0}, false, 0, false, 2, {1, 2, -1}, {{0, false}}, 0},
+        {"the last one is bad: the show stops after the one before",
+         3,
+         {2},
+         false,
+         0,
+         false,
+         2,
+         {0, 1, -1},
+         {{2, false}},
+         0},
+        {"repeat starts again at the first playable one",
+         3,
+         {0, 2},
+         false,
+         0,
+         true,
+         2,
+         {1, 1, 1},
+         {{0, false}, {2, false}},
+         0},
+    };
+    for (const SkipCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoreRig rig(c.count);
+        for (int bad : c.unreadable) {
+            rig.window.lengths.remove(QStringLiteral("/videos/v%1.avi").arg(bad));
+        }
+        rig.core.SetExitAfterCount(c.exitAfterCount);
+        rig.core.SetPlayCount(c.playCount);
+        rig.core.SetRepeat(c.repeat);
+        StartPlaying(rig);
+        QList<int> played;
+        auto playing = [&rig] {
+            return rig.core.PlayState() == StatePlaying ? rig.core.CurrentIndex() : -1;
+        };
+        played << playing();
+        EXPECT_EQ(rig.host.selected, rig.core.CurrentIndex()) << "the highlight shows it";
+        for (int end = 0; end < c.ends; ++end) {
+            rig.EndVideo();
+            played << playing();
+            EXPECT_EQ(rig.host.selected, rig.core.CurrentIndex()) << "after end " << end;
+        }
+        EXPECT_EQ(played, c.played);
+        EXPECT_EQ(rig.host.reported, c.reported);
+        EXPECT_EQ(rig.host.closes, c.closes);
+        EXPECT_TRUE(rig.host.nothingPlayable.isEmpty());
+    }
+}
+
+TEST(PlaybackCoreSkip, AListWithNothingPlayableEndsWithAMessage) {
+    for (const bool unattended : {true, false}) {
+        SCOPED_TRACE(unattended);
+        CoreRig rig(3);
+        rig.window.lengths.clear();
+        rig.core.SetExitAfterCount(unattended);
+        rig.core.SetPlayCount(1);
+        StartPlaying(rig);
+        EXPECT_EQ(rig.host.reported.size(), 3);
+        EXPECT_EQ(rig.host.nothingPlayable, QList<bool>{unattended})
+            << "once, and the show ends only when it runs by itself";
+        EXPECT_FALSE(rig.core.IsFileOpen());
+        EXPECT_EQ(rig.core.PlayState(), StateStopped);
+        // Choosing one by hand names it again but says "nothing playable" only once.
+        rig.host.SelectTrack(1);
+        EXPECT_EQ(rig.host.reported.size(), 4);
+        EXPECT_EQ(rig.host.nothingPlayable.size(), 1);
+    }
+}
+
+TEST(PlaybackCoreSkip, ExtractionOutcomesFromThePackage) {
+    // Play-list entries 1 and 2 are still in the package.
+    struct Case {
+        const char* name;
+        ExtractOutcome outcome;
+        int opened;           // after selecting 1 by hand
+        int reported;         // reports of entry 1
+        bool triedAgainLater; // a second selection extracts entry 1 again
+    };
+    const Case cases[] = {
+        {"damaged: named as damaged, the next one opens", ExtractOutcome::Damaged, 2, 1, false},
+        {"failed: named, the next one opens", ExtractOutcome::Failed, 2, 1, false},
+        {"cancelled: nothing named, the open video stays", ExtractOutcome::Cancelled, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoreRig rig(3);
+        rig.core.SetPackagePath("/tmp/show");
+        rig.host.extractable = {2};
+        rig.host.extractFailures.insert(1, c.outcome);
+        rig.host.SelectTrack(0);
+        rig.host.SelectTrack(1);
+        EXPECT_EQ(rig.core.CurrentIndex(), c.opened);
+        EXPECT_EQ(rig.host.selected, c.opened) << "the highlight shows what is open";
+        EXPECT_EQ(rig.host.reported.count({1, c.outcome == ExtractOutcome::Damaged}), c.reported);
+        rig.host.SelectTrack(0);
+        rig.host.SelectTrack(1);
+        EXPECT_EQ(rig.host.extractions.count(1), c.triedAgainLater ? 2 : 1);
+    }
+}
+
+TEST(PlaybackCoreSkip, AfterADelayABadRecordingIsSkippedToo) {
+    CoreRig rig(3);
+    rig.window.lengths.remove("/videos/v1.avi");
+    rig.core.SetDelay(2);
+    StartPlaying(rig);
+    rig.EndVideo();
+    EXPECT_EQ(rig.host.delayTimer, 2000);
+    rig.core.OnDelayTimer();
+    rig.DeliverAll();
+    EXPECT_EQ(rig.core.CurrentIndex(), 2);
+    EXPECT_EQ(rig.host.selected, 2);
+    EXPECT_EQ(rig.window.mode, "playing");
+}
+
+} // namespace
+
+namespace {
+
+// The runner extracts the later recordings while the first plays: one still under NAME.part is
+// waited for, with the highlight on it, and played once it is whole; NAME.damaged beside one
+// says that it will never come.
+TEST(PlaybackCoreWait, ARecordingStillBeingExtractedIsWaitedForThenPlayed) {
+    QTemporaryDir dir;
+    CoreRig rig(3);
+    QStringList playList;
+    for (int i = 0; i < 3; ++i) {
+        playList << dir.filePath(QStringLiteral("v%1.avi").arg(i));
+        rig.window.lengths.insert(playList.last(), 10000);
+    }
+    rig.core.SetPlayList(playList);
+    auto touch = [&](const QString& name) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    touch("v0.avi");
+    touch("v1.avi.part");
+    touch("v2.avi.part");
+    StartPlaying(rig);
+    rig.EndVideo();
+    EXPECT_EQ(rig.host.waitingFor, 1);
+    EXPECT_EQ(rig.host.selected, 1) << "the highlight on what comes next";
+    EXPECT_EQ(rig.core.CurrentIndex(), 0);
+    rig.core.OnWaitTick();
+    EXPECT_EQ(rig.host.waitingFor, 1) << "still being extracted";
+    EXPECT_TRUE(rig.host.reported.isEmpty());
+
+    ASSERT_TRUE(QFile::rename(dir.filePath("v1.avi.part"), dir.filePath("v1.avi")));
+    rig.core.OnWaitTick();
+    rig.DeliverAll();
+    EXPECT_EQ(rig.host.waitingFor, -1);
+    EXPECT_EQ(rig.core.CurrentIndex(), 1);
+    EXPECT_EQ(rig.window.mode, "playing");
+
+    // The last one turns out damaged while it is waited for: named, and the show ends.
+    rig.EndVideo();
+    EXPECT_EQ(rig.host.waitingFor, 2);
+    touch("v2.avi.damaged");
+    ASSERT_TRUE(QFile::remove(dir.filePath("v2.avi.part")));
+    rig.core.OnWaitTick();
+    rig.DeliverAll();
+    EXPECT_EQ(rig.host.reported, (QList<QPair<int, bool>>{{2, true}}));
+    EXPECT_EQ(rig.core.PlayState(), StateStopped);
+    EXPECT_EQ(rig.host.selected, 1) << "the highlight back on the last one played";
+}
+
+// Autoplay asked while the first recording is still on its way plays it when it comes.
+TEST(PlaybackCoreWait, PlayWhileWaitingPlaysOnArrival) {
+    QTemporaryDir dir;
+    CoreRig rig(1);
+    const QString path = dir.filePath("v0.avi");
+    rig.window.lengths.insert(path, 10000);
+    rig.core.SetPlayList({path});
+    QFile part(path + ".part");
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.close();
+    StartPlaying(rig);
+    EXPECT_EQ(rig.host.waitingFor, 0);
+    EXPECT_FALSE(rig.core.IsFileOpen());
+    ASSERT_TRUE(QFile::rename(path + ".part", path));
+    rig.core.OnWaitTick();
+    rig.DeliverAll();
+    EXPECT_EQ(rig.window.mode, "playing");
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 #include "CDlgBarListView.h"
+#include "CMediaToolBar.h"
+#include "CToolBarContainer.h"
 #include "CVidoraPlayerApp.h"
 #include "FakeVideoWindow.h"
 #include "PackageBuilder.h"
+#include "PlayerTexts.h"
 #include "ScriptedDialogs.h"
 #include "TestMedia.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,8 +69,8 @@ TEST(PlayerStartUp, TheRunnersParametersStartPlayingInFullScreen) {
     EXPECT_EQ(core.Delay(), 3);
     EXPECT_TRUE(core.PackagePath().isEmpty());
     EXPECT_EQ(core.Zoom(), 100);
-    // Full screen, pictures and play come after 200 ms.
-    EXPECT_FALSE(frame->IsFullScreen());
+    // Full screen from the first show; pictures and play come after 200 ms.
+    EXPECT_TRUE(frame->IsFullScreen());
     EXPECT_EQ(core.PlayState(), StateStopped);
     QTest::qWait(300);
     EXPECT_TRUE(frame->IsFullScreen());
@@ -152,9 +156,9 @@ TEST(PlayerStartUp, VideosOfAThumbnailPackageAreExtractedWhenFirstOpened) {
     EXPECT_EQ(dialogs.asked().size(), 1);
 }
 
-// A video of the package whose stream is damaged is named on screen, not left half-written, and
-// the first video is opened instead.
-TEST(PlayerStartUp, ADamagedVideoInThePackageIsNamedAndTheFirstOpened) {
+// A video of the package whose stream is damaged is named on screen without a box to click, not
+// left half-written, marked in the list, and the next playable one opened.
+TEST(PlayerStartUp, ADamagedVideoInThePackageIsNamedMarkedAndSkipped) {
     QTemporaryDir dir;
     const QString folder = dir.filePath("run");
     QDir().mkpath(folder);
@@ -185,27 +189,136 @@ TEST(PlayerStartUp, ADamagedVideoInThePackageIsNamedAndTheFirstOpened) {
         return fake;
     });
     qtest::ScriptedDialogs dialogs;
-    dialogs.answerForm([](QDialog& form) { return form.exec(); }).answer(QMessageBox::Ok);
+    dialogs.answerForm([](QDialog& form) { return form.exec(); });
     ASSERT_TRUE(app.Start());
+    ::testing::internal::CaptureStderr();
     app.Frame()->ListBar()->SelectTrack(1);
-    ASSERT_EQ(dialogs.asked().size(), 2) << dialogs.transcript().toStdString();
-    EXPECT_EQ(dialogs.asked().at(1).kind, qtest::Asked::Message);
-    EXPECT_EQ(dialogs.asked().at(1).title, "Vidora Pro Player");
-    EXPECT_EQ(dialogs.asked().at(1).text,
-              "The recording second.avi is damaged and cannot be played.");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(dialogs.asked().size(), 1) << dialogs.transcript().toStdString();
+    EXPECT_EQ(dialogs.asked().at(0).kind, qtest::Asked::Form) << "the Load File dialog only";
+    const QString text = "The recording second.avi is damaged and cannot be played.";
+    EXPECT_NE(err.find("vidoraplayer: " + text.toStdString()), std::string::npos) << err;
+    QLabel* notice = app.Frame()->View()->Notice();
+    EXPECT_TRUE(notice->isVisibleTo(app.Frame()));
+    EXPECT_EQ(notice->text(), text);
+    EXPECT_TRUE(app.Frame()->ListBar()->IsMarkedUnplayable(1));
+    EXPECT_EQ(app.Frame()->ListBar()->ListCtrl()->item(1)->toolTip(), text);
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath("second.avi")));
     EXPECT_EQ(window->openPath, first);
     EXPECT_EQ(app.Frame()->View()->Core().CurrentIndex(), 0);
+    EXPECT_EQ(app.Frame()->ListBar()->SelectedIndex(), 0) << "the highlight shows what is open";
 }
 
-TEST(PlayerStartUp, AVideoWindowThatCannotBeCreatedStopsTheStart) {
-    qtest::ScriptedDialogs dialogs;
-    dialogs.answer(QMessageBox::Ok);
-    CVidoraPlayerApp app({}, [](QWidget*) { return std::unique_ptr<IVideoWindow>(); });
-    EXPECT_FALSE(app.Start());
-    EXPECT_EQ(app.Frame(), nullptr);
-    ASSERT_EQ(dialogs.asked().size(), 1);
-    EXPECT_EQ(dialogs.asked().at(0).text, "Unable to initialize preview.");
+// An unattended show over a list with a recording that cannot be opened goes on with the next
+// one, the highlight on it; a list with nothing playable ends with a message.
+TEST(PlayerStartUp, AnUnattendedShowSkipsWhatCannotBeOpened) {
+    StartRig rig(3);
+    QFile garbage(rig.dir.filePath("v1.avi"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    garbage.write("not a recording");
+    garbage.close();
+    CVidoraPlayerApp app({rig.listPath, "-p", "-x", "-t", "1", "-g"}, rig.Factory());
+    ASSERT_TRUE(app.Start());
+    QTest::qWait(300);
+    CPlaybackCore& core = app.Frame()->View()->Core();
+    ASSERT_EQ(core.PlayState(), StatePlaying);
+    rig.window->RunToEnd();
+    QTest::qWait(50);
+    while (rig.window->Deliver()) {
+    }
+    EXPECT_EQ(core.CurrentIndex(), 2);
+    EXPECT_EQ(core.PlayState(), StatePlaying);
+    EXPECT_EQ(app.Frame()->ListBar()->SelectedIndex(), 2);
+    EXPECT_TRUE(app.Frame()->ListBar()->IsMarkedUnplayable(1));
+    EXPECT_EQ(app.Frame()->View()->Notice()->text(), "The recording v1.avi cannot be played.");
+}
+
+TEST(PlayerStartUp, NothingPlayableEndsTheShowWithAMessage) {
+    StartRig rig(2);
+    for (const char* name : {"v0.avi", "v1.avi"}) {
+        QFile file(rig.dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("garbage");
+    }
+    CVidoraPlayerApp app({rig.listPath, "-p", "-x", "-t", "1", "-g"}, rig.Factory());
+    ASSERT_TRUE(app.Start());
+    QTest::qWait(300);
+    QLabel* notice = app.Frame()->View()->Notice();
+    EXPECT_TRUE(notice->isVisibleTo(app.Frame()));
+    EXPECT_EQ(notice->text(), "None of the recordings of this list can be played.");
+    EXPECT_TRUE(app.Frame()->isVisible());
+    // Read, then the unattended show ends by itself.
+    QTest::qWait(kNoticeMs + 500);
+    EXPECT_FALSE(app.Frame()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// Full screen from the start looks like full screen entered from the button: the toolbar strip
+// is shown across the top, above the picture, drawn in the frame's own window (a native child
+// window would make the picture's window native too, and the window system may stack it over
+// the strip).
+TEST(PlayerStartUp, FullScreenFromTheStartLooksLikeFromTheButton) {
+    for (const bool fromStart : {true, false}) {
+        SCOPED_TRACE(fromStart ? "-f" : "button");
+        StartRig rig(2);
+        QStringList arguments{rig.listPath, "-p", "-g"};
+        if (fromStart) {
+            arguments << "-f";
+        }
+        CVidoraPlayerApp app(arguments, rig.Factory());
+        ASSERT_TRUE(app.Start());
+        QTest::qWait(300);
+        CMainFrame* frame = app.Frame();
+        if (!fromStart) {
+            frame->MediaToolBar()->m_fullScreen->trigger();
+        }
+        QTest::qWait(100);
+        ASSERT_TRUE(frame->IsFullScreen());
+        EXPECT_TRUE(frame->ToolBarContainer()->isVisible());
+        EXPECT_TRUE(frame->MediaToolBar()->isVisible());
+        QWidget* top = frame->childAt(QPoint(frame->width() / 2, 5));
+        EXPECT_TRUE(top != nullptr && frame->ToolBarContainer()->isAncestorOf(top))
+            << (top ? top->metaObject()->className() : "nothing");
+        for (const QWidget* widget : frame->findChildren<QWidget*>()) {
+            EXPECT_EQ(widget->internalWinId(), 0u)
+                << widget->metaObject()->className() << " has a window of its own";
+        }
+        EXPECT_EQ(frame->View()->Core().PlayState(), StatePlaying);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The runner starts the player before the first recording is whole: the player shows that
+// recording's first picture at once, says that it is loading, and plays it when it is there.
+TEST(PlayerStartUp, TheFirstPictureComesBeforeTheWholeRecording) {
+    StartRig rig(1);
+    const QString path = rig.dir.filePath("v0.avi");
+    ASSERT_TRUE(playertest::MakeAvi(path, {"-c:v", "mjpeg"}, 4.0, "640x480", false, "testsrc2"));
+    ASSERT_TRUE(QFile::rename(path, path + ".part"));
+    CVidoraPlayerApp app({rig.listPath, "-p", "-g"}, rig.Factory());
+    ASSERT_TRUE(app.Start());
+    QTest::qWait(300);
+    CChildView* view = app.Frame()->View();
+    EXPECT_EQ(view->Core().WaitingFor(), 0);
+    EXPECT_TRUE(view->WaitPicture()->isVisibleTo(app.Frame()));
+    EXPECT_FALSE(view->WaitPicture()->pixmap().isNull());
+    EXPECT_EQ(view->Notice()->text(), "Loading v0.avi... It will play as soon as it is ready.");
+    EXPECT_NE(view->Core().PlayState(), StatePlaying);
+
+    rig.window->lengths.insert(path, 4000);
+    ASSERT_TRUE(QFile::rename(path + ".part", path));
+    QTest::qWait(300);
+    EXPECT_EQ(view->Core().WaitingFor(), -1);
+    EXPECT_FALSE(view->WaitPicture()->isVisibleTo(app.Frame()));
+    EXPECT_FALSE(view->Notice()->isVisibleTo(app.Frame()));
+    EXPECT_EQ(view->Core().PlayState(), StatePlaying) << "-p: played as soon as it came";
+    EXPECT_EQ(rig.window->openPath, path);
 }
 
 } // namespace

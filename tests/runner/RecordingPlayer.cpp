@@ -1,5 +1,6 @@
-// Stands in for the player inside test packages: writes its arguments, the play list and the
-// files beside it into the file named by RUNNER_TEST_RECORD.
+// Stands in for the player inside test packages: waits for the recordings still being extracted,
+// then writes its arguments, the play list and the files beside it into the file named by
+// RUNNER_TEST_RECORD.
 // RUNNER_TEST_PLAYER_EXTRACT=k: extracts entry k from the package given by -n first, as the
 // player does on demand. RUNNER_TEST_PLAYER_WAIT=1: waits to be stopped after recording.
 
@@ -34,6 +35,18 @@ int main(int argc, char** argv) {
                 extractor.ExtractEntry(std::atoi(extract), folder.string(), args[i + 1], nullptr);
             }
         }
+    }
+
+    // As the player does, waits for the recordings the runner still extracts (NAME.part).
+    for (int i = 0; i < 200; ++i) {
+        bool pending = false;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            pending = pending || entry.path().extension() == ".part";
+        }
+        if (!pending) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 
     std::ifstream listFile(listPath, std::ios::binary);

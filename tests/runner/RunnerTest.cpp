@@ -52,8 +52,17 @@ protected:
         CVidoraExtractorDlg dialog(package, ui);
         auto* caption = dialog.findChild<QLabel*>("captionLine");
         auto* percent = dialog.findChild<QLabel*>("percentLine");
-        EXPECT_TRUE(caption && percent);
+        auto* file = dialog.findChild<QLabel*>("fileLine");
+        auto* bar = dialog.findChild<QProgressBar*>("progressBar");
+        EXPECT_TRUE(caption && percent && file && bar);
         ui.onProcessEvents = [&] {
+            if (bars.empty() || bars.back() != bar->value()) {
+                bars.push_back(bar->value());
+            }
+            if (!file->text().isEmpty() &&
+                (files.empty() || files.back() != file->text().toStdString())) {
+                files.push_back(file->text().toStdString());
+            }
             if (captions.empty() || captions.back() != caption->text()) {
                 captions.push_back(caption->text());
             }
@@ -75,12 +84,16 @@ protected:
         };
         const Outcome outcome = dialog.Run();
         tempFolder = dialog.TempFolder().toStdString();
+        finalBar = bar->value();
         return outcome;
     }
 
     ScopedRunEnvironment env;
     ScriptedRunnerUi ui;
     std::vector<QString> captions, percents;
+    std::vector<int> bars;
+    int finalBar = -1;
+    std::vector<std::string> files; // the file line, as it changed
     std::vector<std::string> appeared;
     std::function<void(CVidoraExtractorDlg&)> onStep;
     std::string tempFolder;
@@ -109,19 +122,18 @@ TEST_F(RunnerTest, AllExtractedPackageStartsThePlayerWithItsSwitchesAndCleansUp)
         {"FileList.txt", {13, false}}};
     EXPECT_EQ(rec.files, expectedFiles);
 
-    // The player first, then B, then A.
-    EXPECT_EQ(appeared, (std::vector<std::string>{"vidoraplayer", "B.avi", "A.avi"}));
-    const auto at = [&](const char* text) {
-        return std::find(captions.begin(), captions.end(), QString::fromLatin1(text));
-    };
+    // The player first; the recordings come while it already starts.
+    EXPECT_EQ(appeared, (std::vector<std::string>{"vidoraplayer"}));
     EXPECT_EQ(captions.front(), "Loading Player...");
-    ASSERT_NE(at("Loading Video... (1 of 2)"), captions.end());
-    ASSERT_NE(at("Loading Video... (2 of 2)"), captions.end());
-    EXPECT_LT(at("Loading Video... (1 of 2)"), at("Loading Video... (2 of 2)"));
     ASSERT_FALSE(percents.empty());
     for (const QString& p : percents) {
         EXPECT_TRUE(p.endsWith("% Complete")) << p.toStdString();
     }
+    // One bar over the whole package, never starting again for the next file, with its name.
+    ASSERT_FALSE(bars.empty());
+    EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end())) << ::testing::PrintToString(bars);
+    EXPECT_EQ(finalBar, 100);
+    EXPECT_EQ(files, (std::vector<std::string>{"vidoraplayer"}));
 
     EXPECT_FALSE(std::filesystem::exists(tempFolder));
     EXPECT_TRUE(env.leftInTempBase().empty());
@@ -145,13 +157,17 @@ TEST_F(RunnerTest, ThumbnailPackageExtractsPlayerThumbnailsAndFirstVideoOnly) {
         tempFolder + "FileList.txt", "-s", "-n", package, "-t", "0", "-d", "0"};
     EXPECT_EQ(rec.args, expectedArgs);
     EXPECT_EQ(rec.list, "v1.avi|v0.avi||");
-    // Entries 4, 3, 2, 1 came from the runner; entry 0 from the player through -n.
-    EXPECT_EQ(appeared, (std::vector<std::string>{"vidoraplayer", "v1.bmp", "v0.bmp", "v1.avi"}));
+    // Entries 4, 3, 2 before the player (the player first), 1 while it starts; entry 0 from the
+    // player through -n.
+    ASSERT_FALSE(appeared.empty());
+    EXPECT_EQ(appeared.front(), "vidoraplayer");
+    EXPECT_EQ(std::find(appeared.begin(), appeared.end(), "v1.avi"), appeared.end());
+    EXPECT_EQ(rec.files.count("v1.bmp") + rec.files.count("v0.bmp"), 2u);
     EXPECT_EQ(rec.files.count("v0.avi"), 1u);
     EXPECT_EQ(rec.files.at("v1.avi").size, 60000);
     EXPECT_EQ(captions.front(), "Loading Player...");
     EXPECT_NE(std::find(captions.begin(), captions.end(), "Loading Thumbnails..."), captions.end());
-    EXPECT_EQ(captions.back(), "Loading Video...");
+    EXPECT_EQ(captions.back(), "Loading Thumbnails...");
 
     EXPECT_FALSE(std::filesystem::exists(tempFolder));
     EXPECT_TRUE(env.leftInTempBase().empty());
@@ -218,10 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
         PasswordCase{"cancel at once", {nullptr}, Outcome::PasswordCancelled, 0},
         PasswordCase{"empty, then cancel", {"", nullptr}, Outcome::PasswordCancelled, 1}));
 
-// Cancel pressed while a video is being extracted deletes everything and starts no player.
+// Cancel pressed while the dialog extracts deletes everything and starts no player.
 class CancelTest : public RunnerTest, public ::testing::WithParamInterface<std::uint32_t> {};
 
-TEST_P(CancelTest, CancelDuringAVideoCleansUpAndStartsNoPlayer) {
+TEST_P(CancelTest, CancelDuringTheExtractionCleansUpAndStartsNoPlayer) {
     PackageContents contents;
     if (GetParam() & PK_ALL_EXTRACTED) {
         contents.entries = {{"A.avi", Bytes(300000, 'a')}, {"B.avi", Bytes(300000, 'b')}};
@@ -235,18 +251,17 @@ TEST_P(CancelTest, CancelDuringAVideoCleansUpAndStartsNoPlayer) {
     const std::string package = writePackage(contents);
     bool pressed = false;
     onStep = [&](CVidoraExtractorDlg& dialog) {
-        const QString caption = dialog.findChild<QLabel*>("captionLine")->text();
-        const bool videoBegun =
-            std::filesystem::exists(dialog.TempFolder().toStdString() + "B.avi");
-        if (!pressed && caption.startsWith("Loading Video...") && videoBegun) {
+        const bool playerBegun =
+            std::filesystem::exists(dialog.TempFolder().toStdString() + "vidoraplayer");
+        if (!pressed && playerBegun) {
             pressed = true;
             dialog.findChild<QPushButton*>("cancelButton")->click();
         }
     };
     EXPECT_EQ(run(package), Outcome::Cancelled);
     EXPECT_TRUE(pressed);
-    EXPECT_NE(std::find(appeared.begin(), appeared.end(), "B.avi"), appeared.end())
-        << "the video had begun";
+    EXPECT_NE(std::find(appeared.begin(), appeared.end(), "vidoraplayer"), appeared.end())
+        << "the extraction had begun";
     EXPECT_FALSE(ReadPlayerRecord(env.recordPath()).found);
     EXPECT_TRUE(env.leftInTempBase().empty());
 }
@@ -334,17 +349,18 @@ TEST_F(RunnerTest, BrokenPackagesStartNoPlayerAndTouchNothingOutside) {
     EXPECT_EQ(env.leftInTempBase(), std::set<std::string>{"outside.avi"});
 }
 
-// A recording that cannot be extracted whole is left out of the list, off the disk and named to
-// the user; the player runs on the others. A damaged thumbnail costs only its picture.
-TEST_F(RunnerTest, DamagedRecordingsAreLeftOutNamedAndTheOthersHandedOn) {
+// A recording that cannot be extracted whole stays in the list with the damage mark beside it
+// for the player, which names it without a box; nothing waits for a click. A damaged thumbnail
+// costs only its picture.
+TEST_F(RunnerTest, DamagedRecordingsAreMarkedForThePlayerWithoutABox) {
     struct Case {
         const char* label;
         std::uint32_t packageFlags;
         std::vector<BuilderEntry> entries;
         int damaged; // entry index whose stream is cut short
         std::string list;
-        std::vector<std::string> leftOut;
-        std::set<std::string> onDisk;  // among the recordings and thumbnails, seen by the player
+        std::string damagedName;       // empty: no recording damaged
+        std::set<std::string> onDisk;  // seen by the player
         std::set<std::string> offDisk; // never seen by the player
     };
     const std::vector<BuilderEntry> three = {
@@ -357,32 +373,32 @@ TEST_F(RunnerTest, DamagedRecordingsAreLeftOutNamedAndTheOthersHandedOn) {
          PK_ALL_EXTRACTED,
          three,
          1,
-         "C.avi|A.avi||",
-         {"B.avi"},
-         {"A.avi", "C.avi"},
+         "C.avi|B.avi|A.avi||",
+         "B.avi",
+         {"A.avi", "C.avi", "B.avi.damaged"},
          {"B.avi"}},
         {"all extracted, the first",
          PK_ALL_EXTRACTED,
          three,
          2,
-         "B.avi|A.avi||",
-         {"C.avi"},
-         {"A.avi", "B.avi"},
+         "C.avi|B.avi|A.avi||",
+         "C.avi",
+         {"A.avi", "B.avi", "C.avi.damaged"},
          {"C.avi"}},
         {"thumbnails, the first video",
          0,
          thumbs,
          2,
-         "v1.avi|v0.avi||",
-         {"v2.avi"},
-         {"v1.avi", "v0.bmp", "v1.bmp", "v2.bmp"},
-         {"v2.avi", "v0.avi"}},
+         "v2.avi|v1.avi|v0.avi||",
+         "v2.avi",
+         {"v2.avi.damaged", "v0.bmp", "v1.bmp", "v2.bmp"},
+         {"v2.avi", "v1.avi", "v0.avi"}},
         {"thumbnails, one thumbnail",
          0,
          thumbs,
          4,
          "v2.avi|v1.avi|v0.avi||",
-         {},
+         "",
          {"v2.avi", "v0.bmp", "v2.bmp"},
          {"v1.bmp", "v1.avi"}},
     };
@@ -409,19 +425,10 @@ TEST_F(RunnerTest, DamagedRecordingsAreLeftOutNamedAndTheOthersHandedOn) {
         for (const std::string& name : c.offDisk) {
             EXPECT_EQ(rec.files.count(name), 0u) << name;
         }
-        if (c.leftOut.empty()) {
-            EXPECT_TRUE(ui.messages.empty());
-        } else {
-            ASSERT_EQ(ui.messages.size(), 1u);
-            EXPECT_EQ(ui.messages[0].icon, QMessageBox::Warning);
-            EXPECT_EQ(ui.messages[0].title, "vidorashow");
-            for (const std::string& name : c.leftOut) {
-                EXPECT_TRUE(ui.messages[0].text.contains(QString::fromStdString(name)))
-                    << ui.messages[0].text.toStdString();
-                EXPECT_NE(err.find(name + " could not be extracted and is left out"),
-                          std::string::npos)
-                    << err;
-            }
+        EXPECT_TRUE(ui.messages.empty()) << "a show may run with nobody to click";
+        if (!c.damagedName.empty()) {
+            EXPECT_NE(err.find("the recording " + c.damagedName + " is damaged"), std::string::npos)
+                << err;
         }
         EXPECT_TRUE(env.leftInTempBase().empty());
     }
@@ -460,7 +467,47 @@ TEST_F(RunnerTest, FailuresAreShownInAMessageBox) {
              pkgtest::WritePackage(p, contents);
              return p;
          },
-         Outcome::PlayerNotWritten, "The player could not be extracted from the package"},
+         Outcome::PlayerNotWritten, "is damaged: the package cannot be played."},
+        {"cut short, as by an interrupted download",
+         [&] {
+             PackageContents contents;
+             contents.runnerImage = pkgtest::ReadFileBytes(RunnerProgram());
+             contents.packageFlags = PK_ALL_EXTRACTED;
+             contents.entries = {{"A.avi", Bytes(200000, 'a')},
+                                 {"vidoraplayer", TestPlayerBytes()}};
+             const std::string whole = pkgtest::BuildPackage(contents).bytes;
+             const std::size_t image = contents.runnerImage.size();
+             const std::string p = env.file("partial.bin");
+             std::ofstream(p, std::ios::binary)
+                 << whole.substr(0, image + (whole.size() - image) * 6 / 10);
+             return p;
+         },
+         Outcome::BadPackage, "is incomplete or damaged"},
+        {"cut short inside the program",
+         [&] {
+             const std::string runner = pkgtest::ReadFileBytes(RunnerProgram());
+             const std::string p = env.file("stub.bin");
+             std::ofstream(p, std::ios::binary) << runner.substr(0, runner.size() / 2);
+             return p;
+         },
+         Outcome::BadPackage, "is incomplete or damaged"},
+        {"a directory that does not hold",
+         [&] {
+             PackageContents contents;
+             contents.entries = {{"A.avi", "video"}, {"vidoraplayer", TestPlayerBytes()}};
+             contents.entries[1].nameLengthField = 900;
+             const std::string p = env.file("baddir.bin");
+             pkgtest::WritePackage(p, contents);
+             return p;
+         },
+         Outcome::BadPackage, "is damaged: the list of what it holds cannot be read."},
+        {"the runner alone, nothing appended",
+         [&] {
+             const std::string p = env.file("runner-only.bin");
+             std::ofstream(p, std::ios::binary) << pkgtest::ReadFileBytes(RunnerProgram());
+             return p;
+         },
+         Outcome::BadPackage, "is not a Vidora Pro package."},
         {"player not a program",
          [&] {
              PackageContents contents;
@@ -475,6 +522,7 @@ TEST_F(RunnerTest, FailuresAreShownInAMessageBox) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ui.messages.clear();
+        appeared.clear();
         const std::string package = c.make();
         ::testing::internal::CaptureStderr();
         const Outcome outcome = run(package);
@@ -486,6 +534,13 @@ TEST_F(RunnerTest, FailuresAreShownInAMessageBox) {
         EXPECT_TRUE(ui.messages[0].text.contains(QString::fromLatin1(c.text)))
             << ui.messages[0].text.toStdString();
         EXPECT_NE(err.find("vidorashow: "), std::string::npos) << err;
+        EXPECT_FALSE(ui.parentHiddenAtMessage) << "the box is centred on the screen";
+        if (c.outcome == Outcome::PlayerNotWritten) {
+            // Told before a single recording is extracted, and as what it is.
+            EXPECT_EQ(std::find(appeared.begin(), appeared.end(), "A.avi"), appeared.end());
+            EXPECT_NE(err.find("entry is damaged (1003)"), std::string::npos) << err;
+        }
+        EXPECT_TRUE(ui.messages[0].parent == nullptr || ui.messages[0].parent->isVisible());
         EXPECT_TRUE(env.leftInTempBase().empty());
     }
 }

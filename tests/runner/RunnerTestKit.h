@@ -5,6 +5,8 @@
 
 #include "IRunnerUi.h"
 
+#include <QWidget>
+
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
@@ -37,6 +39,7 @@ std::string TestPlayerBytes();
 std::string RunnerProgram();
 
 struct ShownMessage {
+    QWidget* parent;
     QMessageBox::Icon icon;
     QString title;
     QString text;
@@ -44,9 +47,11 @@ struct ShownMessage {
 
 class ScriptedRunnerUi : public IRunnerUi {
 public:
-    void ShowMessage(QWidget*, QMessageBox::Icon icon, const QString& title,
+    void ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                      const QString& text) override {
-        messages.push_back({icon, title, text});
+        // A box over a hidden window would sit wherever that window last was.
+        parentHiddenAtMessage = parentHiddenAtMessage || (parent && !parent->isVisible());
+        messages.push_back({parent, icon, title, text});
     }
     int ExecDialog(QDialog& dialog) override;
     void ProcessEvents() override;
@@ -57,6 +62,7 @@ public:
     // Called on every drain of the event queue during extraction.
     std::function<void()> onProcessEvents;
     int dialogsRun = 0;
+    bool parentHiddenAtMessage = false;
 };
 
 // Points TMPDIR and RUNNER_TEST_RECORD at private places while it lives.

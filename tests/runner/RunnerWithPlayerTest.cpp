@@ -1,5 +1,5 @@
-// The runner with the real player on a package of real recordings, one of them damaged: the
-// runner names it, the player gets the list without it and plays the others.
+// The runner with the real player on a package of real recordings, one of them damaged, played
+// unattended: the player names it without a box, skips it and plays the others to the end.
 
 #include "CVidoraExtractorDlg.h"
 #include "PackageBuilder.h"
@@ -76,20 +76,20 @@ TEST(RunnerWithPlayer, DamagedRecordingIsNamedAndThePlayerPlaysTheOthers) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(outcome, CVidoraExtractorDlg::Outcome::PlayerEnded) << err;
 
-    ASSERT_EQ(ui.messages.size(), 1u) << err;
-    EXPECT_EQ(ui.messages[0].icon, QMessageBox::Warning);
-    EXPECT_TRUE(ui.messages[0].text.contains("broken.avi")) << ui.messages[0].text.toStdString();
-    EXPECT_NE(err.find("vidorashow: broken.avi could not be extracted and is left out"),
+    EXPECT_TRUE(ui.messages.empty()) << "nothing may wait for a click";
+    EXPECT_NE(err.find("vidorashow: the recording broken.avi is damaged"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("vidoraplayer: The recording broken.avi is damaged and cannot be played."),
               std::string::npos)
         << err;
 
-    // The player's own log: both recordings opened and ran to their end, in play order.
+    // The player's own log: the two good recordings opened and ran to their end, in play order.
     const std::string folder = dialog.TempFolder().toStdString();
     const auto at = [&](const std::string& line) { return err.find(line); };
     const std::size_t openedLast = at("opened 0 " + folder + "last.avi");
     const std::size_t endedLast = at("ended 0 at");
-    const std::size_t openedFirst = at("opened 1 " + folder + "first.avi");
-    const std::size_t endedFirst = at("ended 1 at");
+    const std::size_t openedFirst = at("opened 2 " + folder + "first.avi");
+    const std::size_t endedFirst = at("ended 2 at");
     ASSERT_NE(openedLast, std::string::npos) << err;
     ASSERT_NE(endedLast, std::string::npos) << err;
     ASSERT_NE(openedFirst, std::string::npos) << err;
@@ -97,9 +97,8 @@ TEST(RunnerWithPlayer, DamagedRecordingIsNamedAndThePlayerPlaysTheOthers) {
     EXPECT_LT(openedLast, endedLast);
     EXPECT_LT(endedLast, openedFirst);
     EXPECT_LT(openedFirst, endedFirst);
-    EXPECT_EQ(err.find("opened 2"), std::string::npos) << "a third recording was listed";
-    EXPECT_EQ(err.find("broken.avi", err.find("left out") + 1), std::string::npos)
-        << "the player saw the damaged recording";
+    EXPECT_EQ(err.find("opened 1"), std::string::npos) << "the damaged one was opened";
+    EXPECT_EQ(err.find("opened 0", openedLast + 1), std::string::npos) << "played again";
     const std::set<std::string> left = env.leftInTempBase();
     EXPECT_TRUE(left.empty()) << (left.empty() ? std::string() : *left.begin());
 }
