@@ -52,7 +52,7 @@ APP = ('<Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006
 
 # Cell styles (index in cellXfs).
 S_TXT, S_NUM, S_HEAD, S_TITLE, S_LABEL, S_BOX, S_PLAIN, S_INT, S_PCT, S_TOTAL, S_RLABEL, \
-    S_CENTER, S_AR, S_BOLDC, S_FRAME, S_SMALLC, S_TOTALTXT, S_FIELD, S_WORDS = range(1, 20)
+    S_CENTER, S_AR, S_BOLDC, S_FRAME, S_SMALLC, S_TOTALTXT, S_FIELD, S_WORDS, S_TXTFIT = range(1, 21)
 
 STYLES = f'''<styleSheet xmlns="{NS_MAIN}">
 <fonts count="6">
@@ -74,7 +74,7 @@ STYLES = f'''<styleSheet xmlns="{NS_MAIN}">
 <border><left style="medium"><color auto="1"/></left><right style="medium"><color auto="1"/></right><top style="medium"><color auto="1"/></top><bottom style="medium"><color auto="1"/></bottom><diagonal/></border>
 </borders>
 <cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>
-<cellXfs count="20">
+<cellXfs count="21">
 <xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>
 <xf numFmtId="49" fontId="0" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyBorder="1" applyAlignment="1"><alignment vertical="center"/></xf>
 <xf numFmtId="4" fontId="0" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyBorder="1" applyAlignment="1"><alignment vertical="center"/></xf>
@@ -95,6 +95,7 @@ STYLES = f'''<styleSheet xmlns="{NS_MAIN}">
 <xf numFmtId="49" fontId="1" fillId="2" borderId="1" xfId="0" applyNumberFormat="1" applyFont="1" applyFill="1" applyBorder="1" applyAlignment="1"><alignment horizontal="right" vertical="center"/></xf>
 <xf numFmtId="49" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1" applyAlignment="1"><alignment horizontal="left" vertical="center" shrinkToFit="1"/></xf>
 <xf numFmtId="49" fontId="3" fillId="0" borderId="0" xfId="0" applyNumberFormat="1" applyFont="1" applyAlignment="1"><alignment horizontal="left" vertical="center" wrapText="1"/></xf>
+<xf numFmtId="49" fontId="0" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyBorder="1" applyAlignment="1"><alignment vertical="center" shrinkToFit="1"/></xf>
 </cellXfs>
 <cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>
 </styleSheet>'''
@@ -293,7 +294,7 @@ def canteen_day():
         s.box(first, 1, last, 1, S_BOX)
     for r in range(7, 45):
         s.put(r, 2, None, S_NUM)
-        s.put(r, 3, None, S_TXT)
+        s.put(r, 3, None, S_TXTFIT)  # a long designation shrinks rather than being cut
         s.put(r, 4, None, S_NUM)
     for r in range(8, 12):
         s.put(r, 7, None, S_TXT)
