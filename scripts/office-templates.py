@@ -52,7 +52,7 @@ APP = ('<Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006
 
 # Cell styles (index in cellXfs).
 S_TXT, S_NUM, S_HEAD, S_TITLE, S_LABEL, S_BOX, S_PLAIN, S_INT, S_PCT, S_TOTAL, S_RLABEL, \
-    S_CENTER, S_AR, S_BOLDC, S_FRAME, S_SMALLC, S_TOTALTXT = range(1, 18)
+    S_CENTER, S_AR, S_BOLDC, S_FRAME, S_SMALLC, S_TOTALTXT, S_FIELD, S_WORDS, S_TXTFIT = range(1, 21)
 
 STYLES = f'''<styleSheet xmlns="{NS_MAIN}">
 <fonts count="6">
@@ -74,7 +74,7 @@ STYLES = f'''<styleSheet xmlns="{NS_MAIN}">
 <border><left style="medium"><color auto="1"/></left><right style="medium"><color auto="1"/></right><top style="medium"><color auto="1"/></top><bottom style="medium"><color auto="1"/></bottom><diagonal/></border>
 </borders>
 <cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>
-<cellXfs count="18">
+<cellXfs count="21">
 <xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>
 <xf numFmtId="49" fontId="0" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyBorder="1" applyAlignment="1"><alignment vertical="center"/></xf>
 <xf numFmtId="4" fontId="0" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyBorder="1" applyAlignment="1"><alignment vertical="center"/></xf>
@@ -93,6 +93,9 @@ STYLES = f'''<styleSheet xmlns="{NS_MAIN}">
 <xf numFmtId="49" fontId="4" fillId="0" borderId="2" xfId="0" applyNumberFormat="1" applyFont="1" applyBorder="1" applyAlignment="1"><alignment horizontal="center" vertical="center" wrapText="1"/></xf>
 <xf numFmtId="49" fontId="5" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyFont="1" applyBorder="1" applyAlignment="1"><alignment horizontal="center" vertical="center" shrinkToFit="1"/></xf>
 <xf numFmtId="49" fontId="1" fillId="2" borderId="1" xfId="0" applyNumberFormat="1" applyFont="1" applyFill="1" applyBorder="1" applyAlignment="1"><alignment horizontal="right" vertical="center"/></xf>
+<xf numFmtId="49" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1" applyAlignment="1"><alignment horizontal="left" vertical="center" shrinkToFit="1"/></xf>
+<xf numFmtId="49" fontId="3" fillId="0" borderId="0" xfId="0" applyNumberFormat="1" applyFont="1" applyAlignment="1"><alignment horizontal="left" vertical="center" wrapText="1"/></xf>
+<xf numFmtId="49" fontId="0" fillId="0" borderId="1" xfId="0" applyNumberFormat="1" applyBorder="1" applyAlignment="1"><alignment vertical="center" shrinkToFit="1"/></xf>
 </cellXfs>
 <cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>
 </styleSheet>'''
@@ -291,7 +294,7 @@ def canteen_day():
         s.box(first, 1, last, 1, S_BOX)
     for r in range(7, 45):
         s.put(r, 2, None, S_NUM)
-        s.put(r, 3, None, S_TXT)
+        s.put(r, 3, None, S_TXTFIT)  # a long designation shrinks rather than being cut
         s.put(r, 4, None, S_NUM)
     for r in range(8, 12):
         s.put(r, 7, None, S_TXT)
@@ -349,7 +352,10 @@ def invoice():
         if label:
             s.put(r, 1, label, S_PLAIN)
             s.merges.append((r, 1, r, 7))
-        s.put(r, 8, None, S_PLAIN)
+        # The supplier's fields run up to the next written cell, left-aligned in any script
+        # and shrunk rather than cut.
+        last = 16 if r == 8 else 22 if r in (12, 13) else 28
+        s.box(r, 8, r, last, S_FIELD)
     s.put(12, 23, None, S_LABEL)  # the province (written)
     s.put(13, 23, None, S_LABEL)  # the date (written)
     s.put(16, 1, 'Doit :', S_LABEL)
@@ -383,7 +389,7 @@ def invoice():
     s.box(26, 17, 26, 23, S_HEAD, 'TOTAL T.T.C')
     s.box(26, 24, 26, 28, S_TOTAL, '=X24+X25')
     s.box(27, 1, 27, 28, S_PLAIN, 'Arrêtée la présente facture à la somme de :')
-    s.box(28, 2, 28, 28, S_LABEL)
+    s.box(28, 2, 28, 28, S_WORDS)  # the amount in words, on two lines when long
     s.heights[28] = 30
     s.put(29, 18, 'LE FOURNISSEUR', S_BOLDC)
     s.merges.append((29, 18, 29, 28))

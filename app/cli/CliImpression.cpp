@@ -9,6 +9,7 @@
 #include "UDocument.h"
 #include "UListeDenrees.h"
 
+#include <QFileInfo>
 #include <QMap>
 
 #include <optional>
@@ -17,8 +18,9 @@ namespace {
 
 constexpr const char* kUsage =
     "print FILE TYPE [--journee D] [--du D] [--au D] [--fait-le D] [--article N] "
-    "[--fournisseur N] [--facture N] [--modele N] (--pdf OUT | --out OUT)  a document of the "
-    "print menu";
+    "[--fournisseur N] [--facture N] [--modele N] [--enregistrer] (--pdf OUT | --out OUT)  a "
+    "document of the print menu; --enregistrer keeps the monthly statement's computed figures "
+    "in the file";
 
 // Spreadsheet and word-processor documents: written with --out, not as report pages.
 bool Bureautique(int type, int modele) {
@@ -34,6 +36,7 @@ struct Options {
     QString fichier;
     int type = 0;
     QMap<QString, QString> valeurs;
+    bool enregistrer = false;
 };
 
 const QStringList kOptions = {"--journee", "--du",          "--au",      "--fait-le",
@@ -47,6 +50,10 @@ std::optional<Options> lireOptions(const QStringList& args, cli::Io& io) {
         const QString& a = args[i];
         if (!a.startsWith(QLatin1String("--"))) {
             positions << a;
+            continue;
+        }
+        if (a == QLatin1String("--enregistrer")) {
+            o.enregistrer = true;
             continue;
         }
         if (!kOptions.contains(a) || i + 1 >= args.size()) {
@@ -134,6 +141,15 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
                << " is not a printed-layout document: write it with --out FILE\n";
         return cli::BadInput;
     }
+    // The file is written in the document's own format: another extension would mislead.
+    if (bureautique) {
+        const QString attendue = type == 17 ? QStringLiteral("docx") : QStringLiteral("xlsx");
+        if (QFileInfo(sortie).suffix().toLower() != attendue) {
+            io.err << "qorda-cli: document type " << type << " is written as a ." << attendue
+                   << " file: --out \"" << sortie << "\" must end in ." << attendue << "\n";
+            return cli::BadInput;
+        }
+    }
     if (!bureautique && pdf.isEmpty()) {
         io.err << "qorda-cli: document type " << type << " needs --pdf OUT\n";
         return cli::BadInput;
@@ -156,7 +172,8 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     }
     // A file that cannot be read is a failure, as for every command.
     cli::TReportsSession session(io.err);
-    if (!session.Ouvrir(o->fichier, *journee)) {
+    // Read only, unless the user asked for the computed figures to be kept.
+    if (!session.Ouvrir(o->fichier, *journee, o->enregistrer)) {
         return cli::Failure;
     }
     Tfdb& module = session.Module();
@@ -174,9 +191,9 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     const QDate jourFeuille = liste.WorkingDate();
     const bool semaine = type == 17;
     const auto du = jour(*o, QStringLiteral("--du"),
-                         semaine ? DebutSemaine(jourFeuille) : PremierJourMois(aujourdhui), io);
+                         semaine ? DebutSemaine(jourFeuille) : PremierJourMois(jourFeuille), io);
     const auto au = jour(*o, QStringLiteral("--au"),
-                         semaine ? FinSemaine(jourFeuille) : DernierJourMois(aujourdhui), io);
+                         semaine ? FinSemaine(jourFeuille) : DernierJourMois(jourFeuille), io);
     if (!du || !au) {
         return cli::BadInput;
     }
@@ -197,6 +214,7 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
         return cli::BadInput;
     }
     TContexteFichier ctx(liste, pdf, sortie);
+    ctx.DefinirEnregistrerCalculs(o->enregistrer);
     if (!catalogue.Lancer(type, p, ctx)) {
         io.err << "qorda-cli: document type " << type << " produced nothing";
         if (!ctx.Erreur().isEmpty()) {
@@ -204,6 +222,13 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
         } else if (type == 10) {
             io.err << " (no purchase of supplier " << p.code_four << " for invoice "
                    << p.num_facture << ")";
+        } else if (type == 11 || type == 13) {
+            io.err << " (no " << (type == 11 ? "purchase" : "movement")
+                   << (type == 13 && p.code_art != 0
+                           ? QStringLiteral(" of article %1").arg(p.code_art)
+                           : QString())
+                   << " from " << DateCourte(p.periode_du) << " to " << DateCourte(p.periode_au)
+                   << ")";
         }
         io.err << "\n";
         return cli::BadInput;

@@ -41,7 +41,8 @@ public:
 
     // `jour`, when given, is the day asked for: a day outside the file's year is told, since the
     // report then shows the nearest day of that year.
-    bool Ouvrir(const QString& chemin, const QDate& jour = QDate()) {
+    // `ecriture`: opened for writing as well (for a command that keeps what it computed).
+    bool Ouvrir(const QString& chemin, const QDate& jour = QDate(), bool ecriture = false) {
         const QFileInfo info(chemin);
         if (!info.isFile()) {
             m_err << "qorda-cli: cannot open \"" << chemin << "\": no such file\n";
@@ -50,7 +51,7 @@ public:
         static const char* const requises[] = {"ARTICLES",   "STOCK",     "options",
                                                "categories", "menu_menu", "menu_effect"};
         try {
-            const QString rapport = m_module.Connecter(chemin, true);
+            const QString rapport = m_module.Connecter(chemin, !ecriture);
             const QStringList tables = m_module.Database1.TableNames();
             for (const char* t : requises) {
                 if (!tables.contains(QLatin1String(t), Qt::CaseInsensitive)) {

@@ -103,3 +103,20 @@ QString FormatMontant(double x) {
     }
     return (a->negatif ? QStringLiteral("-") : QString()) + groupes + u'.' + a->centimes;
 }
+
+double MontantImprime(double x) {
+    const auto t = TexteMontantBrut(x);
+    return t ? t->toDouble() : 0.0;
+}
+
+double TTotalImprime::Ajouter(double montant) {
+    const double imprime = MontantImprime(montant);
+    // The printed amount is the double nearest a whole number of cents: times 100 it rounds back
+    // to that number exactly.
+    m_centimes += std::llround(imprime * 100.0);
+    return imprime;
+}
+
+double TTotalImprime::Valeur() const {
+    return static_cast<double>(m_centimes) / 100.0;
+}

@@ -257,26 +257,9 @@ QString TFQorda::LigneEtablissement() const {
     if (!fdb || !fdb->Connecte()) {
         return {};
     }
-    // The organisation identity's French establishment line; an installation whose identity
-    // was never entered shows the kind of organisation and the file's place name.
-    const TIdentiteOrganisme identite = IdentiteOrganisme();
-    if (!identite.etablissement[kEditionFR].trimmed().isEmpty()) {
-        return ::LigneEtablissement(identite, kEditionFR);
-    }
-    QString ligne;
-    if (TQuery* q = fdb->GetQuery(QStringLiteral("select libelle from organismes where "
-                                                 "organisme=") +
-                                  QString::number(fdb->organisme))) {
-        if (!q->IsEmpty()) {
-            q->First();
-            LireTexte(*q, QStringLiteral("libelle"), ligne);
-        }
-        fdb->FreeQuery(q);
-    }
-    if (!fdb->faita.trimmed().isEmpty()) {
-        ligne += (ligne.isEmpty() ? QString() : QStringLiteral(" - ")) + fdb->faita.trimmed();
-    }
-    return ligne;
+    // The same line as the documents print: an identity never entered falls back to the kind
+    // of organisation and the file's place name there and here alike.
+    return ::LigneEtablissement(IdentiteOrganisme(), kEditionFR);
 }
 
 void TFQorda::fournisseurCourantChange() {

@@ -56,8 +56,8 @@ TEST(DepenseMensuelleTest, MonthEarlierMonthsAndYearToDate) {
     EXPECT_EQ(j3.valeur, (std::array<double, 4>{4, 30, 3, 20}));
     EXPECT_DOUBLE_EQ(j3.valeurTotale, 57);
     EXPECT_EQ(j3.dejeunerDiner, 227);
-    EXPECT_EQ(j3.personnesNourries, 114); // 113.5 to the even 114
-    EXPECT_DOUBLE_EQ(j3.coutParPersonne, 57.0 / 114);
+    EXPECT_EQ(j3.personnesNourries, 113); // 113.5 truncated, as on the daily sheet
+    EXPECT_DOUBLE_EQ(j3.coutParPersonne, 57.0 / 113);
     EXPECT_DOUBLE_EQ(j3.coutParRepas, 57.0 / 227);
 
     const TDepenseJour& j28 = *d.Jour(28);
@@ -80,7 +80,7 @@ TEST(DepenseMensuelleTest, MonthEarlierMonthsAndYearToDate) {
     const TDepenseJour& cumul = d.CumulAnnuel();
     EXPECT_EQ(cumul.totalRepas, (std::array<int, 4>{36, 272, 23, 195}));
     EXPECT_DOUBLE_EQ(cumul.valeurTotale, 104);
-    EXPECT_EQ(cumul.personnesNourries, 234); // (272 + 195) / 2 = 233.5
+    EXPECT_EQ(cumul.personnesNourries, 233); // (272 + 195) / 2 = 233.5 truncated
 }
 
 TEST(DepenseMensuelleTest, FailedQueriesLeaveZeros) {

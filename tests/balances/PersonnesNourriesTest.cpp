@@ -9,24 +9,28 @@ namespace {
 struct CasPersonnes {
     int dejeuner;
     int diner;
-    int tronque; // history and the day's menu
-    int arrondi; // monthly statement: nearest, ties to even
+    int personnes;
 };
 
 class PersonnesNourriesTest : public testing::TestWithParam<CasPersonnes> {};
 
 TEST_P(PersonnesNourriesTest, LunchAndDinnerCountOnceWhenBothServed) {
     const CasPersonnes c = GetParam();
-    EXPECT_EQ(PersonnesNourries(c.dejeuner, c.diner), c.tronque);
-    EXPECT_EQ(PersonnesNourriesArrondi(c.dejeuner, c.diner), c.arrondi);
+    EXPECT_EQ(PersonnesNourries(c.dejeuner, c.diner), c.personnes);
+    // The monthly summary derives the same figure from the same headcounts.
+    TDepenseJour j;
+    j.effectif[0] = {0, c.dejeuner, 0, c.diner};
+    j.Deriver();
+    EXPECT_EQ(j.personnesNourries, c.personnes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, PersonnesNourriesTest,
-                         testing::Values(CasPersonnes{120, 101, 110, 110}, // 110.5
-                                         CasPersonnes{120, 103, 111, 112}, // 111.5
-                                         CasPersonnes{120, 100, 110, 110},
-                                         CasPersonnes{80, 0, 80, 80}, CasPersonnes{0, 75, 75, 75},
-                                         CasPersonnes{0, 0, 0, 0}, CasPersonnes{1, 2, 1, 2}));
+                         testing::Values(CasPersonnes{120, 101, 110}, // 110.5
+                                         CasPersonnes{120, 103, 111}, // 111.5
+                                         CasPersonnes{335, 176, 255}, // 255.5
+                                         CasPersonnes{120, 100, 110}, CasPersonnes{80, 0, 80},
+                                         CasPersonnes{0, 75, 75}, CasPersonnes{0, 0, 0},
+                                         CasPersonnes{1, 2, 1}));
 
 TEST(DepenseJourTest, DerivedFiguresIgnoreBreakfastAndSnack) {
     TDepenseJour j;

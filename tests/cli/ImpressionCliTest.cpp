@@ -86,8 +86,9 @@ TEST_F(ImpressionCliTest, PrintedDocumentGetsTheMenuDefaultsAndWritesThePdf) {
     ASSERT_TRUE(recu.has_value());
     EXPECT_EQ(recu->type, 5);
     EXPECT_EQ(recu->journee, J(31, 12));
-    EXPECT_EQ(recu->periode_du, PremierJourMois(aujourdhui));
-    EXPECT_EQ(recu->periode_au, DernierJourMois(aujourdhui));
+    // The period's default is the month of the sheet's day, inside the file's year.
+    EXPECT_EQ(recu->periode_du, J(1, 12));
+    EXPECT_EQ(recu->periode_au, J(31, 12));
     EXPECT_EQ(recu->fait_le, aujourdhui);
     EXPECT_EQ(recu->modele, -1);
     const int pages = qtest::PagesPdf(pdf);

@@ -1,6 +1,7 @@
 // qorda-cli print: what is refused before anything is written, with its one-line reason.
 
 #include "FichierGestion.h"
+#include "TQuery.h"
 #include "TestDirs.h"
 
 #include <QFile>
@@ -64,6 +65,11 @@ TEST(PrintCli, RefusedRequestsSayWhyOnOneLine) {
         {{fichier, "2", "--copies", "2", "--pdf", pdf}, "unknown option --copies"},
         {{fichier, "8", "--out", dir.filePath("cantine.xlsx")},
          "document type 8 is kept for organisation type 4"},
+        // Written in the document's own format only.
+        {{fichier, "17", "--modele", "1", "--out", dir.filePath("menu.rtf")},
+         "document type 17 is written as a .docx file"},
+        {{fichier, "6", "--out", dir.filePath("feuille.xls")},
+         "document type 6 is written as a .xlsx file"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -118,5 +124,64 @@ TEST(PrintCli, ProgramDocumentsComeOutAsPdf) {
         const QString t = QString::fromUtf8(texte.readAllStandardOutput());
         EXPECT_TRUE(t.contains(QString::fromUtf8(c.titre))) << t.toStdString();
         EXPECT_TRUE(t.contains(QStringLiteral("RIZ"))) << t.toStdString();
+    }
+}
+
+// The monthly statement from the command line prints the month's figures computed now, as the
+// program's window does, even though the file is opened for reading; they are written into the
+// file only when asked. Each day's expense is printed to the cent and the month adds those.
+TEST(PrintCli, MonthlyStatementPrintsTheComputedBudgetBlock) {
+    FichierGestion f;
+    f.article(1, QStringLiteral("RIZ"), 100, 2.5);
+    f.mouvement(1, 1, 10, qtest::J(1, 3), 10, 2);
+    // Two lunches of 1.005 each: 1.01 a day as printed, 2.02 for the month.
+    f.mouvement(2, 1, 22, qtest::J(2, 3), 1, 1.005);
+    f.mouvement(3, 1, 22, qtest::J(3, 3), 1, 1.005);
+    f.effectif(qtest::J(2, 3), 1, 0, 4, 0, 0);
+    f.effectif(qtest::J(3, 3), 1, 0, 3, 0, 0);
+    const QString fichier = f.chemin();
+    f.fermer();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("etat.pdf");
+    const auto texte = [&] {
+        QProcess p;
+        p.start("pdftotext", {"-layout", pdf, "-"});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    };
+    const auto ligneStockee = [&] {
+        f.rouvrir();
+        std::unique_ptr<TQuery> q = f.module().Requete(
+            QStringLiteral("select dep_mois, nbr_mois, valeur_31dec from etat_mensuel"
+                           " where mois=3"));
+        QList<double> l;
+        if (q && !q->IsEmpty()) {
+            q->First();
+            for (const char* c : {"dep_mois", "nbr_mois", "valeur_31dec"}) {
+                l << q->FieldByName(QString::fromLatin1(c)).AsFloat();
+            }
+        }
+        f.fermer();
+        return l;
+    };
+
+    for (const bool enregistrer : {false, true}) {
+        SCOPED_TRACE(enregistrer ? "--enregistrer" : "read only");
+        QStringList args{fichier, "14", "--journee", "15/03/2009", "--pdf", pdf};
+        if (enregistrer) {
+            args << "--enregistrer";
+        }
+        const Resultat r = imprimer(args);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        const QString t = texte();
+        // 2.02 / 7 persons fed = 0.29; the store at 31 December: 100 × 2.50.
+        EXPECT_TRUE(t.contains("2.02 / 7 = 0.29")) << t.toStdString();
+        EXPECT_TRUE(t.contains("Totaux du mois 0 7 0 0 7 2.02 0.29")) << t.toStdString();
+        EXPECT_TRUE(t.contains("250.00")) << t.toStdString();
+        if (enregistrer) {
+            EXPECT_EQ(ligneStockee(), (QList<double>{2.02, 7, 250}));
+        } else {
+            EXPECT_TRUE(ligneStockee().isEmpty());
+        }
     }
 }

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -241,6 +243,42 @@ TEST_F(Montant, FormatAgreesWithIntegerArithmetic) {
             ++erreurs;
         }
     }
+}
+
+// A document's total is the sum of the amounts it prints: half cents that the raw sum would
+// carry are rounded line by line, and many lines never drift off whole cents.
+TEST_F(Montant, PrintedTotalIsTheSumOfThePrintedLines) {
+    const struct {
+        std::vector<double> lignes;
+        const char* total;
+    } cas[] = {
+        // Raw sum 0.015 would print 0.02; the three lines print 0.01 each.
+        {{0.005, 0.005, 0.005}, "0.03"},
+        // Quantity × price products as an invoice holds them.
+        {{12.5 * 3.45, 7.25 * 1.13, 0.333 * 3}, "52.32"},
+        {{-2.675, 2.675}, "0.00"},
+        {{std::numeric_limits<double>::quiet_NaN(), 1.0}, "1.00"},
+        {{}, "0.00"},
+    };
+    for (const auto& c : cas) {
+        TTotalImprime t;
+        double imprime = 0;
+        for (double x : c.lignes) {
+            EXPECT_EQ(t.Ajouter(x), MontantImprime(x));
+            imprime += FormatMontantBrut(std::isfinite(x) ? x : 0).toDouble();
+        }
+        EXPECT_EQ(s(FormatMontantBrut(t.Valeur())), c.total);
+        EXPECT_EQ(FormatMontantBrut(t.Valeur()), FormatMontantBrut(imprime));
+    }
+    TTotalImprime dixMille;
+    for (int i = 0; i < 100000; ++i) {
+        dixMille.Ajouter(0.1);
+    }
+    EXPECT_EQ(dixMille.Valeur(), 10000.0);
+    TTotalImprime deux;
+    deux.Ajouter(dixMille);
+    deux.Ajouter(1.005);
+    EXPECT_EQ(s(FormatMontantBrut(deux.Valeur())), "10001.01");
 }
 
 TEST(MontantEchec, BrutFormatOfANonNumberShowsTheErrorAndGivesNothing) {

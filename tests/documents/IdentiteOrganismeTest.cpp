@@ -1,3 +1,4 @@
+#include "FichierGestion.h"
 #include "TestDirs.h"
 #include "UCVFichiers.h"
 #include "UControlesEtat.h"
@@ -42,6 +43,13 @@ TEST(IdentiteOrganisme, LinesPerLanguage) {
         id.etablissement[static_cast<std::size_t>(c.langue)] = c.etablissement;
         EXPECT_EQ(LigneEtablissement(id, c.langue), c.attendu) << c.etablissement.toStdString();
     }
+    // No province: the name alone, never a dangling "W.".
+    id.etablissement[kEditionFR] = QStringLiteral("Résidence Nord");
+    id.wilaya[kEditionFR].clear();
+    EXPECT_EQ(LigneEtablissement(id, kEditionFR), QStringLiteral("Résidence Nord"));
+    // No Arabic name: the French line.
+    id.etablissement[kEditionAR].clear();
+    EXPECT_EQ(LigneEtablissement(id, kEditionAR), QStringLiteral("Résidence Nord"));
     // The abbreviation of the supervising office becomes its full name; another line stays.
     EXPECT_EQ(LigneMinistere(id, kEditionFR), id.nomTutelle[kEditionFR]);
     id.ministere[kEditionAR] = QStringLiteral("وزارة الصحة");
@@ -77,6 +85,23 @@ TEST(IdentiteOrganisme, StoredPerUserOverInstallationDefaults) {
     EnTeteOrganisme(&l1, nullptr, &l3, QStringLiteral("FR"));
     EXPECT_EQ(l3.texte, QStringLiteral("Résidence Nord W. Oran"));
     DefinirDossierProgramme(ancien);
+}
+
+// Before an identity is entered, documents print what the main window's header shows: the
+// kind of organisation and the file's place name, not a lone "W.".
+TEST(IdentiteOrganisme, WithoutIdentityTheFilesOrganisationAndPlace) {
+    qtest::ScopedHome home;
+    qtest::FichierGestion f;
+    f.sql(QStringLiteral("update options set organisme=2, faita='BLIDA'"));
+    f.module().LoadOptions();
+    const TIdentiteOrganisme vide = IdentiteOrganisme();
+    ASSERT_TRUE(vide.etablissement[kEditionFR].isEmpty());
+    for (int langue : {kEditionFR, kEditionAR}) {
+        EXPECT_EQ(LigneEtablissement(vide, langue), QStringLiteral("LYCEE - INTERNAT - BLIDA"));
+    }
+    TLibelle l3({}, {});
+    EnTeteOrganisme(nullptr, nullptr, &l3, QStringLiteral("FR"));
+    EXPECT_EQ(l3.texte, QStringLiteral("LYCEE - INTERNAT - BLIDA"));
 }
 
 TEST(CatalogueDocuments, StartsOnlyRegisteredTypes) {

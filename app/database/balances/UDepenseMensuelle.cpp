@@ -26,7 +26,7 @@ void TDepenseJour::Deriver() {
         valeurTotale += valeur[m];
     }
     dejeunerDiner = totalRepas[1] + totalRepas[3];
-    personnesNourries = PersonnesNourriesArrondi(totalRepas[1], totalRepas[3]);
+    personnesNourries = PersonnesNourries(totalRepas[1], totalRepas[3]);
     coutParPersonne = personnesNourries != 0 ? valeurTotale / personnesNourries : 0.0;
     coutParRepas = dejeunerDiner != 0 ? valeurTotale / dejeunerDiner : 0.0;
 }

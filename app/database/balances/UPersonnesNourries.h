@@ -1,18 +1,10 @@
 #pragma once
 
-// The persons fed of a day from its lunch and dinner headcounts: their sum, halved when both
-// meals were served (the same people eat twice), truncated to an integer.
+// The persons fed of a day (or of a month's summed headcounts) from the lunch and dinner
+// headcounts: their sum, halved when both meals were served (the same people eat twice),
+// truncated to an integer. Every screen and document takes the figure from here, so that one
+// day's cost per person is the same wherever it is printed.
 inline int PersonnesNourries(double dejeuner, double diner) {
     const int k = (dejeuner != 0 && diner != 0) ? 2 : 1;
     return static_cast<int>((dejeuner + diner) / k);
-}
-
-// The same, rounded to the nearest integer with ties to the even one (monthly statements).
-inline int PersonnesNourriesArrondi(int dejeuner, int diner) {
-    const int n = dejeuner + diner;
-    if (dejeuner == 0 || diner == 0) {
-        return n;
-    }
-    const int q = n / 2;
-    return (n % 2 == 0) ? q : q + q % 2;
 }

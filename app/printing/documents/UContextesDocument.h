@@ -40,6 +40,8 @@ public:
     QWidget* Parent() const override { return nullptr; }
     std::unique_ptr<IProgressionDocument> Progression() override;
     QString FichierSortie() const override { return m_sortie; }
+    bool EnregistrerCalculs() const override { return m_enregistrer; }
+    void DefinirEnregistrerCalculs(bool oui) { m_enregistrer = oui; }
 
     // After Montrer: the pages written, and why nothing was when it failed.
     int NombrePages() const { return m_pages; }
@@ -51,4 +53,5 @@ private:
     QString m_sortie;
     int m_pages = 0;
     QString m_erreur;
+    bool m_enregistrer = false;
 };

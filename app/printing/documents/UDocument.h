@@ -44,6 +44,9 @@ public:
     // Office documents: the file to write; empty: saved in the user's documents folder and
     // opened with the desktop's application.
     virtual QString FichierSortie() const = 0;
+    // Whether figures a document computes (the month's row of the monthly statement) are
+    // written back into the file; the program does, the command line only when asked.
+    virtual bool EnregistrerCalculs() const { return true; }
 };
 
 // A document of the print menu: true when it produced something.

@@ -1,8 +1,11 @@
 #include "UIdentiteOrganisme.h"
 
+#include "TQuery.h"
 #include "UCVFichiers.h"
 #include "UCVReglages.h"
+#include "UChamps.h"
 #include "UControlesEtat.h"
+#include "UDB.h"
 
 #include <QSettings>
 
@@ -73,12 +76,40 @@ bool EnregistrerIdentiteOrganisme(const TIdentiteOrganisme& id) {
 
 QString LigneEtablissement(const TIdentiteOrganisme& id, int langue) {
     const int l = langue == kEditionAR ? kEditionAR : kEditionFR;
-    const QString& nom = id.etablissement[static_cast<std::size_t>(l)];
+    const QString nom = id.etablissement[static_cast<std::size_t>(l)].trimmed();
+    if (nom.isEmpty()) {
+        return l == kEditionAR && !id.etablissement[kEditionFR].trimmed().isEmpty()
+                   ? LigneEtablissement(id, kEditionFR)
+                   : EtablissementParDefaut();
+    }
     if (nom.startsWith('#')) {
         return nom.mid(1);
     }
-    const QString& wilaya = id.wilaya[static_cast<std::size_t>(l)];
+    const QString wilaya = id.wilaya[static_cast<std::size_t>(l)].trimmed();
+    if (wilaya.isEmpty()) {
+        return nom;
+    }
     return l == kEditionAR ? nom + ' ' + wilaya : nom + QStringLiteral(" W. ") + wilaya;
+}
+
+QString EtablissementParDefaut() {
+    if (!fdb || !fdb->Connecte()) {
+        return {};
+    }
+    QString ligne;
+    if (TQuery* q = fdb->GetQuery(QStringLiteral("select libelle from organismes where "
+                                                 "organisme=") +
+                                  QString::number(fdb->organisme))) {
+        if (!q->IsEmpty()) {
+            q->First();
+            LireTexte(*q, QStringLiteral("libelle"), ligne);
+        }
+        fdb->FreeQuery(q);
+    }
+    if (!fdb->faita.trimmed().isEmpty()) {
+        ligne += (ligne.isEmpty() ? QString() : QStringLiteral(" - ")) + fdb->faita.trimmed();
+    }
+    return ligne;
 }
 
 QString LigneMinistere(const TIdentiteOrganisme& id, int langue) {

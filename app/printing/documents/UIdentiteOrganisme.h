@@ -35,8 +35,13 @@ TIdentiteOrganisme IdentiteOrganisme();
 bool EnregistrerIdentiteOrganisme(const TIdentiteOrganisme& identite);
 
 // "name W. province" (French) or "name province" (Arabic); the name alone, without its "#",
-// when it starts with "#".
+// when it starts with "#" or no province is set. Without a name in that language: the French
+// line, and before any identity was entered, EtablissementParDefaut() - what the main window's
+// header shows, so that documents never print a lone "W.".
 QString LigneEtablissement(const TIdentiteOrganisme& identite, int langue);
+// The open file's kind of organisation and place name ("LYCEE - INTERNAT - BLIDA"); empty
+// without an open file.
+QString EtablissementParDefaut();
 // The ministry line, or the supervising office's full name when the line is its abbreviation.
 QString LigneMinistere(const TIdentiteOrganisme& identite, int langue);
 

@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
-AnneeBureautique::AnneeBureautique(int organisme, const QDate& jour) {
+AnneeBureautique::AnneeBureautique(int organisme, const QDate& jour, int mouvements) {
     ParametresDemo p;
     p.annee = jour.year();
     p.organisme = organisme;
     p.articles = 30;
-    p.mouvements = 2500;
+    p.mouvements = mouvements;
     const QString chemin = m_dir.filePath(QStringLiteral("DOS1_%1.MDB").arg(jour.year()));
     EXPECT_EQ(CreerDossierDemo(chemin, p, QDir(qtest::binDir()).filePath(QStringLiteral("fc.new"))),
               QString());

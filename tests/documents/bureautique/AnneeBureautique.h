@@ -11,11 +11,12 @@
 
 class TListeDenrees;
 
-// A demo year of the given organisation open in the data module, with a known organisation
-// identity, the sheet on `jour`, and scripted dialogs (an unexpected message fails the test).
+// A demo year of the given organisation (`mouvements` movements) open in the data module, with
+// a known organisation identity, the sheet on `jour`, and scripted dialogs (an unexpected
+// message fails the test).
 class AnneeBureautique {
 public:
-    AnneeBureautique(int organisme, const QDate& jour);
+    AnneeBureautique(int organisme, const QDate& jour, int mouvements = 2500);
     ~AnneeBureautique();
 
     TListeDenrees& Liste();

@@ -89,7 +89,8 @@ TEST(FactureExcel, VingtCinqLignesUnSautEtLeReportDeuxFois) {
 
     EXPECT_EQ(v("V8"), QStringLiteral("N°77/2009"));
     EXPECT_EQ(v("W12"), QStringLiteral("TLEMCEN"));
-    EXPECT_EQ(v("W13"), QStringLiteral("LE ") + QDate::currentDate().toString("dd/MM/yyyy"));
+    // Dated as asked ("Fait le"), not the day it was produced.
+    EXPECT_EQ(v("W13"), QStringLiteral("LE 10/06/2009"));
     EXPECT_EQ(v("H6"), QStringLiteral("Benali Omar"));
     EXPECT_EQ(v("H7"), QStringLiteral("SARL Benali"));
     EXPECT_EQ(v("H8"), QStringLiteral("09B123"));
@@ -125,10 +126,13 @@ TEST(FactureExcel, VingtCinqLignesUnSautEtLeReportDeuxFois) {
     EXPECT_EQ(v("Q48"), QStringLiteral("TOTAL H.T"));
     EXPECT_EQ(v("X48").toDouble(), total);
     EXPECT_DOUBLE_EQ(v("V49").toDouble(), 0.17);
-    // The foot's formulas point at the foot's own rows.
-    EXPECT_EQ(lu.formule(QStringLiteral("X49")), QStringLiteral("X48*V49"));
-    EXPECT_EQ(lu.formule(QStringLiteral("X50")), QStringLiteral("X48+X49"));
-    EXPECT_EQ(v("B52"), MontantEnLettres(QStringLiteral("FR"), total + total * 17 / 100));
+    // The tax and the amount with tax are the figures shown, to the cent, and the words say
+    // the amount shown above them.
+    const double tva = MontantImprime(total * 17 / 100);
+    EXPECT_EQ(v("X49").toDouble(), tva);
+    EXPECT_TRUE(lu.formule(QStringLiteral("X49")).isEmpty());
+    EXPECT_EQ(v("X50").toDouble(), MontantImprime(total + tva));
+    EXPECT_EQ(v("B52"), MontantEnLettres(QStringLiteral("FR"), total + tva));
     EXPECT_EQ(lu.zoneImpression, QStringLiteral("'FACTURE'!$A$1:$AB$53"));
     for (const QString& f : lu.fusions) {
         EXPECT_FALSE(f.contains(QStringLiteral("#REF"))) << f.toStdString();

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+
 namespace {
 
 const QDate kJour(2009, 3, 17);
@@ -51,8 +54,11 @@ TEST(FeuilleConsommationExcel, ArticlesBilansEffectifsEtMenusDuJour) {
     q.SetSQL(QStringLiteral("select code_art, designation from articles order by code_art"));
     q.Open();
     ASSERT_GT(q.RecordCount(), 5);
+    // Figures as shown, to the cent.
+    constexpr double kCent = 0.005 + 1e-9;
     int ligne = 7;
     int avecSorties = 0;
+    std::map<QString, long long> sommes;
     for (q.First(); !q.Eof(); q.Next(), ++ligne) {
         const int code = q.FieldByName(QStringLiteral("code_art")).AsInteger();
         SCOPED_TRACE(code);
@@ -63,19 +69,29 @@ TEST(FeuilleConsommationExcel, ArticlesBilansEffectifsEtMenusDuJour) {
         ASSERT_NE(b, nullptr);
         const double qv = b->QuantiteVeille();
         const double qr = b->QuantiteRestes();
-        EXPECT_NEAR(Num(lu, Cell("C", ligne)), qv, 1e-6);
-        EXPECT_NEAR(Num(lu, Cell("D", ligne)), qv == 0 ? 0 : b->ValeurVeille() / qv, 1e-6);
-        EXPECT_NEAR(Num(lu, Cell("E", ligne)), (*b)[TBilanDenree::QteEntreeJour], 1e-6);
-        EXPECT_NEAR(Num(lu, Cell("F", ligne)), (*b)[TBilanDenree::PuMoyenEntree], 1e-6);
-        EXPECT_NEAR(Num(lu, Cell("G", ligne)), (*b)[TBilanDenree::QteSortieJour], 1e-6);
-        EXPECT_NEAR(Num(lu, Cell("H", ligne)), (*b)[TBilanDenree::ValSortieJour], 1e-6);
-        EXPECT_NEAR(Num(lu, Cell("I", ligne)), qr, 1e-6);
-        EXPECT_NEAR(Num(lu, Cell("J", ligne)), qr == 0 ? 0 : b->ValeurRestes() / qr, 1e-6);
-        EXPECT_NEAR(Num(lu, Cell("K", ligne)), b->ValeurRestes(), 1e-6);
+        EXPECT_NEAR(Num(lu, Cell("C", ligne)), qv, kCent);
+        EXPECT_NEAR(Num(lu, Cell("D", ligne)), qv == 0 ? 0 : b->ValeurVeille() / qv, kCent);
+        EXPECT_NEAR(Num(lu, Cell("E", ligne)), (*b)[TBilanDenree::QteEntreeJour], kCent);
+        EXPECT_NEAR(Num(lu, Cell("F", ligne)), (*b)[TBilanDenree::PuMoyenEntree], kCent);
+        EXPECT_NEAR(Num(lu, Cell("G", ligne)), (*b)[TBilanDenree::QteSortieJour], kCent);
+        EXPECT_NEAR(Num(lu, Cell("H", ligne)), (*b)[TBilanDenree::ValSortieJour], kCent);
+        EXPECT_NEAR(Num(lu, Cell("I", ligne)), qr, kCent);
+        EXPECT_NEAR(Num(lu, Cell("J", ligne)), qr == 0 ? 0 : b->ValeurRestes() / qr, kCent);
+        EXPECT_NEAR(Num(lu, Cell("K", ligne)), b->ValeurRestes(), kCent);
         avecSorties += (*b)[TBilanDenree::QteSortieJour] > 0;
+        for (const char* c : {"C", "E", "G", "H", "I", "K"}) {
+            sommes[QString::fromLatin1(c)] += std::llround(Num(lu, Cell(c, ligne)) * 100);
+        }
     }
     EXPECT_GT(avecSorties, 0) << "the day should have exits";
     EXPECT_FALSE(lu.cellules.contains(Cell("A", ligne)));
+    // The day's totals under the articles: the sums of the figures shown above them.
+    EXPECT_EQ(lu.cellules.value(Cell("B", ligne)), QStringLiteral("T O T A U X"));
+    for (const auto& [colonne, centimes] : sommes) {
+        EXPECT_EQ(std::llround(Num(lu, Cell(colonne.toLatin1().constData(), ligne)) * 100),
+                  centimes)
+            << colonne.toStdString();
+    }
 
     const TMenuJour menu(jour);
     ASSERT_GT(menu.NombreLignes(), 0);
@@ -89,8 +105,9 @@ TEST(FeuilleConsommationExcel, ArticlesBilansEffectifsEtMenusDuJour) {
     EXPECT_EQ(lu.cellules.value(QStringLiteral("M33")), menu.Menu(2));
     EXPECT_EQ(lu.cellules.value(QStringLiteral("M44")), menu.Menu(4));
     EXPECT_FALSE(menu.Menu(2).isEmpty());
-    EXPECT_NEAR(Num(lu, QStringLiteral("M58")), menu.ValeurRepas(1), 1e-6);
-    EXPECT_NEAR(Num(lu, QStringLiteral("M66")), menu.CoutRepas(1), 1e-6);
+    EXPECT_NEAR(Num(lu, QStringLiteral("M58")), menu.ValeurRepas(1), 0.005 + 1e-9);
+    EXPECT_NEAR(Num(lu, QStringLiteral("M66")), Num(lu, QStringLiteral("M58")) / menu.TotalRepas(1),
+                1e-9);
     EXPECT_GT(menu.ValeurRepas(1), 0);
 }
 
@@ -156,13 +173,23 @@ TEST(FeuillesCantine, FeuilleJournaliereEtBonDeSortie) {
         EXPECT_NEAR(Num(fj, Cell("H", 8 + k)), menu.Ligne(k).effectif[0], 1e-9);
         EXPECT_NEAR(Num(fj, Cell("I", 8 + k)), menu.Ligne(k).effectif[1], 1e-9);
         EXPECT_NEAR(Num(fj, Cell("J", 8 + k)), menu.Ligne(k).effectif[3], 1e-9);
-        EXPECT_NEAR(Num(fj, Cell("K", 8 + k)), menu.Ligne(k).somme, 1e-9);
+        // The total of the three headcounts shown, not of the four meals.
+        EXPECT_NEAR(Num(fj, Cell("K", 8 + k)),
+                    menu.Ligne(k).effectif[0] + menu.Ligne(k).effectif[1] +
+                        menu.Ligne(k).effectif[3],
+                    1e-9);
     }
     // At most four categories: the fifth row is the template's label row.
     EXPECT_EQ(fj.cellules.value(QStringLiteral("G12")), QStringLiteral("Personnes nourries :"));
     EXPECT_EQ(fj.cellules.value(QStringLiteral("K13")), QString::number(menu.PersonnesNourries()));
-    EXPECT_EQ(fj.cellules.value(QStringLiteral("H20")), FormatMontant(menu.ValeurTotale()));
-    EXPECT_EQ(fj.cellules.value(QStringLiteral("J25")), FormatMontant(menu.CoutParPersonne()));
+    // The exits' value is the sum of the listed exits to the cent.
+    TTotalImprime valeur;
+    for (const Sortie& s : sorties) {
+        valeur.Ajouter(s.quantite * s.pu);
+    }
+    EXPECT_EQ(fj.cellules.value(QStringLiteral("H20")), FormatMontant(valeur.Valeur()));
+    EXPECT_EQ(fj.cellules.value(QStringLiteral("J25")),
+              FormatMontant(valeur.Valeur() / menu.PersonnesNourries()));
     EXPECT_EQ(fj.cellules.value(QStringLiteral("A8")), menu.Menu(1));
     EXPECT_EQ(fj.cellules.value(QStringLiteral("A15")), menu.Menu(2));
     EXPECT_EQ(fj.cellules.value(QStringLiteral("A22")), menu.Menu(4));

@@ -7,6 +7,9 @@
 #include "UMenuJour.h"
 #include "bureautique/UDocumentsBureautique.h"
 
+#include "TQuery.h"
+#include "UListeDenrees.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -93,6 +96,76 @@ TEST(DocumentsBureautique, LibreOfficeLesChargeAvecLeursValeurs) {
                 << a.fichier.toStdString() << " lacks " << t.toStdString() << "\n"
                 << texte.toStdString();
         }
+    }
+}
+
+// The canteen documents of the busiest day of a full demo year: every exit prints, in order,
+// above the signatures, inside the print area (read back from LibreOffice's PDF).
+TEST(DocumentsBureautique, CanteenDocumentsOfTheBusiestDayPrintEveryExit) {
+    if (!LibreOfficePresent()) {
+        GTEST_SKIP() << "LibreOffice or pdftotext missing";
+    }
+    AnneeBureautique annee(4, QDate(2009, 3, 17), 20000);
+    const QDate jour = annee
+                           .Valeur(QStringLiteral("select date_op from stock where nat_op>=20"
+                                                  " group by date_op order by count(*) desc,"
+                                                  " date_op limit 1"))
+                           .toDate();
+    ASSERT_TRUE(jour.isValid());
+    QStringList sorties;
+    TQuery q;
+    q.SetDatabase(&fdb->Database1);
+    q.SetSQL(QStringLiteral("select a.designation from stock s, articles a where"
+                            " s.code_art=a.code_art and s.nat_op>=20 and s.date_op=?"
+                            " order by s.code_art"));
+    q.SetParams({jour});
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+        sorties << q.Fields().front()->AsString();
+    }
+    // More than either template's table holds.
+    ASSERT_GT(sorties.size(), 38);
+
+    TListeDenrees liste(nullptr, jour);
+    struct Document {
+        const char* nom;
+        TFonctionDocument fonction;
+        QString signature;
+    };
+    const Document documents[] = {
+        {"fj-charge.xlsx", FeuilleJournaliereCantine, QStringLiteral("LE DIRECTEUR")},
+        {"bon-charge.xlsx", BonSortieCantine, QStringLiteral("LE CHEF CUISINIER")}};
+    QStringList fichiers;
+    for (const Document& d : documents) {
+        fichiers << annee.Fichier(QString::fromLatin1(d.nom));
+        ContexteEssai ctx(liste, fichiers.back(), false);
+        ASSERT_TRUE(d.fonction({}, ctx)) << d.nom;
+        GarderDocument(fichiers.back());
+    }
+    const QMap<QString, QString> textes = TextesViaLibreOffice(fichiers, annee.Fichier(QString()));
+    for (int i = 0; i < fichiers.size(); ++i) {
+        SCOPED_TRACE(documents[i].nom);
+        const QStringList lignes = textes.value(fichiers[i]).split(u'\n');
+        ASSERT_GT(lignes.size(), 1);
+        // Each exit on a line of its own, below the one before.
+        int ligne = -1;
+        for (const QString& designation : sorties) {
+            int trouvee = -1;
+            for (int l = ligne + 1; l < lignes.size() && trouvee < 0; ++l) {
+                if (lignes[l].contains(designation)) {
+                    trouvee = l;
+                }
+            }
+            ASSERT_GE(trouvee, 0) << designation.toStdString() << " after line " << ligne;
+            ligne = trouvee;
+        }
+        int signature = -1;
+        for (int l = 0; l < lignes.size(); ++l) {
+            if (lignes[l].contains(documents[i].signature)) {
+                signature = l;
+            }
+        }
+        EXPECT_GT(signature, ligne) << textes.value(fichiers[i]).toStdString();
     }
 }
 

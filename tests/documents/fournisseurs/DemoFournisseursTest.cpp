@@ -1,4 +1,6 @@
 #include "FichierFournisseurs.h"
+#include "TQuery.h"
+#include "UCVFormatMontant.h"
 #include "UMasque.h"
 #include "fournisseurs/UDocumentsFournisseurs.h"
 
@@ -35,9 +37,22 @@ TEST(DocumentsFournisseurs, DemoYearFiguresEqualTheMovements) {
                                 " and date_op between ? and ?"),
                  periode)
             .toDouble();
+    // The total adds the suppliers' amounts as printed.
+    TTotalImprime parFournisseur;
+    {
+        TQuery q;
+        q.SetDatabase(&f.module().Database1);
+        q.SetSQL(QStringLiteral("select sum(quantite*pu) from stock where nat_op=10"
+                                " and date_op between ? and ? group by code_four"));
+        q.SetParams(periode);
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next()) {
+            parFournisseur.Ajouter(q.Fields().front()->AsFloat());
+        }
+    }
     EXPECT_EQ(f.lignesAvec(QStringLiteral("T O T A L")),
               QStringList{QStringLiteral("T O T A L ................... ") +
-                          FormaterMasque(achats, kGroupe)});
+                          FormaterMasque(parFournisseur.Valeur(), kGroupe)});
 
     ASSERT_TRUE(f.produire(StockParArticle, p));
     f.garder(QStringLiteral("13-stock-par-article"));
@@ -56,13 +71,16 @@ TEST(DocumentsFournisseurs, DemoYearFiguresEqualTheMovements) {
                                   periode)
                              .toInt();
     EXPECT_EQ(lignesTotaux.size(), articles);
-    EXPECT_NEAR(entrees, achats, 0.005 * articles + 1e-6);
+    // Each line's figures are rounded to the cent before they are added up.
+    const auto lignesDetail =
+        f.lignes().filter(QRegularExpression(QStringLiteral("^\\d+ \\d\\d/\\d\\d/2009 "))).size();
+    EXPECT_NEAR(entrees, achats, 0.005 * double(lignesDetail) + 1e-6);
     const double valeurSorties =
         f.valeur(QStringLiteral("select sum(quantite*pu) from stock where nat_op>=20"
                                 " and date_op between ? and ?"),
                  periode)
             .toDouble();
-    EXPECT_NEAR(sorties, valeurSorties, 0.005 * articles + 1e-6);
+    EXPECT_NEAR(sorties, valeurSorties, 0.005 * double(lignesDetail) + 1e-6);
 
     ASSERT_TRUE(f.produire(ListeFournisseurs, p));
     f.garder(QStringLiteral("12-liste-fournisseurs"));

@@ -129,7 +129,7 @@ TEST(ListeFournisseurs, AccountTextLeavesOutWhatCannotBeRead) {
     f.fournisseur(2, QStringLiteral("ETS BENALI"), QStringLiteral("MEDEA"), QStringLiteral("002"),
                   QVariant(), QStringLiteral("9876543210"), QVariant());
     ASSERT_TRUE(f.produire(ListeFournisseurs, {}));
-    EXPECT_TRUE(f.texte().contains(QStringLiteral("LISTE DES FOUNISSEURS")));
+    EXPECT_TRUE(f.texte().contains(QStringLiteral("LISTE DES FOURNISSEURS")));
     // Today as the data module knows it.
     EXPECT_TRUE(f.texte().contains(qtest::kVille + QStringLiteral(", Le 15/06/2009")));
     EXPECT_EQ(f.lignesAvec(QStringLiteral("BARAKA")),

@@ -108,15 +108,24 @@ TEST(FactureAchat, LongInvoiceRepeatsTheColumnHeadsAndEndsWithTheTotal) {
     }
     ASSERT_TRUE(f.produire(FactureAchat, Facture(1, 3)));
     f.garder(QStringLiteral("10-facture-longue"));
-    ASSERT_EQ(f.pages(), 2);
-    EXPECT_TRUE(f.texte(2).contains(QStringLiteral("DESIGNATIONS")));
-    EXPECT_TRUE(f.texte(2).contains(QStringLiteral("Page : 2")));
+    const int pages = f.pages();
+    ASSERT_GE(pages, 2);
     EXPECT_FALSE(f.texte(1).contains(QStringLiteral("T O T A L")));
-    EXPECT_TRUE(f.texte(2).contains(QStringLiteral("T O T A L")));
-    EXPECT_TRUE(f.texte(2).simplified().contains(QStringLiteral("SIX CENTS DA, 00 CTS")))
-        << f.texte(2).toStdString();
-    // The supplier block is on the first page only.
-    EXPECT_FALSE(f.texte(2).contains(QStringLiteral("FACTURE")));
+    EXPECT_TRUE(f.texte(pages).contains(QStringLiteral("T O T A L")));
+    EXPECT_TRUE(f.texte(pages).simplified().contains(QStringLiteral("SIX CENTS DA, 00 CTS")))
+        << f.texte(pages).toStdString();
+    // The supplier block is on the first page only; every further page says which invoice and
+    // whose it is, even one that holds only the total.
+    EXPECT_FALSE(f.texte(1).contains(QStringLiteral("(suite)")));
+    for (int page = 2; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(f.texte(page).contains(QStringLiteral("Page : %1").arg(page)));
+        EXPECT_FALSE(f.texte(page).contains(QStringLiteral("N° R/C")));
+        EXPECT_TRUE(
+            f.texte(page).simplified().contains(QStringLiteral("FACTURE N° 3/2009 (suite)")));
+        EXPECT_TRUE(f.texte(page).contains(QStringLiteral("SARL EL BARAKA")));
+    }
+    EXPECT_TRUE(f.texte(2).contains(QStringLiteral("DESIGNATIONS")));
 }
 
 TEST(FactureAchat, PrintedFiguresEqualTheRowsOfADemoYear) {
@@ -147,11 +156,6 @@ TEST(FactureAchat, PrintedFiguresEqualTheRowsOfADemoYear) {
         }
         ASSERT_TRUE(f.produire(FactureAchat, Facture(code, numero))) << code << "/" << numero;
         ++vues;
-        const QStringList total = f.lignesAvec(QStringLiteral("T O T A L"));
-        ASSERT_EQ(total.size(), 1);
-        EXPECT_TRUE(total[0].endsWith(FormaterMasque(somme, QStringLiteral("### ### ### ##0.00"))))
-            << total[0].toStdString() << " / " << somme;
-        EXPECT_TRUE(f.texte().simplified().contains(MontantEnLettres(QStringLiteral("FR"), somme)));
         // Each purchase is one line ending with its amount; the lines' amounts add up.
         double lues = 0;
         int lignes = 0;
@@ -167,6 +171,12 @@ TEST(FactureAchat, PrintedFiguresEqualTheRowsOfADemoYear) {
         EXPECT_EQ(lignes, nombre) << code << "/" << numero << "\n"
                                   << f.lignes().join(u'\n').toStdString();
         EXPECT_NEAR(lues, somme, 0.005 * nombre + 1e-6);
+        // The total, in figures and in words, is that of the amounts printed above it.
+        const QStringList total = f.lignesAvec(QStringLiteral("T O T A L"));
+        ASSERT_EQ(total.size(), 1);
+        EXPECT_TRUE(total[0].endsWith(FormaterMasque(lues, QStringLiteral("### ### ### ##0.00"))))
+            << total[0].toStdString() << " / " << lues;
+        EXPECT_TRUE(f.texte().simplified().contains(MontantEnLettres(QStringLiteral("FR"), lues)));
     }
     EXPECT_GT(vues, 0);
 }

@@ -9,6 +9,8 @@
 #include "UMSWinWord.h"
 #include "UModeles.h"
 
+#include <algorithm>
+
 namespace {
 
 TModele Resoudre(const QString& nomModele) {
@@ -40,4 +42,22 @@ bool TerminerClasseur(TMSExcel& xl, TContexteDocument& ctx) {
 bool TerminerDocumentWord(TMSWinWord& word, TContexteDocument& ctx) {
     const QString sortie = ctx.FichierSortie();
     return sortie.isEmpty() ? !word.Afficher().isEmpty() : word.Enregistrer(sortie);
+}
+
+int AgrandirTableau(TMSExcel& xl, int premiere, int derniere, int finBloc, int lignes) {
+    const int decalage = std::max(0, lignes - (derniere - premiere + 1));
+    if (decalage == 0) {
+        return 0;
+    }
+    // The block first (its rows are read before anything is written over them), then the
+    // table's rows into the room it left.
+    if (finBloc > derniere) {
+        xl.CopierLignes(QString::number(derniere + 1) + u':' + QString::number(finBloc),
+                        derniere + 1 + decalage);
+    }
+    const QString modele = QString::number(derniere) + u':' + QString::number(derniere);
+    for (int l = derniere + 1; l <= derniere + decalage; ++l) {
+        xl.CopierLignes(modele, l);
+    }
+    return decalage;
 }

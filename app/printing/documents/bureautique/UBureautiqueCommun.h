@@ -16,4 +16,10 @@ bool OuvrirModeleClasseur(TMSExcel& xl, const QString& nomModele);
 QString CheminModele(const QString& nomModele);
 
 bool TerminerClasseur(TMSExcel& xl, TContexteDocument& ctx);
+
+// A template table of rows premiere..derniere followed by a block (signatures, dates) down to
+// `finBloc`, made to hold `lignes` rows: when they do not fit, the block moves down below the
+// last one and the added rows take the table's last row's format. Returns how many rows the
+// block moved; cells written below the table and the print area move by as much.
+int AgrandirTableau(TMSExcel& xl, int premiere, int derniere, int finBloc, int lignes);
 bool TerminerDocumentWord(TMSWinWord& word, TContexteDocument& ctx);

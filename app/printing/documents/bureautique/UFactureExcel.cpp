@@ -90,7 +90,8 @@ bool FactureExcel(const TParametresEdition& p, TContexteDocument& ctx) {
                                                QString::number(dateFacture.year()));
     xl.EcrireCellule(QStringLiteral("W12"), id.wilaya[kEditionFR].trimmed().toUpper());
     xl.EcrireCellule(QStringLiteral("W13"),
-                     QStringLiteral("LE ") + DateCourte(QDate::currentDate()));
+                     QStringLiteral("LE ") +
+                         DateCourte(p.fait_le.isValid() ? p.fait_le : QDate::currentDate()));
     // The rate sits in the foot block, which is copied below the lines.
     xl.Cellule(25, 22, taux / 100);
 
@@ -113,7 +114,7 @@ bool FactureExcel(const TParametresEdition& p, TContexteDocument& ctx) {
 
     auto progression = ctx.Progression();
     progression->Init(q->RecordCount(), QStringLiteral("Préparation DE LA Facture"));
-    double total = 0;
+    TTotalImprime total;
     int ligne = 34;
     int nombre = 0;
     for (; !q->Eof(); q->Next()) {
@@ -128,26 +129,32 @@ bool FactureExcel(const TParametresEdition& p, TContexteDocument& ctx) {
         xl.Cellule(ligne, 7, Champ(*q, "designation"));
         xl.Cellule(ligne, 17, quantite);
         xl.Cellule(ligne, 20, pu);
-        xl.Cellule(ligne, kColonneMontant, quantite * pu);
-        total += quantite * pu;
+        // The cell holds the amount as shown, so that the sheet's own sums add up too.
+        xl.Cellule(ligne, kColonneMontant, total.Ajouter(quantite * pu));
         ++ligne;
         if (++nombre % kLignesParPage == 0) {
             // Carried total at the foot of this page and at the head of the next.
             xl.CopierLignes(QStringLiteral("20:20"), ligne);
-            xl.Cellule(ligne, kColonneMontant, total);
+            xl.Cellule(ligne, kColonneMontant, total.Valeur());
             ++ligne;
             xl.SelectionnerCellule(ligne, 1);
             xl.SautDePage();
             xl.CopierLignes(QStringLiteral("21:21"), ligne);
-            xl.Cellule(ligne, kColonneMontant, total);
+            xl.Cellule(ligne, kColonneMontant, total.Valeur());
             ++ligne;
         }
         progression->Avancer(1);
     }
     const int pied = ligne;
     xl.CopierLignes(QStringLiteral("24:33"), pied);
-    xl.Cellule(pied, kColonneMontant, total);
-    xl.Cellule(pied + 4, 2, MontantEnLettres(QStringLiteral("FR"), total + total * taux / 100));
+    // The tax and the amount with tax are written as the figures shown, not left to the
+    // template's formulas: the words then say what the cells above them add up to.
+    TTotalImprime ttc = total;
+    const double tva = ttc.Ajouter(total.Valeur() * taux / 100);
+    xl.Cellule(pied, kColonneMontant, total.Valeur());
+    xl.Cellule(pied + 1, kColonneMontant, tva);
+    xl.Cellule(pied + 2, kColonneMontant, ttc.Valeur());
+    xl.Cellule(pied + 4, 2, MontantEnLettres(QStringLiteral("FR"), ttc.Valeur()));
     xl.SupprimerLignes(QStringLiteral("23:33"));
     xl.SupprimerLignes(QStringLiteral("20:21"));
     xl.ZoneImpression(QStringLiteral("$A$1:$AB$") + QString::number(pied - 8));

@@ -16,6 +16,7 @@
 #include "UMenuJour.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -25,11 +26,6 @@ const QString kBonSortie = QStringLiteral("BON DE SORTIE CANTINE");
 
 double PrixUnitaire(double valeur, double quantite) {
     return quantite == 0 ? 0.0 : valeur / quantite;
-}
-
-// An amount as its plain two-decimal text reads.
-double Arrondi(double x) {
-    return FormatMontantBrut(x).toDouble();
 }
 
 // The day's exits with their articles, in code order.
@@ -62,9 +58,23 @@ bool FeuilleConsommationExcel(const TParametresEdition&, TContexteDocument& ctx)
     std::unique_ptr<TQuery> articles =
         fdb->Requete(QStringLiteral("select * from articles order by code_art"));
     if (articles) {
+        // The articles and, below them, the day's totals; past the template's rows the table
+        // and the print area grow.
+        const int lignes = articles->RecordCount() + 1;
+        const int decalage = AgrandirTableau(xl, 7, 106, 106, lignes);
+        if (decalage > 0) {
+            xl.ZoneImpression(QStringLiteral("$A$1:$P$") + QString::number(106 + decalage));
+        }
         auto progression = ctx.Progression();
         progression->Init(articles->RecordCount(),
                           QStringLiteral("Préparation DE LA ") + kFeuilleConsommation);
+        // Figures as shown (two decimals): the totals add those, as on the printed sheets.
+        std::array<TTotalImprime, 6> totaux;
+        const auto ecrire = [&](const char* colonne, double valeur, int k, int total = -1) {
+            const double imprime =
+                total >= 0 ? totaux[size_t(total)].Ajouter(valeur) : MontantImprime(valeur);
+            xl.EcrireCellule(QString::fromLatin1(colonne), imprime, k);
+        };
         int k = 0;
         for (articles->First(); !articles->Eof(); articles->Next(), ++k) {
             if (progression->Annule()) {
@@ -77,17 +87,22 @@ bool FeuilleConsommationExcel(const TParametresEdition&, TContexteDocument& ctx)
             if (const TBilanDenree* b = ctx.Liste().FindArticle(code)) {
                 const double qVeille = b->QuantiteVeille();
                 const double qRestes = b->QuantiteRestes();
-                xl.EcrireCellule(QStringLiteral("C7"), qVeille, k);
-                xl.EcrireCellule(QStringLiteral("D7"), PrixUnitaire(b->ValeurVeille(), qVeille), k);
-                xl.EcrireCellule(QStringLiteral("E7"), (*b)[TBilanDenree::QteEntreeJour], k);
-                xl.EcrireCellule(QStringLiteral("F7"), (*b)[TBilanDenree::PuMoyenEntree], k);
-                xl.EcrireCellule(QStringLiteral("G7"), (*b)[TBilanDenree::QteSortieJour], k);
-                xl.EcrireCellule(QStringLiteral("H7"), (*b)[TBilanDenree::ValSortieJour], k);
-                xl.EcrireCellule(QStringLiteral("I7"), qRestes, k);
-                xl.EcrireCellule(QStringLiteral("J7"), PrixUnitaire(b->ValeurRestes(), qRestes), k);
-                xl.EcrireCellule(QStringLiteral("K7"), b->ValeurRestes(), k);
+                ecrire("C7", qVeille, k, 0);
+                ecrire("D7", PrixUnitaire(b->ValeurVeille(), qVeille), k);
+                ecrire("E7", (*b)[TBilanDenree::QteEntreeJour], k, 1);
+                ecrire("F7", (*b)[TBilanDenree::PuMoyenEntree], k);
+                ecrire("G7", (*b)[TBilanDenree::QteSortieJour], k, 2);
+                ecrire("H7", (*b)[TBilanDenree::ValSortieJour], k, 3);
+                ecrire("I7", qRestes, k, 4);
+                ecrire("J7", PrixUnitaire(b->ValeurRestes(), qRestes), k);
+                ecrire("K7", b->ValeurRestes(), k, 5);
             }
             progression->Avancer(1);
+        }
+        xl.EcrireCellule(QStringLiteral("B7"), QStringLiteral("T O T A U X"), k);
+        const char* const colonnes[] = {"C7", "E7", "G7", "H7", "I7", "K7"};
+        for (size_t c = 0; c < totaux.size(); ++c) {
+            xl.EcrireCellule(QString::fromLatin1(colonnes[c]), totaux[c].Valeur(), k);
         }
     }
 
@@ -103,8 +118,10 @@ bool FeuilleConsommationExcel(const TParametresEdition&, TContexteDocument& ctx)
     xl.EcrireCellule(QStringLiteral("M33"), menu.Menu(2));
     xl.EcrireCellule(QStringLiteral("M44"), menu.Menu(4));
     if (!creche) {
-        xl.EcrireCellule(QStringLiteral("M58"), menu.ValeurRepas(1));
-        xl.EcrireCellule(QStringLiteral("M66"), menu.CoutRepas(1));
+        const double petitDejeuner = MontantImprime(menu.ValeurRepas(1));
+        xl.EcrireCellule(QStringLiteral("M58"), petitDejeuner);
+        xl.EcrireCellule(QStringLiteral("M66"),
+                         menu.TotalRepas(1) > 0 ? petitDejeuner / menu.TotalRepas(1) : 0.0);
     }
     xl.ChoisirFeuille(QStringLiteral("PAGE01"));
     return TerminerClasseur(xl, ctx);
@@ -131,17 +148,19 @@ bool FeuilleJournaliereCantine(const TParametresEdition&, TContexteDocument& ctx
         xl.EcrireCellule(QStringLiteral("H8"), l.effectif[0], k);
         xl.EcrireCellule(QStringLiteral("I8"), l.effectif[1], k);
         xl.EcrireCellule(QStringLiteral("J8"), l.effectif[3], k);
-        // The template's last column is the category's total of the day's headcounts.
-        xl.EcrireCellule(QStringLiteral("K8"), l.somme, k);
+        // The template's last column totals the three headcounts shown beside it.
+        xl.EcrireCellule(QStringLiteral("K8"), l.effectif[0] + l.effectif[1] + l.effectif[3], k);
     }
-    xl.EcrireCellule(QStringLiteral("K13"), QString::number(menu.PersonnesNourries()));
-    xl.EcrireCellule(QStringLiteral("H20"), FormatMontant(menu.ValeurTotale()));
-    xl.EcrireCellule(QStringLiteral("J25"), FormatMontant(menu.CoutParPersonne()));
     xl.EcrireCellule(QStringLiteral("A8"), menu.Menu(1));
     xl.EcrireCellule(QStringLiteral("A15"), menu.Menu(2));
     xl.EcrireCellule(QStringLiteral("A22"), menu.Menu(4));
 
+    // The exits' value is that of the exits as listed: each quantity × unit price to the cent.
+    TTotalImprime sorties;
+    int decalage = 0;
     if (std::unique_ptr<TQuery> q = SortiesDuJour(jour, true)) {
+        // Every exit is listed: past row 44 the signatures move down below the last one.
+        decalage = AgrandirTableau(xl, 7, 44, 47, q->RecordCount());
         auto progression = ctx.Progression();
         progression->Init(q->RecordCount(), QStringLiteral("Préparation DU ") + kFeuilleCantine);
         int k = 0;
@@ -149,16 +168,23 @@ bool FeuilleJournaliereCantine(const TParametresEdition&, TContexteDocument& ctx
             if (progression->Annule()) {
                 return false;
             }
+            const double quantite = q->FieldByName(QStringLiteral("quantite")).AsFloat();
+            const double pu = q->FieldByName(QStringLiteral("pu")).AsFloat();
+            sorties.Ajouter(quantite * pu);
             // Plain amounts: the numeric columns of the template read them as numbers.
-            xl.EcrireCellule(QStringLiteral("B7"),
-                             Arrondi(q->FieldByName(QStringLiteral("quantite")).AsFloat()), k);
+            xl.EcrireCellule(QStringLiteral("B7"), MontantImprime(quantite), k);
             xl.EcrireCellule(QStringLiteral("C7"),
                              q->FieldByName(QStringLiteral("designation")).AsString(), k);
-            xl.EcrireCellule(QStringLiteral("D7"),
-                             Arrondi(q->FieldByName(QStringLiteral("pu")).AsFloat()), k);
+            xl.EcrireCellule(QStringLiteral("D7"), MontantImprime(pu), k);
             progression->Avancer(1);
         }
     }
+    const int personnes = menu.PersonnesNourries();
+    xl.EcrireCellule(QStringLiteral("K13"), QString::number(personnes));
+    xl.EcrireCellule(QStringLiteral("H20"), FormatMontant(sorties.Valeur()));
+    xl.EcrireCellule(QStringLiteral("J25"),
+                     FormatMontant(personnes > 0 ? sorties.Valeur() / personnes : 0.0));
+    xl.ZoneImpression(QStringLiteral("$A$1:$K$") + QString::number(48 + decalage));
     xl.ChoisirFeuille(QStringLiteral("PAGE1"));
     return TerminerClasseur(xl, ctx);
 }
@@ -175,11 +201,15 @@ bool BonSortieCantine(const TParametresEdition&, TContexteDocument& ctx) {
     xl.DefinirJournee(jour);
     xl.EcrireCellule(QStringLiteral("A1"), LigneEtablissement(id, kEditionAR));
     xl.EcrireCellule(QStringLiteral("A3"), LigneEtablissement(id, kEditionFR));
+    std::unique_ptr<TQuery> q = SortiesDuJour(jour, false);
+    // Every exit is listed: past row 34 the dates and signatures move down below the last one.
+    const int decalage = AgrandirTableau(xl, 13, 34, 37, q ? q->RecordCount() : 0);
     const QString date = QStringLiteral("Date : ") + DateCourte(jour);
     for (const char* cellule : {"A36", "D36", "F36"}) {
-        xl.EcrireCellule(QString::fromLatin1(cellule), date);
+        xl.EcrireCellule(QString::fromLatin1(cellule), date, decalage);
     }
-    if (std::unique_ptr<TQuery> q = SortiesDuJour(jour, false)) {
+    xl.ZoneImpression(QStringLiteral("$A$1:$F$") + QString::number(42 + decalage));
+    if (q) {
         auto progression = ctx.Progression();
         progression->Init(q->RecordCount(), QStringLiteral("Préparation DU ") + kBonSortie);
         int k = 0;

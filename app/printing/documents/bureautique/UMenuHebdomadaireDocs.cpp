@@ -102,15 +102,21 @@ bool MenuImprime(const TParametresEdition& p, TContexteDocument& ctx) {
 
     const double hauteur = 15;
     TBande& detail = etat.AjouterBande(TTypeBande::Detail, hauteur);
-    std::array<TLibelle*, 4> cases{};
+    std::array<TMemo*, 4> cases{};
+    QFont jour(QStringLiteral("DejaVu Sans"), 10);
+    jour.setBold(true);
     for (std::size_t c = 0; c < 4; ++c) {
-        // The frame, and the text a little inside it.
-        Libelle(detail, {x[c], 0, w[c], hauteur}, {}).bordures = BordTous;
-        TLibelle& l =
-            Libelle(detail, {x[c] + 1.5, 1, w[c] - 3, hauteur - 2}, {},
-                    c == 0 ? TAlignement::Centre : TAlignement::Gauche, c == 0 ? 10 : 0, c == 0);
-        l.retourLigne = true;
-        cases[c] = &l;
+        // The frame, and the text a little inside it; a long meal makes the whole row taller.
+        auto& cadre = detail.Ajouter<TMemo>(QRectF(x[c], 0, w[c], hauteur));
+        cadre.etirer = true;
+        cadre.bordures = BordTous;
+        auto& texte = detail.Ajouter<TMemo>(QRectF(x[c] + 1.5, 1, w[c] - 3, hauteur - 2));
+        texte.etirer = true;
+        texte.alignement = c == 0 ? TAlignement::Centre : TAlignement::Gauche;
+        if (c == 0) {
+            texte.police = jour;
+        }
+        cases[c] = &texte;
     }
     static const char* const kJoursSemaine[kJours] = {"Dimanche", "Lundi",    "Mardi", "Mercredi",
                                                       "Jeudi",    "Vendredi", "Samedi"};
@@ -119,10 +125,10 @@ bool MenuImprime(const TParametresEdition& p, TContexteDocument& ctx) {
     etat.BesoinDonnees = [&rang](TEtat&) { return rang++ < kJours; };
     detail.AvantImpression = [&](TBande&, bool&) {
         const int i = rang - 1;
-        cases[0]->texte =
-            QString::number(i + 1) + QStringLiteral(" - ") + QString::fromLatin1(kJoursSemaine[i]);
+        cases[0]->lignes = {QString::number(i + 1) + QStringLiteral(" - ") +
+                            QString::fromLatin1(kJoursSemaine[i])};
         for (std::size_t c = 0; c < 3; ++c) {
-            cases[c + 1]->texte = menus[static_cast<std::size_t>(i)][c];
+            cases[c + 1]->lignes = {menus[static_cast<std::size_t>(i)][c]};
         }
     };
 

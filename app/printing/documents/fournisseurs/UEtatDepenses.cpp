@@ -1,7 +1,9 @@
 #include "UCVFiltreDate.h"
+#include "UCVFormatMontant.h"
 #include "UDB.h"
 #include "UDocumentsFournisseurs.h"
 #include "UEtat.h"
+#include "UMasque.h"
 #include "UOutilsFournisseurs.h"
 
 using namespace fournisseurs;
@@ -38,11 +40,15 @@ bool EtatDepenses(const TParametresEdition& p, TContexteDocument& ctx) {
     }
     TSourceTable lignes({QStringLiteral("ord"), QStringLiteral("code_four"), QStringLiteral("nom"),
                          QStringLiteral("montant")});
+    // Each supplier's amount as printed; the total adds those.
+    TTotalImprime somme;
     for (q.First(); !q.Eof(); q.Next()) {
-        lignes.AjouterLigne({q.CurrentRow() + 1, Texte(q, QStringLiteral("code_four")),
-                             Texte(q, QStringLiteral("nom_prenom")) + QStringLiteral(" / ") +
-                                 Texte(q, QStringLiteral("adresse")),
-                             Nombre(q, QStringLiteral("montant"))});
+        const QVariant montant = Nombre(q, QStringLiteral("montant"));
+        lignes.AjouterLigne(
+            {q.CurrentRow() + 1, Texte(q, QStringLiteral("code_four")),
+             Texte(q, QStringLiteral("nom_prenom")) + QStringLiteral(" / ") +
+                 Texte(q, QStringLiteral("adresse")),
+             montant.isValid() ? QVariant(somme.Ajouter(montant.toDouble())) : QVariant()});
     }
 
     TEtat etat;
@@ -67,11 +73,7 @@ bool EtatDepenses(const TParametresEdition& p, TContexteDocument& ctx) {
     Gras(resume, {32, 2, 118, 7}, QStringLiteral("T O T A L  ..................."), 10,
          TAlignement::Droite);
     Cadre(resume, {150, 2, 40, 7});
-    auto& total = resume.Ajouter<TExpression>(Interieur({150, 2, 40, 7}),
-                                              QStringLiteral("sum(montant)"), kMasqueGroupe);
-    total.alignement = TAlignement::Droite;
-    QFont gras(QStringLiteral("DejaVu Sans"), 10);
-    gras.setBold(true);
-    total.police = gras;
+    Gras(resume, Interieur({150, 2, 40, 7}), FormaterMasque(somme.Valeur(), kMasqueGroupe), 10,
+         TAlignement::Droite);
     return ctx.Montrer(etat);
 }

@@ -1,3 +1,4 @@
+#include "UCVFormatMontant.h"
 #include "UCVLocale.h"
 #include "UCVMontant.h"
 #include "UDB.h"
@@ -7,6 +8,8 @@
 #include "UMasque.h"
 #include "UOutilsFournisseurs.h"
 #include "USelectionFacture.h"
+
+#include <tuple>
 
 using namespace fournisseurs;
 
@@ -49,9 +52,10 @@ void AjouterReference(QVariantList& ligne, const TQuery& q, const QString& num,
     }
 }
 
-// The lines and their total (the sum of quantite × pu, without tax).
+// The lines and their total without tax: each amount quantite × pu as printed, the total the
+// sum of those printed amounts.
 double LireLignes(TQuery& q, TSourceTable& lignes) {
-    double total = 0;
+    TTotalImprime total;
     for (q.First(); !q.Eof(); q.Next()) {
         QVariantList ligne;
         AjouterReference(ligne, q, QStringLiteral("num_bc"), QStringLiteral("date_bc"));
@@ -60,13 +64,26 @@ double LireLignes(TQuery& q, TSourceTable& lignes) {
         const QVariant pu = Nombre(q, QStringLiteral("pu"));
         QVariant montant;
         if (quantite.isValid() && pu.isValid()) {
-            montant = quantite.toDouble() * pu.toDouble();
-            total += montant.toDouble();
+            montant = total.Ajouter(quantite.toDouble() * pu.toDouble());
         }
         ligne << Texte(q, QStringLiteral("designation")) << quantite << pu << montant;
         lignes.AjouterLigne(ligne);
     }
-    return total;
+    return total.Valeur();
+}
+
+QString NumeroFacture(const TEnTeteFacture& e) {
+    return QStringLiteral("FACTURE  N° ") + QString::number(e.numero) + u'/' +
+           QString::number(e.date.isValid() ? e.date.year() : fdb->gestion);
+}
+
+// A continuation page says again which invoice and whose it is.
+void Suite(TEtat& etat, const TEnTeteFacture& e) {
+    TBande& b = etat.AjouterBande(TTypeBande::EnTetePage, 14);
+    Gras(b, {0, 0, kLargeur, 7}, NumeroFacture(e) + QStringLiteral("  (suite)"), 11,
+         TAlignement::Centre);
+    Gras(b, {0, 7, kLargeur, 6}, e.nom, 9.5, TAlignement::Centre);
+    b.AvantImpression = [&etat](TBande&, bool& imprimer) { imprimer = etat.PageCourante() > 1; };
 }
 
 void Titre(TEtat& etat, const TEnTeteFacture& e, const QDate& faitLe) {
@@ -86,10 +103,7 @@ void Titre(TEtat& etat, const TEnTeteFacture& e, const QDate& faitLe) {
         Libelle(b, {34, y + 1, 96, 6}, QString(70, u'.')).couleur = Qt::gray;
         Libelle(b, {36, y - 0.6, 94, 6}, valeurs[i]);
     }
-    Gras(b, {45, 48, 100, 10},
-         QStringLiteral("FACTURE  N° ") + QString::number(e.numero) + u'/' +
-             QString::number(e.date.isValid() ? e.date.year() : fdb->gestion),
-         16, TAlignement::Centre, BordTous);
+    Gras(b, {45, 48, 100, 10}, NumeroFacture(e), 16, TAlignement::Centre, BordTous);
     Gras(b, {0, 63, 16, 7}, QStringLiteral("Doit"), 12);
     TLibelle& etablissement = Gras(b, {16, 63, kLargeur - 16, 7}, {}, 11);
     EnTeteOrganisme(nullptr, nullptr, &etablissement, QStringLiteral("FR"));
@@ -105,6 +119,7 @@ void Colonnes(TEtat& etat) {
     constexpr double h = 6;
     Gras(b, {0, 0, 60, h}, QStringLiteral("Réf de Commande"), 8.5, TAlignement::Centre, BordTous);
     Gras(b, {0, h, 30, h}, QStringLiteral("N° B/C DATE"), 8, TAlignement::Centre, BordTous);
+    // The order and delivery columns: see Lignes.
     Gras(b, {30, h, 30, h}, QStringLiteral("N° B/L DATE"), 8, TAlignement::Centre, BordTous);
     const QList<std::pair<QRectF, QString>> colonnes = {
         {{60, 0, 58, 2 * h}, QStringLiteral("DESIGNATIONS")},
@@ -118,10 +133,14 @@ void Colonnes(TEtat& etat) {
 
 void Lignes(TEtat& etat) {
     TBande& b = etat.AjouterBande(TTypeBande::Detail, 6);
-    Cellule(b, {0, 0, 10, 6}, QStringLiteral("num_bc"), {}, TAlignement::Centre);
-    Cellule(b, {10, 0, 20, 6}, QStringLiteral("date_bc"), {}, TAlignement::Centre);
-    Cellule(b, {30, 0, 10, 6}, QStringLiteral("num_bl"), {}, TAlignement::Centre);
-    Cellule(b, {40, 0, 20, 6}, QStringLiteral("date_bl"), {}, TAlignement::Centre);
+    // Order and delivery numbers of up to six digits and their days fit their cells whole.
+    QFont petite(QStringLiteral("DejaVu Sans Condensed"), 7.5);
+    for (const auto& [x, largeur, champ] :
+         {std::tuple{0.0, 12.0, "num_bc"}, std::tuple{12.0, 18.0, "date_bc"},
+          std::tuple{30.0, 12.0, "num_bl"}, std::tuple{42.0, 18.0, "date_bl"}}) {
+        Cellule(b, {x, 0, largeur, 6}, QString::fromLatin1(champ), {}, TAlignement::Centre).police =
+            petite;
+    }
     Cellule(b, {60, 0, 58, 6}, QStringLiteral("designation"));
     Cellule(b, {118, 0, 20, 6}, QStringLiteral("quantite"), kMasqueSimple, TAlignement::Droite);
     Cellule(b, {138, 0, 22, 6}, QStringLiteral("pu"), kMasqueSimple, TAlignement::Droite);
@@ -165,6 +184,7 @@ bool FactureAchat(const TParametresEdition& p, TContexteDocument& ctx) {
     TEtat etat;
     PreparerEtat(etat, QStringLiteral("FACTURE"));
     etat.source = &lignes;
+    Suite(etat, entete);
     Titre(etat, entete, p.fait_le);
     Colonnes(etat);
     Lignes(etat);

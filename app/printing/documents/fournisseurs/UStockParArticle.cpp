@@ -1,4 +1,5 @@
 #include "UCVFiltreDate.h"
+#include "UCVFormatMontant.h"
 #include "UDB.h"
 #include "UDocumentsFournisseurs.h"
 #include "UEtat.h"
@@ -99,6 +100,12 @@ void Groupe(TEtat& etat) {
     }
 }
 
+// A figure of a line as printed (two decimals): the article's totals add these.
+QVariant Imprime(const TQuery& q, const char* champ) {
+    const QVariant v = Nombre(q, QString::fromLatin1(champ));
+    return v.isValid() ? QVariant(MontantImprime(v.toDouble())) : QVariant();
+}
+
 void Lignes(TEtat& etat) {
     TBande& b = etat.AjouterBande(TTypeBande::Detail, 5.5);
     Cellule(b, {0, 0, 12, 5.5}, QStringLiteral("ord"), {}, TAlignement::Centre);
@@ -131,14 +138,12 @@ bool StockParArticle(const TParametresEdition& p, TContexteDocument& ctx) {
         const QVariant code = Nombre(q, QStringLiteral("code_art"));
         const bool premier = q.CurrentRow() == 0 || code != precedent;
         precedent = code;
-        lignes.AjouterLigne(
-            {premier, q.CurrentRow() + 1, code.toInt(),
-             QStringLiteral("Article : ") + Texte(q, QStringLiteral("code_art")) +
-                 QStringLiteral(" - ") + Texte(q, QStringLiteral("designation")),
-             Jour(q, QStringLiteral("date_op")), Nombre(q, QStringLiteral("e_quantite")),
-             Nombre(q, QStringLiteral("e_pu")), Nombre(q, QStringLiteral("e_valeur")),
-             Nombre(q, QStringLiteral("s_quantite")), Nombre(q, QStringLiteral("s_pu")),
-             Nombre(q, QStringLiteral("s_valeur"))});
+        lignes.AjouterLigne({premier, q.CurrentRow() + 1, code.toInt(),
+                             QStringLiteral("Article : ") + Texte(q, QStringLiteral("code_art")) +
+                                 QStringLiteral(" - ") + Texte(q, QStringLiteral("designation")),
+                             Jour(q, QStringLiteral("date_op")), Imprime(q, "e_quantite"),
+                             Imprime(q, "e_pu"), Imprime(q, "e_valeur"), Imprime(q, "s_quantite"),
+                             Imprime(q, "s_pu"), Imprime(q, "s_valeur")});
     }
 
     TEtat etat;

@@ -10,6 +10,7 @@
 #include "UPrn1Journee.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -19,7 +20,7 @@ bool DocumentStock(const TParametresEdition&, TContexteDocument& ctx) {
     progression->Init(int(articles.size()), QStringLiteral("Stock du magasin"));
     std::vector<TLigneStock> lignes;
     lignes.reserve(articles.size());
-    double total = 0;
+    TTotalImprime total;
     for (const auto& [code, designation] : articles) {
         progression->Avancer(1);
         if (progression->Annule()) {
@@ -33,17 +34,28 @@ bool DocumentStock(const TParametresEdition&, TContexteDocument& ctx) {
             // by it would print an absurd price.
             pu = std::fabs(quantite) < 0.005 ? 0 : valeur / quantite;
         }
-        total += valeur;
+        total.Ajouter(valeur);
         lignes.push_back(
             {code, designation, FormatMontant(quantite), FormatMontant(pu), FormatMontant(valeur)});
     }
-    const auto etat = QRep_stock(lignes, FormatMontant(total), ctx.Journee());
+    const auto etat = QRep_stock(lignes, FormatMontant(total.Valeur()), ctx.Journee());
     return ctx.Montrer(*etat);
 }
 
-TBlocJournee BlocDuJour(const QDate& jour) {
+// `valeurSorties`: the exits as the document prints them; absent, the day's own figure.
+TBlocJournee BlocDuJour(const QDate& jour, std::optional<double> valeurSorties = {}) {
     const TMenuJour menu(jour);
-    return BlocJournee(menu, LireHospitalisesJour(jour));
+    return BlocJournee(menu, LireHospitalisesJour(jour),
+                       valeurSorties.value_or(menu.ValeurTotale()));
+}
+
+// The exit value column's total, as the sheet adds it up.
+double SortiesImprimees(const std::deque<TLigneFeuille>& lignes) {
+    TTotalImprime total;
+    for (const TLigneFeuille& l : lignes) {
+        total.Ajouter(l.valeurs[size_t(ColSortiesValeur)]);
+    }
+    return total.Valeur();
 }
 
 TFonctionDocument DocumentFeuille(bool a3, bool mouvementSeul) {
@@ -54,7 +66,7 @@ TFonctionDocument DocumentFeuille(bool a3, bool mouvementSeul) {
             return false;
         }
         const QDate jour = ctx.Journee();
-        const TBlocJournee bloc = BlocDuJour(jour);
+        const TBlocJournee bloc = BlocDuJour(jour, SortiesImprimees(*lignes));
         const auto etat =
             a3 ? QRep_feuille_consommation_journaliere_a3(std::move(*lignes), bloc, jour)
                : QRep_feuille_consommation_journaliere_a4(std::move(*lignes), bloc, jour);

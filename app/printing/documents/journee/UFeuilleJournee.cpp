@@ -13,11 +13,6 @@ QString LibelleLigneFeuille(int code, const QString& designation) {
     return QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0')) + QLatin1Char('-') + designation;
 }
 
-double ArrondiFeuille(double x) {
-    // The printed text is the figure: what is added up is what the reader sees.
-    return FormatMontantBrut(x).toDouble();
-}
-
 QString TexteTotalFeuille(int colonne, double valeur) {
     if (colonne == ColEntreesPu || colonne == ColSortiesPu) {
         return QStringLiteral("--     ");
@@ -62,7 +57,7 @@ LignesFeuille(const TListeDenrees& liste, bool mouvementSeul, IProgressionDocume
                      v[B::ValSortieJour],
                      v.QuantiteRestes()};
         for (double& x : l.valeurs) {
-            x = ArrondiFeuille(x);
+            x = MontantImprime(x);
         }
         lignes.push_back(std::move(l));
     }
@@ -87,7 +82,7 @@ TPageFeuille TFeuilleJournee::RemplirPageFeuille(int largeur, int capacite) {
         page.libelles << l.libelle.left(largeur);
         for (int c = 0; c < NombreColonnesFeuille; ++c) {
             page.colonnes[size_t(c)] << FormatMontantBrut(l.valeurs[size_t(c)]);
-            totaux[size_t(c)] = ArrondiFeuille(totaux[size_t(c)] + l.valeurs[size_t(c)]);
+            totaux[size_t(c)] = MontantImprime(totaux[size_t(c)] + l.valeurs[size_t(c)]);
         }
     }
     for (int c = 0; c < NombreColonnesFeuille; ++c) {

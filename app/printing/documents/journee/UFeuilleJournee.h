@@ -47,8 +47,6 @@ inline constexpr const char* kLibelleTotaux = "T O T A U X........";
 
 // "07-RIZ": the code on at least two digits, a dash, the designation.
 QString LibelleLigneFeuille(int code, const QString& designation);
-// A figure as the sheet prints it and adds it up: rounded to two decimals.
-double ArrondiFeuille(double x);
 // The printed text of a total: the two unit-price columns are never totalled.
 QString TexteTotalFeuille(int colonne, double valeur);
 

@@ -109,6 +109,35 @@ QString Effectif(double x) {
     return (n == 0 ? QStringLiteral("--") : QString::number(n)).rightJustified(kLargeurEffectif);
 }
 
+// A text in lines of at most `largeur` characters, broken between words where it can; the
+// lines after the first are two characters shorter (they are indented).
+QStringList LignesNom(const QString& texte, int largeur) {
+    QStringList lignes;
+    QString ligne;
+    for (QString mot : texte.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (;;) {
+            const int place = lignes.isEmpty() ? largeur : largeur - 2;
+            const QString essai = ligne.isEmpty() ? mot : ligne + QLatin1Char(' ') + mot;
+            if (essai.size() <= place) {
+                ligne = essai;
+                break;
+            }
+            if (!ligne.isEmpty()) {
+                lignes << ligne;
+                ligne.clear();
+                continue;
+            }
+            // A word longer than a line is split.
+            lignes << mot.left(place);
+            mot = mot.mid(place);
+        }
+    }
+    if (!ligne.isEmpty() || lignes.isEmpty()) {
+        lignes << ligne;
+    }
+    return lignes;
+}
+
 QString Present(const std::optional<int>& x) {
     return (x ? QString::number(*x) : QStringLiteral("--")).rightJustified(kLargeurEffectif);
 }
@@ -119,10 +148,11 @@ QString EnteteEffectifs() {
     return QString(kLargeurCategorie, QLatin1Char(' ')) +
            QStringLiteral("Pet.Déj").rightJustified(kLargeurEffectif) +
            QStringLiteral("Déjeuner").rightJustified(kLargeurEffectif) +
-           QStringLiteral("Diner").rightJustified(kLargeurEffectif);
+           QStringLiteral("Dîner").rightJustified(kLargeurEffectif);
 }
 
-TBlocJournee BlocJournee(const TMenuJour& menu, std::vector<THospitaliseJour> hospitalises) {
+TBlocJournee BlocJournee(const TMenuJour& menu, std::vector<THospitaliseJour> hospitalises,
+                         double valeurSorties) {
     TBlocJournee bloc;
     for (int i = 0; i < menu.NombreLignes(); ++i) {
         const TLigneMenuJour& l = menu.Ligne(i);
@@ -142,8 +172,8 @@ TBlocJournee BlocJournee(const TMenuJour& menu, std::vector<THospitaliseJour> ho
         bloc.menus[size_t(r - 1)] = menu.Menu(r);
     }
     bloc.hospitalises = std::move(hospitalises);
-    bloc.valeurSorties = menu.ValeurTotale();
-    bloc.depenseParPersonne = menu.CoutParPersonne();
+    bloc.valeurSorties = MontantImprime(valeurSorties);
+    bloc.depenseParPersonne = bloc.moyenne > 0 ? bloc.valeurSorties / bloc.moyenne : 0.0;
     return bloc;
 }
 
@@ -291,8 +321,13 @@ void EmpilerBloc(TPile& pile, const TGeometrieFeuille& g, const TBlocJournee& bl
                TAlignement::Centre);
     QStringList personnes{EnteteEffectifs()};
     for (const THospitaliseJour& p : bloc.hospitalises) {
-        personnes << p.nom.left(kLargeurCategorie).leftJustified(kLargeurCategorie) +
-                         Present(p.m1) + Present(p.m2) + Present(p.m4);
+        // A long name goes on over further lines of the name column, never cut.
+        const QStringList nom = LignesNom(p.nom.simplified(), kLargeurCategorie);
+        personnes << nom.value(0).leftJustified(kLargeurCategorie) + Present(p.m1) + Present(p.m2) +
+                         Present(p.m4);
+        for (qsizetype i = 1; i < nom.size(); ++i) {
+            personnes << QStringLiteral("  ") + nom[i];
+        }
     }
     pile.Texte(personnes.join(QLatin1Char('\n')), fixe);
     pile.Espace(3 * s);

@@ -28,7 +28,10 @@ struct TBlocJournee {
     double depenseParPersonne = 0;
 };
 
-TBlocJournee BlocJournee(const TMenuJour& menu, std::vector<THospitaliseJour> hospitalises);
+// `valeurSorties`: the day's exits as the document prints them (the sum of its printed lines);
+// the cost per person is worked out from that figure.
+TBlocJournee BlocJournee(const TMenuJour& menu, std::vector<THospitaliseJour> hospitalises,
+                         double valeurSorties);
 // The heading of the headcount columns, over the lines of TBlocJournee::effectifs.
 QString EnteteEffectifs();
 // "value / persons = cost".

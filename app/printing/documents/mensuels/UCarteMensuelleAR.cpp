@@ -150,8 +150,8 @@ bool CarteMensuelleAR(const QDate& journee, TContexteDocument& ctx) {
     }
     TSourceTable source(champs);
     for (int n = 1; n <= mois->NombreJours(); ++n) {
-        source.AjouterLigne(
-            Cellules(DateCourte(QDate(journee.year(), journee.month(), n)), *mois->Jour(n)));
+        source.AjouterLigne(Cellules(DateCourte(QDate(journee.year(), journee.month(), n)),
+                                     LigneImprimee(*mois->Jour(n))));
     }
     etat.source = &source;
     EnTete(etat, journee, id);
@@ -165,7 +165,8 @@ bool CarteMensuelleAR(const QDate& journee, TContexteDocument& ctx) {
         c.police = Police(7.5);
     }
     TBande& total = etat.AjouterBande(TTypeBande::Resume, 5.5);
-    const QVariantList cellules = Cellules(QStringLiteral("المجمـــــــــوع"), mois->MoisEnCours());
+    const QVariantList cellules =
+        Cellules(QStringLiteral("المجمـــــــــوع"), TotauxImprimes(*mois).mois);
     for (int i = 0; i < kNbColonnes; ++i) {
         auto& l = Libelle(total, Cadre(kColonnes[i], 0, 5.5), cellules[i].toString(),
                           TAlignement::Centre, BordTous);

@@ -35,6 +35,13 @@ constexpr TColonne kColonnes[] = {{"n", "N~", 0, 9},
 constexpr int kNbColonnes = int(std::size(kColonnes));
 constexpr double kLargeur = 190;
 
+// The French document names its days in French, whatever the desktop's language.
+QString NomJourFrancais(const QDate& date) {
+    static const char* const kJours[] = {"Lundi",    "Mardi",  "Mercredi", "Jeudi",
+                                         "Vendredi", "Samedi", "Dimanche"};
+    return QString::fromLatin1(kJours[date.dayOfWeek() - 1]);
+}
+
 QRectF Cadre(const TColonne& c, double y, double h) {
     return {c.x, y, c.largeur, h};
 }
@@ -59,9 +66,9 @@ bool DepensesMensuelles(const QDate& journee, TContexteDocument& ctx) {
     }
     TSourceTable source(champs);
     for (int n = 1; n <= mois->NombreJours(); ++n) {
-        const TDepenseJour& j = *mois->Jour(n);
+        const TDepenseJour j = LigneImprimee(*mois->Jour(n));
         const QDate date(journee.year(), journee.month(), n);
-        source.AjouterLigne({QString::number(n), FormaterDate(QStringLiteral("dddd"), date),
+        source.AjouterLigne({QString::number(n), NomJourFrancais(date),
                              QString::number(j.totalRepas[0]), QString::number(j.totalRepas[1]),
                              QString::number(j.totalRepas[3]), QString::number(j.dejeunerDiner),
                              FormatMontant(j.valeurTotale), FormatMontant(j.coutParPersonne),
@@ -113,7 +120,7 @@ bool DepensesMensuelles(const QDate& journee, TContexteDocument& ctx) {
     TBande& pied = etat.AjouterBande(TTypeBande::PiedPage, 24);
     auto& legende = pied.Ajouter<TMemo>(QRectF(0, 2, kLargeur, 22));
     legende.lignes =
-        QStringList{QStringLiteral("1= Petit Déjeiner       2=Déjeuner          3=Diner"),
+        QStringList{QStringLiteral("1= Petit Déjeuner       2=Déjeuner          3=Dîner"),
                     QStringLiteral("A=2+3"), QStringLiteral("B=Dépenses 1+2+3"),
                     QStringLiteral("C=B/Moyen effectifs 2 et 3"),
                     QStringLiteral("D=B/Total des effectifs 2+3")};

@@ -73,7 +73,7 @@ void EnTete(TEtat& etat, const QDate& journee) {
                                   "Petit Déj",
                                   "Déjeuner",
                                   "Gouter",
-                                  "Diner",
+                                  "Dîner",
                                   "Moyenne réelle des personnes nourries",
                                   "Dépenses total de la journée",
                                   "Prix de revient moynne de la journée"};
@@ -98,10 +98,11 @@ void TableDesJours(TEtat& etat, const TDepense_Mensuelle& mois) {
     }
     // The three total lines under the table.
     TBande& totaux = etat.AjouterBande(TTypeBande::Resume, 3 * 4.6 + 1);
+    const TTotauxMois t = TotauxImprimes(mois);
     const std::pair<QString, const TDepenseJour*> lignes[] = {
-        {QStringLiteral("Totaux du mois"), &mois.MoisEnCours()},
-        {QStringLiteral("Report du mois précédent"), &mois.MoisAnterieurs()},
-        {QStringLiteral("Totaux depuis le 1er Janvier"), &mois.CumulAnnuel()}};
+        {QStringLiteral("Totaux du mois"), &t.mois},
+        {QStringLiteral("Report du mois précédent"), &t.anterieurs},
+        {QStringLiteral("Totaux depuis le 1er Janvier"), &t.cumul}};
     double y = 1;
     for (const auto& [titre, jour] : lignes) {
         const QVariantList cellules = Cellules(titre, *jour);
@@ -201,11 +202,17 @@ bool EtatMensuel(const QDate& journee, TContexteDocument& ctx) {
         return false;
     }
     const int m = journee.month();
-    StockerMois(m, mois->MoisEnCours().valeurTotale, mois->MoisEnCours().personnesNourries);
-    if (ctx.Interactif()) {
-        SaisirEtatMensuel(m, ctx.Parent());
+    // The figures computed now are printed whether or not the file can keep them.
+    const TDepenseJour total = TotauxImprimes(*mois).mois;
+    TLigneEtatMensuel ligne = LigneEtatMensuel(m, total.valeurTotale, total.personnesNourries);
+    if (ctx.EnregistrerCalculs()) {
+        StockerMois(m, ligne);
     }
-    const TLigneEtatMensuel ligne = LireEtatMensuel(m);
+    if (ctx.Interactif()) {
+        // What the user typed in the form is what prints.
+        SaisirEtatMensuel(m, ctx.Parent());
+        ligne = LireEtatMensuel(m);
+    }
 
     TEtat etat;
     etat.titre = QStringLiteral("Etat Mensuel des Dépenses d'Alimentation");
@@ -215,7 +222,7 @@ bool EtatMensuel(const QDate& journee, TContexteDocument& ctx) {
     etat.police = Police(8);
     TSourceTable source({"jour", "pdej", "dej", "gouter", "diner", "pn", "depense", "prix"});
     for (int n = 1; n <= mois->NombreJours(); ++n) {
-        source.AjouterLigne(Cellules(QString::number(n), *mois->Jour(n)));
+        source.AjouterLigne(Cellules(QString::number(n), LigneImprimee(*mois->Jour(n))));
     }
     etat.source = &source;
     EnTete(etat, journee);

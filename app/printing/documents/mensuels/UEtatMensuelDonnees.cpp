@@ -1,6 +1,7 @@
 #include "UEtatMensuelDonnees.h"
 
 #include "EDatabaseError.h"
+#include "UCVFormatMontant.h"
 #include "UCVLocale.h"
 #include "UCVMontant.h"
 #include "UCVTexte.h"
@@ -8,13 +9,6 @@
 #include "UDB.h"
 
 namespace {
-
-// Amounts are stored as the statement prints them: rounded to two decimals.
-double Arrondi(double x) {
-    bool ok = false;
-    const double v = TexteEnNombre(FormatMontantBrut(x), &ok);
-    return ok ? v : 0;
-}
 
 // Runs the shared print query on `sql`; false when it cannot be opened.
 bool OuvrirQPrint(const QString& sql, const QVariantList& params) {
@@ -37,12 +31,8 @@ void FermerQPrint() {
     }
 }
 
-} // namespace
-
-void StockerMois(int mois, double depense, int personnes) {
-    if (!fdb || !fdb->Connecte()) {
-        return;
-    }
+// The store's value at the start of the year: the articles' opening stock at its price.
+double Valeur31Decembre() {
     double v31dec = 0;
     if (OuvrirQPrint(QStringLiteral(" select sum(qt31dec*pu31dec) as v31dec from articles"), {})) {
         if (!fdb->QPrint.IsEmpty()) {
@@ -50,6 +40,26 @@ void StockerMois(int mois, double depense, int personnes) {
         }
     }
     FermerQPrint();
+    return v31dec;
+}
+
+} // namespace
+
+TLigneEtatMensuel LigneEtatMensuel(int mois, double depense, int personnes) {
+    TLigneEtatMensuel l = LireEtatMensuel(mois);
+    if (!fdb || !fdb->Connecte()) {
+        return l;
+    }
+    l.dep_mois = MontantImprime(depense);
+    l.nbr_mois = personnes;
+    l.valeur_31dec = MontantImprime(Valeur31Decembre());
+    return l;
+}
+
+void StockerMois(int mois, const TLigneEtatMensuel& ligne) {
+    if (!fdb || !fdb->Connecte()) {
+        return;
+    }
     try {
         fdb->Database1.ExecSQL(
             QStringLiteral("insert into etat_mensuel (mois,dep_mois,nbr_mois,credit_aut_mois,"
@@ -62,7 +72,7 @@ void StockerMois(int mois, double depense, int personnes) {
     try {
         fdb->Database1.ExecSQL(QStringLiteral("update etat_mensuel set dep_mois=?,nbr_mois=?,"
                                               "valeur_31dec=? where mois=?"),
-                               {Arrondi(depense), personnes, Arrondi(v31dec), mois});
+                               {ligne.dep_mois, ligne.nbr_mois, ligne.valeur_31dec, mois});
     } catch (const EDatabaseError&) {
     }
 }
@@ -90,6 +100,10 @@ TLigneEtatMensuel LireEtatMensuel(int mois) {
 }
 
 QStringList LignesBudget(const TLigneEtatMensuel& l) {
+    TTotalImprime total;
+    for (double montant : {l.valeur_31dec, l.depense_enreg, l.creance}) {
+        total.Ajouter(montant);
+    }
     const double prix = l.nbr_mois == 0 ? 0 : l.dep_mois / l.nbr_mois;
     const double credit = l.credit_aut_mois * l.nbr_aut_mois;
     return {FormatMontant(l.dep_mois) + QStringLiteral("  /  ") + QString::number(l.nbr_mois) +
@@ -99,7 +113,7 @@ QStringList LignesBudget(const TLigneEtatMensuel& l) {
             FormatMontant(l.valeur_31dec),
             FormatMontant(l.depense_enreg),
             FormatMontant(l.creance),
-            FormatMontant(l.valeur_31dec + l.depense_enreg + l.creance),
+            FormatMontant(total.Valeur()),
             FormatMontant(l.total_depense)};
 }
 

@@ -18,10 +18,13 @@ struct TLigneEtatMensuel {
     double total_depense = 0;
 };
 
-// Writes the month's expense, its persons fed and the store's value at the start of the year
-// into the month's row, creating the row when it is missing; the user's budget figures stay.
-// Database failures are ignored: the statement then prints what the row holds.
-void StockerMois(int mois, double depense, int personnes);
+// The month's row as the statement prints it: the user's budget figures as stored (zeros when
+// the row is missing or cannot be read), the month's expense (to the cent), its persons fed and
+// the store's value at the start of the year computed now from the file.
+TLigneEtatMensuel LigneEtatMensuel(int mois, double depense, int personnes);
+// Writes those computed figures into the month's row, creating the row when it is missing; the
+// user's budget figures stay. Database failures are ignored (a file open for reading).
+void StockerMois(int mois, const TLigneEtatMensuel& ligne);
 // The month's row as stored; zeros when it is missing or cannot be read.
 TLigneEtatMensuel LireEtatMensuel(int mois);
 

@@ -1,6 +1,7 @@
 #include "UMensuelsCommun.h"
 
 #include "UBandeEtat.h"
+#include "UCVFormatMontant.h"
 #include "UCVLocale.h"
 #include "UDB.h"
 #include "UDocument.h"
@@ -78,6 +79,35 @@ std::optional<TDepense_Mensuelle> ResumeDuMois(const QDate& journee, TContexteDo
         }
     }
     return mois;
+}
+
+namespace {
+
+TDepenseJour AvecValeur(TDepenseJour j, double valeur) {
+    j.valeurTotale = valeur;
+    j.coutParPersonne = j.personnesNourries != 0 ? valeur / j.personnesNourries : 0.0;
+    j.coutParRepas = j.dejeunerDiner != 0 ? valeur / j.dejeunerDiner : 0.0;
+    return j;
+}
+
+} // namespace
+
+TDepenseJour LigneImprimee(const TDepenseJour& j) {
+    return AvecValeur(j, MontantImprime(j.valeurTotale));
+}
+
+TTotauxMois TotauxImprimes(const TDepense_Mensuelle& m) {
+    TTotalImprime mois;
+    for (int n = 1; n <= m.NombreJours(); ++n) {
+        mois.Ajouter(m.Jour(n)->valeurTotale);
+    }
+    TTotalImprime anterieurs;
+    anterieurs.Ajouter(m.MoisAnterieurs().valeurTotale);
+    TTotalImprime cumul = mois;
+    cumul.Ajouter(anterieurs);
+    return {AvecValeur(m.MoisEnCours(), mois.Valeur()),
+            AvecValeur(m.MoisAnterieurs(), anterieurs.Valeur()),
+            AvecValeur(m.CumulAnnuel(), cumul.Valeur())};
 }
 
 } // namespace mensuels

@@ -36,6 +36,16 @@ QString MoisMajuscules(const QDate& jour);
 // "Mois de FÉVRIER - 2024".
 QString MoisDe(const QDate& jour);
 
+// A day or a total line as the statements print it: its expense to the cent, its costs per
+// person worked out from that printed expense.
+TDepenseJour LigneImprimee(const TDepenseJour& j);
+// The total lines under a month's days: the month's expense is the sum of its days as printed,
+// the earlier months' one figure to the cent, the year's the sum of those two lines.
+struct TTotauxMois {
+    TDepenseJour mois, anterieurs, cumul;
+};
+TTotauxMois TotauxImprimes(const TDepense_Mensuelle& m);
+
 // The month summary of `journee`, built under the progress window; none without a day or an
 // open file, or when the user stopped it.
 std::optional<TDepense_Mensuelle> ResumeDuMois(const QDate& journee, TContexteDocument& ctx,
