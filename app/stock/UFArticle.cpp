@@ -52,6 +52,7 @@ TFArticle::TFArticle(bool ajout, QWidget* parent)
     new TNavigation(this, ordre);
     new TDBLookupCombo(ui->DBLookupComboBox1, ds, QStringLiteral("CODE_FOUR"), &fdb->db_fournisseur,
                        QStringLiteral("code_four"), QStringLiteral("nom_prenom"));
+    ui->DBLookupComboBox1->setAccessibleName(QStringLiteral("Nom du fournisseur"));
     connect(ui->DBLookupComboBox1, &QComboBox::activated, this,
             [this] { ui->DBE_CODE_FOUR->setFocus(); });
     ui->BOk->setAutoDefault(true);

@@ -100,7 +100,7 @@ def onglet(principale, titre):
         if o.getRole() == pyatspi.ROLE_PAGE_TAB_LIST:
             for i in range(o.childCount):
                 if (o.getChildAtIndex(i).name or "").strip().startswith(titre):
-                    o.querySelection().selectChild(i)
+                    presser(o.getChildAtIndex(i))
                     time.sleep(0.5)
                     return True
     return False

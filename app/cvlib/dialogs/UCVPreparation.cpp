@@ -1,6 +1,8 @@
 #include "UCVPreparation.h"
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
+#include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -82,9 +84,36 @@ QLabel* LabelAvant(QWidget* w) {
     return nullptr;
 }
 
+// On Linux Qt names a combo box by the value it shows, so an empty box has no name and a filled
+// one is read as its value twice. Named boxes say their name and give their value apart.
+class TAccessibleListe : public QAccessibleWidget {
+public:
+    explicit TAccessibleListe(QComboBox* liste) : QAccessibleWidget(liste, QAccessible::ComboBox) {}
+    QString text(QAccessible::Text t) const override {
+        const auto* liste = static_cast<const QComboBox*>(widget());
+        if (t == QAccessible::Value) {
+            return liste->currentText();
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* FabriqueListes(const QString& classe, QObject* objet) {
+    auto* liste = qobject_cast<QComboBox*>(objet);
+    if (liste && classe == QLatin1String("QComboBox") && !liste->accessibleName().isEmpty()) {
+        return new TAccessibleListe(liste);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void NommerControles(QWidget* racine) {
+    static const bool fabrique = [] {
+        QAccessible::installFactory(FabriqueListes);
+        return true;
+    }();
+    Q_UNUSED(fabrique);
     QHash<QWidget*, QLabel*> buddies;
     for (QLabel* l : racine->findChildren<QLabel*>()) {
         if (l->buddy()) {
