@@ -1,12 +1,16 @@
-# qorda_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# One GoogleTest executable per library, run headless with its own data folder.
+# qorda_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [PLATFORM offscreen:...])
+# One GoogleTest executable per library, run headless with its own data folder; PLATFORM gives
+# another Qt platform (an offscreen screen of a given size).
 function(qorda_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "PLATFORM" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_PLATFORM)
+    set(T_PLATFORM offscreen)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE qorda_test_main ${T_LIBS})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QORDA_TEST_BIN=$<TARGET_FILE_DIR:${name}>"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${T_PLATFORM};QORDA_TEST_BIN=$<TARGET_FILE_DIR:${name}>"
                TIMEOUT 600)
 endfunction()
 

@@ -52,6 +52,7 @@ check "package built ($(basename "$deb"))" test -s "$deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 check "dependencies from the linked libraries" grep -q 'libqt6widgets6' <<<"$depends"
 check "dependencies on the run-time pieces" grep -q 'gstreamer1.0-plugins-good' <<<"$depends"
+check "dependency on Qt's French texts" grep -q 'qt6-translations-l10n' <<<"$depends"
 dpkg-deb -c "$deb" >"$work/contents"
 check "every file belongs to root" bash -c "! awk '\$2 != \"root/root\"' '$work/contents' | grep -q ."
 mkdir "$work/root"

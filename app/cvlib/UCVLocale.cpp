@@ -2,10 +2,12 @@
 
 #include <QGuiApplication>
 #include <QLibrary>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTranslator>
 
 namespace {
 
@@ -87,7 +89,30 @@ void ForcerPointDecimal() {
     QLocale::setDefault(LocaleProgramme());
 }
 
+bool ChargerTraductionsQt() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        return false;
+    }
+    const QString nom = QStringLiteral("TraductionsQt");
+    if (app->findChild<QTranslator*>(nom, Qt::FindDirectChildrenOnly)) {
+        return true;
+    }
+    // "qt_fr" gathers Qt's own catalogues (base, multimedia): file dialogs, message-box
+    // buttons, context menus of text boxes.
+    auto* traduction = new QTranslator(app);
+    if (!traduction->load(QStringLiteral("qt_fr"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traduction;
+        return false;
+    }
+    traduction->setObjectName(nom);
+    QCoreApplication::installTranslator(traduction);
+    return true;
+}
+
 void InitialiserLocale() {
+    ChargerTraductionsQt();
     ForcerPointDecimal();
     ChangerClavier(QStringLiteral("FR"));
     Formats() = FormatsParDefaut();

@@ -28,7 +28,11 @@ struct TFormatsProgramme {
 // The conventions in force (filled on first use and by InitialiserLocale).
 const TFormatsProgramme& FormatsProgramme();
 
-// Sets the program's conventions: ForcerPointDecimal, the French keyboard, the formats above.
+// Installs Qt's own French texts (standard buttons, file dialogs) once per application; false
+// when there is no application or the catalogue is not installed.
+bool ChargerTraductionsQt();
+// Sets the program's conventions: Qt's French texts, ForcerPointDecimal, the French keyboard, the
+// formats above.
 void InitialiserLocale();
 // Makes the program's default locale one with "." as decimal separator and no grouping, so
 // Qt's own number conversions (widgets, QLocale()) agree with ours. Only the program is affected.

@@ -60,3 +60,15 @@ QString QuoterSQL(const QString& texte) {
     inner.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + inner + QLatin1Char('\'');
 }
+
+QString SansRaccourci(const QString& texte) {
+    QString resultat;
+    resultat.reserve(texte.size());
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (texte.at(i) == u'&' && i + 1 < texte.size()) {
+            ++i;
+        }
+        resultat += texte.at(i);
+    }
+    return resultat;
+}

@@ -26,3 +26,6 @@ QString Remplacer(const QString& texte, const QString& ancien, const QString& no
 
 // An SQL text literal: quotes around, inner quotes doubled.
 QString QuoterSQL(const QString& texte);
+
+// A caption without its keyboard mnemonic: "&Sortie" gives "Sortie", "a && b" gives "a & b".
+QString SansRaccourci(const QString& texte);

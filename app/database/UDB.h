@@ -51,7 +51,7 @@ class IFiltresPrincipaux {
 public:
     virtual ~IFiltresPrincipaux() = default;
     virtual QString FiltreArticles() const = 0;
-    // The check box "Entées/Sorties de la Journée".
+    // The check box "Entrées/Sorties de la Journée".
     virtual bool EntreesSortiesJournee() const = 0;
     virtual QString FiltreFournisseurs() const = 0;
 };

@@ -7,6 +7,7 @@
 #include "UCVFormulaires.h"
 #include "UCVLib.h"
 #include "UCVLocale.h"
+#include "UCVTexte.h"
 #include "UChamps.h"
 #include "UListeDenrees.h"
 #include "UNavigationFeuilles.h"
@@ -118,6 +119,7 @@ TFQorda::TFQorda(QWidget* parent, std::unique_ptr<IOperationsFichiers> operation
     auto* defilement = new QScrollArea(this);
     defilement->setObjectName(QStringLiteral("SBFenetre"));
     defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setFocusPolicy(Qt::NoFocus); // a frame, not a stop of Tab
     defilement->setWidgetResizable(true);
     defilement->setWidget(takeCentralWidget());
     setCentralWidget(defilement);
@@ -129,6 +131,7 @@ TFQorda::TFQorda(QWidget* parent, std::unique_ptr<IOperationsFichiers> operation
     connect(m_boiteDate, &QLineEdit::editingFinished, this, &TFQorda::validerBoiteDate);
 
     creerArbre();
+    installerClavier();
     creerActions();
     lierBoutons();
     construireOnglets();
@@ -260,14 +263,14 @@ void TFQorda::creerActions() {
     // One popup menu on the window, the toolbar, the page control and the movements' grids.
     auto* popup = new QMenu(this);
     popup->setObjectName(QStringLiteral("PopupMenu1"));
-    QMenu* articles = popup->addMenu(QStringLiteral("Articles"));
+    QMenu* articles = popup->addMenu(QStringLiteral("&Articles"));
     articles->addActions(
         {ui->Action_ajouter_article, ui->Action_modifier_article, ui->Action_supprimer_article});
-    QMenu* mouvements = popup->addMenu(QStringLiteral("Mouvements"));
+    QMenu* mouvements = popup->addMenu(QStringLiteral("&Mouvements"));
     mouvements->addActions({ui->Action_ajouter_mvt_entree, ui->Action_modifier_mvt,
                             ui->Action_supprimer_mvt, ui->Action_supprimertous_mvt});
     popup->addSeparator();
-    QAction* calc = popup->addAction(QStringLiteral("Calculatrice"));
+    QAction* calc = popup->addAction(QStringLiteral("&Calculatrice"));
     connect(calc, &QAction::triggered, ui->Action_calc, &QAction::trigger);
     for (QWidget* w :
          std::initializer_list<QWidget*>{this, ui->ToolBar1, ui->PC0, ui->DBGrid1, ui->DBGrid2}) {
@@ -306,7 +309,7 @@ void TFQorda::lierBoutons() {
     for (const auto& [bouton, action] : liens) {
         // The button keeps its own caption and follows its action's state.
         bouton->setEnabled(action->isEnabled());
-        bouton->setToolTip(action->text());
+        bouton->setToolTip(SansRaccourci(action->text()));
         connect(bouton, &QAbstractButton::clicked, action, &QAction::trigger);
         connect(action, &QAction::changed, bouton,
                 [bouton, action] { bouton->setEnabled(action->isEnabled()); });
@@ -376,6 +379,10 @@ void TFQorda::Refresh() {
     const QDate jour = fdb ? fdb->DateTravail() : QDate::currentDate();
     const QString texteJour = DateCourte(jour);
     ui->Action_journee->setText(QStringLiteral("Journée du ") + texteJour);
+    // Heard as shown.
+    if (QWidget* bouton = ui->ToolBar1->widgetForAction(ui->Action_journee)) {
+        bouton->setAccessibleName(ui->Action_journee->text());
+    }
     ui->LDateMvt->setText(texteJour);
     ui->GBMagasin->setTitle(QStringLiteral("Magasin au ") + texteJour);
     ui->VST1->topLevelItem(4)->setText(0, QStringLiteral("Magasin au ") + texteJour);

@@ -22,6 +22,9 @@ class QTimer;
 class QTreeWidgetItem;
 class TListeDenrees;
 
+// Opens the first menu of the window's menu bar (F10).
+void OuvrirBarreMenus(QMainWindow* fenetre);
+
 // The program's main window: the daily consumption sheet of one management file, one day at a
 // time, with its tabs (movements, menu, history, suppliers, archive), actions and navigation.
 //
@@ -89,16 +92,19 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
 
 private:
     void creerArbre();
     void creerActions();
+    void installerClavier();
     void lierBoutons();
     void construireOnglets();
     // Binds the grids and boxes to the data module's datasets, once the module exists.
     void lierDonnees();
     void appliquerIcones();
     void appliquerStyle();
+    void adapterPetitEcran();
     void appliquerNomsAccessibles();
     // The organisation's establishment line shown in the header.
     QString LigneEtablissement() const;

@@ -8,6 +8,8 @@
 
 #include "UCVFichiers.h"
 #include "UCVFormulaires.h"
+#include "UCVPreparation.h"
+#include "UCVTexte.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QHeaderView>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -127,11 +130,47 @@ void TFQorda::appliquerStyle() {
         f.setBold(true);
         l->setFont(f);
     }
+    adapterPetitEcran();
+}
+
+void TFQorda::adapterPetitEcran() {
+    // On a 1024-pixel screen every figure must show without scrolling: the two groups of
+    // figures stand one above the other (resizeEvent), the summary's captions give way to its
+    // amounts, the article grid keeps its columns.
+    const QString montant = QStringLiteral("999 999 999.99");
+    QHeaderView* entete = ui->VST1->header();
+    entete->setStretchLastSection(false);
+    entete->setSectionResizeMode(0, QHeaderView::Stretch);
+    entete->setSectionResizeMode(1, QHeaderView::Fixed);
+    QFont gras = ui->VST1->font();
+    gras.setBold(true);
+    entete->resizeSection(1, std::max(152, QFontMetrics(gras).horizontalAdvance(montant) + 16));
+    // The article grid: code, designation and the four balances in view.
+    const int colonnes = 35 + 100 + 4 * 70 + 7;
+    ui->DBGrid1->setMinimumWidth(colonnes + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                 2 * ui->DBGrid1->frameWidth() + 2);
+    ui->EFiltreArticles->setMinimumWidth(120);
+    ui->LOrganisme->setMinimumWidth(ui->LOrganisme->sizeHint().width());
+}
+
+void TFQorda::resizeEvent(QResizeEvent* evenement) {
+    QMainWindow::resizeEvent(evenement);
+    // Below 1280 pixels the toolbar keeps icons only (captions as tooltips), the day's button
+    // its date: every button stays on the bar; the sheet's figures stack.
+    const bool etroit = width() < 1280;
+    ui->HLFigures->setDirection(etroit ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    for (QAction* a : {ui->Action_prev_fc, ui->Action_prev_date, ui->Action_next_date,
+                       ui->Action_next_fc, ui->Action_connect, ui->Action_exit}) {
+        if (auto* b = qobject_cast<QToolButton*>(ui->ToolBar1->widgetForAction(a))) {
+            b->setToolButtonStyle(etroit ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+        }
+    }
 }
 
 void TFQorda::appliquerNomsAccessibles() {
     // A label named "LT<x>", "LF_<x>" or "L<x>" captions the control named "<x>", "DBF_<x>".
     for (QLabel* l : findChildren<QLabel*>()) {
+        const QString texte = SansRaccourci(l->text()).trimmed();
         QWidget* buddy = l->buddy();
         if (!buddy) {
             const QString n = l->objectName();
@@ -142,17 +181,17 @@ void TFQorda::appliquerNomsAccessibles() {
             }
         }
         if (buddy && buddy->accessibleName().isEmpty()) {
-            buddy->setAccessibleName(l->text().trimmed());
+            buddy->setAccessibleName(texte);
         }
-        if (l->accessibleName().isEmpty() && !l->text().trimmed().isEmpty()) {
-            l->setAccessibleName(l->text().trimmed());
+        if (l->accessibleName().isEmpty() && !texte.isEmpty()) {
+            l->setAccessibleName(texte);
         }
     }
     const std::pair<QWidget*, const char*> noms[] = {
-        {ui->EFiltreArticles, "Filtre des articles"},
-        {ui->EFiltreFournisseurs, "Filtre des fournisseurs"},
+        {ui->EFiltreArticles, "Filtre des articles par désignation"},
+        {ui->EFiltreFournisseurs, "Filtre des fournisseurs par nom"},
         {ui->DBGrid1, "Articles"},
-        {ui->DBGrid2, "Détail des entées / Sorties de la Journée"},
+        {ui->DBGrid2, "Détail des entrées / Sorties de la Journée"},
         {ui->DBGrid3, "Liste des Fournisseurs"},
         {ui->DBGrid4, "Factures du Fournisseur"},
         {ui->DBGrid5, "Personnel hospitalisé à la table commune"},
@@ -162,10 +201,10 @@ void TFQorda::appliquerNomsAccessibles() {
         {ui->LVHistorique, "Historique du Magasin"},
         {ui->LBArchive, "Archive des bases de données"},
         {ui->EDefaut, "Base de données par défaut"},
-        {ui->CVDIGIT1, "Time :"},
+        {ui->CVDIGIT1, "Heure"},
         {ui->PC0, "Onglets"},
         {ui->ToolBar1, "Barre d'outils"},
-        {ui->LArticle, "Article :"},
+        {ui->LArticle, "Article"},
     };
     for (const auto& [w, nom] : noms) {
         w->setAccessibleName(QString::fromUtf8(nom));
@@ -175,17 +214,40 @@ void TFQorda::appliquerNomsAccessibles() {
         auto* titre = findChild<QLabel*>(QStringLiteral("LMenu%1").arg(i));
         memo->setAccessibleName(titre->text());
     }
-    for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
-        if (b->accessibleName().isEmpty()) {
-            b->setAccessibleName(b->text().isEmpty() ? b->toolTip() : b->text());
+    // Toolbar buttons say in French what they do; the day's button says the day (Refresh).
+    const std::pair<QAction*, const char*> boutons[] = {
+        {ui->Action_connect, "Connexion à la base de données"},
+        {ui->Action_disconnect, "Déconnexion de la base de données"},
+        {ui->Action_save_database, "Sauvegarder la base de données"},
+        {ui->Action_restore_database, "Restaurer la base de données"},
+        {ui->Action_ajouter_article, "Ajouter un article"},
+        {ui->Action_modifier_article, "Modifier l'article"},
+        {ui->Action_supprimer_article, "Supprimer l'article"},
+        {ui->Action_imprimer, "Imprimer"},
+        {ui->Action_calc, "Calculatrice"},
+        {ui->Action_options, "Options"},
+        {ui->Action_pwd, "Mot de passe"},
+        {ui->Action_utilisateur, "Utilisateurs"},
+        {ui->Action_prev_fc, "Feuille de consommation précédente"},
+        {ui->Action_prev_date, "Jour précédent"},
+        {ui->Action_next_date, "Jour suivant"},
+        {ui->Action_next_fc, "Feuille de consommation suivante"},
+        {ui->Action_aide, "Aide"},
+        {ui->Action_exit, "Quitter"},
+    };
+    for (const auto& [action, nom] : boutons) {
+        if (QWidget* w = ui->ToolBar1->widgetForAction(action)) {
+            w->setAccessibleName(QString::fromUtf8(nom));
         }
     }
-    // Toolbar buttons carry their action's full text.
-    for (QAction* a : ui->ToolBar1->actions()) {
-        if (QWidget* w = ui->ToolBar1->widgetForAction(a)) {
-            w->setAccessibleName(a->text());
+    // The toolbar's overflow button.
+    for (QToolButton* b : ui->ToolBar1->findChildren<QToolButton*>()) {
+        if (b->accessibleName().isEmpty() &&
+            ui->ToolBar1->actions().indexOf(b->defaultAction()) < 0) {
+            b->setAccessibleName(QStringLiteral("Autres boutons"));
         }
     }
+    NommerControles(this);
 }
 
 void TFQorda::aide() {

@@ -116,6 +116,9 @@ void TFQorda::construireOnglets() {
     }
     h->setRootIsDecorated(false);
     h->setAlternatingRowColors(true);
+    // Grid lines: the figures of a day read across one row.
+    h->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #b8b8b8;"
+                                    " border-bottom: 1px solid #b8b8b8; }"));
     h->setUniformRowHeights(true);
     connect(h, &QTreeWidget::itemDoubleClicked, this, &TFQorda::historiqueDoubleClic);
 

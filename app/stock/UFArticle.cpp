@@ -20,8 +20,11 @@ TDataSet& Articles() {
 TFArticle::TFArticle(bool ajout, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFArticle>()) {
     ui->setupUi(this);
-    // No system buttons: the editor ends through its own buttons (or Esc).
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // No system buttons: the editor ends through its own buttons (or Esc); it may grow, for a
+    // longer history.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMaximizeButtonHint);
+    ui->layoutPrincipal->setStretchFactor(ui->LVHistorique, 1);
     QFont gras = ui->LEntete->font();
     gras.setBold(true);
     gras.setPointSize(gras.pointSize() + 3);
@@ -49,6 +52,7 @@ TFArticle::TFArticle(bool ajout, QWidget* parent)
     new TNavigation(this, ordre);
     new TDBLookupCombo(ui->DBLookupComboBox1, ds, QStringLiteral("CODE_FOUR"), &fdb->db_fournisseur,
                        QStringLiteral("code_four"), QStringLiteral("nom_prenom"));
+    ui->DBLookupComboBox1->setAccessibleName(QStringLiteral("Nom du fournisseur"));
     connect(ui->DBLookupComboBox1, &QComboBox::activated, this,
             [this] { ui->DBE_CODE_FOUR->setFocus(); });
     ui->BOk->setAutoDefault(true);

@@ -55,6 +55,13 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
     ui->PEpuise->setFixedWidth(260);
     ui->PEpuise->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     ui->PEpuise->hide();
+    // The error panel and the banner come and go while the user types: their room stays, so
+    // nothing moves under the user's eyes.
+    for (QWidget* w : {static_cast<QWidget*>(ui->PError), static_cast<QWidget*>(ui->PEpuise)}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
 
     ui->RB10->setProperty("tag", 10);
     ui->RB21->setProperty("tag", 21);
@@ -62,8 +69,25 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
     ui->RB23->setProperty("tag", 23);
     ui->RB24->setProperty("tag", 24);
     for (QRadioButton* b : Boutons()) {
-        b->setAutoExclusive(false);
         connect(b, &QRadioButton::clicked, this, [this, b] { ChoisirNature(b); });
+    }
+    // What each box holds, for screen readers (the labels beside them are not all one-to-one).
+    const std::pair<QWidget*, const char*> noms[] = {
+        {ui->DBE10, "Quantité"},
+        {ui->DBEPU, "Prix unitaire"},
+        {ui->DBE1, "Code du fournisseur"},
+        {ui->DBLookupComboBox1, "Nom du fournisseur"},
+        {ui->DBE_NUM_BC, "Bon de commande n°"},
+        {ui->DBE_DATE_BC, "Date du bon de commande"},
+        {ui->DBE_NUM_BL, "Bon de livraison n°"},
+        {ui->DBE_DATE_BL, "Date du bon de livraison"},
+        {ui->DBE_OBS, "Observation"},
+        {ui->SG, "Contrôle du stock"},
+        {ui->SG2, "Stock par prix unitaire"},
+        {ui->MError, "Erreurs de saisie"},
+    };
+    for (const auto& [w, nom] : noms) {
+        w->setAccessibleName(QString::fromUtf8(nom));
     }
 
     // The control grid: header row, then before, the movement, after.
@@ -81,7 +105,7 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
     const int cadre = 2 * ui->SG->frameWidth();
     ui->SG->setFixedSize(139 + 95 + 105 + 120 + cadre,
                          4 * ui->SG->verticalHeader()->defaultSectionSize() + cadre);
-    const QString titres[] = {QStringLiteral("Contrôle"), QStringLiteral("Quantiés"),
+    const QString titres[] = {QStringLiteral("Contrôle"), QStringLiteral("Quantités"),
                               QStringLiteral("Prix Unitaire"), QStringLiteral("Valeur")};
     for (int c = 0; c < 4; ++c) {
         MajCellule(ui->SG, c, 0, titres[c]);
@@ -216,7 +240,12 @@ void TFSTOCK3::MiseEnPage() {
         f.setBold(b == choisi);
         f.setUnderline(true);
         b->setFont(f);
+        // Exclusive buttons refuse to be unchecked one by one: an older code checks none.
+        b->setAutoExclusive(false);
         b->setChecked(b == choisi);
+    }
+    for (QRadioButton* b : Boutons()) {
+        b->setAutoExclusive(true);
     }
     if (choisi && choisi->property("tag").toInt() != nature) {
         Ecrire("NAT_OP", choisi->property("tag"));

@@ -45,6 +45,19 @@ TFRIB::TFRIB(TBankRef& referentiel, const QString& texte, bool cleAutomatique, Q
     ui->LPays->setAlignment(Qt::AlignCenter);
     ui->LGenre->setFont(gras);
     ui->CBAuto->setChecked(cleAutomatique);
+    // What the referential says of the agency changes as the user types: those texts wrap in
+    // the room kept for them instead of widening the window.
+    for (QLabel* l : {ui->LNomAgenceCtrl, ui->LMessage, ui->LBanqueMere, ui->LSiege, ui->LTel,
+                      ui->LFax, ui->LNomAgence, ui->LAdresse}) {
+        const bool long_ = l != ui->LBanqueMere && l != ui->LTel && l != ui->LFax;
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        l->setWordWrap(long_);
+        l->setFixedHeight((long_ ? 2 : 1) * l->fontMetrics().lineSpacing() + 2);
+    }
+    // The agency's details show once it is recognised: their room is kept meanwhile.
+    QSizePolicy details = ui->PDetails->sizePolicy();
+    details.setRetainSizeWhenHidden(true);
+    ui->PDetails->setSizePolicy(details);
     const bool actif = m_ref.NombreAgences() > 0;
     ui->LStatut->setText(
         QStringLiteral("With Bank Referential ") +

@@ -44,6 +44,11 @@ QString TFUpdateUser::Priorite() const {
 bool TFUpdateUser::eventFilter(QObject* objet, QEvent* evenement) {
     if (evenement->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(evenement)->key();
+        // On the rights letter the arrows choose the letter; Enter moves on.
+        const bool fleche = key == Qt::Key_Down || key == Qt::Key_Up;
+        if (fleche && objet == ui->CBPriorite) {
+            return QDialog::eventFilter(objet, evenement);
+        }
         if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down ||
              key == Qt::Key_Up) &&
             NaviguerChamps(qobject_cast<QWidget*>(objet), key,

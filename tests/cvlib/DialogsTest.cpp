@@ -1,12 +1,21 @@
 #include "ScriptedDialogs.h"
 #include "UCVDialogs.h"
+#include "UCVPreparation.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -119,4 +128,64 @@ TEST(Dialogs, RealMessageClosedByEscapeGivesCancel) {
     whenModalShown([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     EXPECT_EQ(Demander("Question", "Continuer ?", QMessageBox::Yes | QMessageBox::No),
               QMessageBox::No);
+}
+
+// Controls take the name of the label that captions them, wherever the form's layout put it.
+TEST(Preparation, ControlsNamedAfterTheirLabels) {
+    QDialog d;
+    auto* principal = new QVBoxLayout(&d);
+    auto* grille = new QGridLayout;
+    principal->addLayout(grille);
+    grille->addWidget(new QLabel(QStringLiteral("Quanti&té :")), 0, 0);
+    auto* quantite = new QLineEdit;
+    grille->addWidget(quantite, 0, 1);
+    auto* date = new QLineEdit; // after another box in its row: no caption of its own
+    grille->addWidget(date, 0, 2);
+    auto* formulaire = new QFormLayout;
+    principal->addLayout(formulaire);
+    auto* ville = new QLineEdit;
+    formulaire->addRow(QStringLiteral("Ville"), ville);
+    auto* ligne = new QHBoxLayout;
+    principal->addLayout(ligne);
+    ligne->addWidget(new QLabel(QStringLiteral("Gouter -->")));
+    auto* gouter = new QComboBox;
+    gouter->setEditable(true);
+    gouter->addItem(QStringLiteral("12"));
+    ligne->addWidget(gouter);
+    auto* lointain = new QLabel(QStringLiteral("Code Fournisseur    :"));
+    principal->addWidget(lointain);
+    auto* code = new QSpinBox;
+    principal->addWidget(new QPushButton(QStringLiteral("&Ok")));
+    principal->addWidget(code);
+    lointain->setBuddy(code);
+    auto* nomme = new QLineEdit;
+    nomme->setAccessibleName(QStringLiteral("Déjà nommé"));
+    ligne->addWidget(new QLabel(QStringLiteral("Autre")));
+    ligne->addWidget(nomme);
+
+    NommerControles(&d);
+    const std::pair<QWidget*, const char*> attendus[] = {
+        {quantite, "Quantité"},     {date, ""},
+        {ville, "Ville"},           {gouter, "Gouter"},
+        {code, "Code Fournisseur"}, {nomme, "Déjà nommé"},
+    };
+    for (const auto& [w, nom] : attendus) {
+        EXPECT_EQ(w->accessibleName(), QString::fromUtf8(nom)) << nom;
+    }
+}
+
+// A form sized beyond the screen is brought within it before it shows.
+TEST(Preparation, OversizedFormFitsTheScreen) {
+    QDialog d;
+    auto* l = new QVBoxLayout(&d);
+    l->addWidget(new QPushButton(QStringLiteral("Ok")));
+    const QSize ecran = QGuiApplication::primaryScreen()->availableGeometry().size();
+    d.resize(ecran.width() + 200, ecran.height() + 300);
+    PreparerFormulaire(d);
+    EXPECT_LE(d.width(), ecran.width());
+    EXPECT_LE(d.height(), ecran.height());
+    QDialog petit;
+    petit.resize(300, 200);
+    PreparerFormulaire(petit);
+    EXPECT_EQ(petit.size(), QSize(300, 200));
 }

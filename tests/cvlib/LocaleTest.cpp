@@ -1,6 +1,10 @@
 #include "UCVLocale.h"
 
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +131,29 @@ struct CasClavier {
     QString langue;
     QStringList dispositions;
 };
+
+// Qt's own dialogs speak French once the conventions are set: the standard buttons of a message
+// box and the labels of the file dialog.
+TEST_F(Locale, QtDialogsInFrench) {
+    QMessageBox boite(QMessageBox::Question, QStringLiteral("Q"), QStringLiteral("?"),
+                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const std::pair<QMessageBox::StandardButton, const char*> boutons[] = {
+        {QMessageBox::Yes, "&Oui"}, {QMessageBox::No, "&Non"}, {QMessageBox::Cancel, "Annuler"}};
+    for (const auto& [b, texte] : boutons) {
+        EXPECT_EQ(boite.button(b)->text(), QString::fromUtf8(texte));
+    }
+    QFileDialog fichiers;
+    fichiers.setOption(QFileDialog::DontUseNativeDialog);
+    fichiers.setAcceptMode(QFileDialog::AcceptSave);
+    auto* nom = fichiers.findChild<QLabel*>(QStringLiteral("fileNameLabel"));
+    ASSERT_NE(nom, nullptr);
+    EXPECT_TRUE(nom->text().startsWith(QStringLiteral("&Nom de fichier")))
+        << qPrintable(nom->text());
+    auto* regarder = fichiers.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+    ASSERT_NE(regarder, nullptr);
+    EXPECT_FALSE(regarder->text().contains(QStringLiteral("Look in")))
+        << qPrintable(regarder->text());
+}
 
 TEST(Clavier, LanguageToLayouts) {
     const CasClavier cas[] = {

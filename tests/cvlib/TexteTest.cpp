@@ -88,4 +88,18 @@ TEST(Texte, SqlQuoting) {
     EXPECT_EQ(QuoterSQL(u"Pâtes"_qs), u"'Pâtes'"_qs);
 }
 
+// Captions as read aloud and shown in tooltips: the mnemonic marks go, a doubled one stays single.
+TEST(Texte, CaptionWithoutMnemonic) {
+    const std::pair<const char*, const char*> cas[] = {
+        {"&Sortie", "Sortie"},
+        {"E&ntrée", "Entrée"},
+        {"Fournisseurs && Factures", "Fournisseurs & Factures"},
+        {"fin&", "fin&"},
+        {"", ""},
+    };
+    for (const auto& [texte, attendu] : cas) {
+        EXPECT_EQ(SansRaccourci(QString::fromUtf8(texte)), QString::fromUtf8(attendu)) << texte;
+    }
+}
+
 } // namespace

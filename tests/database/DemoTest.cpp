@@ -8,6 +8,7 @@
 #include "UDemo.h"
 
 #include <QCryptographicHash>
+#include <QMap>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -141,6 +142,48 @@ TEST_F(DemoFichier, StockNeverGoesBelowZeroAndEverythingIsThere) {
         EXPECT_GE(fournisseurs, 5);
         sqlite3_close(db);
     }
+}
+
+// Exits are booked as a storekeeper books them: at a price the store holds, never more than
+// that price level holds, so no level of any foodstuff is ever negative.
+TEST_F(DemoFichier, ExitsComeFromTheStocksOwnPriceLevels) {
+    ParametresDemo p;
+    p.annee = 2009;
+    p.articles = 30;
+    p.mouvements = 4000;
+    const QString chemin = creer(p);
+    sqlite3* db = nullptr;
+    sqlite3_open(chemin.toUtf8().constData(), &db);
+    QMap<QPair<int, qint64>, qint64> niveaux; // (article, centimes) -> hundredths
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "select CODE_ART, PU31DEC, QT31DEC from ARTICLES", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        niveaux[{sqlite3_column_int(st, 0), qRound64(sqlite3_column_double(st, 1) * 100)}] +=
+            qRound64(sqlite3_column_double(st, 2) * 100);
+    }
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(db,
+                       "select CODE_ART, NAT_OP, QUANTITE, PU from STOCK order by DATE_OP, NUM_MVT",
+                       -1, &st, nullptr);
+    int sorties = 0, horsNiveau = 0, negatifs = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QPair<int, qint64> cle{sqlite3_column_int(st, 0),
+                                     qRound64(sqlite3_column_double(st, 3) * 100)};
+        const qint64 q = qRound64(sqlite3_column_double(st, 2) * 100);
+        if (sqlite3_column_int(st, 1) == 10) {
+            niveaux[cle] += q;
+            continue;
+        }
+        ++sorties;
+        horsNiveau += !niveaux.contains(cle);
+        niveaux[cle] -= q;
+        negatifs += niveaux[cle] < 0;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_GT(sorties, 1000);
+    EXPECT_EQ(horsNiveau, 0) << "exits at a price never held";
+    EXPECT_EQ(negatifs, 0) << "exits beyond a price level";
 }
 
 TEST_F(DemoFichier, MovementsOfTheDayAreFoundWithoutScanningTheYear) {

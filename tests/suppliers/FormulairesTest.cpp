@@ -271,7 +271,7 @@ TEST_F(Rib, BankAndPostalKeysLiveCheckAndReferential) {
     EXPECT_EQ(
         editer(QString(), false,
                [](QDialog& d) {
-                   EXPECT_EQ(d.windowTitle(), QStringLiteral("Saisi et contrôle du RIB/RIP"));
+                   EXPECT_EQ(d.windowTitle(), QStringLiteral("Saisie et contrôle du RIB/RIP"));
                    EXPECT_EQ(enfant<QLabel>(d, "LStatut")->text(),
                              QStringLiteral("With Bank Referential Enabled - Version "
                                             "KESO.20100101 /System"));
@@ -338,6 +338,29 @@ TEST_F(Rib, BankAndPostalKeysLiveCheckAndReferential) {
                          enfant<QPushButton>(d, "BOk")->click();
                      }),
               QStringLiteral("TRS4711"));
+}
+
+// The editor keeps its size while the user types, whatever the referential says about the
+// agency: a long agency name, address and message wrap inside the room kept for them.
+TEST_F(Rib, StaysStillWhileTyping) {
+    writeFile(dir.filePath(QStringLiteral("cv.keso.bank.ref")),
+              "[#CV.KESO.BANK.REF.INFO]\nVERSION=20100101\n[#BANQUE]\n"
+              "001;BANQUE NATIONALE D'ALGERIE DIRECTION GENERALE;BANQUE MERE UN;SIEGE SOCIAL "
+              "8 BOULEVARD ERNESTO CHE GUEVARA ALGER;021 00 00 01;021 00 00 02\n"
+              "[#BANQUE.AGENCE]\n001;12345;AGENCE PRINCIPALE DU CENTRE VILLE DE BLIDA AVENUE "
+              "DE L'INDEPENDANCE;12 RUE DES FRERES BOUADOU ZONE INDUSTRIELLE BEN BOULAID;09000\n");
+    ref = std::make_unique<TBankRef>(dir.filePath(QStringLiteral("cv.keso.bank.ref")),
+                                     home.file(QStringLiteral("config/ref2")));
+    editer(QString(), false, [](QDialog& d) {
+        const QRect avant = d.geometry();
+        taper(enfant<QLineEdit>(d, "EBanque"), QStringLiteral("001"));
+        taper(enfant<QLineEdit>(d, "EAgence"), QStringLiteral("12345"));
+        taper(enfant<QLineEdit>(d, "ECompte"), QStringLiteral("6789012345"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(enfant<QLabel>(d, "LNomAgenceCtrl")->text().left(16),
+                  QStringLiteral("AGENCE PRINCIPAL"));
+        EXPECT_EQ(d.geometry(), avant);
+    });
 }
 
 TEST_F(Rib, ReferentialTabOpensOnlyWithThePassword) {

@@ -2,6 +2,7 @@
 #include "ScriptedDialogs.h"
 #include "UCVLib.h"
 #include "UDB.h"
+#include "UFUpdateUser.h"
 #include "UMotDePasse.h"
 #include "UUsers.h"
 
@@ -55,6 +56,25 @@ Script Editeur(const QString& nom, const QString& lettre, bool* lettreForcee = n
         }
         return Cliquer(d, "BOk");
     };
+}
+
+// In the user editor the arrows on "Priorité" choose the letter; Enter moves on to Ok.
+TEST(EditeurUtilisateur, ArrowsChooseTheRightsLetter) {
+    TFUpdateUser f(QStringLiteral("ALI"), QStringLiteral("A"), false);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto* p = f.findChild<QComboBox*>(QStringLiteral("CBPriorite"));
+    p->setFocus();
+    const std::pair<Qt::Key, const char*> touches[] = {
+        {Qt::Key_Down, "B"}, {Qt::Key_Down, "C"}, {Qt::Key_Up, "B"}};
+    for (const auto& [touche, lettre] : touches) {
+        QTest::keyClick(p, touche);
+        EXPECT_EQ(f.Priorite(), QString::fromLatin1(lettre));
+        EXPECT_TRUE(p->hasFocus());
+    }
+    QTest::keyClick(p, Qt::Key_Return);
+    EXPECT_TRUE(f.findChild<QPushButton*>(QStringLiteral("BOk"))->hasFocus());
 }
 
 class UserList : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include "UCVDialogs.h"
 
+#include "UCVPreparation.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -41,7 +43,10 @@ public:
         return QFileDialog::getSaveFileName(parent, r.title, r.folder, r.filter);
     }
 
-    int execForm(QDialog& form) override { return form.exec(); }
+    int execForm(QDialog& form) override {
+        PreparerFormulaire(form);
+        return form.exec();
+    }
 
 private:
     static QMessageBox::StandardButton escapeAnswer(QMessageBox::StandardButtons buttons) {

@@ -86,6 +86,20 @@ struct Article {
     double pu = 0;
     qint64 stock = 0; // hundredths
     int fournisseur = 1;
+    // What the store holds, oldest first: (unit price in centimes, hundredths).
+    QVector<QPair<qint64, qint64>> niveaux;
+
+    void entrer(double prix, qint64 q) {
+        const qint64 centimes = qRound64(prix * 100);
+        stock += q;
+        for (auto& n : niveaux) {
+            if (n.first == centimes) {
+                n.second += q;
+                return;
+            }
+        }
+        niveaux.append({centimes, q});
+    }
 };
 
 class Generateur {
@@ -228,8 +242,8 @@ private:
                                            "pu31dec=?, val31dec=?, pu=? where code_art=?"));
         for (Article& a : m_articles) {
             a.fournisseur = m_tirage.entre(1, m_nbFournisseurs);
-            a.stock = qint64(m_tirage.entre(5, 120)) * 100;
             const double pu31 = prix(a.pu, 90, 100);
+            a.entrer(pu31, qint64(m_tirage.entre(5, 120)) * 100);
             maj({a.fournisseur, a.stock / 100.0, pu31, a.stock / 100.0 * pu31, a.pu, a.code});
         }
     }
@@ -307,10 +321,10 @@ private:
                 if (entree) {
                     const qint64 q =
                         qint64(m_tirage.entre(10, 80)) * 100 + m_tirage.entre(0, 1) * 50;
-                    a.stock += q;
                     const int four =
                         m_tirage.chance(80) ? a.fournisseur : m_tirage.entre(1, m_nbFournisseurs);
                     a.pu = prix(a.pu, 97, 104);
+                    a.entrer(a.pu, q);
                     ++bon;
                     const QDate commande =
                         qMax(jour.addDays(-m_tirage.entre(1, 6)), QDate(m_p.annee, 1, 1));
@@ -318,11 +332,17 @@ private:
                     ins({numero, a.code, 10, jour, q / 100.0, a.pu, four, bon, commande, bon, jour,
                          QStringLiteral("BL N° %1").arg(bon)});
                 } else {
-                    // Never more than what is in the store.
-                    const qint64 q = qMin<qint64>(a.stock, qint64(m_tirage.entre(50, 1500)));
+                    // As a storekeeper does: from the oldest price level still in the store,
+                    // never more than it holds, at its own price.
+                    while (a.niveaux.front().second == 0) {
+                        a.niveaux.removeFirst();
+                    }
+                    auto& niveau = a.niveaux.front();
+                    const qint64 q = qMin<qint64>(niveau.second, qint64(m_tirage.entre(50, 1500)));
+                    niveau.second -= q;
                     a.stock -= q;
-                    ins({numero, a.code, natureSortie(), jour, q / 100.0, a.pu, a.fournisseur, 0,
-                         jour, 0, jour, QString()});
+                    ins({numero, a.code, natureSortie(), jour, q / 100.0, niveau.first / 100.0,
+                         a.fournisseur, 0, jour, 0, jour, QString()});
                 }
             }
         }

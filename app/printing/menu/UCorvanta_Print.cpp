@@ -136,6 +136,10 @@ void TFCORVANTA_PRNMENU::montrerPageListe(bool liste) {
     ui->PPage->setVisible(!liste);
     ui->PTitre->setVisible(!liste);
     ui->PBoutons->setVisible(!liste);
+    // The window takes the size of the page shown: a tall page seen before must not leave it
+    // taller than the screen.
+    layout()->activate();
+    resize(minimumSizeHint().expandedTo(sizeHint()).width(), sizeHint().height());
 }
 
 void TFCORVANTA_PRNMENU::Suivant() {

@@ -1,0 +1,38 @@
+// The whole window by keyboard: the menu bar from F10, the day's keys, Tab out of grids.
+
+#include "UFQorda.h"
+
+#include "ui_UFQorda.h"
+
+#include <QAbstractItemView>
+#include <QMenuBar>
+#include <QShortcut>
+
+void OuvrirBarreMenus(QMainWindow* fenetre) {
+    QMenuBar* barre = fenetre->menuBar();
+    for (QAction* a : barre->actions()) {
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+            barre->setActiveAction(a);
+            return;
+        }
+    }
+}
+
+void TFQorda::installerClavier() {
+    // Beside the sheet keys F4/F5: the day before and after, and the exit beside Insert's entry.
+    ui->Action_prev_date->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    ui->Action_next_date->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    ui->Action_ajouter_mvt_sortie->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    // An action's key works only when the action belongs to a widget of the window.
+    addAction(ui->Action_ajouter_mvt_sortie);
+
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] { OuvrirBarreMenus(this); });
+
+    // Tab leaves a grid for the next area; the arrows move inside it.
+    for (QAbstractItemView* grille : findChildren<QAbstractItemView*>()) {
+        grille->setTabKeyNavigation(false);
+    }
+    ui->LFiltreArticles->setBuddy(ui->EFiltreArticles);
+    ui->LFiltreFournisseurs->setBuddy(ui->EFiltreFournisseurs);
+}

@@ -1,0 +1,278 @@
+// On a 1024×768 screen (the office PCs of schools): the main window shows every figure without
+// scrolling, and every form of the program fits the screen with its buttons in reach.
+// This executable runs on an offscreen screen of that size (ecran-1024x768.json).
+
+#include "FenetreQorda.h"
+#include "TestDirs.h"
+#include "UFCHECKPWD.h"
+#include "UFChangePassword.h"
+#include "UFConvertir.h"
+#include "UFDLGPrint.h"
+#include "UFEffectifs.h"
+#include "UFIdentiteOrganisme.h"
+#include "UFMENU_HEBDOMADAIRE_AR.h"
+#include "UFMENU_HEBDOMADAIRE_FR.h"
+#include "UFMenuRepas.h"
+#include "UFOptions.h"
+#include "UFPWD.h"
+#include "UFPrepareDos.h"
+#include "UFProgression.h"
+#include "UFRIB.h"
+#include "UFUpdateUser.h"
+#include "UFUserList.h"
+#include "UFZoom.h"
+#include "UOperationsGestion.h"
+#include "UPrevForm.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using qtest::FenetreQorda;
+
+namespace {
+
+QRect Ecran() {
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+QString Rect(const QRect& r) {
+    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+// A label shows its whole text.
+void TexteEntier(const QLabel* l) {
+    EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()))
+        << qPrintable(l->objectName()) << " cuts \"" << qPrintable(l->text()) << '"';
+}
+
+// The form, shown as the program shows it, lies on the screen with every button in reach.
+void Tient(QDialog& d) {
+    const QString nom = QString::fromLatin1(d.metaObject()->className());
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d)) << qPrintable(nom);
+    QApplication::processEvents();
+    const QRect ecran = Ecran();
+    EXPECT_TRUE(ecran.contains(d.frameGeometry()))
+        << qPrintable(nom) << " at " << qPrintable(Rect(d.frameGeometry())) << " on "
+        << qPrintable(Rect(ecran));
+    const QSize minimum = d.minimumSizeHint().expandedTo(d.minimumSize());
+    EXPECT_LE(minimum.width(), ecran.width()) << qPrintable(nom);
+    EXPECT_LE(minimum.height(), ecran.height()) << qPrintable(nom);
+    for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(&d) || qobject_cast<QScrollArea*>(b->parentWidget())) {
+            continue;
+        }
+        const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
+        EXPECT_TRUE(ecran.contains(r)) << qPrintable(nom) << ": \"" << qPrintable(b->text())
+                                       << "\" at " << qPrintable(Rect(r));
+    }
+}
+
+int Verifier(QDialog& d) {
+    Tient(d);
+    return QDialog::Rejected;
+}
+
+class Ecran1024 : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(Ecran().size(), QSize(1024, 768)) << "run with ecran-1024x768.json";
+        BrancherEditeurs(q.fenetre());
+        ASSERT_NO_FATAL_FAILURE(q.connecter());
+        // Maximised: the whole screen.
+        q.fenetre().setGeometry(Ecran());
+        QApplication::processEvents();
+    }
+    qtest::ScopedHome home; // documents a test prints stay out of the user's folders
+    FenetreQorda q;
+};
+
+TEST_F(Ecran1024, MainWindowShowsEveryFigureWithoutScrolling) {
+    // Amounts of a real store.
+    for (int f = 0; f < ISheetFigures::NombreFigures; ++f) {
+        q.fenetre().setFigure(ISheetFigures::Figure(f), QStringLiteral("16 742 727.25"));
+    }
+    q.fenetre().figuresWritten();
+    QApplication::processEvents();
+
+    auto* defilement = q.w<QScrollArea>("SBFenetre");
+    ASSERT_NE(defilement, nullptr);
+    EXPECT_FALSE(defilement->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(defilement->verticalScrollBar()->isVisible());
+    const QRect vue = defilement->viewport()->rect();
+    const char* const figures[] = {"LMagasinVeilleQte", "LMagasinVeilleEntreesQte",
+                                   "LRestesQte",        "LValeurVeille",
+                                   "LValeurEntrees",    "LTotal",
+                                   "LValeurSorties",    "LValeurCeJour"};
+    for (const char* nom : figures) {
+        auto* l = q.w<QLabel>(nom);
+        TexteEntier(l);
+        const QRect r(l->mapTo(defilement->viewport(), QPoint(0, 0)), l->size());
+        EXPECT_TRUE(vue.contains(r)) << nom << " at " << qPrintable(Rect(r));
+    }
+    for (const char* titre : {"LTMagasinVeilleEntreesQte", "LTRestesQte", "LTValeurCeJour"}) {
+        TexteEntier(q.w<QLabel>(titre));
+    }
+
+    // The summary's amounts, whole and in view.
+    auto* arbre = q.w<QTreeWidget>("VST1");
+    const int finMontants =
+        arbre->header()->sectionViewportPosition(1) + arbre->header()->sectionSize(1);
+    EXPECT_LE(finMontants, arbre->viewport()->width());
+    for (int i = 0; i < arbre->topLevelItemCount(); ++i) {
+        const QString texte = arbre->topLevelItem(i)->text(1);
+        const QRect r = arbre->visualItemRect(arbre->topLevelItem(i));
+        EXPECT_TRUE(arbre->viewport()->rect().contains(r)) << "row " << i + 1;
+        QFontMetrics fm(arbre->topLevelItem(i)->font(1));
+        EXPECT_GE(arbre->header()->sectionSize(1), fm.horizontalAdvance(texte)) << "row " << i + 1;
+    }
+
+    // Every column of the articles, "Restes" included.
+    auto* articles = q.w<QTableView>("DBGrid1");
+    const int derniere = articles->model()->columnCount() - 1;
+    EXPECT_LE(articles->columnViewportPosition(derniere) + articles->columnWidth(derniere),
+              articles->viewport()->width());
+    EXPECT_GE(q.w<QLineEdit>("EFiltreArticles")->width(), 120);
+    TexteEntier(q.w<QLabel>("LOrganisme"));
+
+    // "Quitter" is on the toolbar, not in its overflow.
+    auto* barre = q.w<QToolBar>("ToolBar1");
+    QWidget* quitter = barre->widgetForAction(q.action("Action_exit"));
+    ASSERT_NE(quitter, nullptr);
+    EXPECT_TRUE(quitter->isVisible());
+    EXPECT_TRUE(barre->rect().contains(QRect(quitter->pos(), quitter->size())));
+
+    // The menu tab's figures too.
+    q.onglet("TSMenu");
+    for (const char* nom : {"LPersonnes", "LSortiesJour", "LDepensePersonne", "LMagasinCeJour"}) {
+        auto* l = q.w<QLabel>(nom);
+        l->setText(QStringLiteral("16 742 727.25"));
+        TexteEntier(l);
+        const QRect r(l->mapTo(defilement->viewport(), QPoint(0, 0)), l->size());
+        EXPECT_TRUE(vue.contains(r)) << nom << " at " << qPrintable(Rect(r));
+    }
+}
+
+// The editors opened from the window's actions, as a user opens them.
+TEST_F(Ecran1024, EveryEditorFits) {
+    const std::pair<const char*, const char*> cas[] = {
+        {"TSMouvements", "Action_ajouter_article"},
+        {"TSMouvements", "Action_ajouter_mvt_entree"},
+        {"TSMouvements", "Action_ajouter_mvt_sortie"},
+        {"TSFournisseurs", "Action_ajouter_four"},
+        {"TSFournisseurs", "Action_ajouter_facture"},
+        {"TSMenu", "Action_ph_ajouter"},
+    };
+    for (const auto& [onglet, action] : cas) {
+        SCOPED_TRACE(action);
+        q.onglet(onglet);
+        ASSERT_TRUE(q.action(action)->isEnabled());
+        q.dialogues().answerForm(Verifier);
+        q.action(action)->trigger();
+        EXPECT_TRUE(q.dialogues().scriptDone()) << qPrintable(q.dialogues().transcript());
+    }
+    QString rib = QStringLiteral("00100101123456789000");
+    const std::pair<const char*, std::function<void()>> directs[] = {
+        {"EditerEffectifs", [this] { EditerEffectifs(&q.fenetre()); }},
+        {"EditerMenuRepas", [this] { EditerMenuRepas(2, &q.fenetre()); }},
+        {"EditerRIB", [&] { EditerRIB(rib, true, &q.fenetre()); }},
+        {"EditerOptions", [this] { EditerOptions(&q.fenetre()); }},
+        {"EditerIdentiteOrganisme", [this] { EditerIdentiteOrganisme(&q.fenetre()); }},
+    };
+    for (const auto& [nom, ouvrir] : directs) {
+        SCOPED_TRACE(nom);
+        q.dialogues().answerForm(Verifier);
+        ouvrir();
+        EXPECT_TRUE(q.dialogues().scriptDone()) << qPrintable(q.dialogues().transcript());
+    }
+}
+
+// The print menu with the parameters of each of its documents; a document without parameters
+// opens its preview, which must fit too.
+TEST_F(Ecran1024, PrintMenuAndEveryDocumentPanelFit) {
+    int panneaux = 0;
+    bool apercuAttendu = false;
+    const auto attendreApercu = [&] {
+        if (!apercuAttendu) {
+            apercuAttendu = true;
+            q.dialogues().answerForm([&apercuAttendu](QDialog& d) {
+                apercuAttendu = false;
+                return Verifier(d);
+            });
+        }
+    };
+    q.dialogues().answerForm([&](QDialog& d) {
+        Tient(d);
+        auto* liste = d.findChild<QListWidget*>(QStringLiteral("LBDocuments"));
+        auto* suivant = d.findChild<QAbstractButton*>(QStringLiteral("BSuivant"));
+        auto* precedent = d.findChild<QAbstractButton*>(QStringLiteral("BPrecedent"));
+        EXPECT_TRUE(liste && suivant && precedent);
+        for (int i = 0; liste && i < liste->count(); ++i) {
+            liste->setCurrentRow(i);
+            if (!suivant->isEnabled() || liste->item(i)->text().contains(QStringLiteral("Excel"))) {
+                continue; // a separator, or a spreadsheet opened outside the program
+            }
+            SCOPED_TRACE(liste->item(i)->text().toStdString());
+            attendreApercu();
+            suivant->click();
+            if (!precedent->isVisible()) {
+                continue; // printed at once, without parameters
+            }
+            ++panneaux;
+            Tient(d);
+            precedent->click();
+        }
+        return int(QDialog::Rejected);
+    });
+    q.action("Action_imprimer")->trigger();
+    EXPECT_GT(panneaux, 5);
+    if (apercuAttendu) {
+        QDialog vide; // takes the answer no document asked for
+        Dialogs().execForm(vide);
+    }
+}
+
+// Forms opened from elsewhere (the opening, the print preview, the user list), made directly.
+TEST_F(Ecran1024, OtherFormsFit) {
+    TListeUtilisateurs utilisateurs;
+    TFCHECKPWD login({QStringLiteral("ADMIN")}, {QString()});
+    Tient(login);
+    TFPWD pwd;
+    Tient(pwd);
+    TFChangePassword changer(QString(), QStringLiteral("ADMIN"));
+    Tient(changer);
+    TFUpdateUser utilisateur(QStringLiteral("ADMIN"), QStringLiteral("A"), false);
+    Tient(utilisateur);
+    TFUserList liste(utilisateurs);
+    Tient(liste);
+    TFMENU_HEBDOMADAIRE_FR fr;
+    Tient(fr);
+    TFMENU_HEBDOMADAIRE_AR ar;
+    Tient(ar);
+    TFConvertir convertir(QStringLiteral("/tmp/DOS1_2009.MDB"));
+    Tient(convertir);
+    TFPrepareDos preparer(QStringLiteral("/tmp"));
+    Tient(preparer);
+    TFProgression progression;
+    Tient(progression);
+    TFZoom zoom(100);
+    Tient(zoom);
+    TFDLGPrint impression(1, 3);
+    Tient(impression);
+    TPrevForm apercu;
+    Tient(apercu);
+}
+
+} // namespace
