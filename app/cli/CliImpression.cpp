@@ -157,7 +157,7 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     // A file that cannot be read is a failure, as for every command.
     cli::TReportsSession session(io.err);
     if (!session.Ouvrir(o->fichier, *journee)) {
-        return cli::Failure;
+        return session.CodeSortie();
     }
     Tfdb& module = session.Module();
     if ((type == 8 || type == 9) && module.organisme != 4) {

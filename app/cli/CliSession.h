@@ -2,6 +2,7 @@
 
 // A management file opened read-only for one command, without a desktop.
 
+#include "CliEtat.h"
 #include "EDatabaseError.h"
 #include "UCVDialogs.h"
 #include "UCVLocale.h"
@@ -42,9 +43,10 @@ public:
     // `jour`, when given, is the day asked for: a day outside the file's year is told, since the
     // report then shows the nearest day of that year.
     bool Ouvrir(const QString& chemin, const QDate& jour = QDate()) {
-        const QFileInfo info(chemin);
-        if (!info.isFile()) {
-            m_err << "qorda-cli: cannot open \"" << chemin << "\": no such file\n";
+        const TDiagnosticFichier d = DiagnostiquerFichier(chemin);
+        if (d.etat != EtatFichier::Utilisable) {
+            m_err << "qorda-cli: " << RaisonEtatFichier(d, chemin) << "\n";
+            m_code = CodeEtat(d.etat);
             return false;
         }
         static const char* const requises[] = {"ARTICLES",   "STOCK",     "options",
@@ -61,8 +63,12 @@ public:
                 throw EDatabaseError(rapport.trimmed());
             }
         } catch (const EDatabaseError& e) {
-            m_err << "qorda-cli: \"" << chemin << "\" is not a management file (" << e.Message()
-                  << ")\n";
+            EtatFichier etat = EtatDeCodeSqlite(e.Code());
+            if (etat == EtatFichier::Utilisable) {
+                etat = EtatFichier::PasGestion;
+            }
+            m_err << "qorda-cli: " << RaisonEtatFichier({etat, e.Message()}, chemin) << "\n";
+            m_code = CodeEtat(etat);
             m_module.Deconnecter();
             return false;
         }
@@ -80,6 +86,8 @@ public:
     }
 
     Tfdb& Module() { return m_module; }
+    // After a failed Ouvrir: the exit code of the file's state.
+    int CodeSortie() const { return m_code; }
 
     // DESIGNATION of every article by CODE_ART.
     QHash<int, QString> Designations() {
@@ -103,6 +111,7 @@ private:
     QTextStream& m_err;
     DialoguesTexte m_dialogues;
     Tfdb m_module;
+    int m_code = Ok;
 };
 
 } // namespace cli
