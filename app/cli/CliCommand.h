@@ -11,8 +11,17 @@ struct Io {
     QTextStream& err;
 };
 
-// Exit codes shared by every command.
-enum Exit { Ok = 0, Failure = 1, BadInput = 2 };
+// Exit codes shared by every command. A management file that cannot be used gives the code of
+// its state (see CodeEtat), whatever the command.
+enum Exit {
+    Ok = 0,
+    Failure = 1,
+    BadInput = 2,
+    NotManagementFile = 3, // missing, folder, unreadable, empty, another kind of file
+    Damaged = 4,           // SQLite's checks find damage
+    Locked = 5,            // another program holds it, or replaced it while in use
+    AccessFile = 6         // an Access file of the earlier program, to be converted first
+};
 
 // One sub-command of qorda-cli: its name, a one-line usage, and its body.
 struct Command {

@@ -2,6 +2,7 @@
 
 #include "CliAccess.h"
 #include "CliCommand.h"
+#include "CliEtat.h"
 #include "EDatabaseError.h"
 #include "JsonOrdonne.h"
 #include "TDatabase.h"
@@ -9,6 +10,7 @@
 #include "UConversion.h"
 #include "UCopieBase.h"
 #include "UDB.h"
+#include "UEtatFichier.h"
 #include "UNouvelleGestion.h"
 #include "UOuvrirBase.h"
 #include "UUsers.h"
@@ -49,59 +51,23 @@ std::optional<QString> Valeur(sqlite3* db, const QString& sql, int* rc = nullptr
     return v;
 }
 
-// Opens a management file read-only, or says in one line why it cannot: the real reason, not
-// a generic failure.
-Connexion OuvrirGestion(const QString& chemin, QString& raison) {
-    const QFileInfo info(chemin);
-    if (!info.exists()) {
-        raison = chemin + QStringLiteral(": no such file");
-        return nullptr;
-    }
-    if (info.isDir()) {
-        raison = chemin + QStringLiteral(" is a folder, not a management file");
-        return nullptr;
-    }
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly)) {
-        raison = chemin + QStringLiteral(": not allowed to read it");
-        return nullptr;
-    }
-    const QByteArray entete = f.read(16);
-    f.close();
-    if (info.completeBaseName().contains(u'.')) {
-        raison = chemin + QStringLiteral(": a dot in the file name is not allowed");
-        return nullptr;
-    }
-    if (entete != QByteArray("SQLite format 3", 16)) {
-        raison = chemin + QStringLiteral(": not a management file (not an SQLite database)");
+// Opens a management file read-only, or says in one line why it cannot (its state's exit
+// code in `code`): the real reason, not a generic failure.
+Connexion OuvrirGestion(const QString& chemin, cli::Io& io, int& code,
+                        VerificationPages pages = VerificationPages::Rapide) {
+    const TDiagnosticFichier d = DiagnostiquerFichier(chemin, pages);
+    if (d.etat != EtatFichier::Utilisable) {
+        code = cli::RefuserFichier(io, d, chemin);
         return nullptr;
     }
     sqlite3* raw = nullptr;
     sqlite3_open_v2(chemin.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     Connexion db(raw);
     if (!db) {
-        raison = chemin + QStringLiteral(": cannot be opened");
+        code = cli::RefuserFichier(io, {EtatFichier::Illisible, {}}, chemin);
         return nullptr;
     }
     sqlite3_busy_timeout(raw, 2000);
-    int rc = SQLITE_OK;
-    const auto n = Valeur(raw,
-                          QStringLiteral("select count(*) from sqlite_master where type='table' "
-                                         "and lower(name)='version'"),
-                          &rc);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-        raison = chemin + QStringLiteral(": locked by another program");
-        return nullptr;
-    }
-    if (!n) {
-        raison = chemin + QStringLiteral(": not a management file (") +
-                 QString::fromUtf8(sqlite3_errmsg(raw)) + u')';
-        return nullptr;
-    }
-    if (*n != QLatin1String("1")) {
-        raison = chemin + QStringLiteral(": not a management file (no version table)");
-        return nullptr;
-    }
     return db;
 }
 
@@ -129,10 +95,18 @@ int runCheck(const QStringList& args, cli::Io& io) {
     if (EstFichierAccess(a[0])) {
         return CheckAccess(a[0], json, io);
     }
-    QString raison;
-    Connexion db = OuvrirGestion(a[0], raison);
+    const TDiagnosticFichier d = DiagnostiquerFichier(a[0], VerificationPages::Complete);
+    if (d.etat == EtatFichier::Endommage) {
+        io.err << "qorda-cli: " << RaisonEtatFichier({d.etat, {}}, a[0]) << ":\n";
+        for (const QString& l : d.detail.split(u'\n')) {
+            io.err << "  " << l << "\n";
+        }
+        return cli::Damaged;
+    }
+    int code = cli::Ok;
+    Connexion db = OuvrirGestion(a[0], io, code, VerificationPages::Aucune);
     if (!db) {
-        return Refuser(io, raison);
+        return code;
     }
     const QString version =
         Valeur(db.get(), QStringLiteral("select version from version")).value_or(QString());
@@ -159,6 +133,41 @@ int runCheck(const QStringList& args, cli::Io& io) {
             lignes << QStringLiteral("  %1 %2").arg(n, -28).arg(c);
         }
     }
+    // Files made before the keys were enforced may hold two rows with one key: named here,
+    // never dropped.
+    QStringList doublons;
+    {
+        static const struct {
+            const char* table;
+            const char* colonnes;
+        } cles[] = {{"ARTICLES", "CODE_ART"},
+                    {"fournisseur", "code_four"},
+                    {"FACTURES", "CODE_FOUR,NUM_FACTURE"},
+                    {"STOCK", "NUM_MVT"}};
+        for (const auto& c : cles) {
+            const QString sql =
+                QStringLiteral("select %1, count(*) from %2 where %1 is not null "
+                               "group by %1 having count(*)>1 order by %1")
+                    .arg(
+                        QString::fromLatin1(c.colonnes).split(u',').join(QStringLiteral("||'/'||")),
+                        QLatin1String(c.table));
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db.get(), sql.toUtf8().constData(), -1, &st, nullptr) ==
+                SQLITE_OK) {
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    doublons << QStringLiteral("%1 %2 %3 (%4 rows)")
+                                    .arg(QLatin1String(c.table), QLatin1String(c.colonnes),
+                                         QString::fromUtf8(reinterpret_cast<const char*>(
+                                             sqlite3_column_text(st, 0))))
+                                    .arg(sqlite3_column_int(st, 1));
+                }
+            }
+            sqlite3_finalize(st);
+        }
+    }
+    for (const QString& d : doublons) {
+        io.err << "qorda-cli: warning: duplicate key " << d << "\n";
+    }
     const bool sansOptions = !gestion || gestion->isEmpty();
     if (sansOptions) {
         io.err << "qorda-cli: warning: " << a[0]
@@ -180,6 +189,13 @@ int runCheck(const QStringList& args, cli::Io& io) {
         o.ajouterMembre(QStringLiteral("gestion"),
                         sansOptions ? JValeur() : JValeur(gestion->toInt()));
         o.ajouterMembre(QStringLiteral("tables"), tables);
+        if (!doublons.isEmpty()) {
+            JValeur liste = JValeur::tableau();
+            for (const QString& d : doublons) {
+                liste.ajouter(JValeur(d));
+            }
+            o.ajouterMembre(QStringLiteral("duplicates"), liste);
+        }
         io.out << o.texte();
     } else {
         io.out << "version: " << version << "\n";
@@ -204,12 +220,12 @@ int runConvert(const QStringList& args, cli::Io& io) {
     if (EstFichierAccess(chemin)) {
         return ConvertAccess(chemin, io);
     }
-    QString raison;
     QString version;
     {
-        Connexion db = OuvrirGestion(chemin, raison);
+        int code = cli::Ok;
+        Connexion db = OuvrirGestion(chemin, io, code);
         if (!db) {
-            return Refuser(io, raison);
+            return code;
         }
         version = Valeur(db.get(), QStringLiteral("select version from version"))
                       .value_or(QString())
@@ -243,16 +259,17 @@ int runNewYear(const QStringList& args, cli::Io& io) {
     const QString& cible = a[1];
     bool ok = false;
     const int annee = a[2].toInt(&ok);
-    QString raison;
     int gestion = 0;
-    {
-        Connexion db = OuvrirGestion(source, raison);
-        if (!db) {
-            return Refuser(io, raison);
-        }
-        gestion = Valeur(db.get(), QStringLiteral("select gestion from options"))
-                      .value_or(QString())
-                      .toInt();
+    int code = cli::Ok;
+    Connexion db = OuvrirGestion(source, io, code);
+    if (!db) {
+        return code;
+    }
+    gestion =
+        Valeur(db.get(), QStringLiteral("select gestion from options")).value_or(QString()).toInt();
+    if (gestion <= 0) {
+        return Refuser(io, source + QStringLiteral(": no management year (the file has no "
+                                                   "options row); nothing written"));
     }
     if (!ok || annee <= gestion) {
         return Refuser(io,
@@ -264,28 +281,19 @@ int runNewYear(const QStringList& args, cli::Io& io) {
     if (QFileInfo(cible).absoluteFilePath() == QFileInfo(source).absoluteFilePath()) {
         return Refuser(io, QStringLiteral("TARGET must not be FILE itself"));
     }
-    // The carry-forward is done on a copy beside the target, which replaces it only when done.
-    const QString temp = cible + QStringLiteral(".newyear");
-    if (!CopierBase(source, temp)) {
-        io.err << "qorda-cli: cannot write " << cible << "\n";
-        return cli::Failure;
-    }
-    {
-        TSession s;
-        TDatabase db(&s);
-        db.SetDatabaseName(temp);
-        try {
-            db.Open();
-        } catch (const EDatabaseError& e) {
-            io.err << "qorda-cli: " << e.Message() << "\n";
-            QFile::remove(temp);
-            return cli::Failure;
-        }
-        ReporterGestion(db, annee);
-        db.Close();
-    }
-    if (!RemplacerFichier(temp, cible)) {
-        QFile::remove(temp);
+    const TResultatNouvelleGestion r = CreerNouvelleGestion(db.get(), cible, annee);
+    switch (r.resultat) {
+    case TResultatNouvelleGestion::Fait:
+        break;
+    case TResultatNouvelleGestion::Endommage:
+    case TResultatNouvelleGestion::Illisible:
+        io.err << "qorda-cli: " << source
+               << (r.resultat == TResultatNouvelleGestion::Endommage
+                       ? ": the file is damaged ("
+                       : ": the file is damaged or incomplete (")
+               << r.detail.section(u'\n', 0, 0) << "); nothing written\n";
+        return cli::Damaged;
+    case TResultatNouvelleGestion::Ecriture:
         io.err << "qorda-cli: cannot write " << cible << "\n";
         return cli::Failure;
     }
@@ -298,18 +306,22 @@ int runNewYear(const QStringList& args, cli::Io& io) {
 constexpr const char* kUsers = "users FILE             the users and their rights letters";
 constexpr const char* kPasswd = "passwd FILE NAME       sets NAME's password from standard input";
 
-// Opens the file in a data module (read-only or not); an empty reason when it worked.
-QString OuvrirModule(Tfdb& module, const QString& chemin, bool lecture) {
-    QString raison;
-    if (!OuvrirGestion(chemin, raison)) {
-        return raison;
+// Opens the file in a data module (read-only or not); cli::Ok when it worked, else the exit
+// code after telling why.
+int OuvrirModule(Tfdb& module, const QString& chemin, bool lecture, cli::Io& io) {
+    int code = cli::Ok;
+    if (!OuvrirGestion(chemin, io, code)) {
+        return code;
     }
     try {
         module.Connecter(chemin, lecture);
     } catch (const EDatabaseError& e) {
-        return e.Message();
+        const EtatFichier etat = EtatDeCodeSqlite(e.Code());
+        return cli::RefuserFichier(
+            io, {etat == EtatFichier::Utilisable ? EtatFichier::PasGestion : etat, e.Message()},
+            chemin);
     }
-    return {};
+    return cli::Ok;
 }
 
 int runUsers(const QStringList& args, cli::Io& io) {
@@ -317,9 +329,8 @@ int runUsers(const QStringList& args, cli::Io& io) {
         return Usage(io, kUsers);
     }
     Tfdb module;
-    const QString raison = OuvrirModule(module, args[0], true);
-    if (!raison.isEmpty()) {
-        return Refuser(io, raison);
+    if (const int code = OuvrirModule(module, args[0], true, io); code != cli::Ok) {
+        return code;
     }
     const TListeUtilisateurs l = LireUtilisateurs(module);
     for (int i = 0; i < l.noms.size(); ++i) {
@@ -333,9 +344,8 @@ int runPasswd(const QStringList& args, cli::Io& io) {
         return Usage(io, kPasswd);
     }
     Tfdb module;
-    const QString raison = OuvrirModule(module, args[0], false);
-    if (!raison.isEmpty()) {
-        return Refuser(io, raison);
+    if (const int code = OuvrirModule(module, args[0], false, io); code != cli::Ok) {
+        return code;
     }
     QTextStream entree(stdin);
     const QString mdp = entree.readLine();

@@ -174,7 +174,7 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     cli::TReportsSession session(io.err);
     // Read only, unless the user asked for the computed figures to be kept.
     if (!session.Ouvrir(o->fichier, *journee, o->enregistrer)) {
-        return cli::Failure;
+        return session.CodeSortie();
     }
     Tfdb& module = session.Module();
     if ((type == 8 || type == 9) && module.organisme != 4) {

@@ -107,7 +107,7 @@ int runSheet(const QStringList& args, cli::Io& io) {
     }
     TReportsSession session(io.err);
     if (!session.Ouvrir(a->fichier, a->jour)) {
-        return cli::BadInput;
+        return session.CodeSortie();
     }
     TListeDenrees liste(nullptr, a->jour);
     std::vector<TBilanDenree> bilans = liste.Records();
@@ -215,7 +215,7 @@ int runMonth(const QStringList& args, cli::Io& io) {
     }
     TReportsSession session(io.err);
     if (!session.Ouvrir(a->fichier, a->jour)) {
-        return cli::BadInput;
+        return session.CodeSortie();
     }
     const TDepense_Mensuelle mois(balances::ValiderDate(a->jour));
     if (a->json) {
@@ -262,7 +262,7 @@ int runHistory(const QStringList& args, cli::Io& io) {
     }
     TReportsSession session(io.err);
     if (!session.Ouvrir(a->fichier, a->jour)) {
-        return cli::BadInput;
+        return session.CodeSortie();
     }
     const THistorique historique;
     if (a->json) {
@@ -317,7 +317,7 @@ int runMenu(const QStringList& args, cli::Io& io) {
     }
     TReportsSession session(io.err);
     if (!session.Ouvrir(a->fichier, a->jour)) {
-        return cli::BadInput;
+        return session.CodeSortie();
     }
     // The store value comes from the day's balances, as on the menu tab.
     const TListeDenrees liste(nullptr, a->jour);

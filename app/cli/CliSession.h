@@ -2,6 +2,7 @@
 
 // A management file opened read-only for one command, without a desktop.
 
+#include "CliEtat.h"
 #include "EDatabaseError.h"
 #include "UCVDialogs.h"
 #include "UCVLocale.h"
@@ -43,9 +44,11 @@ public:
     // report then shows the nearest day of that year.
     // `ecriture`: opened for writing as well (for a command that keeps what it computed).
     bool Ouvrir(const QString& chemin, const QDate& jour = QDate(), bool ecriture = false) {
-        const QFileInfo info(chemin);
-        if (!info.isFile()) {
-            m_err << "qorda-cli: cannot open \"" << chemin << "\": no such file\n";
+        const TDiagnosticFichier d = DiagnostiquerFichier(chemin);
+        if (d.etat != EtatFichier::Utilisable) {
+            m_err << "qorda-cli: " << RaisonEtatFichier(d, chemin) << "
+";
+            m_code = CodeEtat(d.etat);
             return false;
         }
         static const char* const requises[] = {"ARTICLES",   "STOCK",     "options",
@@ -62,8 +65,12 @@ public:
                 throw EDatabaseError(rapport.trimmed());
             }
         } catch (const EDatabaseError& e) {
-            m_err << "qorda-cli: \"" << chemin << "\" is not a management file (" << e.Message()
-                  << ")\n";
+            EtatFichier etat = EtatDeCodeSqlite(e.Code());
+            if (etat == EtatFichier::Utilisable) {
+                etat = EtatFichier::PasGestion;
+            }
+            m_err << "qorda-cli: " << RaisonEtatFichier({etat, e.Message()}, chemin) << "\n";
+            m_code = CodeEtat(etat);
             m_module.Deconnecter();
             return false;
         }
@@ -81,6 +88,8 @@ public:
     }
 
     Tfdb& Module() { return m_module; }
+    // After a failed Ouvrir: the exit code of the file's state.
+    int CodeSortie() const { return m_code; }
 
     // DESIGNATION of every article by CODE_ART.
     QHash<int, QString> Designations() {
@@ -104,6 +113,7 @@ private:
     QTextStream& m_err;
     DialoguesTexte m_dialogues;
     Tfdb m_module;
+    int m_code = Ok;
 };
 
 } // namespace cli

@@ -105,6 +105,7 @@ QString Tfdb::Connecter(const QString& path, bool readOnly) {
 
 void Tfdb::Deconnecter() {
     Tag = 0;
+    m_versionDonnees = -1;
     db_ARTICLES.AfterScroll = nullptr;
     m_queries.clear();
     Session1.Close();
@@ -189,6 +190,58 @@ bool Tfdb::EditerFiche(TDataSet& table, bool ajout, const std::function<bool()>&
     return SaveDataSet(table, formulaire());
 }
 
+QString Tfdb::MessageEcriture(const EDatabaseError& e) const {
+    if (dynamic_cast<const EStockNegatif*>(&e)) {
+        return e.Message();
+    }
+    if (e.Verrouille()) {
+        return QStringLiteral("Le fichier est utilisé par un autre programme : "
+                              "l'enregistrement n'a pas été fait.");
+    }
+    if (e.FichierRemplace()) {
+        return QStringLiteral("Le fichier ") + CheminBase +
+               QStringLiteral(" a été remplacé ou déplacé par un autre programme pendant qu'il "
+                              "était ouvert : l'enregistrement n'a pas été fait.");
+    }
+    return QStringLiteral(" --- :") + e.Message();
+}
+
+bool Tfdb::Actualiser() {
+    if (!Connecte()) {
+        return false;
+    }
+    int version = -1;
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(Database1.Handle(), "PRAGMA data_version", -1, &st, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
+            version = sqlite3_column_int(st, 0);
+        }
+        sqlite3_finalize(st);
+    }
+    const bool change = m_versionDonnees >= 0 && version >= 0 && version != m_versionDonnees;
+    m_versionDonnees = version;
+    if (!change) {
+        return false;
+    }
+    // Another program wrote: what is shown and what the editors start from is read again.
+    for (TTable* t : Tables()) {
+        if (t->Active() && !(t->state() == TDataSet::dsEdit || t->state() == TDataSet::dsInsert)) {
+            try {
+                t->Refresh();
+            } catch (const EDatabaseError&) {
+            }
+        }
+    }
+    OublierTotauxFactures();
+    if (m_listeDenrees) {
+        m_listeDenrees->Recompute(-1);
+        m_listeDenrees->ShowSheetFigures();
+    }
+    return true;
+}
+
 bool Tfdb::SaveDataSet(TDataSet& table, bool accepted) {
     if (Database1.ReadOnly()) {
         return false;
@@ -201,7 +254,7 @@ bool Tfdb::SaveDataSet(TDataSet& table, bool accepted) {
         try {
             table.Post();
         } catch (const EDatabaseError& e) {
-            AfficherErreur(QStringLiteral(" --- :") + e.Message());
+            AfficherErreur(MessageEcriture(e));
         }
     }
     if (enSaisie()) {
@@ -288,6 +341,9 @@ QDate Tfdb::DateTravail() const {
 }
 
 void Tfdb::AttacherDefilementArticles() {
+    // Later changes by other programs are told apart from this state.
+    m_versionDonnees = -1;
+    Actualiser();
     db_ARTICLES.AfterScroll = [this](TDataSet&) {
         if (Actif() && m_listeDenrees) {
             m_listeDenrees->ShowSheetFigures();

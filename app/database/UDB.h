@@ -19,6 +19,7 @@
 // db_etat_mensuel, db_categories, db_menu_menu, db_menu_effect, db_menu_liste; QPrint for the
 // reports. New rows get their defaults from the module; a movement's price updates its article.
 
+#include "EDatabaseError.h"
 #include "TDatabase.h"
 #include "TQuery.h"
 #include "TSession.h"
@@ -55,6 +56,25 @@ public:
     virtual bool EntreesSortiesJournee() const = 0;
     virtual QString FiltreFournisseurs() const = 0;
 };
+
+// A post or delete refused because an article's stock would go below zero on a day from the
+// movement's day to the year's end; the message names the first such day.
+class EStockNegatif : public EDatabaseError {
+public:
+    EStockNegatif(qint64 codeArticle, const QDate& jour, double stock);
+    qint64 CodeArticle() const { return m_code; }
+    const QDate& Jour() const { return m_jour; }
+    double Stock() const { return m_stock; }
+
+private:
+    qint64 m_code;
+    QDate m_jour;
+    double m_stock;
+};
+
+// The largest quantity or price a row may hold: what the documents print in their columns,
+// with room for a year's totals.
+inline constexpr double kBorneValeur = 999999999.99;
 
 class Tfdb {
 public:
@@ -116,6 +136,12 @@ public:
     // The end of every editor: posts when accepted, otherwise (or when the post fails) cancels;
     // returns whether the row was saved.
     bool SaveDataSet(TDataSet& table, bool accepted);
+    // The French text shown when a post or delete fails: the stock refusal as it is, a locked
+    // or replaced file told as such, anything else " --- :" + the engine's text.
+    QString MessageEcriture(const EDatabaseError& e) const;
+    // When another program changed the file since the last call (SQLite's data version), the
+    // tables and the balances are read again; true then.
+    bool Actualiser();
     // The editors' round: `table` in insert (ajout) or edit mode, `formulaire` run (true when
     // the user accepted), then the row stored or cancelled by SaveDataSet. False without a row
     // to edit.
@@ -142,6 +168,12 @@ public:
     // Once the opening is complete: moving in the article list redisplays the sheet figures.
     void AttacherDefilementArticles();
 
+    // Inside a write (TSavepoint): a change of the article's stock by `apport` on `jour`, then
+    // VerifierStock once the rows are written: raises EStockNegatif when the change leaves the
+    // stock below zero on that day or a later one. Posts and deletes of db_STOCK do both.
+    void NoterApport(qint64 code, const QDate& jour, double apport);
+    void VerifierStock();
+
     // The next period to invoice for a supplier: false when nothing is left to invoice.
     bool NouvellePeriodeFacture(int codeFour, QDate& du, QDate& au);
     // The amount of a supplier's entries between two days, as shown ("" when none).
@@ -166,6 +198,28 @@ private:
     bool filtreArticle(TDataSet& ds);
     bool filtreFournisseur(TDataSet& ds);
     void apresMouvement();
+    // The stock changes of the movement being posted or deleted (db_STOCK's events).
+    void noterMouvement(TDataSet& ds, bool suppression);
+    // A new movement's number, taken again when another program used it meanwhile.
+    void numeroterMouvement(TDataSet& ds);
+    struct TEffet {
+        qint64 code;
+        int jour; // yyyymmdd
+        double apport;
+    };
+    std::vector<TEffet> m_effets;
+    int m_versionDonnees = -1;
+    // Refuses a row whose key (`colonnes`) another row of `table` already has; `quoi` is the
+    // message, %1 the first key value.
+    void verifierCle(TDataSet& ds, const QString& table, const QStringList& colonnes,
+                     const QString& quoi);
+    // Refuses a value of `champs` below 0 or above kBorneValeur; `libelles` names them ("|").
+    void verifierBornes(TDataSet& ds, const QStringList& champs, const QString& libelles);
+    // The article's stock at the end of each day that has movements, as the file holds it.
+    struct TStockJours {
+        std::vector<std::pair<int, double>> fin;
+    };
+    TStockJours StockParJour(qint64 code);
     void apresArticle();
     std::optional<int> m_articleSupprime; // code of the article being deleted
 

@@ -252,7 +252,36 @@ void Tfdb::definirEvenements() {
         LireReel(db_ARTICLES, QStringLiteral("PU31DEC"), pu31);
         mettre(ds, "PU", qMax(pu, pu31));
     };
+    // Keys: a code already taken is refused inside the write, whatever the editor showed.
+    db_ARTICLES.BeforePost = [this](TDataSet& ds) {
+        QString designation;
+        LireTexte(ds, QStringLiteral("DESIGNATION"), designation);
+        if (designation.trimmed().isEmpty()) {
+            throw EDatabaseError(QStringLiteral("La désignation de l'article est obligatoire."));
+        }
+        verifierBornes(ds,
+                       {QStringLiteral("PU"), QStringLiteral("QT31DEC"), QStringLiteral("PU31DEC")},
+                       QStringLiteral("Le prix unitaire|La quantité au 31 décembre|Le prix au 31 "
+                                      "décembre"));
+        verifierCle(ds, QStringLiteral("articles"), {QStringLiteral("CODE_ART")},
+                    QStringLiteral("Le code %1 est déjà celui d'un autre article."));
+    };
+    db_fournisseur.BeforePost = [this](TDataSet& ds) {
+        verifierCle(ds, QStringLiteral("fournisseur"), {QStringLiteral("code_four")},
+                    QStringLiteral("Le code %1 est déjà celui d'un autre fournisseur."));
+    };
+    db_FACTURES.BeforePost = [this](TDataSet& ds) {
+        verifierCle(ds, QStringLiteral("factures"),
+                    {QStringLiteral("NUM_FACTURE"), QStringLiteral("CODE_FOUR")},
+                    QStringLiteral("La facture numéro %1 de ce fournisseur existe déjà."));
+    };
     db_STOCK.BeforePost = [this](TDataSet& ds) {
+        verifierBornes(ds, {QStringLiteral("QUANTITE"), QStringLiteral("PU")},
+                       QStringLiteral("La quantité|Le prix unitaire"));
+        numeroterMouvement(ds);
+        verifierCle(ds, QStringLiteral("stock"), {QStringLiteral("NUM_MVT")},
+                    QStringLiteral("Le mouvement numéro %1 existe déjà."));
+        noterMouvement(ds, false);
         double prix = 0, prixArticle = 0;
         qint64 code = 0;
         LireReel(ds, QStringLiteral("PU"), prix);
@@ -262,6 +291,8 @@ void Tfdb::definirEvenements() {
                         QStringLiteral(" where code_art=") + QString::number(code));
         }
     };
+    db_STOCK.BeforeDelete = [this](TDataSet& ds) { noterMouvement(ds, true); };
+    db_STOCK.AvantValidation = [this](TDataSet&) { VerifierStock(); };
     db_STOCK.AfterPost = [this](TDataSet&) {
         OublierTotauxFactures();
         apresMouvement();

@@ -13,6 +13,7 @@
 #include "UNavigationFeuilles.h"
 #include "UOperationsFichiers.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -691,6 +692,11 @@ void TFQorda::tic() {
     if (heure != m_heure) {
         m_heure = heure;
         ui->CVDIGIT1->setText(heure);
+        // Once a second: figures another program wrote meanwhile are shown (not under an
+        // editor, which reads them again when it starts).
+        if (fdb && fdb->Actif() && !QApplication::activeModalWidget() && fdb->Actualiser()) {
+            Refresh();
+        }
     }
 }
 

@@ -142,7 +142,7 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
     ui->DBLookupComboBox1->installEventFilter(this);
     ui->BOk->setAutoDefault(true);
     ui->BOk->setDefault(true);
-    connect(ui->BOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->BOk, &QPushButton::clicked, this, &TFSTOCK3::Accepter);
     connect(ui->BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->BAjouterFournisseur, &QPushButton::clicked, this, [this] {
         if (EditerFournisseur(true, this)) {
@@ -310,8 +310,8 @@ double TFSTOCK3::Saisie(QLineEdit* edit, const char* champ) const {
 
 void TFSTOCK3::Verifier() {
     QStringList erreurs;
-    const double quantite = Saisie(ui->DBE10, "QUANTITE");
-    const double pu = Saisie(ui->DBEPU, "PU");
+    double quantite = Saisie(ui->DBE10, "QUANTITE");
+    double pu = Saisie(ui->DBEPU, "PU");
     if (!(pu > 0)) {
         erreurs << QStringLiteral(" - Prix unitaire") + kSuffixe;
     }
@@ -324,8 +324,26 @@ void TFSTOCK3::Verifier() {
                            : QStringLiteral(" - La quantité sortie")) +
                        kSuffixe;
     }
+    if (quantite < 0) {
+        // A correction is a modification or a deletion; a negative exit would add goods
+        // outside the price levels.
+        erreurs << QStringLiteral(" - La quantité ne peut pas être négative.");
+    }
+    const bool borne = quantite <= kBorneValeur && pu <= kBorneValeur;
+    if (!borne) {
+        erreurs << QStringLiteral(" - La quantité et le prix doivent être au plus ") +
+                       FormatMontant(kBorneValeur) + u'.';
+        // Nothing beyond the bound is shown either: no amount could be written.
+        quantite = 0;
+        pu = 0;
+    }
     const double montant = quantite * pu;
-    const bool stockOk = montant != 0 && Arrondi2(signe * quantite + m_stockAvant) >= 0;
+    const bool suffisant = Arrondi2(signe * quantite + m_stockAvant) >= 0;
+    if (quantite > 0 && !suffisant) {
+        erreurs << QStringLiteral("Stock insuffisant : ") + FormatMontant(m_stockAvant) +
+                       QStringLiteral(" disponible");
+    }
+    const bool stockOk = montant != 0 && quantite > 0 && pu > 0 && borne && suffisant;
     bool fournisseurOk = true;
     if (entree) {
         bool ok = false;
@@ -438,10 +456,37 @@ bool TFSTOCK3::eventFilter(QObject* objet, QEvent* evenement) {
     return QDialog::eventFilter(objet, evenement);
 }
 
+void TFSTOCK3::Accepter() {
+    // The movement is stored while the window is open: when the file is busy or the stock
+    // check refuses it, what was typed stays for another try or a correction.
+    for (;;) {
+        try {
+            Stock().Post();
+            accept();
+            return;
+        } catch (const EDatabaseError& e) {
+            if (e.Verrouille()) {
+                if (Dialogs().message(this, {QMessageBox::Question, QStringLiteral("Qorda"),
+                                             QStringLiteral("Le fichier est utilisé par un autre "
+                                                            "programme ; réessayer ?"),
+                                             QMessageBox::Retry | QMessageBox::Cancel,
+                                             QMessageBox::Retry}) == QMessageBox::Retry) {
+                    continue;
+                }
+                return;
+            }
+            AfficherErreur(fdb->MessageEcriture(e), QString(), this);
+            return;
+        }
+    }
+}
+
 bool SaisirMouvement(bool ajout, int nature, QWidget* parent) {
     if (!fdb) {
         return false;
     }
+    // Figures another program changed are read again before the editor starts from them.
+    fdb->Actualiser();
     TDataSet& st = fdb->db_STOCK;
     if (!ajout && st.IsEmpty()) {
         return false;

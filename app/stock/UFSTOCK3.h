@@ -35,6 +35,8 @@ private:
     void MiseEnPage();
     void ChoisirNature(QRadioButton* bouton);
     void Verifier();
+    // Stores the movement; the window stays open with what was typed when that fails.
+    void Accepter();
     void MajEntete();
     void LierFournisseur(bool lier);
     void AnimerBandeau();

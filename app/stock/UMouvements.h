@@ -12,14 +12,10 @@ struct TStockAvant {
 };
 TStockAvant StockFinJournee(int codeArticle);
 
-// True when adding `delta` (signed quantity) on `jour` to the article's movements would leave
-// its stock below zero at the end of that day or of any later day.
-bool StockDeviendraitNegatif(int codeArticle, const QDate& jour, double delta);
-
 // The delete buttons of the movement list: the current movement, or every movement of the
 // current article on the working date. True when something was deleted (the caller refreshes).
 bool Action_supprimer_mvt(QWidget* parent = nullptr);
 bool Action_supprimertous_mvt(QWidget* parent = nullptr);
 
-// The text shown when a delete would leave a negative stock.
-QString MessageStockNegatif();
+// The text shown when a delete would leave a negative stock from `jour` on.
+QString MessageStockNegatif(const QDate& jour);

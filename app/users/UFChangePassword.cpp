@@ -1,5 +1,6 @@
 #include "UFChangePassword.h"
 
+#include "UCVDialogs.h"
 #include "UCVFormulaires.h"
 #include "UMotDePasse.h"
 #include "ui_UFChangePassword.h"
@@ -63,7 +64,13 @@ bool TFChangePassword::eventFilter(QObject* objet, QEvent* evenement) {
             return true;
         }
     } else if (enter && objet == ui->Edit1) {
-        Activer(!VerifierMotDePasse(ui->Edit1->text(), m_stocke));
+        const bool bon = VerifierMotDePasse(ui->Edit1->text(), m_stocke);
+        if (!bon) {
+            AfficherErreur(QStringLiteral("Le mot de passe actuel est incorrect."), QString(),
+                           this);
+            ui->Edit1->clear();
+        }
+        Activer(!bon);
     } else if (enter && objet == ui->Edit3) {
         const QString n = ui->Edit2->text().trimmed().toUpper();
         const bool ok = !n.isEmpty() && n == ui->Edit3->text().trimmed().toUpper();

@@ -105,7 +105,7 @@ TEST(CliAccess, CheckSaysWhatItIsThenConvertMakesItAManagementFile) {
     qtest::writeFile(fichier, jet);
 
     const Sortie check = Cli({QStringLiteral("check"), fichier});
-    EXPECT_EQ(check.code, 3);
+    EXPECT_EQ(check.code, 6);
     EXPECT_EQ(check.out, fichier + QStringLiteral(": Access file of the earlier program (Jet 4 "
                                                   "(Access 2000-2003))\nversion: "
                                                   "QORDA-2009-06-06\ngestion: 2008\n"));

@@ -81,9 +81,9 @@ TEST(PrintCli, RefusedRequestsSayWhyOnOneLine) {
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
         EXPECT_FALSE(QFile::exists(pdf));
     }
-    // A file that cannot be read is a failure of the command, as for the other commands.
+    // A file that cannot be used exits with its state's code, as for the other commands.
     const Resultat absent = imprimer({dir.filePath("absent.mdb"), "2", "--pdf", pdf});
-    EXPECT_EQ(absent.code, 1);
+    EXPECT_EQ(absent.code, 3);
     EXPECT_TRUE(absent.err.contains("no such file")) << absent.err.toStdString();
 }
 

@@ -212,17 +212,21 @@ TEST_F(ReportsCliTest, RefusedFilesAndArguments) {
     FichierGestion autre;
     autre.sql("drop table STOCK");
     const QString sansStock = autre.chemin();
-    const QStringList cas[] = {
-        {"sheet", inconnu, "03/01/2009"},
-        {"history", texte, "--json"},
-        {"month", sansStock, "03/01/2009"},
-        {"menu", chemin, "32/01/2009"},
-        {"sheet", chemin},
-        {"history", chemin, "03/01/2009"},
+    // A file that cannot serve exits 3, a bad command line 2.
+    const struct {
+        QStringList args;
+        int code;
+    } cas[] = {
+        {{"sheet", inconnu, "03/01/2009"}, 3},
+        {{"history", texte, "--json"}, 3},
+        {{"month", sansStock, "03/01/2009"}, 3},
+        {{"menu", chemin, "32/01/2009"}, 2},
+        {{"sheet", chemin}, 2},
+        {{"history", chemin, "03/01/2009"}, 2},
     };
-    for (const QStringList& args : cas) {
+    for (const auto& [args, code] : cas) {
         const Resultat r = rapport(args);
-        EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
+        EXPECT_EQ(r.code, code) << args.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << args.join(' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty()) << args.join(' ').toStdString();
     }

@@ -210,8 +210,9 @@ TEST_F(Donnees, NewArticleAndMovementNumbers) {
 }
 
 TEST_F(Donnees, PostedMovementUpdatesTheArticlesPriceAndRecomputes) {
-    f.executer("insert into ARTICLES (CODE_ART, DESIGNATION, PU, PU31DEC) values "
-               "(1,'RIZ',2.5,2),(2,'SEL',1,1)");
+    // RIZ has stock for the exit.
+    f.executer("insert into ARTICLES (CODE_ART, DESIGNATION, PU, PU31DEC, QT31DEC) values "
+               "(1,'RIZ',2.5,2,10),(2,'SEL',1,1,0)");
     ouvrir();
     ASSERT_TRUE(m.db_ARTICLES.FindKey({1}));
     struct Cas {

@@ -127,3 +127,23 @@ void CreerAncienneBase(const QString& chemin, const QString& version) {
     }
     ExecuterSur(chemin, s);
 }
+
+void RemplirAnnee(const QString& chemin) {
+    ExecuterSur(chemin, "insert into options values(2,2009,'FR','',2);"
+                        "insert into articles values(1,'RIZ',2,0,10,2,20);"
+                        "with recursive n(i) as (select 1 union all select i+1 from n where "
+                        "i<3000) insert into stock (num_mvt,code_art,nat_op,date_op,quantite,pu) "
+                        "select i,1,10,'2009-06-01',1,2 from n");
+}
+
+void EndommagerMouvements(const QString& chemin) {
+    const int page = ValeurDe(chemin, "select pageno from dbstat where name='STOCK' and "
+                                      "pagetype='leaf' limit 1 offset 5")
+                         .toInt();
+    const int taille = ValeurDe(chemin, "pragma page_size").toInt();
+    ASSERT_GT(page, 1);
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(page - 1) * taille));
+    f.write(QByteArray(taille, char(0xff)));
+}

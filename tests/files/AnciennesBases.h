@@ -11,3 +11,9 @@ void CreerAncienneBase(const QString& chemin, const QString& version);
 void ExecuterSur(const QString& chemin, const QString& sql);
 // The first column of the first row as text ("" for NULL or no row).
 QString ValeurDe(const QString& chemin, const QString& sql);
+
+// A prepared year (organisation 2, 2009) with 3 000 entries of 1 at 2.00 for RIZ (opening 10 at
+// 2.00): enough rows for the movements to fill many pages.
+void RemplirAnnee(const QString& chemin);
+// Overwrites one leaf page of the movements with 0xff, as a failing disk would.
+void EndommagerMouvements(const QString& chemin);

@@ -79,10 +79,123 @@ TEST(CliFichiers, CheckTellsWhatIsWrong) {
     };
     for (const auto& c : cas) {
         const Sortie s = Cli({QStringLiteral("check"), c.fichier});
-        EXPECT_EQ(s.code, 2) << c.raison;
+        EXPECT_EQ(s.code, 3) << c.raison;
         EXPECT_TRUE(s.err.contains(QLatin1String(c.raison))) << s.err.toStdString();
         EXPECT_EQ(s.err.count(u'\n'), 1) << s.err.toStdString();
     }
+}
+
+TEST(CliFichiers, DamagedOrIncompleteYearIsRefusedAndNothingWritten) {
+    QTemporaryDir dir;
+    FichierTest sain;
+    RemplirAnnee(sain.chemin());
+    // The sound year carries 10 + 3000 forward.
+    const QString suivant = dir.filePath(QStringLiteral("DOS1_2010.MDB"));
+    Sortie s = Cli({QStringLiteral("newyear"), sain.chemin(), suivant, QStringLiteral("2010")});
+    ASSERT_EQ(s.code, 0) << s.err.toStdString();
+    EXPECT_EQ(ValeurDe(suivant, "select qt31dec from articles").toDouble(), 3010.0);
+    QFile::remove(suivant);
+
+    FichierTest endommage;
+    RemplirAnnee(endommage.chemin());
+    EndommagerMouvements(endommage.chemin());
+    FichierTest sansStock;
+    RemplirAnnee(sansStock.chemin());
+    sansStock.executer("drop table stock");
+    FichierTest sansOptions;
+    sansOptions.executer("insert into articles values(1,'RIZ',2,0,10,2,20)");
+    const struct {
+        QString fichier;
+        int code;
+        const char* raison;
+    } cas[] = {
+        {endommage.chemin(), 4, "damaged"},
+        {sansStock.chemin(), 4, "no such table"},
+        {sansOptions.chemin(), 2, "no management year"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.raison);
+        s = Cli({QStringLiteral("newyear"), c.fichier, suivant, QStringLiteral("2010")});
+        EXPECT_EQ(s.code, c.code) << s.err.toStdString();
+        EXPECT_TRUE(s.err.contains(QLatin1String(c.raison))) << s.err.toStdString();
+        EXPECT_TRUE(s.out.isEmpty()) << s.out.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+
+    // check reads every page: damage is told with its own exit code, a sound file passes.
+    s = Cli({QStringLiteral("check"), endommage.chemin()});
+    EXPECT_EQ(s.code, 4) << s.err.toStdString();
+    EXPECT_TRUE(s.err.contains(QStringLiteral("is damaged"))) << s.err.toStdString();
+    EXPECT_TRUE(s.out.isEmpty());
+    EXPECT_EQ(Cli({QStringLiteral("check"), sain.chemin()}).code, 0);
+    // The reports refuse it the same way rather than showing a part of the year.
+    s = Cli({QStringLiteral("sheet"), endommage.chemin(), QStringLiteral("31/12/2009")});
+    EXPECT_EQ(s.code, 4) << s.err.toStdString();
+    // A converted file goes through the same check first.
+    s = Cli({QStringLiteral("convert"), endommage.chemin()});
+    EXPECT_EQ(s.code, 4) << s.err.toStdString();
+}
+
+// A killed run leaves its work files; the next run of the same operation removes them (a
+// journal left beside a fresh work copy would be played back into it), and nothing else.
+TEST(CliFichiers, LeftOversOfAKilledRunAreCleanedByTheNextRun) {
+    QTemporaryDir dir;
+    FichierTest source;
+    RemplirAnnee(source.chemin());
+    const QString suivant = dir.filePath(QStringLiteral("DOS1_2010.MDB"));
+    const QString ancien = dir.filePath(QStringLiteral("DOS1_2008.MDB"));
+    CreerAncienneBase(ancien, QStringLiteral("QORDA-2009-06-06"));
+    const QString autre = dir.filePath(QStringLiteral("NOTES.tmp"));
+    const QStringList restes = {
+        suivant + QStringLiteral(".newyear"),     suivant + QStringLiteral(".newyear-journal"),
+        suivant + QStringLiteral(".newyear.tmp"), suivant + QStringLiteral(".newyear.tmp-journal"),
+        dir.filePath(QStringLiteral("NEW.MDB")),  dir.filePath(QStringLiteral("NEW.MDB-journal"))};
+    for (const QString& r : restes + QStringList{autre}) {
+        qtest::writeFile(r, "left by a killed run");
+    }
+    Sortie s = Cli({QStringLiteral("newyear"), source.chemin(), suivant, QStringLiteral("2010")});
+    ASSERT_EQ(s.code, 0) << s.err.toStdString();
+    s = Cli({QStringLiteral("convert"), ancien});
+    ASSERT_EQ(s.code, 0) << s.err.toStdString();
+    for (const QString& r : restes) {
+        EXPECT_FALSE(QFileInfo::exists(r)) << r.toStdString();
+    }
+    EXPECT_EQ(qtest::fileBytes(autre), QByteArray("left by a killed run"));
+    EXPECT_EQ(ValeurDe(suivant, "select qt31dec from articles").toDouble(), 3010.0);
+    EXPECT_EQ(Cli({QStringLiteral("check"), suivant}).code, 0);
+    EXPECT_EQ(Cli({QStringLiteral("check"), ancien}).code, 0);
+}
+
+// A file made before the keys were enforced keeps every row: converted whole, opened, and its
+// duplicates named by check.
+TEST(CliFichiers, DuplicateKeysAreKeptAndNamed) {
+    QTemporaryDir dir;
+    const QString ancien = dir.filePath(QStringLiteral("DOS1_2008.MDB"));
+    CreerAncienneBase(ancien, QStringLiteral("QORDA-2009-06-06"));
+    ExecuterSur(ancien, "insert into articles (code_art,designation) select code_art,'DOUBLON' "
+                        "from articles where code_art=(select min(code_art) from articles);"
+                        "insert into stock (num_mvt,code_art,nat_op,date_op,quantite,pu) select "
+                        "num_mvt,code_art,nat_op,date_op,1,1 from stock where num_mvt=(select "
+                        "min(num_mvt) from stock)");
+    const QString articles = ValeurDe(ancien, "select count(*) from articles");
+    const QString mouvements = ValeurDe(ancien, "select count(*) from stock");
+    const QString code = ValeurDe(ancien, "select min(code_art) from articles");
+    const QString num = ValeurDe(ancien, "select min(num_mvt) from stock");
+    Sortie s = Cli({QStringLiteral("convert"), ancien});
+    ASSERT_EQ(s.code, 0) << s.err.toStdString();
+    EXPECT_EQ(ValeurDe(ancien, "select count(*) from articles"), articles);
+    EXPECT_EQ(ValeurDe(ancien, "select count(*) from stock"), mouvements);
+    s = Cli({QStringLiteral("check"), ancien, QStringLiteral("--json")});
+    EXPECT_EQ(s.code, 0) << s.err.toStdString();
+    for (const QString& d : {QStringLiteral("ARTICLES CODE_ART %1 (2 rows)").arg(code),
+                             QStringLiteral("STOCK NUM_MVT %1 (2 rows)").arg(num)}) {
+        EXPECT_TRUE(s.err.contains(QStringLiteral("duplicate key ") + d)) << s.err.toStdString();
+        EXPECT_TRUE(s.out.contains(d)) << s.out.toStdString();
+    }
+    // Where the rows allow it, the converted file enforces its keys.
+    EXPECT_EQ(ValeurDe(ancien, "select count(*) from sqlite_master where name in "
+                               "('fournisseur_code','FACTURES_CODE')"),
+              QStringLiteral("2"));
 }
 
 TEST(CliFichiers, ConvertNewYearUsersPasswd) {

@@ -97,6 +97,53 @@ TEST_F(Gestion, NewYearRefusals) {
     EXPECT_EQ(ValeurDe(autre, "select count(*) from stock"), QStringLiteral("4"));
 }
 
+// A year whose movements cannot be read is not carried forward as a year without movements.
+TEST_F(Gestion, NewYearFromAnUnreadableYearWritesNothing) {
+    Ouvrir();
+    ExecuterSur(chemin, "drop table stock");
+    qtest::ScriptedDialogs d;
+    const QString cible = Bases() + QStringLiteral("/DOS1_2010.MDB");
+    d.answerText(QStringLiteral("2010"));
+    d.answerText(cible);
+    d.answer(QMessageBox::Ok);
+    gestion->Action_nouvelle_gestion();
+    ASSERT_EQ(d.asked().size(), 3) << d.transcript().toStdString();
+    EXPECT_EQ(d.asked()[2].text,
+              QStringLiteral("Le fichier ") + chemin +
+                  QStringLiteral(" est endommagé : la nouvelle gestion n'a pas été créée, aucun "
+                                 "fichier n'a été écrit."));
+    EXPECT_FALSE(QFileInfo::exists(cible));
+    EXPECT_FALSE(QFileInfo::exists(cible + QStringLiteral(".newyear")));
+    EXPECT_EQ(module.CheminBase, chemin);
+    EXPECT_EQ(fenetre.nouvellesGestions, 0);
+}
+
+// Deleting or overwriting a year's file needs rights A or B, as saving and restoring do.
+TEST_F(Gestion, DeletingOrOverwritingAFileNeedsRightsAB) {
+    Ouvrir();
+    const QString autre = Bases() + QStringLiteral("/DOS1_2010.MDB");
+    ASSERT_TRUE(QFile::copy(chemin, autre));
+    const QByteArray avant = qtest::fileBytes(autre);
+    UtilisateurCourant().priorite = QStringLiteral("C");
+    const QString refus =
+        QStringLiteral("   Priorité insuffisante \r\n   Accès refusé                      ");
+    qtest::ScriptedDialogs d;
+    d.answer(QMessageBox::Ok);
+    EXPECT_FALSE(gestion->SupprimerArchive(autre));
+    EXPECT_EQ(d.asked().last().text, refus);
+    d.answerText(QStringLiteral("2010")).answerText(autre).answer(QMessageBox::Ok);
+    gestion->Action_nouvelle_gestion();
+    EXPECT_EQ(d.asked().last().text, refus) << d.transcript().toStdString();
+    EXPECT_TRUE(d.scriptDone());
+    EXPECT_EQ(qtest::fileBytes(autre), avant);
+    EXPECT_EQ(module.CheminBase, chemin);
+
+    UtilisateurCourant().priorite = QStringLiteral("B");
+    d.answer(QMessageBox::Ok);
+    EXPECT_TRUE(gestion->SupprimerArchive(autre));
+    EXPECT_FALSE(QFileInfo::exists(autre));
+}
+
 TEST(NomGestion, ProposedNames) {
     QTemporaryDir dir;
     const QString d = dir.path();

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include <sqlite3.h>
+
 namespace {
 
 using Ouverture = EnvironnementFichiers;
@@ -166,6 +168,110 @@ TEST_F(Ouverture, UnknownLayoutStaysUntouchedAndDisconnected) {
     EXPECT_FALSE(module.Connecte());
     EXPECT_EQ(qtest::fileBytes(f.chemin()), avant);
     EXPECT_FALSE(QFileInfo::exists(f.chemin() + QStringLiteral(".bak.1")));
+}
+
+// Every file that cannot serve gets one French message naming its cause; nothing opens.
+TEST_F(Ouverture, UnusableFilesAreToldInFrench) {
+    QTemporaryDir dir;
+    const QString dossier = dir.filePath(QStringLiteral("DOS1_2009"));
+    QDir().mkpath(dossier);
+    const QString texte = dir.filePath(QStringLiteral("TEXTE.MDB"));
+    qtest::writeFile(texte, "Ceci n'est pas une base de données, mais un texte.");
+    const QString vide = dir.filePath(QStringLiteral("VIDE.MDB"));
+    qtest::writeFile(vide, "");
+    FichierTest tronque(QStringLiteral("TRONQUE.MDB"));
+    RemplirAnnee(tronque.chemin());
+    QFile::resize(tronque.chemin(), QFileInfo(tronque.chemin()).size() / 2);
+    FichierTest sansVersion(QStringLiteral("SANSVERSION.MDB"));
+    sansVersion.executer("drop table version");
+    FichierTest verrouille(QStringLiteral("VERROU.MDB"));
+    verrouille.executer("insert into options values(1,2009,'FR','',1)");
+    sqlite3* autre = nullptr;
+    sqlite3_open(verrouille.chemin().toUtf8().constData(), &autre);
+    const struct {
+        QString fichier;
+        QString texte;
+    } cas[] = {
+        {dossier, dossier + QStringLiteral(" est un dossier, pas un fichier de gestion.")},
+        {texte, QStringLiteral("Le fichier ") + texte +
+                    QStringLiteral(" n'est pas un fichier de gestion.")},
+        {vide, QStringLiteral("Le fichier ") + vide +
+                   QStringLiteral(" est vide : ce n'est pas un fichier de gestion.")},
+        {sansVersion.chemin(), QStringLiteral("Le fichier ") + sansVersion.chemin() +
+                                   QStringLiteral(" n'est pas un fichier de gestion (table des "
+                                                  "versions absente).")},
+        {verrouille.chemin(), QStringLiteral("Le fichier ") + verrouille.chemin() +
+                                  QStringLiteral(" est utilisé par un autre programme.")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.fichier.toStdString());
+        const bool verrou = c.fichier == verrouille.chemin();
+        if (verrou) {
+            // Another program in the middle of writing: even readers wait.
+            ASSERT_EQ(sqlite3_exec(autre, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        qtest::ScriptedDialogs d;
+        d.answer(QMessageBox::Ok);
+        gestion->ProchainFichier = c.fichier;
+        EXPECT_FALSE(gestion->Action_connectExecute());
+        EXPECT_FALSE(module.Connecte());
+        ASSERT_EQ(d.asked().size(), 1) << d.transcript().toStdString();
+        EXPECT_EQ(d.asked()[0].text, c.texte);
+        if (verrou) {
+            sqlite3_exec(autre, "rollback", nullptr, nullptr, nullptr);
+        }
+    }
+    sqlite3_close(autre);
+
+    // A truncated file is damaged: told, and with no known backup nothing else happens.
+    qtest::ScriptedDialogs d;
+    d.answer(QMessageBox::Ok);
+    gestion->ProchainFichier = tronque.chemin();
+    EXPECT_FALSE(gestion->Action_connectExecute());
+    ASSERT_EQ(d.asked().size(), 1) << d.transcript().toStdString();
+    EXPECT_TRUE(d.asked()[0].text.startsWith(QStringLiteral("Le fichier ") + tronque.chemin() +
+                                             QStringLiteral(" est endommagé")))
+        << d.asked()[0].text.toStdString();
+    EXPECT_TRUE(d.asked()[0].text.contains(QStringLiteral("Aucune sauvegarde")));
+    EXPECT_FALSE(module.Connecte());
+}
+
+// A damaged year's file is left as it is; its last backup is offered and opened.
+TEST_F(Ouverture, DamagedFileOffersItsLastBackup) {
+    QTemporaryDir dir;
+    const QString chemin = dir.filePath(QStringLiteral("DOS2_2009.MDB"));
+    ASSERT_TRUE(QFile::copy(CheminModele(), chemin));
+    QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
+    RemplirAnnee(chemin);
+    const QString copie = dir.filePath(QStringLiteral("COPIE.MDB"));
+    {
+        qtest::ScriptedDialogs d;
+        gestion->ProchainFichier = chemin;
+        ASSERT_TRUE(gestion->Action_connectExecute()) << d.transcript().toStdString();
+        d.answerText(copie);
+        gestion->Action_save_database();
+        ASSERT_TRUE(QFileInfo::exists(copie));
+        gestion->Deconnecter();
+    }
+    EndommagerMouvements(chemin);
+    const QByteArray avant = qtest::fileBytes(chemin);
+
+    qtest::ScriptedDialogs d;
+    d.answer(QMessageBox::Cancel);
+    gestion->ProchainFichier = chemin;
+    EXPECT_FALSE(gestion->Action_connectExecute());
+    ASSERT_EQ(d.asked().size(), 1);
+    EXPECT_EQ(d.asked()[0].title, QStringLiteral("Fichier endommagé"));
+    EXPECT_TRUE(d.asked()[0].text.endsWith(QStringLiteral("Ouvrir sa dernière sauvegarde ") +
+                                           copie + QStringLiteral(" ?")))
+        << d.asked()[0].text.toStdString();
+    EXPECT_FALSE(module.Connecte());
+
+    d.answer(QMessageBox::Ok);
+    gestion->ProchainFichier = chemin;
+    EXPECT_TRUE(gestion->Action_connectExecute()) << d.transcript().toStdString();
+    EXPECT_EQ(module.CheminBase, copie);
+    EXPECT_EQ(qtest::fileBytes(chemin), avant);
 }
 
 TEST_F(Ouverture, ProgressWindowPercentages) {

@@ -94,6 +94,13 @@ int main(int argc, char** argv) {
         emit q->textEdited(q->text());
     });
     SaisirMouvement(true, 22);
+    capturer(QStringLiteral("mouvement-insuffisant"), [](QWidget* w) {
+        // More than the whole stock: Accepter stays off and the editor says why.
+        auto* q = w->findChild<QLineEdit*>(QStringLiteral("DBE10"));
+        q->setText(QStringLiteral("999999"));
+        emit q->textEdited(q->text());
+    });
+    SaisirMouvement(true, 22);
     capturer(QStringLiteral("mouvement-entree"));
     SaisirMouvement(true, 10);
     capturer(QStringLiteral("article"));

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace qtest;
 
@@ -157,7 +158,7 @@ TEST_F(Mouvements, ErrorLinesFollowWhatIsMissing) {
             {"5", "2", "0", {kFour}, false},
             {"5", "2", "", {kFour}, false},
             {"5", "2", "999", {}, false}, // unknown supplier: no line, still refused
-            {"-3", "2", "1", {}, true},   // a negative entry adds no line
+            {"-3", "2", "1", {QStringLiteral(" - La quantité ne peut pas être négative.")}, false},
             {"5", "2", "1", {}, true},
         };
         for (const Cas& c : cas) {
@@ -368,6 +369,124 @@ TEST_F(Mouvements, TextBoxesKeepWhatIsTyped) {
     EXPECT_EQ(valeur(QStringLiteral("select obs from stock")), obs);
 }
 
+// An exit dated later than the working day needs the entries before it: no post (new,
+// modified, moved to another article) may leave the stock below zero on any later day.
+TEST_F(Mouvements, NoPostLeavesALaterDayNegative) {
+    // SUCRE: 10 at opening, +500 on 30/12, -505 on 31/12 (5 left at the year's end).
+    f.mouvement(1, 3, 10, J(30, 12), 500, 2);
+    f.mouvement(2, 3, 22, J(31, 12), 505, 2);
+    const struct {
+        const char* nom;
+        int numero; // 0: a new movement
+        int nature;
+        QDate jour;
+        const char* quantite;
+        bool accepte;
+        QString refus; // the first day below zero
+    } cas[] = {
+        {"the entry lowered to 1", 1, 10, J(30, 12), "1", false,
+         QStringLiteral("Stock insuffisant : le stock de l'article 3 deviendrait négatif le "
+                        "31/12/2009 (-494.00).")},
+        {"the entry lowered within what is left", 1, 10, J(30, 12), "495", true, {}},
+        {"an exit before both days", 0, 22, J(15, 3), "6", false,
+         QStringLiteral("Stock insuffisant : le stock de l'article 3 deviendrait négatif le "
+                        "31/12/2009 (-1.00).")},
+        {"an exit taking exactly what is left", 0, 22, J(15, 3), "5", true, {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        f.sql(QStringLiteral("delete from stock where num_mvt>2"));
+        f.sql(QStringLiteral("update stock set quantite=500 where num_mvt=1"));
+        ouvrir(3, c.jour);
+        if (c.numero > 0) {
+            ASSERT_TRUE(m.db_STOCK.Locate(QStringLiteral("NUM_MVT"), {c.numero}));
+        }
+        bool ouvert = false;
+        const bool saved = saisir(c.numero == 0, c.nature, [&](QDialog& d) {
+            taper(enfant<QLineEdit>(d, "DBE10"), QString::fromLatin1(c.quantite));
+            if (c.nature == 10) {
+                taper(enfant<QLineEdit>(d, "DBE1"), QStringLiteral("1"));
+            }
+            if (!c.accepte) {
+                f.dialogues().answer(QMessageBox::Ok);
+            }
+            enfant<QPushButton>(d, "BOk")->click();
+            // A refusal keeps the window open with what was typed.
+            ouvert = d.isVisible();
+            if (ouvert) {
+                EXPECT_EQ(enfant<QLineEdit>(d, "DBE10")->text().toDouble(),
+                          QString::fromLatin1(c.quantite).toDouble());
+                enfant<QPushButton>(d, "BAnnuler")->click();
+            }
+        });
+        EXPECT_EQ(saved, c.accepte);
+        EXPECT_EQ(ouvert, !c.accepte);
+        if (!c.accepte) {
+            EXPECT_EQ(f.dialogues().asked().back().text, c.refus);
+        }
+        EXPECT_TRUE(valeur(QStringLiteral("select 10+sum(iif(nat_op=10,quantite,-quantite)) from "
+                                          "stock where code_art=3"))
+                        .toDouble() >= 0);
+    }
+}
+
+// While another program holds the file, the editor stays open with what was typed and asks
+// whether to try again.
+TEST_F(Mouvements, LockedFileKeepsTheEditorOpen) {
+    ouvrir(3, J(15, 3));
+    sqlite3* autre = nullptr;
+    sqlite3_open(f.chemin().toUtf8().constData(), &autre);
+    ASSERT_EQ(sqlite3_exec(autre, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const bool saved = saisir(true, 22, [&](QDialog& d) {
+        taper(enfant<QLineEdit>(d, "DBE10"), QStringLiteral("4"));
+        f.dialogues().answer(QMessageBox::Cancel);
+        enfant<QPushButton>(d, "BOk")->click();
+        EXPECT_EQ(f.dialogues().asked().back().text,
+                  QStringLiteral("Le fichier est utilisé par un autre programme ; réessayer ?"));
+        EXPECT_EQ(f.dialogues().asked().back().buttons, QMessageBox::Retry | QMessageBox::Cancel);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(enfant<QLineEdit>(d, "DBE10")->text(), QStringLiteral("4"));
+        sqlite3_exec(autre, "ROLLBACK", nullptr, nullptr, nullptr);
+        enfant<QPushButton>(d, "BOk")->click();
+    });
+    sqlite3_close(autre);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(valeur(QStringLiteral("select quantite from stock")).toDouble(), 4.0);
+}
+
+// The editor says why Accepter stays off; a negative quantity is never a movement.
+TEST_F(Mouvements, EditorTellsWhyItRefuses) {
+    ouvrir(3, J(15, 3));
+    saisir(true, 22, [](QDialog& d) {
+        auto* ok = enfant<QPushButton>(d, "BOk");
+        auto* erreurs = enfant<QPlainTextEdit>(d, "MError");
+        const struct {
+            const char* quantite;
+            bool accepte;
+            const char* message;
+        } cas[] = {
+            {"10.01", false, "Stock insuffisant : 10.00 disponible"},
+            {"-5", false, " - La quantité ne peut pas être négative."},
+            {"1e308", false, " - La quantité et le prix doivent être au plus"},
+            {"10", true, ""},
+        };
+        for (const auto& c : cas) {
+            taper(enfant<QLineEdit>(d, "DBE10"), QString::fromLatin1(c.quantite));
+            EXPECT_EQ(ok->isEnabled(), c.accepte) << c.quantite;
+            EXPECT_TRUE(erreurs->toPlainText().contains(QString::fromUtf8(c.message)))
+                << c.quantite << ": " << erreurs->toPlainText().toStdString();
+        }
+        enfant<QPushButton>(d, "BAnnuler")->click();
+    });
+    saisir(true, 10, [](QDialog& d) {
+        taper(enfant<QLineEdit>(d, "DBE10"), QStringLiteral("-5"));
+        taper(enfant<QLineEdit>(d, "DBE1"), QStringLiteral("1"));
+        EXPECT_FALSE(enfant<QPushButton>(d, "BOk")->isEnabled());
+        enfant<QPushButton>(d, "BAnnuler")->click();
+    });
+    EXPECT_EQ(valeur(QStringLiteral("select count(*) from stock")), QStringLiteral("0"));
+}
+
 TEST_F(Mouvements, DeletesAskAndNeverLeaveANegativeStock) {
     f.mouvement(1, 1, 10, J(15, 3), 5, 2);
     f.mouvement(2, 1, 22, J(16, 3), 4, 2);
@@ -380,10 +499,10 @@ TEST_F(Mouvements, DeletesAskAndNeverLeaveANegativeStock) {
         f.dialogues().asked().back().text,
         QStringLiteral(" Voulez-vous  Confirmer la Suppression du Mouvement Numéro ~ 1    ? "));
     EXPECT_EQ(f.dialogues().asked().back().title, QStringLiteral("Confirmation"));
-    // Without the entry the next day's exit would take what is not there.
+    // Without the entry the day's own exit, and the next day's, would take what is not there.
     f.dialogues().answer(QMessageBox::Ok).answer(QMessageBox::Ok);
     EXPECT_FALSE(Action_supprimer_mvt());
-    EXPECT_EQ(f.dialogues().asked().back().text, MessageStockNegatif());
+    EXPECT_EQ(f.dialogues().asked().back().text, MessageStockNegatif(J(15, 3)));
     EXPECT_EQ(valeur(QStringLiteral("select count(*) from stock")), QStringLiteral("3"));
     // An exit goes.
     ASSERT_TRUE(m.db_STOCK.Locate(QStringLiteral("NUM_MVT"), {3}));

@@ -228,16 +228,19 @@ TEST_F(UserList, ChangingOwnPassword) {
     UtilisateurCourant().nom = QStringLiteral("CHEF");
     UtilisateurCourant().motDePasse = f.valeur("select password from users");
     qtest::ScriptedDialogs d;
-    d.answerForm([](QDialog& p) {
+    d.answerForm([&d](QDialog& p) {
         auto* e1 = p.findChild<QLineEdit*>(QStringLiteral("Edit1"));
         auto* e2 = p.findChild<QLineEdit*>(QStringLiteral("Edit2"));
         auto* e3 = p.findChild<QLineEdit*>(QStringLiteral("Edit3"));
         EXPECT_TRUE(e1->isEnabled());
         EXPECT_FALSE(e2->isEnabled());
+        // A wrong current password is told, and typed again.
+        d.answer(QMessageBox::Ok);
         QTest::keyClicks(e1, QStringLiteral("faux"));
         QTest::keyClick(e1, Qt::Key_Return);
+        EXPECT_EQ(d.asked().last().text, QStringLiteral("Le mot de passe actuel est incorrect."));
+        EXPECT_TRUE(e1->text().isEmpty());
         EXPECT_FALSE(e2->isEnabled());
-        e1->clear();
         QTest::keyClicks(e1, QStringLiteral("vieux"));
         QTest::keyClick(e1, Qt::Key_Return);
         EXPECT_FALSE(e1->isEnabled());

@@ -1,5 +1,7 @@
 #include "UJetLecture.h"
 
+#include "UEtatFichier.h"
+
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -117,9 +119,7 @@ TGenreFichier GenreFichier(const QString& chemin) {
     if (e.startsWith(QByteArray("SQLite format 3", 16))) {
         return TGenreFichier::Sqlite;
     }
-    if (e.size() == 20 && e.left(4) == QByteArray("\x00\x01\x00\x00", 4) &&
-        (e.mid(4) == QByteArray("Standard Jet DB", 16) ||
-         e.mid(4) == QByteArray("Standard ACE DB", 16))) {
+    if (EnteteAccess(e)) {
         return TGenreFichier::Jet;
     }
     return TGenreFichier::Autre;

@@ -85,6 +85,9 @@ public:
     Event AfterPost;
     // Called with the row to delete still current.
     Event BeforeDelete;
+    // Called inside the write, once the row is written or deleted and before the write is
+    // committed: an exception undoes the write (checks of what the file holds then).
+    Event AvantValidation;
     Event AfterDelete;
     Event AfterScroll;
 
@@ -147,9 +150,10 @@ protected:
     void RelierDetails();
     void PosterDetails();
     void AnnulerDetails();
-    qint64 CurrentRowid() const;
 
 public:
+    // The stored row's id (the current row; the row being modified in edit mode).
+    qint64 CurrentRowid() const;
     // Converts a stored SQLite value for a field type.
     static QVariant Convertir(TFieldType type, const QVariant& raw);
 

@@ -52,7 +52,7 @@ void TDatabase::Open() {
     if (rc != SQLITE_OK) {
         const QString msg = raw ? QString::fromUtf8(sqlite3_errmsg(raw))
                                 : QStringLiteral("Unable to open the database file");
-        throw EDatabaseError(msg);
+        throw EDatabaseError(msg, raw ? sqlite3_extended_errcode(raw) : rc);
     }
     sqlite3_extended_result_codes(raw, 0);
     sqlite3_busy_timeout(raw, 5000);
@@ -60,7 +60,7 @@ void TDatabase::Open() {
     // A file that is not a database is refused now rather than at its first query.
     if (sqlite3_exec(raw, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) !=
         SQLITE_OK) {
-        throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(raw)));
+        throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(raw)), sqlite3_extended_errcode(raw));
     }
     // A year of movements stays in memory once read: moving between articles and days then
     // costs no file reads.
@@ -80,8 +80,11 @@ void TDatabase::Close() {
 }
 
 void TDatabase::Erreur() const {
-    throw EDatabaseError(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db.get()))
-                              : QStringLiteral("The database is not connected"));
+    if (!m_db) {
+        throw EDatabaseError(QStringLiteral("The database is not connected"));
+    }
+    throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db.get())),
+                         sqlite3_extended_errcode(m_db.get()));
 }
 
 SqliteStatement TDatabase::Preparer(const QString& sql) const {
@@ -187,9 +190,25 @@ QString identifiant(const QString& name) {
 } // namespace
 
 TSavepoint::TSavepoint(TDatabase& db) : m_db(db) {
-    if (!m_db.Handle() ||
-        sqlite3_exec(m_db.Handle(), kSavepoint, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (!m_db.Handle()) {
         m_db.Erreur();
+    }
+    // Outside a transaction the write lock is taken first: what the write reads (checks, next
+    // numbers) is then the file's last state, and no other program writes before it commits.
+    if (!m_db.InTransaction()) {
+        if (sqlite3_exec(m_db.Handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) !=
+            SQLITE_OK) {
+            m_db.Erreur();
+        }
+        m_transaction = true;
+    }
+    if (sqlite3_exec(m_db.Handle(), kSavepoint, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const EDatabaseError e(QString::fromUtf8(sqlite3_errmsg(m_db.Handle())),
+                               sqlite3_extended_errcode(m_db.Handle()));
+        if (m_transaction) {
+            sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        throw e;
     }
     m_ouvert = true;
 }
@@ -198,6 +217,9 @@ TSavepoint::~TSavepoint() {
     if (m_ouvert && m_db.Handle()) {
         sqlite3_exec(m_db.Handle(), kRollback, nullptr, nullptr, nullptr);
         sqlite3_exec(m_db.Handle(), kRelease, nullptr, nullptr, nullptr);
+        if (m_transaction) {
+            sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        }
     }
 }
 
@@ -207,6 +229,14 @@ void TSavepoint::Valider() {
     }
     if (sqlite3_exec(m_db.Handle(), kRelease, nullptr, nullptr, nullptr) != SQLITE_OK) {
         m_db.Erreur();
+    }
+    if (m_transaction && m_db.InTransaction() &&
+        sqlite3_exec(m_db.Handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const EDatabaseError e(QString::fromUtf8(sqlite3_errmsg(m_db.Handle())),
+                               sqlite3_extended_errcode(m_db.Handle()));
+        sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        m_ouvert = false;
+        throw e;
     }
     m_ouvert = false;
 }

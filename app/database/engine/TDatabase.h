@@ -97,7 +97,8 @@ private:
 };
 
 // A savepoint on a connection, inside or outside a transaction: Valider keeps what was written
-// since it was taken; leaving the scope otherwise (an exception) undoes it all.
+// since it was taken; leaving the scope otherwise (an exception) undoes it all. Outside a
+// transaction it holds the file's write lock from the start (BEGIN IMMEDIATE) and commits.
 class TSavepoint {
 public:
     explicit TSavepoint(TDatabase& db);
@@ -109,4 +110,5 @@ public:
 private:
     TDatabase& m_db;
     bool m_ouvert = false;
+    bool m_transaction = false; // begun here
 };

@@ -482,6 +482,9 @@ void TTable::Post() {
         }
         Valider();
         rowid = Ecrire();
+        if (AvantValidation) {
+            AvantValidation(*this);
+        }
         ecriture.Valider();
     }
     m_buffer.clear();
@@ -522,6 +525,9 @@ void TTable::Delete() {
         LierValeur(st.get(), 1, CurrentRowid());
         if (sqlite3_step(st.get()) != SQLITE_DONE) {
             m_database->Erreur();
+        }
+        if (AvantValidation) {
+            AvantValidation(*this);
         }
         suppression.Valider();
     }

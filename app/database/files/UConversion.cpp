@@ -109,6 +109,22 @@ void CopierTable(TDatabase& dbNew, TDatabase& dbOld, const QString& nouvelle,
     }
 }
 
+// The statements of the file's unique indexes.
+QStringList IndexUniques(TDatabase& db) {
+    QStringList r;
+    SqliteStatement st = db.Preparer(QStringLiteral(
+        "select sql from sqlite_master where type='index' and sql like 'create unique index%'"));
+    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+        r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+    }
+    return r;
+}
+
+// "CREATE UNIQUE INDEX name ON ..." -> name.
+QString NomIndex(const QString& sql) {
+    return sql.simplified().section(u' ', 3, 3);
+}
+
 } // namespace
 
 bool ConvertirBase(const QString& motDePasse, const QString& ancien, const QString& modele,
@@ -119,6 +135,9 @@ bool ConvertirBase(const QString& motDePasse, const QString& ancien, const QStri
     if (!QFileInfo(ancien).isFile() || !QFileInfo(modele).isFile()) {
         return false;
     }
+    // What a killed conversion in this folder left: its journal would be played back into the
+    // fresh copy.
+    QFile::remove(nouveau + QStringLiteral("-journal"));
     if (!CopierBase(modele, nouveau)) {
         return false;
     }
@@ -148,6 +167,12 @@ bool ConvertirBase(const QString& motDePasse, const QString& ancien, const QStri
                 if (!Attacher(dbNew, ancien)) {
                     throw EDatabaseError(QStringLiteral("attach"));
                 }
+                // Every row of the old file is kept, even two with one key: the keys' indexes
+                // are made again afterwards where the rows allow it (check names the rest).
+                const QStringList cles = IndexUniques(dbNew);
+                for (const QString& sql : cles) {
+                    dbNew.ExecSQL(QStringLiteral("drop index ") + NomIndex(sql));
+                }
                 for (const QString& entree : tables) {
                     const QString e = entree.trimmed().toUpper();
                     const int pv = int(e.indexOf(u';'));
@@ -163,6 +188,9 @@ bool ConvertirBase(const QString& motDePasse, const QString& ancien, const QStri
                 dbNew.StartTransaction();
                 lignes.Fin(dbNew);
                 dbNew.Commit();
+                for (const QString& sql : cles) {
+                    Executer(dbNew, sql);
+                }
                 Executer(dbNew, QStringLiteral("detach database ancien"));
                 ok = true;
             } catch (const EDatabaseError&) {
@@ -177,6 +205,7 @@ bool ConvertirBase(const QString& motDePasse, const QString& ancien, const QStri
     }
     if (!ok) {
         QFile::remove(nouveau);
+        QFile::remove(nouveau + QStringLiteral("-journal"));
     }
     return ok;
 }

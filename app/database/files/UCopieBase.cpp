@@ -67,7 +67,10 @@ bool CopierBaseOuverte(sqlite3* source, const QString& cible) {
         return false;
     }
     const QString temp = cible + QStringLiteral(".tmp");
+    // A killed copy to the same target leaves its work file and journal: a journal left
+    // beside the new work file would be played back into it.
     QFile::remove(temp);
+    QFile::remove(temp + QStringLiteral("-journal"));
     bool ok = false;
     {
         Connexion dest = Ouvrir(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);

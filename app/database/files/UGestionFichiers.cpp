@@ -8,6 +8,7 @@
 #include "UConversion.h"
 #include "UCopieBase.h"
 #include "UDB.h"
+#include "UEtatFichier.h"
 #include "UListeDenrees.h"
 #include "UNouvelleGestion.h"
 #include "UPreparation.h"
@@ -120,6 +121,10 @@ bool TGestionFichiers::Action_connectExecute() {
         }
         r = OuvrirBase(ModuleDe(m_module), alias, chemin, false, true, version, m_services);
     }
+    if (r == ouvEndommage) {
+        m_module.Session1.Close();
+        return ProposerSauvegarde(chemin);
+    }
     if (r != ouvOuvert) {
         m_module.Session1.Close();
         return false;
@@ -153,6 +158,37 @@ bool TGestionFichiers::Action_connectExecute() {
         m_fenetre->Ouvert(chemin);
     }
     return true;
+}
+
+QString TGestionFichiers::DerniereSauvegarde(const QString& fichier) const {
+    const QString de = Profile().Lire(QStringLiteral("SAUVEGARDE_DE"));
+    const QString copie = Profile().Lire(QStringLiteral("SAUVEGARDE"));
+    if (de.isEmpty() || copie.isEmpty() || !MemeFichier(de, fichier) ||
+        DiagnostiquerFichier(copie).etat != EtatFichier::Utilisable) {
+        return {};
+    }
+    return copie;
+}
+
+bool TGestionFichiers::ProposerSauvegarde(const QString& chemin) {
+    const QString message = MessageEtatFichier({EtatFichier::Endommage, {}}, chemin) +
+                            QStringLiteral("\r\nIl n'a pas été ouvert et reste tel quel.");
+    const QString copie = DerniereSauvegarde(chemin);
+    if (copie.isEmpty()) {
+        AfficherErreur(message + QStringLiteral("\r\nAucune sauvegarde de ce fichier n'est "
+                                                "connue : utilisez « Restaurer »."));
+        return false;
+    }
+    if (Dialogs().message(m_parent,
+                          {QMessageBox::Warning, QStringLiteral("Fichier endommagé"),
+                           message + QStringLiteral("\r\nOuvrir sa dernière sauvegarde ") + copie +
+                               QStringLiteral(" ?"),
+                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok}) !=
+        QMessageBox::Ok) {
+        return false;
+    }
+    ProchainFichier = copie;
+    return Action_connectExecute();
 }
 
 void TGestionFichiers::Abandonner() {
@@ -238,6 +274,11 @@ void TGestionFichiers::Action_nouvelle_gestion() {
     if (MemeFichier(cible, m_module.CheminBase)) {
         return;
     }
+    // Replacing a management file needs the rights that restoring one needs.
+    if (QFileInfo::exists(cible) && m_services.AccesAutorise &&
+        !m_services.AccesAutorise(QStringLiteral("AB"), true)) {
+        return;
+    }
     if (QFileInfo::exists(cible) &&
         Dialogs().message(m_parent,
                           {QMessageBox::Question, QStringLiteral("Confirmation"),
@@ -247,9 +288,15 @@ void TGestionFichiers::Action_nouvelle_gestion() {
             QMessageBox::Ok) {
         return;
     }
-    if (!CopierBaseOuverte(m_module.Database1.Handle(), cible)) {
-        AfficherErreur(QStringLiteral("Le fichier ") + cible +
-                       QStringLiteral(" n'a pas pu être écrit."));
+    const TResultatNouvelleGestion r =
+        CreerNouvelleGestion(m_module.Database1.Handle(), cible, nouvelle);
+    if (r.resultat != TResultatNouvelleGestion::Fait) {
+        AfficherErreur(r.resultat == TResultatNouvelleGestion::Ecriture
+                           ? QStringLiteral("Le fichier ") + cible +
+                                 QStringLiteral(" n'a pas pu être écrit.")
+                           : QStringLiteral("Le fichier ") + m_module.CheminBase +
+                                 QStringLiteral(" est endommagé : la nouvelle gestion n'a pas "
+                                                "été créée, aucun fichier n'a été écrit."));
         return;
     }
     Deconnecter();
@@ -257,7 +304,6 @@ void TGestionFichiers::Action_nouvelle_gestion() {
     if (!Action_connectExecute()) {
         return;
     }
-    ReporterGestion(m_module.Database1, nouvelle);
     for (TTable* t : {&m_module.db_ARTICLES, &m_module.db_etat_mensuel, &m_module.db_FACTURES,
                       &m_module.db_menu_menu, &m_module.db_menu_effect, &m_module.db_menu_liste}) {
         Rafraichir(*t);
@@ -290,7 +336,11 @@ void TGestionFichiers::Action_save_database() {
     if (!CopierBaseOuverte(m_module.Database1.Handle(), cible)) {
         AfficherErreur(QStringLiteral("Le fichier ") + cible +
                        QStringLiteral(" n'a pas pu être écrit."));
+        return;
     }
+    // Offered when this file is found damaged at a later opening.
+    Profile().Ecrire(QStringLiteral("SAUVEGARDE_DE"), m_module.CheminBase);
+    Profile().Ecrire(QStringLiteral("SAUVEGARDE"), cible);
 }
 
 void TGestionFichiers::Action_restore_database() {
@@ -338,6 +388,10 @@ void TGestionFichiers::OuvrirArchive(const QString& fichier) {
 
 bool TGestionFichiers::SupprimerArchive(const QString& fichier) {
     if (MemeFichier(fichier, m_module.CheminBase)) {
+        return false;
+    }
+    // Deleting a year's file needs the rights that saving and restoring need.
+    if (m_services.AccesAutorise && !m_services.AccesAutorise(QStringLiteral("AB"), true)) {
         return false;
     }
     if (Dialogs().message(m_parent, {QMessageBox::Warning, QStringLiteral("Confirmation"),

@@ -60,6 +60,10 @@ public:
 
 private:
     QString FichierAOuvrir();
+    // The last backup made of `fichier` with "Sauvegarder", when it is still sound; else empty.
+    QString DerniereSauvegarde(const QString& fichier) const;
+    // A damaged file: told, and its last backup offered; true when the backup was opened.
+    bool ProposerSauvegarde(const QString& chemin);
     bool Preparer(QString& chemin);
     void Abandonner();
 

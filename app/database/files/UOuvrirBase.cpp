@@ -9,6 +9,7 @@
 #include "UCVFichiers.h"
 #include "UChamps.h"
 #include "UDB.h"
+#include "UEtatFichier.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -65,13 +66,19 @@ int OuvrirBase(const TModuleBase& module, const QString& alias, const QString& c
     if (!module.session || !module.database) {
         return ouvModule;
     }
-    // The name is checked in upper case as the users see it; the file itself is opened by its
-    // real name, since this platform's file names are case-sensitive.
-    const QFileInfo info(chemin);
-    if (info.completeBaseName().contains(u'.')) {
-        AfficherMessage(QStringLiteral("Nom du fichier de base de données incorrecte\r\n") +
-                        chemin.toUpper());
+    // The file's state is told before anything reads it: a folder, another kind of file, a
+    // damaged or locked one each get their own French message instead of the engine's text.
+    const TDiagnosticFichier diagnostic = DiagnostiquerFichier(chemin);
+    if (diagnostic.etat == EtatFichier::Endommage) {
+        return ouvEndommage; // the caller tells it and offers a backup
+    }
+    if (diagnostic.etat == EtatFichier::NomIncorrect) {
+        AfficherMessage(MessageEtatFichier(diagnostic, chemin));
         return ouvNomFichier;
+    }
+    if (diagnostic.etat != EtatFichier::Utilisable) {
+        AfficherErreur(MessageEtatFichier(diagnostic, chemin));
+        return ouvConnexion;
     }
     TDatabase& db = *module.database;
     db.Close();
@@ -83,7 +90,12 @@ int OuvrirBase(const TModuleBase& module, const QString& alias, const QString& c
     };
     try {
         db.Open();
-    } catch (const EDatabaseError&) {
+    } catch (const EDatabaseError& e) {
+        EtatFichier etat = EtatDeCodeSqlite(e.Code());
+        if (etat == EtatFichier::Utilisable) {
+            etat = EtatFichier::Illisible;
+        }
+        AfficherErreur(MessageEtatFichier({etat, e.Message()}, chemin));
     }
     if (!db.Connected()) {
         return ouvConnexion;

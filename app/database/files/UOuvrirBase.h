@@ -68,11 +68,14 @@ enum ResultatOuverture {
     ouvVersion = 2,
     ouvConnexion = 3,
     ouvModule = 4,
-    ouvNomFichier = 5
+    ouvNomFichier = 5,
+    ouvEndommage = 6 // SQLite's checks found damage: nothing was opened, nothing told yet
 };
 
-// Connects `module` to the file at `chemin`: checks the name and the layout version, lets the
-// user log in, then opens every table (one message lists the tables that could not open).
+// Connects `module` to the file at `chemin`: checks the file's state (a French message for a
+// file that cannot be used, except a damaged one, left to the caller), the name and the layout
+// version, lets the user log in, then opens every table (one message lists the tables that
+// could not open).
 int OuvrirBase(const TModuleBase& module, const QString& alias, const QString& chemin,
                bool progression, bool login, const std::optional<QString>& version,
                const TServicesOuverture& services = {});

@@ -1,5 +1,6 @@
 // A small program the crash test kills at random moments: it posts movements, copies a
 // management file over another, or converts a file of an older layout, as the program does.
+// For the two-writer tests it is the other program: it posts one exit, or holds the write lock.
 
 #include "EDatabaseError.h"
 #include "UCVFichiers.h"
@@ -8,6 +9,10 @@
 #include "UDB.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QThread>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -35,6 +40,42 @@ int main(int argc, char** argv) {
                         module.db_STOCK.FieldByName(QStringLiteral("NUM_MVT")).AsInteger());
             std::fflush(stdout);
         }
+        return 0;
+    }
+    if (mode == QLatin1String("sortie") && args.size() == 5) {
+        // sortie FILE CODE QUANTITY DAY: one exit posted through the data module.
+        Tfdb module;
+        module.Connecter(args[1]);
+        if (!module.db_ARTICLES.Locate(QStringLiteral("CODE_ART"), {args[2].toInt()})) {
+            return 2;
+        }
+        try {
+            module.db_STOCK.Append();
+            module.db_STOCK.FieldByName(QStringLiteral("NAT_OP")).SetValue(22);
+            module.db_STOCK.FieldByName(QStringLiteral("QUANTITE")).SetValue(args[3].toDouble());
+            module.db_STOCK.FieldByName(QStringLiteral("DATE_OP"))
+                .SetValue(QDate::fromString(args[4], Qt::ISODate));
+            module.db_STOCK.Post();
+        } catch (const EDatabaseError& e) {
+            std::fprintf(stderr, "%s\n", e.Message().toUtf8().constData());
+            return 1;
+        }
+        std::printf("saved %d\n",
+                    module.db_STOCK.FieldByName(QStringLiteral("NUM_MVT")).AsInteger());
+        return 0;
+    }
+    if (mode == QLatin1String("verrou") && args.size() == 3) {
+        // verrou FILE MS: holds the file's write lock as a long write would.
+        sqlite3* db = nullptr;
+        sqlite3_open(args[1].toUtf8().constData(), &db);
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            return 1;
+        }
+        std::printf("ready\n");
+        std::fflush(stdout);
+        QThread::msleep(args[2].toULong());
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
         return 0;
     }
     if (mode == QLatin1String("copy") && args.size() == 3) {

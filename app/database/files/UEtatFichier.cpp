@@ -1,0 +1,248 @@
+#include "UEtatFichier.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+struct FermerSqlite {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Connexion = std::unique_ptr<sqlite3, FermerSqlite>;
+
+// Damage lines shown at most: a badly damaged file lists thousands.
+constexpr int kLignesDommages = 20;
+
+TDiagnosticFichier Diagnostic(EtatFichier e, const QString& detail = {}) {
+    return {e, detail};
+}
+
+TDiagnosticFichier DepuisErreur(sqlite3* db, int rc) {
+    const int code = db ? sqlite3_extended_errcode(db) : rc;
+    const QString texte = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    const EtatFichier e = EtatDeCodeSqlite(code);
+    return {e == EtatFichier::Utilisable ? EtatFichier::Endommage : e, texte};
+}
+
+} // namespace
+
+EtatFichier EtatDeCodeSqlite(int code) {
+    switch (code) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_BUSY_SNAPSHOT:
+    case SQLITE_BUSY_RECOVERY:
+        return EtatFichier::Verrouille;
+    case SQLITE_READONLY_DBMOVED:
+    case SQLITE_IOERR_DELETE_NOENT:
+        return EtatFichier::Remplace;
+    case SQLITE_NOTADB:
+        return EtatFichier::PasSqlite;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return EtatFichier::Illisible;
+    default:
+        break;
+    }
+    switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_IOERR:
+    case SQLITE_FORMAT:
+        return EtatFichier::Endommage;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return EtatFichier::Verrouille;
+    default:
+        return EtatFichier::Utilisable;
+    }
+}
+
+QStringList VerifierPages(sqlite3* db, VerificationPages pages) {
+    if (pages == VerificationPages::Aucune) {
+        return {};
+    }
+    const QByteArray sql =
+        pages == VerificationPages::Complete
+            ? QByteArray("PRAGMA integrity_check(") + QByteArray::number(kLignesDommages) + ')'
+            : QByteArray("PRAGMA quick_check(") + QByteArray::number(kLignesDommages) + ')';
+    sqlite3_stmt* st = nullptr;
+    QStringList dommages;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const QString ligne =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            if (ligne != QLatin1String("ok")) {
+                dommages << ligne;
+            }
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        dommages << QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(st);
+    return dommages;
+}
+
+bool EnteteAccess(const QByteArray& entete) {
+    return entete.size() >= 20 && entete.left(4) == QByteArray("\x00\x01\x00\x00", 4) &&
+           (entete.mid(4, 16) == QByteArray("Standard Jet DB", 16) ||
+            entete.mid(4, 16) == QByteArray("Standard ACE DB", 16));
+}
+
+TDiagnosticFichier DiagnostiquerFichier(const QString& chemin, VerificationPages pages) {
+    const QFileInfo info(chemin);
+    if (chemin.trimmed().isEmpty() || !info.exists()) {
+        return Diagnostic(EtatFichier::Absent);
+    }
+    if (info.isDir()) {
+        return Diagnostic(EtatFichier::Dossier);
+    }
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return Diagnostic(EtatFichier::Illisible, f.errorString());
+    }
+    const QByteArray entete = f.read(100);
+    const qint64 taille = f.size();
+    f.close();
+    if (taille == 0) {
+        return Diagnostic(EtatFichier::Vide);
+    }
+    if (!entete.startsWith(QByteArray("SQLite format 3", 16))) {
+        return Diagnostic(EnteteAccess(entete) ? EtatFichier::Access : EtatFichier::PasSqlite);
+    }
+    if (info.completeBaseName().contains(u'.')) {
+        return Diagnostic(EtatFichier::NomIncorrect);
+    }
+    if (entete.size() < 100) {
+        return Diagnostic(EtatFichier::Endommage, QStringLiteral("truncated header"));
+    }
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(chemin.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    Connexion db(raw);
+    if (rc != SQLITE_OK) {
+        return DepuisErreur(raw, rc);
+    }
+    sqlite3_busy_timeout(raw, 1000);
+    sqlite3_stmt* st = nullptr;
+    int r = sqlite3_prepare_v2(raw,
+                               "select count(*), sum(lower(name)='version') from sqlite_master "
+                               "where type='table'",
+                               -1, &st, nullptr);
+    int tables = 0, version = 0;
+    if (r == SQLITE_OK && (r = sqlite3_step(st)) == SQLITE_ROW) {
+        tables = sqlite3_column_int(st, 0);
+        version = sqlite3_column_int(st, 1);
+        r = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    if (r != SQLITE_OK) {
+        return DepuisErreur(raw, r);
+    }
+    if (tables == 0) {
+        return Diagnostic(EtatFichier::Vide);
+    }
+    const QStringList dommages = VerifierPages(raw, pages);
+    if (!dommages.isEmpty()) {
+        // The check itself may have waited on another program's lock.
+        const EtatFichier e = EtatDeCodeSqlite(sqlite3_extended_errcode(raw));
+        if (e == EtatFichier::Verrouille) {
+            return Diagnostic(e, dommages.join(u'\n'));
+        }
+        return Diagnostic(EtatFichier::Endommage, dommages.join(u'\n'));
+    }
+    if (version == 0) {
+        return Diagnostic(EtatFichier::PasGestion);
+    }
+    return Diagnostic(EtatFichier::Utilisable);
+}
+
+QString MessageEtatFichier(const TDiagnosticFichier& d, const QString& chemin) {
+    const QString f = QStringLiteral("Le fichier ") + chemin;
+    switch (d.etat) {
+    case EtatFichier::Utilisable:
+        return {};
+    case EtatFichier::Absent:
+        return f + QStringLiteral(" n'existe pas.");
+    case EtatFichier::Dossier:
+        return chemin + QStringLiteral(" est un dossier, pas un fichier de gestion.");
+    case EtatFichier::Illisible:
+        return f + QStringLiteral(" ne peut pas être lu (droits d'accès insuffisants).");
+    case EtatFichier::NomIncorrect:
+        return QStringLiteral("Nom du fichier de base de données incorrecte\r\n") +
+               chemin.toUpper();
+    case EtatFichier::Vide:
+        return f + QStringLiteral(" est vide : ce n'est pas un fichier de gestion.");
+    case EtatFichier::PasSqlite:
+        return f + QStringLiteral(" n'est pas un fichier de gestion.");
+    case EtatFichier::Access:
+        return f + QStringLiteral(" est un fichier Access de l'ancien programme : il doit "
+                                  "d'abord être converti.");
+    case EtatFichier::PasGestion:
+        return f + QStringLiteral(" n'est pas un fichier de gestion (") +
+               (d.detail.isEmpty() ? QStringLiteral("table des versions absente") : d.detail) +
+               QStringLiteral(").");
+    case EtatFichier::Endommage:
+        return f + QStringLiteral(" est endommagé : il ne peut pas être utilisé sans risque "
+                                  "de perdre des chiffres.");
+    case EtatFichier::Verrouille:
+        return f + QStringLiteral(" est utilisé par un autre programme.");
+    case EtatFichier::Remplace:
+        return f + QStringLiteral(" a été remplacé ou déplacé par un autre programme pendant "
+                                  "qu'il était ouvert.");
+    }
+    return {};
+}
+
+QString RaisonEtatFichier(const TDiagnosticFichier& d, const QString& chemin) {
+    QString r;
+    switch (d.etat) {
+    case EtatFichier::Utilisable:
+        return {};
+    case EtatFichier::Absent:
+        r = chemin + QStringLiteral(": no such file");
+        break;
+    case EtatFichier::Dossier:
+        r = chemin + QStringLiteral(" is a folder, not a management file");
+        break;
+    case EtatFichier::Illisible:
+        r = chemin + QStringLiteral(": not allowed to read it");
+        break;
+    case EtatFichier::NomIncorrect:
+        r = chemin + QStringLiteral(": a dot in the file name is not allowed");
+        break;
+    case EtatFichier::Vide:
+        r = chemin + QStringLiteral(": empty, not a management file");
+        break;
+    case EtatFichier::PasSqlite:
+        r = chemin + QStringLiteral(": not a management file (not an SQLite database)");
+        break;
+    case EtatFichier::Access:
+        r = chemin + QStringLiteral(": an Access file of the earlier program; convert it first "
+                                    "(qorda-cli convert FILE, or qorda-cli import FILE TARGET)");
+        break;
+    case EtatFichier::PasGestion:
+        r = chemin + QStringLiteral(": not a management file (") +
+            (d.detail.isEmpty() ? QStringLiteral("no version table") : d.detail) + u')';
+        break;
+    case EtatFichier::Endommage:
+        r = chemin + QStringLiteral(": the file is damaged");
+        if (!d.detail.isEmpty()) {
+            r += QStringLiteral(" (") + d.detail.section(u'\n', 0, 0) + u')';
+        }
+        break;
+    case EtatFichier::Verrouille:
+        r = chemin + QStringLiteral(": locked by another program");
+        break;
+    case EtatFichier::Remplace:
+        r = chemin + QStringLiteral(": replaced or moved by another program while open");
+        break;
+    }
+    return r;
+}
