@@ -55,10 +55,11 @@ runner=$!
 picture=none
 i=0
 while [ $i -lt 600 ]; do
-    # The video view's top-left part: grey until a picture is drawn there.
+    # The video view's top-left part: one flat colour (black, then grey) until a picture is
+    # drawn there; even one colour bar of the noisy recording is above 0.01.
     sd=$(import -window root -crop 200x200+100+150 png:- 2>/dev/null |
          convert - -format "%[fx:standard_deviation]" info: 2>/dev/null || echo 0)
-    if [ "$(echo "$sd > 0.05" | bc)" = 1 ]; then
+    if [ "$(echo "$sd > 0.01" | bc)" = 1 ]; then
         picture=$(echo "$(date +%s.%N) - $start" | bc)
         break
     fi
