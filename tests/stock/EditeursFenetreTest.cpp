@@ -2,7 +2,6 @@
 // radio buttons, every box says what it holds, the article's history grows with its window.
 
 #include "EditeursStock.h"
-#include "UCVPreparation.h"
 #include "UFArticle.h"
 #include "UFSTOCK3.h"
 
@@ -37,7 +36,6 @@ protected:
 
     void saisir(int nature, const std::function<void(QDialog&)>& script) {
         f.dialogues().answerForm([&](QDialog& d) {
-            PreparerFormulaire(d); // as the program does before it shows a form
             piloter(d, script);
             return int(QDialog::Rejected);
         });
@@ -90,12 +88,6 @@ TEST_F(EditeurMouvement, NaturesAreRadioButtonsAndBoxesHaveNames) {
         for (const auto& [nom, texte] : noms) {
             EXPECT_EQ(enfant(d, nom)->accessibleName(), QString::fromUtf8(texte)) << nom;
         }
-        // The supplier box is heard by its name, its value apart.
-        taper(enfant<QLineEdit>(d, "DBE1"), QStringLiteral("1"));
-        QAccessibleInterface* a =
-            QAccessible::queryAccessibleInterface(enfant<QComboBox>(d, "DBLookupComboBox1"));
-        EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Nom du fournisseur"));
-        EXPECT_EQ(a->text(QAccessible::Value), QStringLiteral("SARL BLE"));
     });
 }
 

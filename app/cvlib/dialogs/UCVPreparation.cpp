@@ -85,13 +85,15 @@ QLabel* LabelAvant(QWidget* w) {
 }
 
 // On Linux Qt names a combo box by the value it shows, so an empty box has no name and a filled
-// one is read as its value twice. Named boxes say their name and give their value apart.
+// one is read as its value twice. Named boxes say their name and give their value apart; a box
+// without a name keeps Qt's way.
 class TAccessibleListe : public QAccessibleWidget {
 public:
     explicit TAccessibleListe(QComboBox* liste) : QAccessibleWidget(liste, QAccessible::ComboBox) {}
     QString text(QAccessible::Text t) const override {
         const auto* liste = static_cast<const QComboBox*>(widget());
-        if (t == QAccessible::Value) {
+        if (t == QAccessible::Value ||
+            (t == QAccessible::Name && liste->accessibleName().isEmpty())) {
             return liste->currentText();
         }
         return QAccessibleWidget::text(t);
@@ -100,20 +102,22 @@ public:
 
 QAccessibleInterface* FabriqueListes(const QString& classe, QObject* objet) {
     auto* liste = qobject_cast<QComboBox*>(objet);
-    if (liste && classe == QLatin1String("QComboBox") && !liste->accessibleName().isEmpty()) {
+    // Every box, whenever Qt first asks: the name may come after the box was made.
+    if (liste && classe == QLatin1String("QComboBox")) {
         return new TAccessibleListe(liste);
     }
     return nullptr;
 }
 
+// Before any widget exists: an interface, once made, is kept for the widget's life.
+const bool kFabriqueListes = [] {
+    QAccessible::installFactory(FabriqueListes);
+    return true;
+}();
+
 } // namespace
 
 void NommerControles(QWidget* racine) {
-    static const bool fabrique = [] {
-        QAccessible::installFactory(FabriqueListes);
-        return true;
-    }();
-    Q_UNUSED(fabrique);
     QHash<QWidget*, QLabel*> buddies;
     for (QLabel* l : racine->findChildren<QLabel*>()) {
         if (l->buddy()) {
