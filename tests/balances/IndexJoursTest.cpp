@@ -69,7 +69,8 @@ TEST_P(IndexJoursTest, EqualsTheSqlComputationOverRandomChanges) {
     FichierGestion f;
     const int articles = 8;
     for (int a = 1; a <= articles; ++a) {
-        f.article(a, QStringLiteral("ART %1").arg(a), entier(0, 50), montant());
+        // Enough in store that no random exit is refused (the stock never goes below zero).
+        f.article(a, QStringLiteral("ART %1").arg(a), 100000 + entier(0, 50), montant());
     }
     int num = 0;
     for (int i = 0; i < 250; ++i) {

@@ -290,7 +290,8 @@ void comparer(const TBilanDenree::Valeurs& a, const TBilanDenree::Valeurs& b, co
 // Posts and deletes through the data module recompute one article at a time; the list must
 // then hold what a full recomputation and a plain reading of the movements give.
 TEST_F(ListeDenreesTest, OneArticleRecomputationsAgreeWithAFullOne) {
-    const double qt31[] = {0, 10, 2.5, 0, 40};
+    // Enough in store that no exit is refused (the stock never goes below zero).
+    const double qt31[] = {0, 100, 25.5, 100, 400};
     const double pu31[] = {0, 2, 1.25, 3, 0.5};
     for (int c = 1; c <= 4; ++c) {
         f.article(c, QStringLiteral("ART%1").arg(c), qt31[c], pu31[c]);

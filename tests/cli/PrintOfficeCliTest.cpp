@@ -83,7 +83,7 @@ TEST(PrintOfficeCli, DocumentsDUneAnneeDeDemonstration) {
           dir.filePath("x.xlsx")},
          2,
          "produced nothing (no purchase of supplier 1 for invoice 999)"},
-        {{"print", dir.filePath("absent.MDB"), "6", "--out", fc}, 1, "no such file"},
+        {{"print", dir.filePath("absent.MDB"), "6", "--out", fc}, 3, "no such file"},
     };
     for (const auto& r : refus) {
         const Sortie s = Cli(r.args);

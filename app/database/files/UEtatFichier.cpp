@@ -77,8 +77,11 @@ QStringList VerifierPages(sqlite3* db, VerificationPages pages) {
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             const QString ligne =
                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            if (ligne != QLatin1String("ok")) {
-                dommages << ligne;
+            // The check's own heading ("*** in database main ***") says nothing of the damage.
+            for (const QString& l : ligne.split(u'\n', Qt::SkipEmptyParts)) {
+                if (l != QLatin1String("ok") && !l.startsWith(QLatin1String("***"))) {
+                    dommages << l;
+                }
             }
         }
     }
