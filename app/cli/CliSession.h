@@ -46,8 +46,7 @@ public:
     bool Ouvrir(const QString& chemin, const QDate& jour = QDate(), bool ecriture = false) {
         const TDiagnosticFichier d = DiagnostiquerFichier(chemin);
         if (d.etat != EtatFichier::Utilisable) {
-            m_err << "qorda-cli: " << RaisonEtatFichier(d, chemin) << "
-";
+            m_err << "qorda-cli: " << RaisonEtatFichier(d, chemin) << "\n";
             m_code = CodeEtat(d.etat);
             return false;
         }
