@@ -49,7 +49,7 @@ std::optional<QStringList> Lignes(const QString& chemin, QString* erreur) {
         }
         return std::nullopt;
     }
-    const QByteArray octets = f.read(TBankRef::kTailleMaxFichier + 1);
+    const QByteArray octets = LireAuPlus(f, TBankRef::kTailleMaxFichier);
     if (octets.size() > TBankRef::kTailleMaxFichier) {
         if (erreur) {
             *erreur = Nom(chemin) + QStringLiteral(" fait plus de %1 Mo : il est ignoré.")

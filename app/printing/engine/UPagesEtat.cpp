@@ -1,5 +1,6 @@
 #include "UPagesEtat.h"
 
+#include "UCVFichiers.h"
 #include "UCVReglages.h"
 
 #include <QDataStream>
@@ -231,7 +232,7 @@ bool TPagesEtat::Charger(const QString& chemin, QString* erreur) {
         return echec(QStringLiteral("il est trop grand pour un fichier de pages préparées"));
     }
     // Read up to one byte past the bound: a device that never ends is refused as well.
-    const QByteArray tout = f.read(kTailleMaxFichier + 1);
+    const QByteArray tout = LireAuPlus(f, kTailleMaxFichier);
     if (tout.size() > kTailleMaxFichier) {
         return echec(QStringLiteral("il est trop grand pour un fichier de pages préparées"));
     }
