@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 QString& dossierProgrammeEnregistre() {
@@ -85,6 +87,19 @@ QString DossierWindows() {
     }
     return Cree(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                 QStringLiteral("/Corvanta"));
+}
+
+QByteArray LireAuPlus(QIODevice& source, qint64 maximum) {
+    constexpr qint64 kBloc = 1 << 16;
+    QByteArray lu;
+    while (lu.size() <= maximum) {
+        const QByteArray bloc = source.read(std::min(kBloc, maximum + 1 - lu.size()));
+        if (bloc.isEmpty()) {
+            break;
+        }
+        lu += bloc;
+    }
+    return lu;
 }
 
 void OterAttributs(const QString& fichier) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+class QIODevice;
 
 // Folders and file copies of the program.
 
@@ -24,6 +27,11 @@ QString DossierDonnees();
 // without final separator and created when missing: $QORDA_HOME/config when QORDA_HOME is set,
 // else ~/.config/Corvanta.
 QString DossierWindows();
+
+// What `source` holds from its position, but never more than `maximum` + 1 bytes: a result
+// longer than `maximum` says the source goes past the bound. Memory follows what is really read
+// (a device without end, such as a pipe, included), never the bound.
+QByteArray LireAuPlus(QIODevice& source, qint64 maximum);
 
 // When the file exists and is read-only for its owner, makes it writable again.
 void OterAttributs(const QString& fichier);

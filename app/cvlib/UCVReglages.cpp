@@ -2,12 +2,24 @@
 
 #include "UCVFichiers.h"
 
+#include <QLockFile>
+#include <QRandomGenerator>
 #include <QSettings>
+
+#include <array>
 
 namespace {
 
 const QString kDossierBase = QStringLiteral("base_dir");
 const QString kImprimante = QStringLiteral("cuprinter");
+const QString kClePages = QStringLiteral("pages/cle");
+constexpr int kLongueurClePages = 32;
+
+QByteArray CleLue() {
+    const QByteArray cle =
+        QByteArray::fromBase64(ReglagesCorvanta()->value(kClePages).toString().toLatin1());
+    return cle.size() == kLongueurClePages ? cle : QByteArray();
+}
 
 bool Ecrit(QSettings& reglages) {
     reglages.sync();
@@ -62,4 +74,31 @@ bool EcrirePositionImprimante(int position) {
     }
     reglages->setValue(kImprimante, position);
     return Ecrit(*reglages);
+}
+
+QByteArray ClePagesPreparees() {
+    if (QByteArray cle = CleLue(); !cle.isEmpty()) {
+        return cle;
+    }
+    // Two programs starting together must not each keep a secret of their own.
+    QLockFile verrou(DossierWindows() + QStringLiteral("/Corvanta.ini.cle"));
+    verrou.tryLock(2000);
+    if (QByteArray cle = CleLue(); !cle.isEmpty()) {
+        return cle;
+    }
+    std::array<quint32, kLongueurClePages / 4> mots{};
+    QRandomGenerator::system()->generate(mots.begin(), mots.end());
+    const QByteArray cle(reinterpret_cast<const char*>(mots.data()), kLongueurClePages);
+    {
+        const auto reglages = ReglagesCorvanta();
+        if (reglages->isWritable()) {
+            reglages->setValue(kClePages, QString::fromLatin1(cle.toBase64()));
+        }
+        Ecrit(*reglages);
+    }
+    if (QByteArray ecrite = CleLue(); !ecrite.isEmpty()) {
+        return ecrite;
+    }
+    static const QByteArray pourCetteSession = cle;
+    return pourCetteSession;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -20,3 +21,9 @@ QString LireDossierBase(const QString& nom);
 // value is missing or not a number.
 std::optional<int> LirePositionImprimante();
 bool EcrirePositionImprimante(int position);
+
+// The secret of this user's installation that signs the files of prepared pages, so that only
+// pages written here are ever drawn again. Made on first use and kept in the settings (copying
+// "Corvanta.ini" to another computer lets that one open the same files). When the settings
+// cannot be written, a secret for this run only.
+QByteArray ClePagesPreparees();

@@ -2,6 +2,7 @@
 
 #include "UAffichageBureau.h"
 #include "UCVDialogs.h"
+#include "UModeles.h"
 #include "UReferenceCellule.h"
 
 #include <QFileInfo>
@@ -36,10 +37,15 @@ bool TMSExcel::Connecter() {
 }
 
 bool TMSExcel::OuvrirModele(const QString& fichier) {
-    if (!QFileInfo(fichier).isFile() || !Connecter()) {
+    Connecter();
+    m_erreur.clear();
+    if (!m_paquet.Charger(fichier)) {
+        m_erreur = MessageModeleInutilisable(fichier, m_paquet.Erreur());
         return false;
     }
-    if (!m_paquet.Charger(fichier) || !m_paquet.Xml(kClasseur)) {
+    if (!m_paquet.Xml(kClasseur)) {
+        m_erreur = MessageModeleInutilisable(
+            fichier, QStringLiteral("la partie « %1 » manque ou n'est pas lisible").arg(kClasseur));
         m_paquet.Vider();
         return false;
     }
@@ -80,6 +86,8 @@ bool TMSExcel::ChoisirFeuille(const QString& nom) {
     const int index = IndexFeuille(nom);
     const QString partie = PartieFeuille(nom);
     if (index < 0 || !m_paquet.Xml(partie)) {
+        m_erreur = MessageModeleInutilisable(
+            m_modele, QStringLiteral("la feuille « %1 » manque ou n'est pas lisible").arg(nom));
         return false;
     }
     pugi::xml_document* classeur = m_paquet.Xml(kClasseur);
@@ -268,6 +276,7 @@ QString TMSExcel::Afficher() {
 
 void TMSExcel::Liberer() {
     m_paquet.Vider();
+    m_erreur.clear();
     m_modele.clear();
     m_feuille.clear();
     m_ligneActive = 1;

@@ -14,11 +14,14 @@ class TMSExcel {
 public:
     // Drops whatever was held. There is no application to reach: always true.
     bool Connecter();
-    // Reads the template; false when the file is missing or is not a workbook.
+    // Reads the template; false when the file is missing, is not a workbook or goes past the
+    // package's bounds. Erreur() then names the template and says why.
     bool OuvrirModele(const QString& fichier);
     QString Modele() const { return m_modele; }
-    // Makes the sheet the current and selected one; later writes go to it.
+    // Makes the sheet the current and selected one; later writes go to it. False (and Erreur()
+    // naming the template) when the template has no such readable sheet.
     bool ChoisirFeuille(const QString& nom);
+    const QString& Erreur() const { return m_erreur; }
 
     // Writes `valeur` (numbers as numbers, anything else as text) into the cell `reference`
     // ("B7") moved `decalage` rows down. Unreadable references are ignored.
@@ -59,6 +62,7 @@ private:
     void AjusterNomsApresSuppression(int premiere, int nombre);
 
     TPaquetOOXML m_paquet;
+    QString m_erreur;
     QString m_modele;
     QString m_feuille;
     QString m_titre;

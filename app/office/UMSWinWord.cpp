@@ -2,6 +2,7 @@
 
 #include "UAffichageBureau.h"
 #include "UCVDialogs.h"
+#include "UModeles.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -36,8 +37,14 @@ bool ContientArabe(const QString& texte) {
 } // namespace
 
 bool TMSWinWord::OuvrirDocument(const QString& fichier) {
-    m_paquet.Vider();
-    if (!QFileInfo(fichier).isFile() || !m_paquet.Charger(fichier) || !m_paquet.Xml(kCorps)) {
+    m_erreur.clear();
+    if (!m_paquet.Charger(fichier)) {
+        m_erreur = MessageModeleInutilisable(fichier, m_paquet.Erreur());
+        return false;
+    }
+    if (!m_paquet.Xml(kCorps)) {
+        m_erreur = MessageModeleInutilisable(
+            fichier, QStringLiteral("la partie « %1 » manque ou n'est pas lisible").arg(kCorps));
         m_paquet.Vider();
         return false;
     }

@@ -9,8 +9,10 @@
 // the result is written to a new file that the desktop opens.
 class TMSWinWord {
 public:
-    // Reads the template; false when the file is missing or is not a word-processor document.
+    // Reads the template; false when the file is missing, is not a word-processor document or
+    // goes past the package's bounds. Erreur() then names the template and says why.
     bool OuvrirDocument(const QString& fichier);
+    const QString& Erreur() const { return m_erreur; }
     // The text of a cell of a table of the body (all counted from 1, tables in document order).
     // The cell keeps its paragraph and character properties (right-to-left included); each line of
     // `texte` becomes a paragraph. Cells that do not exist are ignored.
@@ -26,6 +28,7 @@ public:
 
 private:
     TPaquetOOXML m_paquet;
+    QString m_erreur;
     QString m_titre;
     QDate m_journee;
 };

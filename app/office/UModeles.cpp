@@ -130,3 +130,8 @@ TModele TrouverModele(const QString& nomDocument) {
     }
     return resultat;
 }
+
+QString MessageModeleInutilisable(const QString& fichier, const QString& raison) {
+    return QStringLiteral("Le modèle %1 ne peut pas être utilisé : %2.")
+        .arg(QDir::toNativeSeparators(fichier), raison);
+}

@@ -23,3 +23,6 @@ QString ProgrammeLibreOffice();
 // Converts `source` to `format` ("xlsx" or "docx") into the file `cible`; false when LibreOffice
 // is missing or the conversion failed.
 bool ConvertirAvecLibreOffice(const QString& source, const QString& format, const QString& cible);
+
+// The message naming a template that cannot be used, and why ("la partie « … » manque").
+QString MessageModeleInutilisable(const QString& fichier, const QString& raison);

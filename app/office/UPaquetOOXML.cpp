@@ -8,6 +8,7 @@
 
 #include <quazip.h>
 #include <quazipfile.h>
+#include <quazipfileinfo.h>
 
 #include <pugixml.hpp>
 
@@ -60,33 +61,95 @@ void TPaquetOOXML::Vider() {
     m_xml.clear();
 }
 
+bool TPaquetOOXML::Echec(const QString& pourquoi) {
+    Vider();
+    m_erreur = pourquoi;
+    return false;
+}
+
 bool TPaquetOOXML::Charger(const QString& fichier) {
     Vider();
-    QuaZip zip(fichier);
-    if (!QFileInfo(fichier).isFile() || !zip.open(QuaZip::mdUnzip)) {
-        return false;
+    m_erreur.clear();
+    const QFileInfo info(fichier);
+    if (!info.isFile()) {
+        return Echec(QStringLiteral("le fichier n'existe pas"));
     }
-    for (bool encore = zip.goToFirstFile(); encore; encore = zip.goToNextFile()) {
+    if (info.size() > kTailleMaxFichier) {
+        return Echec(QStringLiteral("le fichier fait plus de %1 Mo").arg(kTailleMaxFichier >> 20));
+    }
+    QuaZip zip(fichier);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        return Echec(
+            QStringLiteral("il est incomplet, endommagé, ou ce n'est pas un fichier Office (zip)"));
+    }
+    if (zip.getEntriesCount() > kPartiesMax) {
+        return Echec(QStringLiteral("il a plus de %1 parties").arg(kPartiesMax));
+    }
+    qint64 total = 0;
+    bool encore = zip.goToFirstFile();
+    for (; encore; encore = zip.goToNextFile()) {
         const QString nom = zip.getCurrentFileName();
         if (nom.endsWith(QLatin1Char('/'))) {
             continue;
         }
+        const QString partie = QStringLiteral("la partie « %1 »").arg(nom);
+        QuaZipFileInfo64 details;
+        if (!zip.getCurrentFileInfo(&details)) {
+            return Echec(partie + QStringLiteral(" est illisible"));
+        }
+        auto tropGrande = [&]() {
+            return Echec(partie + QStringLiteral(" fait plus de %1 Mo une fois décompressée")
+                                      .arg(kTailleMaxPartie >> 20));
+        };
+        auto tropGrandTotal = [&]() {
+            return Echec(QStringLiteral("ses parties font plus de %1 Mo une fois décompressées")
+                             .arg(kTailleMaxTotale >> 20));
+        };
+        if (details.uncompressedSize > quint64(kTailleMaxPartie)) {
+            return tropGrande();
+        }
+        if (total + qint64(details.uncompressedSize) > kTailleMaxTotale) {
+            return tropGrandTotal();
+        }
         QuaZipFile entree(&zip);
         if (!entree.open(QIODevice::ReadOnly)) {
-            Vider();
-            return false;
+            return Echec(partie + QStringLiteral(" est illisible"));
         }
-        m_octets[nom] = entree.readAll();
+        // The sizes in the directory may lie: the bounds hold on what is really inflated.
+        QByteArray octets;
+        char bloc[65536];
+        for (;;) {
+            const qint64 lu = entree.read(bloc, sizeof bloc);
+            if (lu < 0) {
+                return Echec(partie + QStringLiteral(" est endommagée"));
+            }
+            if (lu == 0) {
+                break;
+            }
+            if (octets.size() + lu > kTailleMaxPartie) {
+                return tropGrande();
+            }
+            total += lu;
+            if (total > kTailleMaxTotale) {
+                return tropGrandTotal();
+            }
+            octets.append(bloc, qsizetype(lu));
+        }
         entree.close();
-        if (entree.getZipError() != UNZ_OK) {
-            Vider();
-            return false;
+        if (entree.getZipError() != UNZ_OK || quint64(octets.size()) != details.uncompressedSize) {
+            return Echec(partie + QStringLiteral(" est incomplète ou endommagée"));
         }
+        if (m_octets.count(nom) != 0) {
+            return Echec(partie + QStringLiteral(" y est deux fois"));
+        }
+        m_octets[nom] = std::move(octets);
         m_ordre << nom;
     }
+    if (zip.getZipError() != UNZ_OK) {
+        return Echec(QStringLiteral("il est incomplet ou endommagé"));
+    }
     if (!ContientPartie(QStringLiteral("[Content_Types].xml"))) {
-        Vider();
-        return false;
+        return Echec(QStringLiteral("la partie « [Content_Types].xml » manque"));
     }
     return true;
 }

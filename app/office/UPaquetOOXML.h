@@ -26,8 +26,17 @@ public:
     TPaquetOOXML(const TPaquetOOXML&) = delete;
     TPaquetOOXML& operator=(const TPaquetOOXML&) = delete;
 
-    // Reads the whole zip; false (and nothing held) when the file is missing or not a zip.
+    // Bounds of what is read: a template is a few kilobytes, so anything near these is not one.
+    static constexpr qint64 kTailleMaxFichier = qint64(16) << 20;
+    static constexpr qint64 kTailleMaxPartie = qint64(16) << 20;
+    static constexpr qint64 kTailleMaxTotale = qint64(64) << 20;
+    static constexpr int kPartiesMax = 2000;
+
+    // Reads the whole zip; false (and nothing held) when the file is missing, is not a zip, is
+    // cut short or damaged, or goes past the bounds above; Erreur() then says why.
     bool Charger(const QString& fichier);
+    // Why the last Charger failed, in French, without the file's name ("la partie « … » …").
+    const QString& Erreur() const { return m_erreur; }
     // Writes every part to `fichier` through a temporary file renamed when complete.
     bool Enregistrer(const QString& fichier);
     bool EstCharge() const { return !m_ordre.isEmpty(); }
@@ -51,6 +60,9 @@ public:
 private:
     QByteArray Octets(const QString& nom);
 
+    bool Echec(const QString& pourquoi);
+
+    QString m_erreur;
     QStringList m_ordre;
     std::map<QString, QByteArray> m_octets;
     std::map<QString, std::unique_ptr<pugi::xml_document>> m_xml;

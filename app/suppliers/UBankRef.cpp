@@ -3,12 +3,15 @@
 #include "UCVFichiers.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 TBankRef*& Courante() {
@@ -31,6 +34,69 @@ QStringList Champs(const QString& ligne, int nombre) {
 const QString kInfo = QStringLiteral("[#CV.KESO.BANK.REF.INFO]");
 const QString kBanques = QStringLiteral("[#BANQUE]");
 const QString kAgences = QStringLiteral("[#BANQUE.AGENCE]");
+
+QString Nom(const QString& chemin) {
+    return QStringLiteral("Le référentiel bancaire %1").arg(QDir::toNativeSeparators(chemin));
+}
+
+// The lines of a referential file, trimmed; nothing (and `erreur` set) when the file cannot be
+// read or goes past the bounds. The file is never read beyond its bound.
+std::optional<QStringList> Lignes(const QString& chemin, QString* erreur) {
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (erreur && QFileInfo::exists(chemin)) {
+            *erreur = Nom(chemin) + QStringLiteral(" ne peut pas être lu : ") + f.errorString();
+        }
+        return std::nullopt;
+    }
+    const QByteArray octets = LireAuPlus(f, TBankRef::kTailleMaxFichier);
+    if (octets.size() > TBankRef::kTailleMaxFichier) {
+        if (erreur) {
+            *erreur = Nom(chemin) + QStringLiteral(" fait plus de %1 Mo : il est ignoré.")
+                                        .arg(TBankRef::kTailleMaxFichier >> 20);
+        }
+        return std::nullopt;
+    }
+    QStringList lignes;
+    qsizetype debut = 0;
+    while (debut < octets.size()) {
+        qsizetype fin = octets.indexOf('\n', debut);
+        if (fin < 0) {
+            fin = octets.size();
+        }
+        if (fin - debut > TBankRef::kLongueurMaxLigne) {
+            if (erreur) {
+                *erreur = Nom(chemin) +
+                          QStringLiteral(" a une ligne (la %1e) de plus de %2 caractères : il est "
+                                         "ignoré.")
+                              .arg(lignes.size() + 1)
+                              .arg(TBankRef::kLongueurMaxLigne);
+            }
+            return std::nullopt;
+        }
+        lignes << QString::fromUtf8(octets.constData() + debut, fin - debut).trimmed();
+        debut = fin + 1;
+    }
+    return lignes;
+}
+
+// The version: the text after "=" of the line that follows the information header, when it
+// begins with "VERSION".
+QString VersionDe(const QStringList& lignes) {
+    for (qsizetype i = 0; i + 1 < lignes.size(); ++i) {
+        if (lignes[i] == kInfo) {
+            const QString& ligne = lignes[i + 1];
+            return ligne.startsWith(QStringLiteral("VERSION")) ? ligne.mid(ligne.indexOf(u'=') + 1)
+                                                               : QString();
+        }
+    }
+    return {};
+}
+
+bool QueDesChiffres(const QString& texte) {
+    return !texte.isEmpty() &&
+           std::all_of(texte.begin(), texte.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
 } // namespace
 
 QString NomReferentiel() {
@@ -39,8 +105,23 @@ QString NomReferentiel() {
 
 TBankRef::TBankRef(const QString& local, const QString& systeme) : m_precedente(Courante()) {
     Courante() = this;
-    const QString vLocal = LireVersion(local);
-    QString vSysteme = LireVersion(systeme);
+    QString vLocal;
+    QString vSysteme;
+    for (const auto& [chemin, version] :
+         {std::pair{&local, &vLocal}, std::pair{&systeme, &vSysteme}}) {
+        QString erreur;
+        if (const auto lignes = Lignes(*chemin, &erreur)) {
+            *version = VersionDe(*lignes);
+            if (version->isEmpty()) {
+                m_avertissements << Nom(*chemin) +
+                                        QStringLiteral(" n'a pas de ligne VERSION après %1 : il "
+                                                       "est ignoré.")
+                                            .arg(kInfo);
+            }
+        } else if (!erreur.isEmpty()) {
+            m_avertissements << erreur;
+        }
+    }
     if (vLocal.isEmpty() && vSysteme.isEmpty()) {
         return;
     }
@@ -83,23 +164,8 @@ TBankRef& TBankRef::Instance() {
 }
 
 QString TBankRef::LireVersion(const QString& chemin) {
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return {};
-    }
-    QTextStream in(&f);
-    bool apresInfo = false;
-    while (!in.atEnd()) {
-        const QString ligne = in.readLine().trimmed();
-        if (apresInfo) {
-            if (ligne.startsWith(QStringLiteral("VERSION"))) {
-                return ligne.mid(ligne.indexOf(u'=') + 1);
-            }
-            return {};
-        }
-        apresInfo = ligne == kInfo;
-    }
-    return {};
+    const auto lignes = Lignes(chemin, nullptr);
+    return lignes ? VersionDe(*lignes) : QString();
 }
 
 void TBankRef::Vider() {
@@ -128,16 +194,20 @@ TKESO_bankinf* TBankRef::BanqueOuInconnue(const QString& code) {
 
 bool TBankRef::Charger(const QString& chemin) {
     Vider();
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QString erreur;
+    const auto lignes = Lignes(chemin, &erreur);
+    if (!lignes) {
+        if (!erreur.isEmpty()) {
+            m_avertissements << erreur;
+        }
         return false;
     }
     m_chemin = chemin;
-    m_version = LireVersion(chemin);
-    QTextStream in(&f);
+    m_version = VersionDe(*lignes);
+    QStringList refusees;
     enum { Rien, Banques, Agences } section = Rien;
-    while (!in.atEnd()) {
-        const QString ligne = in.readLine().trimmed();
+    for (qsizetype n = 0; n < lignes->size(); ++n) {
+        const QString& ligne = lignes->at(n);
         if (ligne == kBanques) {
             section = Banques;
             continue;
@@ -146,12 +216,18 @@ bool TBankRef::Charger(const QString& chemin) {
             section = Agences;
             continue;
         }
-        if (ligne.indexOf(u';') != 3) {
+        if (ligne.indexOf(u';') != 3 || section == Rien) {
+            continue;
+        }
+        const QStringList c = Champs(ligne, section == Banques ? 6 : 5);
+        const QString code = c[0].left(3);
+        // A code that is not made of digits ("-01") can match no account identity.
+        if (!QueDesChiffres(code) || code.size() != 3 ||
+            (section == Agences && !QueDesChiffres(c[1].left(5)))) {
+            refusees << QString::number(n + 1);
             continue;
         }
         if (section == Banques) {
-            const QStringList c = Champs(ligne, 6);
-            const QString code = c[0].left(3);
             TKESO_bankinf* b = BanqueParCode(code);
             if (!b) {
                 m_banques.push_back(std::make_unique<TKESO_bankinf>());
@@ -159,21 +235,21 @@ bool TBankRef::Charger(const QString& chemin) {
                 m_codesBanques << code;
             }
             *b = TKESO_bankinf{code, c[1], c[2], c[3], c[4], c[5]};
-        } else if (section == Agences) {
-            const QStringList c = Champs(ligne, 5);
-            bool entier = false;
-            c[0].toInt(&entier);
-            if (!entier) {
-                continue;
-            }
+        } else {
             auto a = std::make_unique<TKESO_Agenceinf>();
-            a->banque = BanqueOuInconnue(c[0].left(3));
+            a->banque = BanqueOuInconnue(code);
             a->code = c[1].left(5);
             a->nom = c[2];
             a->adresse = c[3];
             a->codePostal = c[4];
             m_agences.push_back(std::move(a));
         }
+    }
+    if (!refusees.isEmpty()) {
+        m_avertissements << Nom(chemin) +
+                                QStringLiteral(" a des codes de banque ou d'agence qui ne sont pas "
+                                               "faits de chiffres ; lignes laissées de côté : %1.")
+                                    .arg(refusees.join(QStringLiteral(", ")));
     }
     Trier();
     return true;

@@ -51,12 +51,23 @@ public:
         return ::CleRIB(banque, agence, compte);
     }
 
-    // Reads a referential file; false (and an empty referential) when it cannot be read.
+    // Bounds of a referential file: a real one is a few hundred kilobytes of short lines.
+    static constexpr qint64 kTailleMaxFichier = qint64(4) << 20;
+    static constexpr int kLongueurMaxLigne = 1024;
+
+    // Reads a referential file; false (and an empty referential) when it cannot be read or goes
+    // past the bounds. Lines with a bank or agency code that is not made of digits are left out.
+    // Either way Avertissements() names the file and says what was refused.
     bool Charger(const QString& chemin);
     // Writes the referential (version = today) through a temporary file renamed into place.
     bool Enregistrer(const QString& chemin);
-    // The version line of a file ("" when missing).
+    // The version line of a file ("" when missing, unreadable or past the bounds).
     static QString LireVersion(const QString& chemin);
+    // What was refused or left out while finding and reading the referential, one French
+    // sentence each naming the file; empty when all went well.
+    const QStringList& Avertissements() const { return m_avertissements; }
+    // Set once the warnings were shown to the user.
+    bool avertissementsMontres = false;
 
     const QString& Chemin() const { return m_chemin; }
     const QString& Version() const { return m_version; }
@@ -91,6 +102,7 @@ private:
 
     QString m_chemin;
     QString m_version;
+    QStringList m_avertissements;
     Origine m_origine = Aucune;
     bool m_modifie = false;
     std::vector<std::unique_ptr<TKESO_bankinf>> m_banques;

@@ -462,7 +462,13 @@ void TFRIB::Sauver() {
 }
 
 bool EditerRIB(QString& texte, bool cleAutomatique, QWidget* parent) {
-    TFRIB form(TBankRef::Instance(), texte, cleAutomatique, parent);
+    TBankRef& referentiel = TBankRef::Instance();
+    // What was refused in the referential files is told once per run.
+    if (!referentiel.Avertissements().isEmpty() && !referentiel.avertissementsMontres) {
+        referentiel.avertissementsMontres = true;
+        AfficherMessage(referentiel.Avertissements().join(u'\n'), QString(), parent);
+    }
+    TFRIB form(referentiel, texte, cleAutomatique, parent);
     if (Dialogs().execForm(form) != QDialog::Accepted) {
         return false;
     }

@@ -132,6 +132,28 @@ TEST(Fichiers, AnInstalledDataFolderIsNeverWrittenEvenWhenWritable) {
     EXPECT_EQ(DossierDonnees(), xdg + "/Qorda");
 }
 
+// A bounded read gives the whole of a small file, one byte past the bound of a larger one, and
+// stops on a device that never ends.
+TEST(Fichiers, LectureBornee) {
+    QTemporaryDir dir;
+    const QString petit = dir.filePath("petit");
+    const QString grand = dir.filePath("grand");
+    qtest::writeFile(petit, "abc");
+    qtest::writeFile(grand, QByteArray(300000, 'x'));
+    const struct {
+        QString chemin;
+        qint64 maximum;
+        qsizetype attendu;
+    } cas[] = {{petit, 100, 3},         {petit, 3, 3},           {petit, 2, 3},
+               {grand, 100000, 100001}, {grand, 300000, 300000}, {"/dev/zero", 70000, 70001}};
+    for (const auto& c : cas) {
+        QFile f(c.chemin);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.chemin.toStdString();
+        EXPECT_EQ(LireAuPlus(f, c.maximum).size(), c.attendu)
+            << c.chemin.toStdString() << " " << c.maximum;
+    }
+}
+
 TEST(Fichiers, ClearingReadOnly) {
     qtest::ScopedHome home;
     const QString fichier = home.file("ro.txt");

@@ -1,4 +1,5 @@
 #include "LectureOffice.h"
+#include "TestDirs.h"
 #include "UMSExcel.h"
 #include "UReferenceCellule.h"
 
@@ -108,6 +109,85 @@ TEST(OuvrirModele, FichierAbsentOuPasUnClasseur) {
     // Writes without a workbook are ignored, saving has nothing to save.
     xl.EcrireCellule(QStringLiteral("A1"), 1);
     EXPECT_FALSE(xl.Enregistrer(dir.filePath(QStringLiteral("rien.xlsx"))));
+}
+
+// A template past the bounds or broken is refused with a message naming it and saying why;
+// what a sheet unpacks to is bounded, whatever its directory claims.
+TEST(OuvrirModele, ModeleDemesureOuAbimeNommeEtRefuse) {
+    QTemporaryDir dir;
+    const QString bon = ClasseurMinimal(dir);
+    const QMap<QString, QByteArray> parties = LireZip(bon);
+    ASSERT_FALSE(parties.isEmpty());
+    auto sauf = [&](const QString& nom, const QByteArray& remplacement = QByteArray(),
+                    bool oter = false) {
+        QList<QPair<QString, QByteArray>> liste;
+        for (auto it = parties.begin(); it != parties.end(); ++it) {
+            if (it.key() != nom) {
+                liste << qMakePair(it.key(), it.value());
+            } else if (!oter) {
+                liste << qMakePair(it.key(), remplacement);
+            }
+        }
+        return liste;
+    };
+    const QString feuille = QStringLiteral("xl/worksheets/sheet1.xml");
+    const qint64 max = TPaquetOOXML::kTailleMaxPartie;
+    // Zeros inflate from a few kilobytes: a sheet just past the bound, and parts each within
+    // it whose sum is not.
+    const QByteArray bombe = parties[feuille] + QByteArray(max, ' ');
+    QList<QPair<QString, QByteArray>> nombreuses = sauf(QString());
+    for (int i = 0; i * (max - 1) <= TPaquetOOXML::kTailleMaxTotale; ++i) {
+        nombreuses << qMakePair(QStringLiteral("xl/media/image%1.bin").arg(i),
+                                QByteArray(max - 1, 0));
+    }
+    QList<QPair<QString, QByteArray>> doublon = sauf(QString());
+    doublon << qMakePair(feuille, parties[feuille]);
+    const QByteArray octetsBons = qtest::fileBytes(bon);
+
+    const struct {
+        const char* nom;
+        QList<QPair<QString, QByteArray>> parties; // empty: `octets` is written as is
+        QByteArray octets;
+        const char* raison;
+    } cas[] = {
+        {"bombe", sauf(feuille, bombe), {}, "sheet1.xml » fait plus de 16 Mo"},
+        {"total", nombreuses, {}, "font plus de 64 Mo"},
+        {"doublon", doublon, {}, "sheet1.xml » y est deux fois"},
+        {"sans types",
+         sauf(QStringLiteral("[Content_Types].xml"), {}, true),
+         {},
+         "[Content_Types].xml » manque"},
+        {"sans classeur",
+         sauf(QStringLiteral("xl/workbook.xml"), {}, true),
+         {},
+         "xl/workbook.xml » manque ou n'est pas lisible"},
+        {"classeur faux",
+         sauf(QStringLiteral("xl/workbook.xml"), "<workbook><sheets>"),
+         {},
+         "xl/workbook.xml » manque ou n'est pas lisible"},
+        {"sans feuille", sauf(feuille, {}, true), {}, "feuille « F » manque"},
+        {"feuille fausse", sauf(feuille, "\x01\x02 pas du XML"), {}, "feuille « F » manque"},
+        {"coupe", {}, octetsBons.left(octetsBons.size() * 2 / 3), "incomplet"},
+        {"texte", {}, "pas un zip", "pas un fichier Office"},
+    };
+    for (const auto& c : cas) {
+        const QString fichier = dir.filePath(QString::fromUtf8(c.nom) + QStringLiteral(".xlsx"));
+        if (c.parties.isEmpty()) {
+            QFile f(fichier);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.octets);
+        } else {
+            ASSERT_TRUE(EcrireZip(fichier, c.parties)) << c.nom;
+        }
+        TMSExcel xl;
+        EXPECT_FALSE(xl.OuvrirModele(fichier) && xl.ChoisirFeuille(QStringLiteral("F"))) << c.nom;
+        EXPECT_TRUE(xl.Erreur().contains(fichier)) << c.nom << ": " << xl.Erreur().toStdString();
+        EXPECT_TRUE(xl.Erreur().contains(QString::fromUtf8(c.raison)))
+            << c.nom << ": " << xl.Erreur().toStdString();
+    }
+    TMSExcel xl;
+    EXPECT_TRUE(xl.OuvrirModele(bon) && xl.ChoisirFeuille(QStringLiteral("F")))
+        << xl.Erreur().toStdString();
 }
 
 struct CasFormule {

@@ -1,9 +1,15 @@
 #include "EtatOutils.h"
 
+#include "TestDirs.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 
 namespace {
+
+// The preview signs its page files with the installation's secret, kept in the settings: these
+// tests keep theirs in a folder of their own, never in the user's.
+const qtest::ScopedHome kInstallationDesTests;
 
 QString Sortie(const QString& programme, const QStringList& args) {
     QProcess p;

@@ -3,6 +3,9 @@
 #include "TestDirs.h"
 #include "UPagesEtat.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -34,6 +37,7 @@ QImage Rendu(const TPagesEtat& pages, int n) {
 }
 
 TEST(PagesEtat, DesPagesEnregistreesPuisRelues_DonnentLesMemesPages) {
+    qtest::ScopedHome home;
     Echantillon e;
     ASSERT_GE(e.pages.NombrePages(), 3);
     QTemporaryDir dir;
@@ -56,6 +60,7 @@ TEST(PagesEtat, DesPagesEnregistreesPuisRelues_DonnentLesMemesPages) {
 }
 
 TEST(PagesEtat, UnFichierEndommageOuEtrangerEstRefuseAvecUnMessageClair) {
+    qtest::ScopedHome home;
     Echantillon e;
     QTemporaryDir dir;
     const QString bon = dir.filePath("bon.QRP");
@@ -63,7 +68,7 @@ TEST(PagesEtat, UnFichierEndommageOuEtrangerEstRefuseAvecUnMessageClair) {
     const QByteArray octets = qtest::fileBytes(bon);
 
     QByteArray versionFuture = octets;
-    versionFuture[9] = 2;
+    versionFuture[9] = 3;
     QByteArray retourne = octets;
     retourne[octets.size() / 2] = char(retourne[octets.size() / 2] ^ 0x20);
     QByteArray empreinteFausse = octets;
@@ -77,7 +82,7 @@ TEST(PagesEtat, UnFichierEndommageOuEtrangerEstRefuseAvecUnMessageClair) {
         {"texte", "Bonjour, ceci n'est pas un état.\n", "pas un fichier de pages préparées"},
         {"pdf", "%PDF-1.4\n%âãÏÓ\n1 0 obj\n", "pas un fichier de pages préparées"},
         {"signature seule", "QORDAQRP", "pas un fichier de pages préparées"},
-        {"version", versionFuture, "version de format (2)"},
+        {"version", versionFuture, "version de format (3)"},
         {"coupé au milieu", octets.left(octets.size() / 2), "incomplet ou endommagé"},
         {"coupé à la fin", octets.left(octets.size() - 1), "incomplet ou endommagé"},
         {"prolongé", octets + "x", "incomplet ou endommagé"},
@@ -105,6 +110,7 @@ TEST(PagesEtat, UnFichierEndommageOuEtrangerEstRefuseAvecUnMessageClair) {
 }
 
 TEST(PagesEtat, DesOctetsAuHasardOuCoupesNImportentRien) {
+    qtest::ScopedHome home;
     Echantillon e;
     QTemporaryDir dir;
     const QString bon = dir.filePath("bon.QRP");
@@ -128,7 +134,7 @@ TEST(PagesEtat, DesOctetsAuHasardOuCoupesNImportentRien) {
         }
         default: // random bytes after the signature
             essai = QByteArray("QORDAQRP") + QByteArray(2, '\0');
-            essai[9] = 1;
+            essai[9] = char(TPagesEtat::kVersionFichier);
             for (int k = 0, n = hasard.bounded(2000); k < n; ++k) {
                 essai += char(hasard.bounded(256));
             }
@@ -143,6 +149,86 @@ TEST(PagesEtat, DesOctetsAuHasardOuCoupesNImportentRien) {
         EXPECT_FALSE(erreur.isEmpty());
         EXPECT_EQ(pages.NombrePages(), 0);
     }
+}
+
+// A file in the page format with a digest anyone can compute: what a stranger can write.
+QByteArray FichierForge(quint16 version, const QByteArray& page) {
+    QByteArray contenu;
+    {
+        QDataStream s(&contenu, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_6_4);
+        s << QStringLiteral("FORGE") << 210.0 << 297.0 << 96.0 << quint32(1) << page;
+    }
+    QByteArray fichier("QORDAQRP");
+    QDataStream s(&fichier, QIODevice::WriteOnly | QIODevice::Append);
+    s.setVersion(QDataStream::Qt_6_4);
+    s << version << quint64(contenu.size());
+    s.writeRawData(contenu.constData(), int(contenu.size()));
+    const QByteArray empreinte = QCryptographicHash::hash(contenu, QCryptographicHash::Sha256);
+    s.writeRawData(empreinte.constData(), int(empreinte.size()));
+    return fichier;
+}
+
+// Pages are pictures replayed by a reader that trusts its input: only files written by this
+// user's installation are ever turned into pages.
+TEST(PagesEtat, SeulsLesFichiersEcritsParCetteInstallationSontRelus) {
+    Echantillon e;
+    QTemporaryDir dir;
+    const QString ici = dir.filePath("ici.QRP");
+    const QString ailleurs = dir.filePath("ailleurs.QRP");
+    {
+        qtest::ScopedHome autreInstallation;
+        ASSERT_TRUE(e.pages.Enregistrer(ailleurs));
+        TPagesEtat relues;
+        ASSERT_TRUE(relues.Charger(ailleurs)) << "the writer reads its own file";
+    }
+    qtest::ScopedHome home;
+    ASSERT_TRUE(e.pages.Enregistrer(ici));
+
+    // The head of a real picture followed by huge counts: never to reach the picture reader.
+    const QByteArray vraie(e.pages.Page(1)->data(), qsizetype(e.pages.Page(1)->size()));
+    const QByteArray hostile = vraie.left(32) + QByteArray(256, '\xff');
+    const struct {
+        const char* nom;
+        QByteArray octets;
+        const char* raison;
+    } cas[] = {
+        {"autre installation", qtest::fileBytes(ailleurs), "pas été enregistré par Qorda"},
+        {"forge", FichierForge(TPagesEtat::kVersionFichier, hostile),
+         "pas été enregistré par Qorda"},
+        {"forge sur une vraie page", FichierForge(TPagesEtat::kVersionFichier, vraie),
+         "pas été enregistré par Qorda"},
+        {"ancien format", FichierForge(1, hostile), "version antérieure"},
+    };
+    for (const auto& c : cas) {
+        const QString chemin = dir.filePath(QString::fromUtf8(c.nom) + ".QRP");
+        qtest::writeFile(chemin, c.octets);
+        TPagesEtat pages;
+        QString erreur;
+        EXPECT_FALSE(pages.Charger(chemin, &erreur)) << c.nom;
+        EXPECT_EQ(pages.NombrePages(), 0) << c.nom;
+        EXPECT_TRUE(erreur.contains(QString::fromUtf8(c.raison)))
+            << c.nom << ": " << erreur.toStdString();
+        EXPECT_TRUE(erreur.contains(QString::fromUtf8(c.nom))) << "names the file";
+    }
+    TPagesEtat relues;
+    EXPECT_TRUE(relues.Charger(ici));
+    EXPECT_EQ(relues.NombrePages(), e.pages.NombrePages());
+}
+
+TEST(PagesEtat, UnFichierTropGrandEstRefuseSansEtreLu) {
+    qtest::ScopedHome home;
+    QTemporaryDir dir;
+    const QString chemin = dir.filePath("enorme.QRP");
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("QORDAQRP");
+    ASSERT_TRUE(f.resize(TPagesEtat::kTailleMaxFichier + 1)); // sparse: costs no disk
+    f.close();
+    TPagesEtat pages;
+    QString erreur;
+    EXPECT_FALSE(pages.Charger(chemin, &erreur));
+    EXPECT_TRUE(erreur.contains("trop grand")) << erreur.toStdString();
 }
 
 TEST(PagesEtat, LaPlageAImprimerResteDansLesPages) {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,59 @@ TEST(BankRef, SaveWritesTheLayoutAndReadsBack) {
     EXPECT_EQ(relu.BanqueParCode(QStringLiteral("005"))->nom, QStringLiteral("BANQUE , NOUVELLE"));
     EXPECT_EQ(relu.BanqueParCode(QStringLiteral("005"))->description,
               QStringLiteral("Description de la Banque..."));
+}
+
+// Bad referential files are refused or cut down with a warning naming the file, never read
+// beyond their bounds.
+TEST(BankRef, BadFilesAreBoundedNamedAndRefused) {
+    const QByteArray longue = "[#BANQUE]\n001;" + QByteArray(TBankRef::kLongueurMaxLigne, 'N') +
+                              "\n[#BANQUE.AGENCE]\n001;00001;A;;\n";
+    QByteArray enorme = referentiel("20100101", "[#BANQUE]\n");
+    while (enorme.size() <= TBankRef::kTailleMaxFichier) {
+        enorme += "001;BANQUE;;;;\n";
+    }
+    const struct {
+        const char* nom;
+        QByteArray contenu;
+        const char* avertissement; // empty: none expected
+        int agences;
+        int banques;
+    } cas[] = {
+        {"sans version", "[#CV.KESO.BANK.REF.INFO]\nAUTHOR=x\n" + QByteArray(kCorps),
+         "n'a pas de ligne VERSION", 0, 0},
+        {"sans en-tete", QByteArray(kCorps), "n'a pas de ligne VERSION", 0, 0},
+        {"ligne trop longue", referentiel("20100101", longue.constData()),
+         "(la 5e) de plus de 1024 caractères", 0, 0},
+        {"trop grand", enorme, "fait plus de 4 Mo", 0, 0},
+        {"codes negatifs",
+         referentiel("20100101", "[#BANQUE]\n-01;MOINS UN;;;;\n001;BANQUE A;;;;\n"
+                                 "[#BANQUE.AGENCE]\n-01;00001;AGENCE;;\n001;-0001;AGENCE;;\n"
+                                 "001;00001;AGENCE A;;\n+01;00001;AGENCE;;\n"),
+         "lignes laissées de côté : 5, 8, 9, 11", 1, 1},
+        // The fixture's line "ABC;…" is told too.
+        {"fixture", referentiel("20100101", kCorps), "lignes laissées de côté : 13.", 5, 3},
+        {"correct",
+         referentiel("20100101", "[#BANQUE]\n001;A;;;;\n[#BANQUE.AGENCE]\n001;00001;B;;\n"), "", 1,
+         1},
+    };
+    for (const auto& c : cas) {
+        QTemporaryDir dir;
+        const QString local = dir.filePath(QStringLiteral("cv.keso.bank.ref"));
+        writeFile(local, c.contenu);
+        TBankRef ref(local, dir.filePath(QStringLiteral("config/cv.keso.bank.ref")));
+        EXPECT_EQ(ref.NombreAgences(), c.agences) << c.nom;
+        EXPECT_EQ(ref.NombreBanques(), c.banques) << c.nom;
+        if (*c.avertissement == 0) {
+            EXPECT_TRUE(ref.Avertissements().isEmpty())
+                << c.nom << ": " << ref.Avertissements().join(u'|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(ref.Avertissements().size(), 1) << c.nom;
+        const QString texte = ref.Avertissements().front();
+        EXPECT_TRUE(texte.contains(QString::fromUtf8(c.avertissement)))
+            << c.nom << ": " << texte.toStdString();
+        EXPECT_TRUE(texte.contains(local)) << c.nom << ": names the file";
+    }
 }
 
 TEST(BankRef, ShippedSampleLoads) {

@@ -410,4 +410,26 @@ TEST_F(Rib, ReferentialTabOpensOnlyWithThePassword) {
     });
 }
 
+// A referential file without its VERSION line is not used, and the editor says so, once a run.
+TEST_F(Rib, UnReferentielRefuseEstNommeUneFois) {
+    const QString sansVersion = dir.filePath(QStringLiteral("sans-version.ref"));
+    writeFile(sansVersion, "[#BANQUE]\n001;BANQUE UN;;;;\n[#BANQUE.AGENCE]\n001;12345;A;;\n");
+    TBankRef refuse(sansVersion, dir.filePath(QStringLiteral("absent/ref")));
+    for (int fois = 0; fois < 2; ++fois) {
+        if (fois == 0) {
+            dialogues.answer(QMessageBox::Ok);
+        }
+        editer(QString(), false, [](QDialog& d) {
+            EXPECT_EQ(enfant<QLabel>(d, "LStatut")->text(),
+                      QStringLiteral("With Bank Referential Disabled"));
+            enfant<QPushButton>(d, "BAnnuler")->click();
+        });
+    }
+    ASSERT_EQ(dialogues.asked().size(), 3) << dialogues.transcript().toStdString();
+    EXPECT_TRUE(dialogues.asked()[0].text.contains(sansVersion));
+    EXPECT_TRUE(dialogues.asked()[0].text.contains(QStringLiteral("pas de ligne VERSION")));
+    EXPECT_EQ(dialogues.asked()[1].kind, qtest::Asked::Form);
+    EXPECT_EQ(dialogues.asked()[2].kind, qtest::Asked::Form);
+}
+
 } // namespace

@@ -1,9 +1,12 @@
 #include "UPagesEtat.h"
 
-#include <QCryptographicHash>
+#include "UCVFichiers.h"
+#include "UCVReglages.h"
+
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageAuthenticationCode>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -14,13 +17,26 @@
 
 namespace {
 
-constexpr qint64 kTailleMaxFichier = qint64(1) << 30;
 constexpr quint32 kPagesMax = 100000;
 constexpr int kLongueurSignature = 8;
 constexpr int kLongueurEmpreinte = 32;
 
-QByteArray Empreinte(const QByteArray& contenu) {
-    return QCryptographicHash::hash(contenu, QCryptographicHash::Sha256);
+QByteArray Empreinte(QByteArrayView contenu) {
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, ClePagesPreparees());
+    mac.addData(contenu.data(), contenu.size());
+    return mac.result();
+}
+
+// Compares without stopping at the first difference.
+bool Egales(QByteArrayView a, QByteArrayView b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    }
+    return difference == 0;
 }
 
 bool Proche(double a, double b) {
@@ -167,6 +183,13 @@ bool TPagesEtat::Enregistrer(const QString& chemin, QString* erreur) const {
             s << QByteArray(page.data(), qsizetype(page.size()));
         }
     }
+    if (contenu.size() > kTailleMaxFichier - kLongueurSignature - 10 - kLongueurEmpreinte) {
+        if (erreur) {
+            *erreur = QStringLiteral("Le document est trop grand pour être enregistré en pages "
+                                     "préparées : enregistrez-le en PDF.");
+        }
+        return false;
+    }
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly)) {
         if (erreur) {
@@ -208,7 +231,11 @@ bool TPagesEtat::Charger(const QString& chemin, QString* erreur) {
     if (f.size() > kTailleMaxFichier) {
         return echec(QStringLiteral("il est trop grand pour un fichier de pages préparées"));
     }
-    const QByteArray tout = f.readAll();
+    // Read up to one byte past the bound: a device that never ends is refused as well.
+    const QByteArray tout = LireAuPlus(f, kTailleMaxFichier);
+    if (tout.size() > kTailleMaxFichier) {
+        return echec(QStringLiteral("il est trop grand pour un fichier de pages préparées"));
+    }
     if (tout.size() < kLongueurSignature + 2 + 8 + kLongueurEmpreinte ||
         !tout.startsWith(QByteArray(kSignature, kLongueurSignature))) {
         return echec(QStringLiteral("ce n'est pas un fichier de pages préparées"));
@@ -218,6 +245,11 @@ bool TPagesEtat::Charger(const QString& chemin, QString* erreur) {
     quint16 version = 0;
     quint64 longueur = 0;
     entete >> version >> longueur;
+    if (version == 1) {
+        return echec(QStringLiteral("il a été enregistré par une version antérieure de Qorda, "
+                                    "dont les fichiers ne sont plus ouverts ; préparez l'état "
+                                    "à nouveau"));
+    }
     if (version != kVersionFichier) {
         return echec(QStringLiteral("sa version de format (%1) n'est pas connue de ce programme")
                          .arg(version));
@@ -226,12 +258,15 @@ bool TPagesEtat::Charger(const QString& chemin, QString* erreur) {
     if (longueur != quint64(tout.size() - debut - kLongueurEmpreinte)) {
         return echec(QStringLiteral("il est incomplet ou endommagé"));
     }
-    const QByteArray contenu = tout.mid(debut, qsizetype(longueur));
-    if (Empreinte(contenu) != tout.right(kLongueurEmpreinte)) {
-        return echec(QStringLiteral("il est endommagé"));
+    const QByteArrayView contenu(tout.constData() + debut, qsizetype(longueur));
+    if (!Egales(Empreinte(contenu), QByteArrayView(tout).last(kLongueurEmpreinte))) {
+        return echec(QStringLiteral("il est endommagé, ou il n'a pas été enregistré par Qorda "
+                                    "pour cet utilisateur"));
     }
 
-    QDataStream s(contenu);
+    // Read in place (no second copy of the content), and never past its end.
+    const QByteArray vue = QByteArray::fromRawData(contenu.data(), contenu.size());
+    QDataStream s(vue);
     s.setVersion(QDataStream::Qt_6_4);
     QString lu;
     double largeur = 0;

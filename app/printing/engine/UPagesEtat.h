@@ -21,10 +21,14 @@ class TPagesEtat : public QObject {
     Q_OBJECT
 public:
     // The ".QRP" file: "QORDAQRP", a 16-bit format version, the content's length, the content,
-    // and its SHA-256. The content: title, sheet size in millimetres, the resolution the pages
-    // were recorded at, then each page's picture.
+    // and its HMAC-SHA-256 under the installation's secret (ClePagesPreparees). The content:
+    // title, sheet size in millimetres, the resolution the pages were recorded at, then each
+    // page's picture. A picture's stream is not made to be read from strangers: it is only
+    // replayed from a file whose signature proves it was written here.
     static constexpr char kSignature[] = "QORDAQRP";
-    static constexpr quint16 kVersionFichier = 1;
+    static constexpr quint16 kVersionFichier = 2;
+    // Larger files are refused before anything is read.
+    static constexpr qint64 kTailleMaxFichier = qint64(256) << 20;
 
     explicit TPagesEtat(QObject* parent = nullptr);
     ~TPagesEtat() override;

@@ -3,12 +3,18 @@
 
 #include "TQuery.h"
 #include "UBilanDenree.h"
+#include "UCVFichiers.h"
 #include "UCVFormatMontant.h"
 #include "UCVMontant.h"
 #include "UIdentiteOrganisme.h"
 #include "UListeDenrees.h"
 #include "UMenuJour.h"
+#include "UPaquetOOXML.h"
 #include "bureautique/UDocumentsBureautique.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +130,61 @@ TEST(FeuilleConsommationExcel, CrecheLaisseLesCellulesDuModele) {
     EXPECT_EQ(lu.cellules.value(QStringLiteral("M66")), QStringLiteral("Cachet et signature"));
     EXPECT_EQ(lu.cellules.value(QStringLiteral("L3")), QStringLiteral("17/03/2009"));
     EXPECT_FALSE(lu.cellules.value(QStringLiteral("A7")).isEmpty());
+}
+
+// A template of the user's that is not one (a sheet inflating past the bounds, garbage, a cut
+// file, a workbook without the sheet) stops the document with a message naming it.
+TEST(FeuilleConsommationExcel, ModeleAbimeNommeEtRien) {
+    AnneeBureautique annee(2, kJour);
+    const QString modele = DossierDonnees() + QStringLiteral("/modeles/FC_A3.xlsx");
+    QDir().mkpath(QFileInfo(modele).absolutePath());
+    const QString chemin = DossierProgramme() + QStringLiteral("/modeles/FC_A3.xlsx");
+    const QByteArray installe = qtest::fileBytes(chemin);
+    const QMap<QString, QByteArray> parties = LireZip(chemin);
+    ASSERT_FALSE(parties.isEmpty());
+    auto avec = [&](const QString& nom, const QByteArray& octets) {
+        QList<QPair<QString, QByteArray>> liste;
+        for (auto it = parties.begin(); it != parties.end(); ++it) {
+            liste << qMakePair(it.key(), it.key() == nom ? octets : it.value());
+        }
+        return liste;
+    };
+    const struct {
+        const char* nom;
+        QList<QPair<QString, QByteArray>> parties;
+        QByteArray octets;
+        const char* raison;
+    } cas[] = {
+        {"bombe",
+         avec(QStringLiteral("xl/worksheets/sheet1.xml"),
+              QByteArray(TPaquetOOXML::kTailleMaxPartie + 1, ' ')),
+         {},
+         "fait plus de 16 Mo une fois décompressée"},
+        {"texte", {}, "ceci n'est pas un classeur", "ce n'est pas un fichier Office"},
+        {"coupe", {}, installe.left(installe.size() / 2), "incomplet"},
+        {"sans feuille",
+         avec(QStringLiteral("xl/workbook.xml"), "<workbook/>"),
+         {},
+         "la feuille « PAGE01 » manque"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QFile::remove(modele);
+        if (c.parties.isEmpty()) {
+            qtest::writeFile(modele, c.octets);
+        } else {
+            ASSERT_TRUE(EcrireZip(modele, c.parties));
+        }
+        const QString sortie = annee.Fichier(QString::fromUtf8(c.nom) + QStringLiteral(".xlsx"));
+        ContexteEssai ctx(annee.Liste(), sortie, false);
+        annee.Dialogues().answer(QMessageBox::Ok);
+        EXPECT_FALSE(FeuilleConsommationExcel({}, ctx));
+        EXPECT_FALSE(QFileInfo::exists(sortie));
+        ASSERT_FALSE(annee.Dialogues().asked().isEmpty());
+        const QString message = annee.Dialogues().asked().last().text;
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(modele))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.raison))) << message.toStdString();
+    }
 }
 
 // The day's exits of the file, in code order: code, quantity, price, designation.

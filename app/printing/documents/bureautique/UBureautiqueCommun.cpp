@@ -27,8 +27,13 @@ QString CheminModele(const QString& nomModele) {
     return Resoudre(nomModele).fichier;
 }
 
-bool OuvrirModeleClasseur(TMSExcel& xl, const QString& nomModele) {
-    return xl.OuvrirModele(CheminModele(nomModele));
+bool OuvrirModeleClasseur(TMSExcel& xl, const QString& nomModele, const QString& feuille) {
+    if (!xl.OuvrirModele(CheminModele(nomModele)) || !xl.ChoisirFeuille(feuille)) {
+        AfficherErreur(xl.Erreur());
+        xl.Liberer();
+        return false;
+    }
+    return true;
 }
 
 bool TerminerClasseur(TMSExcel& xl, TContexteDocument& ctx) {

@@ -17,6 +17,8 @@
 #include "UMSExcel.h"
 #include "fournisseurs/USelectionFacture.h"
 
+#include <QFileInfo>
+
 namespace {
 
 constexpr int kLignesParPage = 24;
@@ -70,9 +72,14 @@ bool FactureExcel(const TParametresEdition& p, TContexteDocument& ctx) {
                      {p.code_four, p.num_facture});
     TMSExcel xl;
     const QString modele = CheminModele(QStringLiteral("\\modeles\\facture.xlt"));
-    if (!xl.OuvrirModele(modele)) {
-        AfficherErreur(QStringLiteral("Erreur durant l'ouverture du fichier ") + modele +
-                       QStringLiteral(" !"));
+    if (!xl.OuvrirModele(modele) || !xl.ChoisirFeuille(QStringLiteral("FACTURE"))) {
+        // The reason follows when the file exists but cannot be used.
+        QString texte =
+            QStringLiteral("Erreur durant l'ouverture du fichier ") + modele + QStringLiteral(" !");
+        if (QFileInfo(modele).isFile()) {
+            texte += QLatin1Char('\n') + xl.Erreur();
+        }
+        AfficherErreur(texte);
         return false;
     }
     q->First();
@@ -82,7 +89,6 @@ bool FactureExcel(const TParametresEdition& p, TContexteDocument& ctx) {
         dateFacture = p.fait_le;
     }
     const TIdentiteOrganisme id = IdentiteOrganisme();
-    xl.ChoisirFeuille(QStringLiteral("FACTURE"));
     xl.TitreFenetre(QStringLiteral("Facture"));
     xl.DefinirJournee(dateFacture);
     xl.EcrireCellule(QStringLiteral("V8"), QStringLiteral("N°") + QString::number(p.num_facture) +

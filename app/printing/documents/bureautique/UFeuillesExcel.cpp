@@ -44,12 +44,13 @@ std::unique_ptr<TQuery> SortiesDuJour(const QDate& jour, bool avecPrix) {
 bool FeuilleConsommationExcel(const TParametresEdition&, TContexteDocument& ctx) {
     const bool creche = fdb->organisme == 3;
     TMSExcel xl;
-    if (!OuvrirModeleClasseur(xl, creche ? QStringLiteral("\\modeles\\FC_A3_CRECHE.XLS")
-                                         : QStringLiteral("\\modeles\\FC_A3.XLS"))) {
+    if (!OuvrirModeleClasseur(xl,
+                              creche ? QStringLiteral("\\modeles\\FC_A3_CRECHE.XLS")
+                                     : QStringLiteral("\\modeles\\FC_A3.XLS"),
+                              QStringLiteral("PAGE01"))) {
         return false;
     }
     const QDate jour = ctx.Journee();
-    xl.ChoisirFeuille(QStringLiteral("PAGE01"));
     xl.TitreFenetre(kFeuilleConsommation);
     xl.DefinirJournee(jour);
     xl.EcrireCellule(QStringLiteral("A1"), LigneEtablissement(IdentiteOrganisme(), kEditionFR));
@@ -129,12 +130,12 @@ bool FeuilleConsommationExcel(const TParametresEdition&, TContexteDocument& ctx)
 
 bool FeuilleJournaliereCantine(const TParametresEdition&, TContexteDocument& ctx) {
     TMSExcel xl;
-    if (!OuvrirModeleClasseur(xl, QStringLiteral("\\modeles\\FJ_cantine.xlt"))) {
+    if (!OuvrirModeleClasseur(xl, QStringLiteral("\\modeles\\FJ_cantine.xlt"),
+                              QStringLiteral("PAGE1"))) {
         return false;
     }
     const QDate jour = ctx.Journee();
     const TIdentiteOrganisme id = IdentiteOrganisme();
-    xl.ChoisirFeuille(QStringLiteral("PAGE1"));
     xl.TitreFenetre(kFeuilleCantine);
     xl.DefinirJournee(jour);
     xl.EcrireCellule(QStringLiteral("A1"), LigneEtablissement(id, kEditionAR));
@@ -191,12 +192,12 @@ bool FeuilleJournaliereCantine(const TParametresEdition&, TContexteDocument& ctx
 
 bool BonSortieCantine(const TParametresEdition&, TContexteDocument& ctx) {
     TMSExcel xl;
-    if (!OuvrirModeleClasseur(xl, QStringLiteral("\\modeles\\Bon_sortie_cantine.xlt"))) {
+    if (!OuvrirModeleClasseur(xl, QStringLiteral("\\modeles\\Bon_sortie_cantine.xlt"),
+                              QStringLiteral("PAGE1"))) {
         return false;
     }
     const QDate jour = ctx.Journee();
     const TIdentiteOrganisme id = IdentiteOrganisme();
-    xl.ChoisirFeuille(QStringLiteral("PAGE1"));
     xl.TitreFenetre(kBonSortie);
     xl.DefinirJournee(jour);
     xl.EcrireCellule(QStringLiteral("A1"), LigneEtablissement(id, kEditionAR));

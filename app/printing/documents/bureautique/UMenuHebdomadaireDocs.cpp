@@ -169,8 +169,12 @@ bool MenuWord(const TParametresEdition& p, TContexteDocument& ctx, bool arabe) {
     const QString modele = CheminModele(arabe ? QStringLiteral("\\modeles\\menuh.rtf")
                                               : QStringLiteral("\\modeles\\menuh_fr.rtf"));
     TMSWinWord word;
-    if (!QFileInfo(modele).isFile() || !word.OuvrirDocument(modele)) {
+    if (!QFileInfo(modele).isFile()) {
         AfficherMessage(QStringLiteral("Fichier ") + modele + QStringLiteral(" inexistant !   "));
+        return false;
+    }
+    if (!word.OuvrirDocument(modele)) {
+        AfficherErreur(word.Erreur());
         return false;
     }
     const TIdentiteOrganisme id = IdentiteOrganisme();
