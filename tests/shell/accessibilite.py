@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # Qorda as a screen reader hears it: every focusable control of the main window and of the
-# movement, article, supplier, invoice and headcount editors has a name. Run by
+# movement, article, supplier, invoice and headcount editors has a name (the waits are upper
+# bounds for a loaded machine; each returns as soon as the window is there). Run by
 # accessibilite.sh inside a D-Bus session with the accessibility bus, the program already up.
 #   accessibilite.py   (exit 0: all named; 1: unnamed controls listed; 2: the program not seen)
 
@@ -107,13 +108,13 @@ def onglet(principale, titre):
 
 
 def main():
-    app = attendre(application, 30)
+    app = attendre(application, 120)
     if app is None:
         print("Qorda is not on the accessibility bus")
         return 2
     principale = attendre(
         lambda: next((f for f in fenetres(application()) if f.getRole() == pyatspi.ROLE_FRAME
-                      and chercher(f, pyatspi.ROLE_PUSH_BUTTON, "Entrée")), None), 40)
+                      and chercher(f, pyatspi.ROLE_PUSH_BUTTON, "Entrée")), None), 120)
     if principale is None:
         print("the main window with its movements tab did not show")
         return 2
@@ -140,7 +141,7 @@ def main():
             continue
         avant = fenetres(app)
         presser(b)
-        d = attendre(lambda: dialogue(app, avant), 15)
+        d = attendre(lambda: dialogue(app, avant), 60)
         if d is None:
             echecs[quoi] = ["did not open"]
             continue
@@ -151,7 +152,7 @@ def main():
             echecs[quoi].append("no Annuler button")
             return report(echecs)
         presser(annuler)
-        attendre(lambda: dialogue(app, avant) is None, 15)
+        attendre(lambda: dialogue(app, avant) is None, 60)
     return report(echecs)
 
 

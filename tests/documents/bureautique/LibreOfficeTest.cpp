@@ -8,6 +8,7 @@
 #include "bureautique/UDocumentsBureautique.h"
 
 #include "TQuery.h"
+#include "UDB.h"
 #include "UListeDenrees.h"
 
 #include <QTemporaryDir>
@@ -15,6 +16,21 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The day's exit value as the canteen sheet prints it: its exits, each to the cent, added.
+double SortiesImprimees(const QDate& jour) {
+    TQuery q;
+    q.SetDatabase(&fdb->Database1);
+    q.SetSQL(QStringLiteral("select quantite, pu from stock where nat_op>=20 and date_op='") +
+             jour.toString(Qt::ISODate) + u'\'');
+    q.Open();
+    TTotalImprime total;
+    for (q.First(); !q.Eof(); q.Next()) {
+        total.Ajouter(q.FieldByName(QStringLiteral("quantite")).AsFloat() *
+                      q.FieldByName(QStringLiteral("pu")).AsFloat());
+    }
+    return total.Valeur();
+}
 
 QString N(const QString& s) {
     return s.normalized(QString::NormalizationForm_KC);
@@ -52,7 +68,7 @@ TEST(DocumentsBureautique, LibreOfficeLesChargeAvecLeursValeurs) {
     produire("FC_A3-essai.xlsx", FeuilleConsommationExcel, {},
              {LigneEtablissement(id, kEditionFR), QStringLiteral("17/03/2009"), menu.Menu(2)});
     produire("FJ_cantine-essai.xlsx", FeuilleJournaliereCantine, {},
-             {N(LigneEtablissement(id, kEditionAR)), FormatMontant(menu.ValeurTotale())});
+             {N(LigneEtablissement(id, kEditionAR)), FormatMontant(SortiesImprimees(jour))});
     produire("Bon_sortie-essai.xlsx", BonSortieCantine, {},
              {QStringLiteral("Date : 17/03/2009"), QStringLiteral("BON DE SORTIE CANTINE")});
     const double total = PreparerFacture(annee, 25);

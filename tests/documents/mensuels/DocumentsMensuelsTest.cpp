@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using qtest::FichierMensuel;
 using qtest::TexteEnLignes;
 
@@ -260,15 +262,23 @@ TEST(DocumentsMensuels, StatementAgreesWithTheCommandLine) {
     const QJsonArray jours = mois.value(QStringLiteral("days")).toArray();
     ASSERT_EQ(jours.size(), 31);
 
-    const auto ligne = [](const QString& debut, const QJsonObject& j) {
+    // A line with the expense `centimes` (the figure printed), its cost per person from it.
+    const auto ligneValeur = [](const QString& debut, const QJsonObject& j, qint64 centimes) {
         QStringList champs{debut};
         for (const auto v : j.value(QStringLiteral("meal_total")).toArray()) {
             champs << QString::number(v.toInt());
         }
-        champs << QString::number(j.value(QStringLiteral("persons_fed")).toInt())
-               << FormatMontant(j.value(QStringLiteral("total_value")).toDouble())
-               << FormatMontant(j.value(QStringLiteral("cost_per_person")).toDouble());
+        const int nourris = j.value(QStringLiteral("persons_fed")).toInt();
+        const double valeur = double(centimes) / 100.0;
+        champs << QString::number(nourris) << FormatMontant(valeur)
+               << FormatMontant(nourris != 0 ? valeur / nourris : 0.0);
         return champs.join(' ');
+    };
+    const auto centimes = [](const QJsonObject& j) {
+        return qRound64(j.value(QStringLiteral("total_value")).toDouble() * 100.0);
+    };
+    const auto ligne = [&](const QString& debut, const QJsonObject& j) {
+        return ligneValeur(debut, j, centimes(j));
     };
     const QString t = TexteEnLignes(f->imprimer(EtatMensuel, jour));
     int nourris = 0;
@@ -278,13 +288,19 @@ TEST(DocumentsMensuels, StatementAgreesWithTheCommandLine) {
         EXPECT_EQ(qtest::LigneDuJour(t, kJour14, n), ligne(QString::number(n), j));
     }
     EXPECT_GT(nourris, 0) << "the demo month should feed people";
-    const std::pair<const char*, const char*> totaux[] = {
-        {"Totaux du mois", "mois_en_cours"},
-        {"Report du mois précédent", "mois_anterieurs"},
-        {"Totaux depuis le 1er Janvier", "cumul_annuel"}};
-    for (const auto& [titre, cle] : totaux) {
-        const QString attendu =
-            ligne(QString::fromUtf8(titre), mois.value(QLatin1String(cle)).toObject());
+    // The totals add the expenses printed above them, not the unrounded ones.
+    qint64 duMois = 0;
+    for (const auto j : jours) {
+        duMois += centimes(j.toObject());
+    }
+    const qint64 anterieurs = centimes(mois.value(QLatin1String("mois_anterieurs")).toObject());
+    const std::tuple<const char*, const char*, qint64> totaux[] = {
+        {"Totaux du mois", "mois_en_cours", duMois},
+        {"Report du mois précédent", "mois_anterieurs", anterieurs},
+        {"Totaux depuis le 1er Janvier", "cumul_annuel", duMois + anterieurs}};
+    for (const auto& [titre, cle, valeur] : totaux) {
+        const QString attendu = ligneValeur(QString::fromUtf8(titre),
+                                            mois.value(QLatin1String(cle)).toObject(), valeur);
         EXPECT_TRUE(t.split('\n').contains(attendu)) << attendu.toStdString();
     }
 }
