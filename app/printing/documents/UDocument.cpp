@@ -2,12 +2,17 @@
 
 #include "UListeDenrees.h"
 
+#include <stdexcept>
+#include <string>
+
 QDate TContexteDocument::Journee() const {
     return Liste().WorkingDate();
 }
 
 void TCatalogueDocuments::Enregistrer(int type, TFonctionDocument document) {
-    m_documents[type] = std::move(document);
+    if (!m_documents.emplace(type, std::move(document)).second) {
+        throw std::logic_error("document type " + std::to_string(type) + " registered twice");
+    }
 }
 
 bool TCatalogueDocuments::Lancer(int type, const TParametresEdition& parametres,

@@ -56,6 +56,8 @@ using TFonctionDocument = std::function<bool(const TParametresEdition&, TContext
 // each family's Enregistrer… function.
 class TCatalogueDocuments {
 public:
+    // One registration per type: a second one throws std::logic_error, so which document a
+    // type starts never depends on the order the families register in.
     void Enregistrer(int type, TFonctionDocument document);
     bool Contient(int type) const { return m_documents.count(type) != 0; }
     // Starts the document of `type`; false when none is registered or it produced nothing.

@@ -10,7 +10,7 @@ void RemplirCatalogue(TCatalogueDocuments& catalogue) {
     EnregistrerDocumentsJournee(catalogue);
     EnregistrerDocumentsMensuels(catalogue);
     EnregistrerDocumentsFournisseurs(catalogue);
-    // Last: its invoice entry takes type 10 over, making the spreadsheet for model 1 and handing
-    // the other models to the printed invoice.
+    // Its invoice entry (10) makes the spreadsheet for model 1 and hands the other models to the
+    // printed invoice.
     EnregistrerDocumentsBureautique(catalogue);
 }

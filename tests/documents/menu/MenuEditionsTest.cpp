@@ -534,3 +534,16 @@ TEST(CorvantaPrint, ArabicListReadsRightToLeft) {
     menu.Executer(0, 1);
     EXPECT_TRUE(dialogues.scriptDone());
 }
+
+// Every type of the menu starts one document, registered once: a second registration is
+// refused, so which family a type belongs to never depends on the order of registration.
+TEST(CatalogueDocuments, EveryTypeOfTheMenuIsRegisteredOnce) {
+    TCatalogueDocuments programme;
+    ASSERT_NO_THROW(RemplirCatalogue(programme));
+    for (int type = 1; type <= 18; ++type) {
+        EXPECT_TRUE(programme.Contient(type)) << "type " << type;
+    }
+    EXPECT_THROW(programme.Enregistrer(
+                     10, [](const TParametresEdition&, TContexteDocument&) { return true; }),
+                 std::logic_error);
+}
