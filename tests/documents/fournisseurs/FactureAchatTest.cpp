@@ -1,6 +1,7 @@
 #include "FichierFournisseurs.h"
 #include "UCVMontant.h"
 #include "UMasque.h"
+#include "bureautique/UDocumentsBureautique.h"
 #include "fournisseurs/UDocumentsFournisseurs.h"
 
 #include <QRegularExpression>
@@ -181,15 +182,18 @@ TEST(FactureAchat, PrintedFiguresEqualTheRowsOfADemoYear) {
     EXPECT_GT(vues, 0);
 }
 
-TEST(FactureAchat, ModelOneIsLeftToTheSpreadsheetInvoice) {
+TEST(FactureAchat, TheOfficeEntryRoutesEveryModelButOneToThePrintedInvoice) {
     FichierFournisseurs f;
     Factures(f);
     f.mouvement(1, 1, 10, Le(2, 3), 20, 25, 1);
     TCatalogueDocuments catalogue;
     EnregistrerDocumentsFournisseurs(catalogue);
-    for (int type : {10, 11, 12, 13, 18}) {
+    for (int type : {11, 12, 13, 18}) {
         EXPECT_TRUE(catalogue.Contient(type)) << type;
     }
+    // The invoice has one entry, the office family's, which knows both models.
+    EXPECT_FALSE(catalogue.Contient(10));
+    EnregistrerDocumentsBureautique(catalogue);
     const auto lancer = [&](int modele) {
         TParametresEdition p = Facture(1, 3);
         p.modele = modele;
@@ -197,7 +201,6 @@ TEST(FactureAchat, ModelOneIsLeftToTheSpreadsheetInvoice) {
                               TContexteDocument& ctx) { return catalogue.Lancer(10, q, ctx); },
                           p);
     };
-    EXPECT_FALSE(lancer(1));
     EXPECT_TRUE(lancer(0));
     EXPECT_TRUE(lancer(-1));
 }
