@@ -1,6 +1,7 @@
 #!/bin/bash
 # Starts Qorda on a demo year on a virtual screen with the accessibility bus, then reads its
-# windows through AT-SPI (accessibilite.py).
+# windows through AT-SPI (accessibilite.py). The program runs on the X screen (the test run sets
+# the offscreen platform, which has no accessibility bridge).
 #   accessibilite.sh QORDA QORDA_CLI
 set -u
 qorda=$1
@@ -22,7 +23,7 @@ exec xvfb-run -a -s '-screen 0 1280x1024x24' dbus-run-session -- bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   bus=$!
   sleep 1
-  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$QORDA_A11Y_QORDA" "$QORDA_A11Y_FILE" &
+  QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$QORDA_A11Y_QORDA" "$QORDA_A11Y_FILE" &
   app=$!
   /usr/bin/python3 "$QORDA_A11Y_SCRIPT"
   rc=$?
