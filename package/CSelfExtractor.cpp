@@ -330,19 +330,7 @@ int CSelfExtractor::ReadDirectory(const std::string& packagePath) {
 int CSelfExtractor::ExtractEntry(int index, const std::string& folder,
                                  const std::string& packagePath,
                                  const ExtractProgressCallback& callback, void* userData) {
-    const std::string& path = packagePath.empty() ? m_ownPath : packagePath;
-    const int read = ReadDirectory(path);
-    if (read != EX_OK) {
-        return read;
-    }
-    if (index < 0 || static_cast<std::uint32_t>(index) >= m_info.count) {
-        return EX_NO_ENTRY;
-    }
-    FileHandle package(openForReading(path));
-    if (!package.valid()) {
-        return EX_OPEN_FAILED;
-    }
-    return InflateEntry(package.get(), index, withSlash(folder), {}, callback, userData);
+    return ExtractNamed(index, folder, {}, packagePath, callback, userData);
 }
 
 int CSelfExtractor::ExtractEntryAs(int index, const std::string& folder,
@@ -351,6 +339,12 @@ int CSelfExtractor::ExtractEntryAs(int index, const std::string& folder,
     if (!IsPlainEntryName(fileName)) {
         return EX_OUTPUT_FAILED;
     }
+    return ExtractNamed(index, folder, fileName, packagePath, callback, userData);
+}
+
+int CSelfExtractor::ExtractNamed(int index, const std::string& folder, const std::string& fileName,
+                                 const std::string& packagePath,
+                                 const ExtractProgressCallback& callback, void* userData) {
     const std::string& path = packagePath.empty() ? m_ownPath : packagePath;
     const int read = ReadDirectory(path);
     if (read != EX_OK) {

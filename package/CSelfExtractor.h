@@ -72,6 +72,10 @@ public:
     static unsigned ProgressPercent(std::uint32_t consumed, std::uint32_t compressedSize);
 
 private:
+    // ExtractEntry and ExtractEntryAs: an empty `fileName` keeps the entry's own name.
+    int ExtractNamed(int index, const std::string& folder, const std::string& fileName,
+                     const std::string& packagePath, const ExtractProgressCallback& callback,
+                     void* userData);
     int InflateEntry(int packageFd, int index, const std::string& folder,
                      const std::string& fileName, const ExtractProgressCallback& callback,
                      void* userData);
