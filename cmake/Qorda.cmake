@@ -8,6 +8,7 @@ function(qorda_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE qorda_test_main ${T_LIBS})
+  target_precompile_headers(${name} REUSE_FROM qorda_test_main)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${T_PLATFORM};QORDA_TEST_BIN=$<TARGET_FILE_DIR:${name}>"
