@@ -136,3 +136,24 @@ TEST(CliAccess, CheckSaysWhatItIsThenConvertMakesItAManagementFile) {
         EXPECT_EQ(a.out, b.out);
     }
 }
+
+TEST(CliAccess, AnAccess97FileIsCheckedAndImportedInItsCodePage) {
+    qtest::ScopedHome home;
+    QTemporaryDir dir;
+    const QString source = Fixture(QStringLiteral("courante97.mdb"));
+    const Sortie check = Cli({QStringLiteral("check"), source});
+    EXPECT_EQ(check.code, 6);
+    EXPECT_EQ(check.out, source + QStringLiteral(": Access file of the earlier program (Jet 3 "
+                                                 "(Access 97))\nversion: QORDA-2009-07-26\n"
+                                                 "gestion: 2009\n"));
+
+    const QString cible = dir.filePath(QStringLiteral("DOS1_2009.MDB"));
+    const Sortie s = Cli({QStringLiteral("import"), source, cible});
+    ASSERT_EQ(s.code, 0) << s.err.toStdString();
+    EXPECT_TRUE(s.out.endsWith(cible + QStringLiteral(": written from ") + source +
+                               QStringLiteral(" (Jet 3 (Access 97), layout QORDA-2009-07-26)\n")))
+        << s.out.toStdString();
+    EXPECT_EQ(Valeur(cible, QStringLiteral("select designation from articles where code_art=4")),
+              QStringLiteral("زيت الزيتون"));
+    EXPECT_EQ(Valeur(cible, QStringLiteral("select faita from options")), QStringLiteral("Sétif"));
+}

@@ -94,32 +94,52 @@ TEST(ImportAccess, OlderLayoutsGiveWhatTheSqliteConversionGives) {
 
 TEST(ImportAccess, CurrentLayoutKeepsEveryRowAndCarriesUnknownTables) {
     qtest::ScopedHome home;
-    QTemporaryDir dir;
-    const QString sqlite = dir.filePath(QStringLiteral("SQLITE.MDB"));
-    SqliteDepuisScript(QStringLiteral("courante.sql"), sqlite);
-    const QString cible = dir.filePath(QStringLiteral("DOS1_2009.MDB"));
-    const TImportAccess r =
-        ImporterAccess(Fixture(QStringLiteral("courante.mdb")), cible, Options());
-    ASSERT_EQ(r.code, impOk) << r.raison.toStdString();
-    MemesTables(sqlite, cible, TablesDe(sqlite));
-    // The template's own tables stay; the unknown one comes with its columns.
-    EXPECT_TRUE(TablesDe(cible).contains(QStringLiteral("articles_organisme_1")));
-    EXPECT_EQ(Valeur(cible, QStringLiteral("select sql from sqlite_master where name='CAISSE'")),
-              QStringLiteral("CREATE TABLE \"CAISSE\" (\"NUMERO\" INTEGER,\"JOUR\" DATE,"
-                             "\"MONTANT\" CURRENCY,\"TAUX\" SINGLE,\"RANG\" BYTE,\"REGLE\" YESNO,"
-                             "\"NOTE\" LONGTEXT,\"LIBELLE\" TEXT(20))"));
-    QStringList bilan;
-    for (const TBilanTable& t : r.tables) {
-        bilan << QStringLiteral("%1 %2/%3").arg(t.nom).arg(t.lues).arg(t.ecrites);
-        if (t.nom == QLatin1String("CAISSE")) {
-            EXPECT_TRUE(t.note.contains(QStringLiteral("inconnue"))) << t.note.toStdString();
+    // The Access 97 file holds the same data in the Arabic code page, which its own script
+    // applies after the common one.
+    struct Cas {
+        const char* jet;
+        QStringList scripts;
+        const char* format;
+    };
+    const Cas cas[] = {
+        {"courante.mdb", {QStringLiteral("courante.sql")}, "Jet 4 (Access 2000-2003)"},
+        {"courante97.mdb",
+         {QStringLiteral("courante.sql"), QStringLiteral("acces97/courante.sql")},
+         "Jet 3 (Access 97)"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.jet);
+        QTemporaryDir dir;
+        const QString sqlite = dir.filePath(QStringLiteral("SQLITE.MDB"));
+        for (const QString& script : c.scripts) {
+            SqliteDepuisScript(script, sqlite);
         }
+        const QString cible = dir.filePath(QStringLiteral("DOS1_2009.MDB"));
+        const TImportAccess r =
+            ImporterAccess(Fixture(QString::fromLatin1(c.jet)), cible, Options());
+        ASSERT_EQ(r.code, impOk) << r.raison.toStdString();
+        EXPECT_EQ(r.format, QString::fromLatin1(c.format));
+        MemesTables(sqlite, cible, TablesDe(sqlite));
+        // The template's own tables stay; the unknown one comes with its columns.
+        EXPECT_TRUE(TablesDe(cible).contains(QStringLiteral("articles_organisme_1")));
+        EXPECT_EQ(
+            Valeur(cible, QStringLiteral("select sql from sqlite_master where name='CAISSE'")),
+            QStringLiteral("CREATE TABLE \"CAISSE\" (\"NUMERO\" INTEGER,\"JOUR\" DATE,"
+                           "\"MONTANT\" CURRENCY,\"TAUX\" SINGLE,\"RANG\" BYTE,\"REGLE\" YESNO,"
+                           "\"NOTE\" LONGTEXT,\"LIBELLE\" TEXT(20))"));
+        QStringList bilan;
+        for (const TBilanTable& t : r.tables) {
+            bilan << QStringLiteral("%1 %2/%3").arg(t.nom).arg(t.lues).arg(t.ecrites);
+            if (t.nom == QLatin1String("CAISSE")) {
+                EXPECT_TRUE(t.note.contains(QStringLiteral("inconnue"))) << t.note.toStdString();
+            }
+        }
+        EXPECT_EQ(bilan.join(u','),
+                  QStringLiteral("Articles 5/5,STOCK 9/9,fournisseur 2/2,FACTURES 2/2,etat_mensuel "
+                                 "2/2,categories 3/3,menu_menu 2/2,menu_effect 3/3,menu_liste 2/2,"
+                                 "menu_liste_defaut 1/1,options 1/1,organismes 1/1,users 2/2,"
+                                 "version 1/1,CAISSE 3/3"));
     }
-    EXPECT_EQ(bilan.join(u','),
-              QStringLiteral("Articles 5/5,STOCK 9/9,fournisseur 2/2,FACTURES 2/2,etat_mensuel "
-                             "2/2,categories 3/3,menu_menu 2/2,menu_effect 3/3,menu_liste 2/2,"
-                             "menu_liste_defaut 1/1,options 1/1,organismes 1/1,users 2/2,"
-                             "version 1/1,CAISSE 3/3"));
 }
 
 TEST(ImportAccess, BadSourcesAreRefusedAndLeaveNothing) {
