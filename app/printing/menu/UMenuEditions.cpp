@@ -52,7 +52,7 @@ const TEntree kEntrees[] = {
 };
 
 // The menu's lines carry the type's number, 0 on a separator.
-int NumeroLigne(const std::optional<TTypeDocument>& type) {
+int numeroLigne(const std::optional<TTypeDocument>& type) {
     return type ? Numero(*type) : 0;
 }
 
@@ -62,25 +62,25 @@ void MenuEditions(std::optional<TTypeDocument> type, const TServicesEditions& se
                   int langue) {
     TFPRNMENU parametres;
     const auto surPanneau = [&](TCorvanta_Document& doc) {
-        const auto type = TypeDocument(doc.type);
-        if (!type) {
+        const auto choisi = TypeDocument(doc.type);
+        if (!choisi) {
             return;
         }
         const QDate jour = services.liste ? services.liste->WorkingDate() : QDate::currentDate();
         const QDate aujourdhui = fdb && fdb->Aujourdhui ? fdb->Aujourdhui() : QDate::currentDate();
-        parametres.SurPanneau(*type, DefautsParametres(jour, aujourdhui));
+        parametres.SurPanneau(*choisi, DefautsParametres(jour, aujourdhui));
     };
     const auto surImpression = [&](TCorvanta_Document& doc) {
-        const auto type = TypeDocument(doc.type);
-        if (!type || (doc.panneau && !parametres.LireParametres(*type, ParametresEdition()))) {
+        const auto choisi = TypeDocument(doc.type);
+        if (!choisi || (doc.panneau && !parametres.LireParametres(*choisi, ParametresEdition()))) {
             return;
         }
-        ParametresEdition().type = type;
+        ParametresEdition().type = choisi;
         if (!services.catalogue || !services.liste) {
             return;
         }
         TContexteFenetre ctx(*services.liste, services.parent, services.progression);
-        services.catalogue->Lancer(*type, ParametresEdition(), ctx);
+        services.catalogue->Lancer(*choisi, ParametresEdition(), ctx);
     };
     TCorvanta_Print menu(surPanneau, surImpression, services.parent);
     QObject::connect(&parametres, &TFPRNMENU::ModeleChoisi, &menu.Forme(),
@@ -90,8 +90,8 @@ void MenuEditions(std::optional<TTypeDocument> type, const TServicesEditions& se
         if (e.cantine && !cantine) {
             continue;
         }
-        menu.AjouterDocument(NumeroLigne(e.type), QString::fromUtf8(e.titre),
+        menu.AjouterDocument(numeroLigne(e.type), QString::fromUtf8(e.titre),
                              e.panneau ? static_cast<QWidget*>(parametres.P1()) : nullptr);
     }
-    menu.Executer(NumeroLigne(type), langue);
+    menu.Executer(numeroLigne(type), langue);
 }
