@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -22,19 +23,18 @@ constexpr const char* kUsage =
     "document of the print menu; --enregistrer keeps the monthly statement's computed figures "
     "in the file";
 
-// Spreadsheet and word-processor documents: written with --out, not as report pages.
-bool Bureautique(int type, int modele) {
-    return type == 6 || type == 8 || type == 9 || (type == 10 && modele == 1) ||
-           (type == 17 && (modele == 1 || modele == 2));
-}
+using T = TTypeDocument;
 
-bool Connu(int type) {
-    return type >= 1 && type <= 18;
+// Spreadsheet and word-processor documents: written with --out, not as report pages.
+bool Bureautique(TTypeDocument type, int modele) {
+    return type == T::FeuilleGlobaleExcel || type == T::FeuilleJournaliereCantine ||
+           type == T::BonSortieCantine || (type == T::FactureAchat && modele == 1) ||
+           (type == T::MenuHebdomadaire && (modele == 1 || modele == 2));
 }
 
 struct Options {
     QString fichier;
-    int type = 0;
+    TTypeDocument type = T::Stock;
     QMap<QString, QString> valeurs;
     bool enregistrer = false;
 };
@@ -75,12 +75,14 @@ std::optional<Options> lireOptions(const QStringList& args, cli::Io& io) {
     }
     o.fichier = positions[0];
     bool ok = false;
-    o.type = positions[1].toInt(&ok);
-    if (!ok || !Connu(o.type)) {
-        io.err << "qorda-cli: \"" << positions[1]
-               << "\" is not a document type of the print menu (1 to 18)\n";
+    const auto type = TypeDocument(positions[1].toInt(&ok));
+    if (!ok || !type) {
+        io.err << "qorda-cli: \"" << positions[1] << "\" is not a document type of the print menu ("
+               << Numero(kTypesDocument[0]) << " to " << Numero(std::end(kTypesDocument)[-1])
+               << ")\n";
         return std::nullopt;
     }
+    o.type = *type;
     return o;
 }
 
@@ -123,9 +125,13 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     if (!o) {
         return cli::BadInput;
     }
-    const int type = o->type;
+    const TTypeDocument type = o->type;
+    // The number the user typed, for the messages.
+    const int numero = Numero(type);
+    const bool achat = type == T::FactureAchat;
+    const bool semaine = type == T::MenuHebdomadaire;
     // The menu's page: no invoice model chosen, the French printed weekly menu.
-    const auto modele = entier(*o, QStringLiteral("--modele"), type == 17 ? 0 : -1, io);
+    const auto modele = entier(*o, QStringLiteral("--modele"), semaine ? 0 : -1, io);
     const auto article = entier(*o, QStringLiteral("--article"), 0, io);
     const auto fournisseur = entier(*o, QStringLiteral("--fournisseur"), 0, io);
     const auto facture = entier(*o, QStringLiteral("--facture"), 0, io);
@@ -136,31 +142,32 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     const QString pdf = o->valeurs.value(QStringLiteral("--pdf"));
     const QString sortie = o->valeurs.value(QStringLiteral("--out"));
     if (bureautique && sortie.isEmpty()) {
-        io.err << "qorda-cli: document type " << type
-               << (type == 10 || type == 17 ? QStringLiteral(" with this --modele") : QString())
+        io.err << "qorda-cli: document type " << numero
+               << (achat || semaine ? QStringLiteral(" with this --modele") : QString())
                << " is not a printed-layout document: write it with --out FILE\n";
         return cli::BadInput;
     }
     // The file is written in the document's own format: another extension would mislead.
     if (bureautique) {
-        const QString attendue = type == 17 ? QStringLiteral("docx") : QStringLiteral("xlsx");
+        const QString attendue = semaine ? QStringLiteral("docx") : QStringLiteral("xlsx");
         if (QFileInfo(sortie).suffix().toLower() != attendue) {
-            io.err << "qorda-cli: document type " << type << " is written as a ." << attendue
+            io.err << "qorda-cli: document type " << numero << " is written as a ." << attendue
                    << " file: --out \"" << sortie << "\" must end in ." << attendue << "\n";
             return cli::BadInput;
         }
     }
     if (!bureautique && pdf.isEmpty()) {
-        io.err << "qorda-cli: document type " << type << " needs --pdf OUT\n";
+        io.err << "qorda-cli: document type " << numero << " needs --pdf OUT\n";
         return cli::BadInput;
     }
     // The menu proposes the selected supplier and invoice; without a window they are asked.
-    if ((type == 10 || type == 18) && !o->valeurs.contains(QStringLiteral("--fournisseur"))) {
-        io.err << "qorda-cli: document type " << type << " needs --fournisseur N\n";
+    if ((achat || type == T::FicheFournisseur) &&
+        !o->valeurs.contains(QStringLiteral("--fournisseur"))) {
+        io.err << "qorda-cli: document type " << numero << " needs --fournisseur N\n";
         return cli::BadInput;
     }
-    if (type == 10 && !o->valeurs.contains(QStringLiteral("--facture"))) {
-        io.err << "qorda-cli: document type 10 needs --facture N\n";
+    if (achat && !o->valeurs.contains(QStringLiteral("--facture"))) {
+        io.err << "qorda-cli: document type " << numero << " needs --facture N\n";
         return cli::BadInput;
     }
 
@@ -177,8 +184,9 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
         return session.CodeSortie();
     }
     Tfdb& module = session.Module();
-    if ((type == 8 || type == 9) && module.organisme != 4) {
-        io.err << "qorda-cli: document type " << type
+    if ((type == T::FeuilleJournaliereCantine || type == T::BonSortieCantine) &&
+        module.organisme != 4) {
+        io.err << "qorda-cli: document type " << numero
                << " is kept for organisation type 4 (this file: " << module.organisme << ")\n";
         return cli::BadInput;
     }
@@ -189,7 +197,6 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     module.SetActif(true);
     const TListeDenrees& liste = static_cast<const TListeDenrees&>(*module.ListeDenrees());
     const QDate jourFeuille = liste.WorkingDate();
-    const bool semaine = type == 17;
     const auto du = jour(*o, QStringLiteral("--du"),
                          semaine ? DebutSemaine(jourFeuille) : PremierJourMois(jourFeuille), io);
     const auto au = jour(*o, QStringLiteral("--au"),
@@ -210,21 +217,22 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     p.modele = *modele;
 
     if (!catalogue.Contient(type)) {
-        io.err << "qorda-cli: document type " << type << " is not available in this build\n";
+        io.err << "qorda-cli: document type " << numero << " is not available in this build\n";
         return cli::BadInput;
     }
     TContexteFichier ctx(liste, pdf, sortie);
     ctx.DefinirEnregistrerCalculs(o->enregistrer);
     if (!catalogue.Lancer(type, p, ctx)) {
-        io.err << "qorda-cli: document type " << type << " produced nothing";
+        io.err << "qorda-cli: document type " << numero << " produced nothing";
         if (!ctx.Erreur().isEmpty()) {
             io.err << ": " << ctx.Erreur();
-        } else if (type == 10) {
+        } else if (achat) {
             io.err << " (no purchase of supplier " << p.code_four << " for invoice "
                    << p.num_facture << ")";
-        } else if (type == 11 || type == 13) {
-            io.err << " (no " << (type == 11 ? "purchase" : "movement")
-                   << (type == 13 && p.code_art != 0
+        } else if (type == T::EtatDepenses || type == T::StockParArticle) {
+            const bool parArticle = type == T::StockParArticle;
+            io.err << " (no " << (parArticle ? "movement" : "purchase")
+                   << (parArticle && p.code_art != 0
                            ? QStringLiteral(" of article %1").arg(p.code_art)
                            : QString())
                    << " from " << DateCourte(p.periode_du) << " to " << DateCourte(p.periode_au)

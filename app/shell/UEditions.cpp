@@ -7,12 +7,13 @@
 #include "URemplirCatalogue.h"
 
 #include <memory>
+#include <optional>
 
 void BrancherEditions(TFQorda& w) {
     // One catalogue for the window's life, shared by both actions.
     auto catalogue = std::make_shared<TCatalogueDocuments>();
     RemplirCatalogue(*catalogue);
-    const auto menu = [&w, catalogue](int type) {
+    const auto menu = [&w, catalogue](std::optional<TTypeDocument> type) {
         TServicesEditions s;
         s.catalogue = catalogue.get();
         s.liste = w.ListeDenrees();
@@ -24,6 +25,7 @@ void BrancherEditions(TFQorda& w) {
         // Printing changes nothing that the window shows.
         return false;
     };
-    w.Brancher(QStringLiteral("Action_imprimer"), [menu] { return menu(0); });
-    w.Brancher(QStringLiteral("Action_imprimer_facture"), [menu] { return menu(10); });
+    w.Brancher(QStringLiteral("Action_imprimer"), [menu] { return menu(std::nullopt); });
+    w.Brancher(QStringLiteral("Action_imprimer_facture"),
+               [menu] { return menu(TTypeDocument::FactureAchat); });
 }

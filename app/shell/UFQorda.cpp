@@ -92,6 +92,17 @@ void rafraichir(TDataSet& ds) {
     }
 }
 
+// The movement grid lists the current article's movements of the sheet's day only.
+void filtrerMouvementsDuJour(const QDate& jour) {
+    try {
+        fdb->db_STOCK.SetFilter(QStringLiteral("date_op='") +
+                                jour.toString(QStringLiteral("dd/MM/yyyy")) + u'\'');
+        fdb->db_STOCK.SetFiltered(true);
+    } catch (const EDatabaseError&) {
+        // A closed movement table shows nothing anyway; its filter applies when it opens.
+    }
+}
+
 } // namespace
 
 // The pictures live in the shell's static library: registered before the first window.
@@ -476,6 +487,7 @@ void TFQorda::ApresOuverture() {
     fdb->SetActif(true);
     if (TListeDenrees* liste = ListeDenrees()) {
         liste->SetFeuille(this);
+        filtrerMouvementsDuJour(liste->WorkingDate());
         liste->ShowSheetFigures();
     }
     AfficherOrganisme();
@@ -516,6 +528,7 @@ void TFQorda::ChangerJour(const QDate& jour) {
         return;
     }
     liste->SetWorkingDate(jour);
+    filtrerMouvementsDuJour(liste->WorkingDate());
     // Unfiltered, the articles listed are the same every day: only their balance columns
     // change, and the grid repaints them. Filtered, the day decides which are listed.
     if (fdb->db_ARTICLES.Filtered()) {

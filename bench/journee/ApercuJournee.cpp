@@ -58,14 +58,17 @@ int main(int argc, char** argv) {
     TCatalogueDocuments catalogue;
     EnregistrerDocumentsJournee(catalogue);
     int echecs = 0;
-    for (int type : {1, 2, 3, 4, 5, 7}) {
-        const QString pdf = dossier + QStringLiteral("/type%1.pdf").arg(type);
+    using T = TTypeDocument;
+    for (TTypeDocument type : {T::Stock, T::FeuilleMouvementsA4, T::FeuilleMouvementsA3,
+                               T::FeuilleGlobaleA4, T::FeuilleGlobaleA3, T::FeuilleCredence}) {
+        const int numero = Numero(type);
+        const QString pdf = dossier + QStringLiteral("/type%1.pdf").arg(numero);
         TContexteFichier ctx(liste, pdf);
         TParametresEdition parametres;
         parametres.type = type;
         parametres.fait_le = jour.addDays(1);
         const bool ok = catalogue.Lancer(type, parametres, ctx);
-        std::printf("type %d: %s, %d pages %s\n", type, ok ? "written" : "FAILED",
+        std::printf("type %d: %s, %d pages %s\n", numero, ok ? "written" : "FAILED",
                     ctx.NombrePages(), qPrintable(ctx.Erreur()));
         echecs += ok ? 0 : 1;
     }

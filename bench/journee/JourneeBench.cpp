@@ -100,14 +100,14 @@ void BM_FeuilleA3GlobalVersPdf(benchmark::State& state) {
     EnregistrerDocumentsJournee(catalogue);
     const QString pdf = Dossier().filePath(QStringLiteral("feuille.pdf"));
     TParametresEdition p;
-    p.type = 5;
+    p.type = TTypeDocument::FeuilleGlobaleA3;
     QElapsedTimer t;
     t.start();
     for (auto _ : state) {
         // The document reads the day's balances as the print menu gets them.
         TListeDenrees liste(nullptr, kJour);
         TContexteFichier ctx(liste, pdf);
-        if (!catalogue.Lancer(5, p, ctx)) {
+        if (!catalogue.Lancer(*p.type, p, ctx)) {
             state.SkipWithError(qPrintable(QStringLiteral("not written: ") + ctx.Erreur()));
             return;
         }

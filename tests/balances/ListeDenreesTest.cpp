@@ -230,25 +230,6 @@ TEST_F(ListeDenreesTest, ArticlePostsReachTheList) {
     EXPECT_EQ(feuille.textes[ISheetFigures::ValeurMagasinCeJour], "71.00");
 }
 
-TEST_F(ListeDenreesTest, MovementListShowsTheDayOfTheCurrentArticle) {
-    f.article(1, "RIZ", 0, 0);
-    f.article(2, "SEL", 0, 0);
-    f.mouvement(1, 1, 10, J(2, 1), 1, 1);
-    f.mouvement(2, 1, 22, J(3, 1), 1, 1);
-    f.mouvement(3, 1, 21, J(3, 1), 1, 1);
-    f.mouvement(4, 2, 22, J(3, 1), 1, 1);
-    Tfdb& m = f.module();
-    m.db_ARTICLES.Refresh();
-    Feuille feuille;
-    installer(m, &feuille, J(3, 1));
-    ASSERT_TRUE(m.db_ARTICLES.Locate("CODE_ART", {1}));
-    QList<int> nums;
-    for (m.db_STOCK.First(); !m.db_STOCK.Eof(); m.db_STOCK.Next()) {
-        nums << m.db_STOCK.FieldByName("NUM_MVT").AsInteger();
-    }
-    EXPECT_EQ(nums, (QList<int>{2, 3}));
-}
-
 // The figures a plain reading of the movements gives, for comparison.
 struct Mvt {
     int num, code, nat;

@@ -20,6 +20,8 @@ using qtest::J;
 
 namespace {
 
+using TD = TTypeDocument;
+
 struct Sortie {
     int code = -1;
     QString out;
@@ -31,8 +33,11 @@ protected:
     void SetUp() override {
         fichier = f.chemin();
         f.fermer();
-        // A printed layout for every printed type; type 6 writes the file it is given.
-        for (int type : {2, 5, 10, 13, 14, 17}) {
+        // A printed layout for every printed type; the spreadsheet sheet writes the file it is
+        // given.
+        for (TTypeDocument type :
+             {TD::FeuilleMouvementsA4, TD::FeuilleGlobaleA3, TD::FactureAchat, TD::StockParArticle,
+              TD::EtatMensuelAlimentation, TD::MenuHebdomadaire}) {
             catalogue.Enregistrer(type,
                                   [this](const TParametresEdition& p, TContexteDocument& ctx) {
                                       recu = p;
@@ -42,12 +47,13 @@ protected:
                                       return ctx.Montrer(etat);
                                   });
         }
-        catalogue.Enregistrer(6, [this](const TParametresEdition& p, TContexteDocument& ctx) {
-            recu = p;
-            QFile out(ctx.FichierSortie());
-            return out.open(QIODevice::WriteOnly) && out.write("xlsx") == 4;
-        });
-        catalogue.Enregistrer(7,
+        catalogue.Enregistrer(TD::FeuilleGlobaleExcel,
+                              [this](const TParametresEdition& p, TContexteDocument& ctx) {
+                                  recu = p;
+                                  QFile out(ctx.FichierSortie());
+                                  return out.open(QIODevice::WriteOnly) && out.write("xlsx") == 4;
+                              });
+        catalogue.Enregistrer(TD::FeuilleCredence,
                               [](const TParametresEdition&, TContexteDocument&) { return false; });
     }
 
@@ -84,7 +90,7 @@ TEST_F(ImpressionCliTest, PrintedDocumentGetsTheMenuDefaultsAndWritesThePdf) {
     // A day outside the file's year is told, and the nearest day of the year is used.
     EXPECT_TRUE(s.err.contains("outside the management year 2009")) << s.err.toStdString();
     ASSERT_TRUE(recu.has_value());
-    EXPECT_EQ(recu->type, 5);
+    EXPECT_EQ(recu->type, TD::FeuilleGlobaleA3);
     EXPECT_EQ(recu->journee, J(31, 12));
     // The period's default is the month of the sheet's day, inside the file's year.
     EXPECT_EQ(recu->periode_du, J(1, 12));

@@ -107,10 +107,11 @@ TEST(IdentiteOrganisme, WithoutIdentityTheFilesOrganisationAndPlace) {
 TEST(CatalogueDocuments, StartsOnlyRegisteredTypes) {
     TCatalogueDocuments catalogue;
     int appels = 0;
-    catalogue.Enregistrer(12, [&](const TParametresEdition& p, TContexteDocument&) {
-        ++appels;
-        return p.code_four == 3;
-    });
+    catalogue.Enregistrer(TTypeDocument::ListeFournisseurs,
+                          [&](const TParametresEdition& p, TContexteDocument&) {
+                              ++appels;
+                              return p.code_four == 3;
+                          });
     TParametresEdition p;
     p.code_four = 3;
     struct NulContexte : TContexteDocument {
@@ -121,11 +122,11 @@ TEST(CatalogueDocuments, StartsOnlyRegisteredTypes) {
         std::unique_ptr<IProgressionDocument> Progression() override { return {}; }
         QString FichierSortie() const override { return {}; }
     } ctx;
-    EXPECT_TRUE(catalogue.Contient(12));
-    EXPECT_FALSE(catalogue.Contient(11));
-    EXPECT_TRUE(catalogue.Lancer(12, p, ctx));
-    EXPECT_FALSE(catalogue.Lancer(11, p, ctx));
+    EXPECT_TRUE(catalogue.Contient(TTypeDocument::ListeFournisseurs));
+    EXPECT_FALSE(catalogue.Contient(TTypeDocument::EtatDepenses));
+    EXPECT_TRUE(catalogue.Lancer(TTypeDocument::ListeFournisseurs, p, ctx));
+    EXPECT_FALSE(catalogue.Lancer(TTypeDocument::EtatDepenses, p, ctx));
     p.code_four = 0;
-    EXPECT_FALSE(catalogue.Lancer(12, p, ctx));
+    EXPECT_FALSE(catalogue.Lancer(TTypeDocument::ListeFournisseurs, p, ctx));
     EXPECT_EQ(appels, 2);
 }

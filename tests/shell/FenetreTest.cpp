@@ -152,6 +152,42 @@ TEST_F(FenetreTest, ArticleFilterAndTheDaysMovementsCheckBox) {
     EXPECT_EQ(grille->model()->rowCount(), 3);
 }
 
+// The movement grid lists the current article's movements of the sheet's day: from the opening
+// on, after each day change and when another article is chosen.
+TEST_F(FenetreTest, MovementGridShowsTheDaysMovementsOfTheArticle) {
+    const auto numeros = [this] {
+        const QAbstractItemModel* m = q.w<QTableView>("DBGrid2")->model();
+        QStringList l;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            l << m->index(r, 0).data().toString();
+        }
+        return l;
+    };
+    struct Cas {
+        const char* jour; // typed in the date box; null: the day stays
+        int article;
+        QStringList numeros;
+    };
+    const Cas cas[] = {
+        // 20 March, the opening day: rice has movements on other days only.
+        {nullptr, 1, {}},         {"07/03/2009", 1, {"2"}}, {nullptr, 2, {"3"}},
+        {"12/03/2009", 2, {"4"}}, {"03/03/2009", 1, {"1"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.jour ? c.jour : "same day") << ", article " << c.article);
+        if (c.jour) {
+            q.taperJour(QString::fromLatin1(c.jour));
+        }
+        ASSERT_TRUE(q.module().db_ARTICLES.Locate("CODE_ART", {c.article}));
+        EXPECT_EQ(numeros(), c.numeros);
+    }
+    // The next sheet's key moves the grid too.
+    q.touche(Qt::Key_F5);
+    ASSERT_EQ(q.jour(), J(7, 3));
+    EXPECT_EQ(numeros(), QStringList{"2"});
+}
+
 TEST_F(FenetreTest, InsertAndDeleteReachTheActionOfTheVisibleTab) {
     std::map<QString, int> appels;
     for (const char* nom : {"Action_ajouter_mvt_entree", "Action_ajouter_four",

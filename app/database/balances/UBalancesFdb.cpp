@@ -1,6 +1,5 @@
 #include "UBalancesFdb.h"
 
-#include "EDatabaseError.h"
 #include "UChamps.h"
 #include "UDB.h"
 #include "UListeDenrees.h"
@@ -19,19 +18,6 @@ QDate ValiderDate(const QDate& jour) {
 
 int Gestion() {
     return fdb ? fdb->gestion : QDate::currentDate().year();
-}
-
-void FiltrerMouvementsDuJour(const QDate& jour) {
-    if (!fdb) {
-        return;
-    }
-    try {
-        fdb->db_STOCK.SetFilter(QStringLiteral("date_op='") +
-                                jour.toString(QStringLiteral("dd/MM/yyyy")) + u'\'');
-        fdb->db_STOCK.SetFiltered(true);
-    } catch (const EDatabaseError&) {
-        // A closed movement table shows nothing anyway; its filter applies when it opens.
-    }
 }
 
 qint64 ChangementsFichier() {

@@ -16,8 +16,6 @@ QDate Aujourdhui();
 QDate ValiderDate(const QDate& jour);
 // The management year of the open file.
 int Gestion();
-// Shows only the day's movements of the current article in the movement list.
-void FiltrerMouvementsDuJour(const QDate& jour);
 // How many rows the open file's connection has changed so far (-1 without a connection): a
 // cheap way to know whether anything was written since an earlier reading.
 qint64 ChangementsFichier();

@@ -46,9 +46,7 @@ void TListeDenrees::SetWorkingDate(const QDate& jour) {
     } else {
         Recompute(-1);
     }
-    // Only the sheet's own list drives the movement list; lists made for a report leave it.
     if (m_feuille) {
-        balances::FiltrerMouvementsDuJour(m_jour);
         m_feuille->articlesChanged();
         ShowSheetFigures();
     }

@@ -22,8 +22,8 @@ class ISheetFigures;
 class TListeDenrees final : public IListeDenrees {
 public:
     // An empty list, then SetWorkingDate(jour) (today when `jour` is invalid).
-    // With a sheet, the list is the main window's: a day change also filters the data
-    // module's movement list to the day and rewrites the sheet's figures.
+    // With a sheet, the list is the main window's: a day change also rewrites the sheet's
+    // figures.
     explicit TListeDenrees(ISheetFigures* feuille = nullptr, const QDate& jour = QDate());
     TListeDenrees(const TListeDenrees&) = delete;
     TListeDenrees& operator=(const TListeDenrees&) = delete;

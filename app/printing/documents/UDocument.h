@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UParametresEdition.h"
+#include "UTypesDocument.h"
 
 #include <QDate>
 #include <QString>
@@ -58,13 +59,14 @@ class TCatalogueDocuments {
 public:
     // One registration per type: a second one throws std::logic_error, so which document a
     // type starts never depends on the order the families register in.
-    void Enregistrer(int type, TFonctionDocument document);
-    bool Contient(int type) const { return m_documents.count(type) != 0; }
+    void Enregistrer(TTypeDocument type, TFonctionDocument document);
+    bool Contient(TTypeDocument type) const { return m_documents.count(type) != 0; }
     // Starts the document of `type`; false when none is registered or it produced nothing.
-    bool Lancer(int type, const TParametresEdition& parametres, TContexteDocument& ctx) const;
+    bool Lancer(TTypeDocument type, const TParametresEdition& parametres,
+                TContexteDocument& ctx) const;
 
 private:
-    std::map<int, TFonctionDocument> m_documents;
+    std::map<TTypeDocument, TFonctionDocument> m_documents;
 };
 
 // A progress that shows nothing and never stops (files written without a window).

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "UTypesDocument.h"
+
 #include <QDate>
+
+#include <optional>
 
 // The parameters of the last document started from the print menu. A field the chosen
 // document does not ask for keeps the value of the previous document.
 struct TParametresEdition {
-    int type = 0;
+    // Nothing before the first document.
+    std::optional<TTypeDocument> type;
     int code_art = 0;
     int code_four = 0;
     int num_facture = 0;

@@ -17,24 +17,26 @@ namespace {
 enum TChamp { CodeArt, CodeFour, NumFacture, Journee, PeriodeDu, PeriodeAu, FaitLe, Modele };
 
 struct TPage {
-    int type;
+    TTypeDocument type;
     std::vector<TChamp> champs;
     TChamp focus;
 };
 
+using T = TTypeDocument;
+
 const TPage kPages[] = {
-    {7, {FaitLe}, FaitLe},
-    {10, {CodeFour, NumFacture, FaitLe, Modele}, NumFacture},
-    {11, {PeriodeDu, PeriodeAu, FaitLe}, PeriodeDu},
-    {13, {CodeArt, PeriodeDu, PeriodeAu, FaitLe}, CodeArt},
-    {14, {Journee}, Journee},
-    {15, {Journee}, Journee},
-    {16, {Journee}, Journee},
-    {17, {PeriodeDu, PeriodeAu, Modele}, PeriodeDu},
-    {18, {CodeFour, PeriodeDu, PeriodeAu}, CodeFour},
+    {T::FeuilleCredence, {FaitLe}, FaitLe},
+    {T::FactureAchat, {CodeFour, NumFacture, FaitLe, Modele}, NumFacture},
+    {T::EtatDepenses, {PeriodeDu, PeriodeAu, FaitLe}, PeriodeDu},
+    {T::StockParArticle, {CodeArt, PeriodeDu, PeriodeAu, FaitLe}, CodeArt},
+    {T::EtatMensuelAlimentation, {Journee}, Journee},
+    {T::DepensesMensuelles, {Journee}, Journee},
+    {T::CarteMensuelleRepas, {Journee}, Journee},
+    {T::MenuHebdomadaire, {PeriodeDu, PeriodeAu, Modele}, PeriodeDu},
+    {T::FicheFournisseur, {CodeFour, PeriodeDu, PeriodeAu}, CodeFour},
 };
 
-const TPage* page(int type) {
+const TPage* page(TTypeDocument type) {
     for (const TPage& p : kPages) {
         if (p.type == type) {
             return &p;
@@ -134,7 +136,7 @@ QList<QWidget*> TFPRNMENU::ChampsActifs() const {
     return actifs;
 }
 
-void TFPRNMENU::SurPanneau(int type, const TDefautsParametres& d) {
+void TFPRNMENU::SurPanneau(TTypeDocument type, const TDefautsParametres& d) {
     const QList<QWidget*> tous = champs();
     for (QWidget* c : tous) {
         c->hide();
@@ -149,13 +151,13 @@ void TFPRNMENU::SurPanneau(int type, const TDefautsParametres& d) {
     ui->EFaitle->setText(DateCourte(d.aujourdhui));
 
     ui->LBModele->clear();
-    if (type == 10) {
+    if (type == T::FactureAchat) {
         ui->LBModele->addItems({QStringLiteral("Facture 1er Modèle (Qr)"),
                                 QStringLiteral("Facture 2em Modèle (Excel)")});
         ui->LBModele->setCurrentRow(-1);
-    } else if (type == 13) {
+    } else if (type == T::StockParArticle) {
         ui->ECode_art->setText(QStringLiteral("*"));
-    } else if (type == 17) {
+    } else if (type == T::MenuHebdomadaire) {
         ui->EPeriode_du->setText(DateCourte(DebutSemaine(d.journee)));
         ui->EPeriode_au->setText(DateCourte(FinSemaine(d.journee)));
         ui->LBModele->addItems({QStringLiteral("MENU HEBDOMADAIRE EN FRANCAIS"),
@@ -181,7 +183,7 @@ void TFPRNMENU::SurPanneau(int type, const TDefautsParametres& d) {
     tous[p->focus]->setFocus();
 }
 
-bool TFPRNMENU::LireParametres(int type, TParametresEdition& p) {
+bool TFPRNMENU::LireParametres(TTypeDocument type, TParametresEdition& p) {
     const TPage* page_ = page(type);
     p.type = type;
     if (montre(page_, CodeArt)) {
@@ -193,8 +195,8 @@ bool TFPRNMENU::LireParametres(int type, TParametresEdition& p) {
     if (montre(page_, NumFacture)) {
         p.num_facture = entier(ui->ENum_facture->text());
     }
-    if (montre(page_, Journee) && !lireDate(ui->EJournee->text(), p.journee) && type >= 14 &&
-        type <= 16) {
+    if (montre(page_, Journee) && !lireDate(ui->EJournee->text(), p.journee) &&
+        EstEtatMensuel(type)) {
         AfficherErreur(QStringLiteral("La journée \"") + ui->EJournee->text().trimmed() +
                            QStringLiteral("\" n'est pas une date valide (jj/mm/aaaa)."),
                        QStringLiteral("Editions"), this);
@@ -215,7 +217,7 @@ bool TFPRNMENU::LireParametres(int type, TParametresEdition& p) {
     }
     // The weekly menu reads its model too: without it a French printed menu could come out
     // as the Word document chosen before.
-    if (type == 10 || type == 17 || type == 18) {
+    if (type == T::FactureAchat || type == T::MenuHebdomadaire || type == T::FicheFournisseur) {
         p.modele = ui->LBModele->currentRow();
     }
     return true;

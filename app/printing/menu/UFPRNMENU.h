@@ -40,11 +40,11 @@ public:
 
     // Hides every field, fills the defaults, stacks the fields of `type` from the top and
     // focuses its first field.
-    void SurPanneau(int type, const TDefautsParametres& defauts);
+    void SurPanneau(TTypeDocument type, const TDefautsParametres& defauts);
     // Reads the fields of `type` into `p` (a date that cannot be read keeps its value) and
     // writes "Fait le" back as understood. False when the document must not start: the day of
     // the monthly statements cannot be read.
-    bool LireParametres(int type, TParametresEdition& p);
+    bool LireParametres(TTypeDocument type, TParametresEdition& p);
 
     // The fields that are shown and enabled, top to bottom.
     QList<QWidget*> ChampsActifs() const;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "UContextesDocument.h"
+#include "UTypesDocument.h"
+
+#include <optional>
 
 class QWidget;
 class TCatalogueDocuments;
@@ -15,6 +18,7 @@ struct TServicesEditions {
     TContexteFenetre::FabriqueProgression progression;
 };
 
-// The print menu: every document of the program, `type` preselected when it is not 0. The
-// program hides the language choice (`langue` -1); 0 or 1 show it on French or Arabic.
-void MenuEditions(int type, const TServicesEditions& services, int langue = -1);
+// The print menu: every document of the program, `type` preselected when given. The program
+// hides the language choice (`langue` -1); 0 or 1 show it on French or Arabic.
+void MenuEditions(std::optional<TTypeDocument> type, const TServicesEditions& services,
+                  int langue = -1);

@@ -10,7 +10,7 @@ void RemplirCatalogue(TCatalogueDocuments& catalogue) {
     EnregistrerDocumentsJournee(catalogue);
     EnregistrerDocumentsMensuels(catalogue);
     EnregistrerDocumentsFournisseurs(catalogue);
-    // Its invoice entry (10) makes the spreadsheet for model 1 and hands the other models to the
-    // printed invoice.
+    // Its purchase-invoice entry makes the spreadsheet for model 1 and hands the other models to
+    // the printed invoice.
     EnregistrerDocumentsBureautique(catalogue);
 }

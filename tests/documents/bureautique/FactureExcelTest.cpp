@@ -62,7 +62,7 @@ const QDate kJour(2009, 6, 10);
 
 TParametresEdition Parametres() {
     TParametresEdition p;
-    p.type = 10;
+    p.type = TTypeDocument::FactureAchat;
     p.modele = 1;
     p.code_four = 900;
     p.num_facture = 77;
@@ -182,11 +182,11 @@ TEST(FactureExcel, CatalogueModeleUnEtImprime) {
     const QString pdf = annee.Fichier(QStringLiteral("f.pdf"));
     TContexteFichier ctx(annee.Liste(), pdf, xlsx);
     TParametresEdition p = Parametres();
-    ASSERT_TRUE(catalogue.Lancer(10, p, ctx));
+    ASSERT_TRUE(catalogue.Lancer(TTypeDocument::FactureAchat, p, ctx));
     EXPECT_TRUE(QFileInfo::exists(xlsx));
     EXPECT_FALSE(QFileInfo::exists(pdf));
     p.modele = 0;
-    ASSERT_TRUE(catalogue.Lancer(10, p, ctx));
+    ASSERT_TRUE(catalogue.Lancer(TTypeDocument::FactureAchat, p, ctx));
     EXPECT_GT(ctx.NombrePages(), 0);
     EXPECT_TRUE(QFileInfo::exists(pdf));
 }

@@ -39,7 +39,7 @@ void MenusDeLaSemaine(AnneeBureautique& annee) {
 
 TParametresEdition Parametres(int modele) {
     TParametresEdition p;
-    p.type = 17;
+    p.type = TTypeDocument::MenuHebdomadaire;
     p.modele = modele;
     p.periode_du = kLundi;
     p.periode_au = kDimanche;

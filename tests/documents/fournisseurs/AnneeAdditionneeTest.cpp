@@ -199,8 +199,8 @@ TEST_F(AnneeAdditionnee, DaySheetBlockSaysTheExitColumnTotal) {
         const QString pdf = f().pdf();
         TContexteFichier ctx(liste, pdf);
         TParametresEdition p;
-        p.type = 5;
-        ASSERT_TRUE(catalogue.Lancer(5, p, ctx));
+        p.type = TTypeDocument::FeuilleGlobaleA3;
+        ASSERT_TRUE(catalogue.Lancer(*p.type, p, ctx));
         QRegularExpressionMatch bloc;
         for (int page = 1; page <= ctx.NombrePages(); ++page) {
             for (const QString& l : qtest::TextePdf(pdf, page).split(u'\n')) {

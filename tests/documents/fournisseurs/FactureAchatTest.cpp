@@ -15,7 +15,7 @@ namespace {
 
 TParametresEdition Facture(int codeFour, int numero) {
     TParametresEdition p;
-    p.type = 10;
+    p.type = TTypeDocument::FactureAchat;
     p.code_four = codeFour;
     p.num_facture = numero;
     p.fait_le = Le(5, 4);
@@ -188,18 +188,21 @@ TEST(FactureAchat, TheOfficeEntryRoutesEveryModelButOneToThePrintedInvoice) {
     f.mouvement(1, 1, 10, Le(2, 3), 20, 25, 1);
     TCatalogueDocuments catalogue;
     EnregistrerDocumentsFournisseurs(catalogue);
-    for (int type : {11, 12, 13, 18}) {
-        EXPECT_TRUE(catalogue.Contient(type)) << type;
+    for (TTypeDocument type : {TTypeDocument::EtatDepenses, TTypeDocument::ListeFournisseurs,
+                               TTypeDocument::StockParArticle, TTypeDocument::FicheFournisseur}) {
+        EXPECT_TRUE(catalogue.Contient(type)) << Numero(type);
     }
     // The invoice has one entry, the office family's, which knows both models.
-    EXPECT_FALSE(catalogue.Contient(10));
+    EXPECT_FALSE(catalogue.Contient(TTypeDocument::FactureAchat));
     EnregistrerDocumentsBureautique(catalogue);
     const auto lancer = [&](int modele) {
         TParametresEdition p = Facture(1, 3);
         p.modele = modele;
-        return f.produire([&](const TParametresEdition& q,
-                              TContexteDocument& ctx) { return catalogue.Lancer(10, q, ctx); },
-                          p);
+        return f.produire(
+            [&](const TParametresEdition& q, TContexteDocument& ctx) {
+                return catalogue.Lancer(TTypeDocument::FactureAchat, q, ctx);
+            },
+            p);
     };
     EXPECT_TRUE(lancer(0));
     EXPECT_TRUE(lancer(-1));

@@ -14,6 +14,8 @@
 
 namespace {
 
+using TD = TTypeDocument;
+
 struct Attendu {
     QString code;
     QStringList valeurs;
@@ -81,14 +83,14 @@ TEST(FeuilleDemo, FiguresEqualThoseOfQordaCliSheet) {
     module.CreerListeCategories();
 
     struct Cas {
-        int type;
+        TTypeDocument type;
         double table;
         bool mouvementSeul;
-    } cas[] = {{3, 8 + 34 + 8 * 19 + 1, true},
-               {4, 8 + 22 + 8 * 14.5 + 1, false},
-               {5, 8 + 34 + 8 * 19 + 1, false}};
+    } cas[] = {{TD::FeuilleMouvementsA3, 8 + 34 + 8 * 19 + 1, true},
+               {TD::FeuilleGlobaleA4, 8 + 22 + 8 * 14.5 + 1, false},
+               {TD::FeuilleGlobaleA3, 8 + 34 + 8 * 19 + 1, false}};
     for (const Cas& c : cas) {
-        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        SCOPED_TRACE(testing::Message() << "type " << Numero(c.type));
         std::vector<Attendu> voulus;
         for (const Attendu& a : attendus) {
             if (a.bouge || !c.mouvementSeul) {

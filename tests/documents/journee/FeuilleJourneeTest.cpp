@@ -10,6 +10,8 @@ using qtest::J;
 
 namespace {
 
+using TD = TTypeDocument;
+
 // Left strips holding the sheet's table alone (margin + label + eight figures), per paper.
 constexpr double kTableA4 = 8 + 22 + 8 * 14.5 + 1;
 constexpr double kTableA3 = 8 + 34 + 8 * 19 + 1;
@@ -47,7 +49,7 @@ protected:
                     mouvements.join(QLatin1Char(',')));
     }
 
-    qtest::Produit Produire(int type, const QDate& jour = J(10, 3)) {
+    qtest::Produit Produire(TTypeDocument type, const QDate& jour = J(10, 3)) {
         auto r = qtest::ProduireDocument(type, jour, dossier.path());
         EXPECT_TRUE(r.ok) << r.erreur.toStdString();
         return r;
@@ -71,17 +73,19 @@ QString Somme(const QList<qtest::LigneLue>& lignes, int colonne) {
 
 TEST_F(FeuilleJournee, PagesCarryTheirTotals) {
     struct Cas {
-        int type;
+        TTypeDocument type;
         int articles;
         QList<int> lignesParPage;
     };
     const Cas cas[] = {
-        {4, 58, {58}},         {4, 59, {58, 1}}, {4, 114, {58, 56}},
-        {4, 115, {58, 56, 1}}, {5, 87, {87}},    {5, 88, {87, 1}},
+        {TD::FeuilleGlobaleA4, 58, {58}},      {TD::FeuilleGlobaleA4, 59, {58, 1}},
+        {TD::FeuilleGlobaleA4, 114, {58, 56}}, {TD::FeuilleGlobaleA4, 115, {58, 56, 1}},
+        {TD::FeuilleGlobaleA3, 87, {87}},      {TD::FeuilleGlobaleA3, 88, {87, 1}},
     };
     int fait = 0;
     for (const Cas& c : cas) {
-        SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.articles << " rows");
+        SCOPED_TRACE(testing::Message()
+                     << "type " << Numero(c.type) << ", " << c.articles << " rows");
         if (c.articles != fait) {
             fichier.sql(QStringLiteral("delete from STOCK"));
             fichier.sql(QStringLiteral("delete from ARTICLES"));
@@ -90,7 +94,7 @@ TEST_F(FeuilleJournee, PagesCarryTheirTotals) {
         }
         const auto r = Produire(c.type);
         ASSERT_EQ(r.pages, c.lignesParPage.size());
-        const double table = c.type == 4 ? kTableA4 : kTableA3;
+        const double table = c.type == TD::FeuilleGlobaleA4 ? kTableA4 : kTableA3;
         QList<qtest::LigneLue> toutes;
         QList<qtest::LigneLue> precedents;
         for (int p = 1; p <= r.pages; ++p) {
@@ -138,15 +142,15 @@ TEST_F(FeuilleJournee, LabelsCutToTheColumnAndPricesNeverTotalled) {
     fichier.mouvement(1, 7, 10, J(10, 3), 4, 3.5);
     fichier.mouvement(2, 7, 22, J(10, 3), 3, 2.25);
     struct Cas {
-        int type;
+        TTypeDocument type;
         double table;
         QString libelle;
-    } cas[] = {{2, kTableA4, QStringLiteral("07-HARICOTS B")},
-               {4, kTableA4, QStringLiteral("07-HARICOTS B")},
-               {3, kTableA3, QStringLiteral("07-HARICOTS BLANCS S")},
-               {5, kTableA3, QStringLiteral("07-HARICOTS BLANCS S")}};
+    } cas[] = {{TD::FeuilleMouvementsA4, kTableA4, QStringLiteral("07-HARICOTS B")},
+               {TD::FeuilleGlobaleA4, kTableA4, QStringLiteral("07-HARICOTS B")},
+               {TD::FeuilleMouvementsA3, kTableA3, QStringLiteral("07-HARICOTS BLANCS S")},
+               {TD::FeuilleGlobaleA3, kTableA3, QStringLiteral("07-HARICOTS BLANCS S")}};
     for (const Cas& c : cas) {
-        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        SCOPED_TRACE(testing::Message() << "type " << Numero(c.type));
         const auto r = Produire(c.type);
         ASSERT_EQ(r.pages, 1);
         const auto page = qtest::LirePageFeuille(qtest::TexteMisEnPage(r.pdf, 1, c.table));
@@ -171,11 +175,12 @@ TEST_F(FeuilleJournee, MovementSheetsKeepOnlyArticlesThatHeldStock) {
     fichier.article(4, QStringLiteral("LIVRE PLUS TARD"), 0, 0);
     fichier.mouvement(3, 4, 10, J(20, 3), 4, 2);
     const struct {
-        int type;
+        TTypeDocument type;
         QStringList codes;
-    } cas[] = {{2, {"02", "03"}}, {4, {"01", "02", "03", "04"}}};
+    } cas[] = {{TD::FeuilleMouvementsA4, {"02", "03"}},
+               {TD::FeuilleGlobaleA4, {"01", "02", "03", "04"}}};
     for (const auto& c : cas) {
-        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        SCOPED_TRACE(testing::Message() << "type " << Numero(c.type));
         const auto r = Produire(c.type);
         const auto page = qtest::LirePageFeuille(qtest::TexteMisEnPage(r.pdf, 1, kTableA4));
         QStringList codes;
@@ -198,7 +203,7 @@ TEST_F(FeuilleJournee, FirstPageShowsTheDaysMenuHeadcountsAndCostPerPerson) {
     fichier.sql(QStringLiteral("insert into menu_liste (date_menu, code_categ, num_ord, nom, m1,"
                                " m2, m3, m4) values ('2009-03-10', 6, 1, 'BENALI AHMED', 1, 1,"
                                " 0, NULL), ('2009-03-10', 5, 1, 'AUTRE CATEGORIE', 1, 1, 1, 1)"));
-    const auto r = Produire(2);
+    const auto r = Produire(TD::FeuilleMouvementsA4);
     ASSERT_EQ(r.pages, 1);
     const QString texte = qtest::TexteMisEnPage(r.pdf, 1);
     const char* attendus[] = {
@@ -223,22 +228,22 @@ TEST_F(FeuilleJournee, FirstPageShowsTheDaysMenuHeadcountsAndCostPerPerson) {
 TEST_F(FeuilleJournee, ADayWithoutMovementStillPrints) {
     struct Cas {
         bool article;
-        int type;
+        TTypeDocument type;
         QList<QStringList> lignes;
         QStringList totaux;
     };
     const QStringList zero{"0.00", "0.00", "--", "0.00", "0.00", "--", "0.00", "0.00"};
     const Cas cas[] = {
-        {false, 2, {}, zero},
-        {false, 4, {}, zero},
+        {false, TD::FeuilleMouvementsA4, {}, zero},
+        {false, TD::FeuilleGlobaleA4, {}, zero},
         {true,
-         2,
+         TD::FeuilleMouvementsA4,
          {{"5.00", "0.00", "0.00", "5.00", "0.00", "0.00", "0.00", "5.00"}},
          {"5.00", "0.00", "--", "5.00", "0.00", "--", "0.00", "5.00"}},
     };
     for (const Cas& c : cas) {
-        SCOPED_TRACE(testing::Message()
-                     << "type " << c.type << (c.article ? " with" : " without") << " an article");
+        SCOPED_TRACE(testing::Message() << "type " << Numero(c.type)
+                                        << (c.article ? " with" : " without") << " an article");
         if (c.article) {
             fichier.article(1, QStringLiteral("SEL"), 5, 1);
         }
@@ -267,8 +272,8 @@ TEST_F(FeuilleJournee, ALongListOfHospitalisedPersonsStaysOnTheFirstPage) {
     fichier.sql(QStringLiteral("insert into menu_liste (date_menu, code_categ, num_ord, nom, m1,"
                                " m2, m3, m4) values ") +
                 personnes.join(QLatin1Char(',')));
-    for (int type : {2, 3}) {
-        SCOPED_TRACE(testing::Message() << "type " << type);
+    for (TTypeDocument type : {TD::FeuilleMouvementsA4, TD::FeuilleMouvementsA3}) {
+        SCOPED_TRACE(testing::Message() << "type " << Numero(type));
         const auto r = Produire(type);
         ASSERT_EQ(r.pages, 1);
         const QString texte = qtest::TexteMisEnPage(r.pdf, 1);

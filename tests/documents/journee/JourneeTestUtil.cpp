@@ -77,10 +77,11 @@ void IdentiteDeTest() {
     ASSERT_TRUE(EnregistrerIdentiteOrganisme(id));
 }
 
-Produit ProduireDocument(int type, const QDate& jour, const QString& dossier, const QDate& faitLe) {
+Produit ProduireDocument(TTypeDocument type, const QDate& jour, const QString& dossier,
+                         const QDate& faitLe) {
     static int numero = 0;
     Produit r;
-    r.pdf = dossier + QStringLiteral("/type%1-%2.pdf").arg(type).arg(++numero);
+    r.pdf = dossier + QStringLiteral("/type%1-%2.pdf").arg(Numero(type)).arg(++numero);
     TListeDenrees liste(nullptr, jour);
     TContexteFichier ctx(liste, r.pdf);
     TCatalogueDocuments catalogue;

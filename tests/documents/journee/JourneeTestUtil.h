@@ -38,7 +38,7 @@ struct Produit {
     int pages = 0;
     QString erreur;
 };
-Produit ProduireDocument(int type, const QDate& jour, const QString& dossier,
+Produit ProduireDocument(TTypeDocument type, const QDate& jour, const QString& dossier,
                          const QDate& faitLe = {});
 
 } // namespace qtest

@@ -11,11 +11,13 @@ using qtest::J;
 
 namespace {
 
+using TD = TTypeDocument;
+
 class DocumentsDuJour : public ::testing::Test {
 protected:
     void SetUp() override { qtest::IdentiteDeTest(); }
 
-    qtest::Produit Produire(int type, const QDate& jour, const QDate& faitLe = {}) {
+    qtest::Produit Produire(TTypeDocument type, const QDate& jour, const QDate& faitLe = {}) {
         auto r = qtest::ProduireDocument(type, jour, dossier.path(), faitLe);
         EXPECT_TRUE(r.ok) << r.erreur.toStdString();
         return r;
@@ -49,7 +51,7 @@ TEST_F(DocumentsDuJour, StockOfTheStoreValuesEachArticleAtTheEndOfTheDay) {
     fichier.mouvement(7, 4, 10, J(2, 1), 0.2, 2);
     fichier.mouvement(8, 4, 22, J(3, 1), 0.3, 3);
 
-    const auto r = Produire(1, J(3, 1));
+    const auto r = Produire(TD::Stock, J(3, 1));
     ASSERT_EQ(r.pages, 1);
     const QString texte = qtest::TexteMisEnPage(r.pdf, 1);
     const char* attendus[] = {
@@ -89,7 +91,7 @@ TEST_F(DocumentsDuJour, CredenceSplitsEntriesAndExitsThenMenusOnTheirOwnPage) {
     fichier.menu(J(10, 3), QStringLiteral("CAFE AU LAIT"), QStringLiteral("RIZ A LA VIANDE"),
                  QStringLiteral("GATEAU"), QStringLiteral("SOUPE DE LEGUMES"));
 
-    const auto r = Produire(7, J(10, 3), J(12, 3));
+    const auto r = Produire(TD::FeuilleCredence, J(10, 3), J(12, 3));
     ASSERT_EQ(r.pages, 2);
     // A4 landscape: the entries fill the left half, the exits the right half.
     const double moitie = 8 + (297 - 16 - 5) / 2.0;
@@ -129,7 +131,7 @@ TEST_F(DocumentsDuJour, CredenceSplitsEntriesAndExitsThenMenusOnTheirOwnPage) {
 
 TEST_F(DocumentsDuJour, CredenceOfADayWithoutMovementKeepsItsEmptyColumns) {
     fichier.article(1, QStringLiteral("RIZ"), 5, 1);
-    const auto r = Produire(7, J(10, 3), J(10, 3));
+    const auto r = Produire(TD::FeuilleCredence, J(10, 3), J(10, 3));
     ASSERT_EQ(r.pages, 2);
     const QString page1 = qtest::TexteMisEnPage(r.pdf, 1);
     EXPECT_TRUE(Contient(page1, R"(ENTREES[\s\S]*Désignation des Denrées)"));
@@ -177,10 +179,11 @@ TEST_F(DocumentsDuJour, AStoppedDocumentShowsNothing) {
     TListeDenrees liste(nullptr, J(10, 3));
     TCatalogueDocuments catalogue;
     EnregistrerDocumentsJournee(catalogue);
-    for (int type : {1, 2, 3, 4, 5}) {
+    for (TTypeDocument type : {TD::Stock, TD::FeuilleMouvementsA4, TD::FeuilleMouvementsA3,
+                               TD::FeuilleGlobaleA4, TD::FeuilleGlobaleA3}) {
         ContexteSuivi ctx(liste, true);
-        EXPECT_FALSE(catalogue.Lancer(type, TParametresEdition{}, ctx)) << type;
-        EXPECT_EQ(ctx.montres, 0) << type;
+        EXPECT_FALSE(catalogue.Lancer(type, TParametresEdition{}, ctx)) << Numero(type);
+        EXPECT_EQ(ctx.montres, 0) << Numero(type);
     }
 }
 
@@ -193,11 +196,12 @@ TEST_F(DocumentsDuJour, ProgressEndsFullOnce) {
     TListeDenrees liste(nullptr, J(10, 3));
     TCatalogueDocuments catalogue;
     EnregistrerDocumentsJournee(catalogue);
-    for (int type : {1, 2, 3, 4, 5}) {
+    for (TTypeDocument type : {TD::Stock, TD::FeuilleMouvementsA4, TD::FeuilleMouvementsA3,
+                               TD::FeuilleGlobaleA4, TD::FeuilleGlobaleA3}) {
         ContexteSuivi ctx(liste, false);
-        EXPECT_TRUE(catalogue.Lancer(type, TParametresEdition{}, ctx)) << type;
-        EXPECT_EQ(ctx.montres, 1) << type;
-        EXPECT_EQ(ctx.maximum, 4) << type;
-        EXPECT_EQ(ctx.pas, ctx.maximum) << type;
+        EXPECT_TRUE(catalogue.Lancer(type, TParametresEdition{}, ctx)) << Numero(type);
+        EXPECT_EQ(ctx.montres, 1) << Numero(type);
+        EXPECT_EQ(ctx.maximum, 4) << Numero(type);
+        EXPECT_EQ(ctx.pas, ctx.maximum) << Numero(type);
     }
 }

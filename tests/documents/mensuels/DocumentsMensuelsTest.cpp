@@ -236,8 +236,10 @@ TEST(DocumentsMensuels, CatalogueHoldsTheThreeTypes) {
     EnregistrerDocumentsMensuels(catalogue);
     TParametresEdition p;
     p.journee = QDate(2024, 2, 10);
-    for (int type : {14, 15, 16}) {
-        SCOPED_TRACE(type);
+    for (TTypeDocument type :
+         {TTypeDocument::EtatMensuelAlimentation, TTypeDocument::DepensesMensuelles,
+          TTypeDocument::CarteMensuelleRepas}) {
+        SCOPED_TRACE(Numero(type));
         TListeDenrees liste(nullptr, p.journee);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("t.pdf"));

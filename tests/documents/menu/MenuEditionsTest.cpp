@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -29,8 +30,10 @@ using qtest::J;
 
 namespace {
 
+using TD = TTypeDocument;
+
 struct Appel {
-    int type;
+    TTypeDocument type;
     TParametresEdition p;
 };
 
@@ -82,7 +85,7 @@ protected:
         f.module().Aujourdhui = [] { return J(4, 3); };
         ParametresEdition() = TParametresEdition{};
         liste = std::make_unique<TListeDenrees>(nullptr, J(4, 3));
-        for (int type = 1; type <= 18; ++type) {
+        for (TTypeDocument type : kTypesDocument) {
             catalogue.Enregistrer(
                 type, [this, type](const TParametresEdition& p, TContexteDocument& ctx) {
                     appels.push_back({type, p});
@@ -96,7 +99,7 @@ protected:
     }
 
     // Opens the menu; `script` drives the form once it is on screen.
-    void ouvrir(int type, const std::function<void(QDialog&)>& script) {
+    void ouvrir(std::optional<TTypeDocument> type, const std::function<void(QDialog&)>& script) {
         if (script) {
             f.dialogues().answerForm([&script](QDialog& d) {
                 d.show();
@@ -132,14 +135,14 @@ protected:
 } // namespace
 
 TEST_F(MenuEditionsTest, InvoiceActionOpensOnTheInvoicePageWithoutWayBack) {
-    ouvrir(10, [this](QDialog& d) {
+    ouvrir(TD::FactureAchat, [this](QDialog& d) {
         EXPECT_EQ(w<QLabel>(d, "LTitle")->text(), QStringLiteral("Facture d'Achat"));
         EXPECT_TRUE(w(d, "PListe")->isHidden());
         EXPECT_FALSE(w(d, "BPrecedent")->isEnabled());
         EXPECT_TRUE(w(d, "GBLangue")->isHidden());
         QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
         ASSERT_EQ(appels.size(), 1u);
-        EXPECT_EQ(appels[0].type, 10);
+        EXPECT_EQ(appels[0].type, TD::FactureAchat);
         // The form stays, ready for another document; the way back stays closed.
         EXPECT_TRUE(d.isVisible());
         EXPECT_FALSE(w(d, "BPrecedent")->isEnabled());
@@ -148,7 +151,7 @@ TEST_F(MenuEditionsTest, InvoiceActionOpensOnTheInvoicePageWithoutWayBack) {
 }
 
 TEST_F(MenuEditionsTest, DocumentsWithoutParametersPrintAtOnce) {
-    ouvrir(0, [this](QDialog& d) {
+    ouvrir(std::nullopt, [this](QDialog& d) {
         EXPECT_FALSE(w(d, "GBLangue")->isVisible());
         choisir(d, QStringLiteral("Stock"));
         choisir(d, QStringLiteral("Liste des Fournisseurs"));
@@ -165,21 +168,21 @@ TEST_F(MenuEditionsTest, DocumentsWithoutParametersPrintAtOnce) {
         QTest::keyClick(l, Qt::Key_Return);
     });
     ASSERT_EQ(appels.size(), 4u);
-    EXPECT_EQ(appels[0].type, 1);
-    EXPECT_EQ(appels[1].type, 12);
-    EXPECT_EQ(appels[2].type, 5);
-    EXPECT_EQ(appels[3].type, 1);
-    EXPECT_EQ(ParametresEdition().type, 1);
+    EXPECT_EQ(appels[0].type, TD::Stock);
+    EXPECT_EQ(appels[1].type, TD::ListeFournisseurs);
+    EXPECT_EQ(appels[2].type, TD::FeuilleGlobaleA3);
+    EXPECT_EQ(appels[3].type, TD::Stock);
+    EXPECT_EQ(ParametresEdition().type, TD::Stock);
 
     // Preselected without a parameter page: printed without showing the form.
     appels.clear();
-    ouvrir(1, nullptr);
+    ouvrir(TD::Stock, nullptr);
     ASSERT_EQ(appels.size(), 1u);
-    EXPECT_EQ(appels[0].type, 1);
+    EXPECT_EQ(appels[0].type, TD::Stock);
 }
 
 TEST_F(MenuEditionsTest, SeparatorLinesCannotBeChosen) {
-    ouvrir(0, [this](QDialog& d) {
+    ouvrir(std::nullopt, [this](QDialog& d) {
         auto* l = w<QListWidget>(d, "LBDocuments");
         const QString separateur(100, u'-');
         int separateurs = 0;
@@ -209,7 +212,7 @@ TEST_F(MenuEditionsTest, NumberingCountsOnlyDocumentsAndCanteenEntries) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.organisme);
         f.module().organisme = c.organisme;
-        ouvrir(0, [&c](QDialog& d) {
+        ouvrir(std::nullopt, [&c](QDialog& d) {
             auto* l = w<QListWidget>(d, "LBDocuments");
             EXPECT_EQ(l->count(), c.lignes);
             EXPECT_EQ(l->item(0)->text(), QStringLiteral("01 - Stock"));
@@ -226,7 +229,7 @@ TEST_F(MenuEditionsTest, NumberingCountsOnlyDocumentsAndCanteenEntries) {
 }
 
 TEST_F(MenuEditionsTest, FaitLeTypedShortIsShownAsUnderstood) {
-    ouvrir(0, [this](QDialog& d) {
+    ouvrir(std::nullopt, [this](QDialog& d) {
         choisir(d, QStringLiteral("Feuille de Crédence (Magasin/Cuisine)"));
         auto* e = w<QLineEdit>(d, "EFaitle");
         EXPECT_EQ(focus(), QStringLiteral("EFaitle"));
@@ -242,29 +245,29 @@ TEST_F(MenuEditionsTest, FaitLeTypedShortIsShownAsUnderstood) {
         EXPECT_EQ(d.findChild<QWidget*>(QStringLiteral("P1")), nullptr);
     });
     ASSERT_EQ(appels.size(), 1u);
-    EXPECT_EQ(appels[0].type, 7);
+    EXPECT_EQ(appels[0].type, TD::FeuilleCredence);
     EXPECT_EQ(appels[0].p.fait_le, J(5, 3));
 }
 
 TEST_F(MenuEditionsTest, EachTypeStacksItsFieldsAndFocusesTheFirst) {
     struct Cas {
-        int type;
+        TTypeDocument type;
         QStringList champs;
         const char* focus;
     };
     const Cas cas[] = {
-        {7, {"EFaitle"}, "EFaitle"},
-        {10, {"ECode_four", "ENum_facture", "EFaitle", "LBModele"}, "ENum_facture"},
-        {11, {"EPeriode_du", "EPeriode_au", "EFaitle"}, "EPeriode_du"},
-        {13, {"ECode_art", "EPeriode_du", "EPeriode_au", "EFaitle"}, "ECode_art"},
-        {14, {"EJournee"}, "EJournee"},
-        {15, {"EJournee"}, "EJournee"},
-        {16, {"EJournee"}, "EJournee"},
-        {17, {"EPeriode_du", "EPeriode_au", "LBModele"}, "EPeriode_du"},
-        {18, {"ECode_four", "EPeriode_du", "EPeriode_au"}, "ECode_four"},
+        {TD::FeuilleCredence, {"EFaitle"}, "EFaitle"},
+        {TD::FactureAchat, {"ECode_four", "ENum_facture", "EFaitle", "LBModele"}, "ENum_facture"},
+        {TD::EtatDepenses, {"EPeriode_du", "EPeriode_au", "EFaitle"}, "EPeriode_du"},
+        {TD::StockParArticle, {"ECode_art", "EPeriode_du", "EPeriode_au", "EFaitle"}, "ECode_art"},
+        {TD::EtatMensuelAlimentation, {"EJournee"}, "EJournee"},
+        {TD::DepensesMensuelles, {"EJournee"}, "EJournee"},
+        {TD::CarteMensuelleRepas, {"EJournee"}, "EJournee"},
+        {TD::MenuHebdomadaire, {"EPeriode_du", "EPeriode_au", "LBModele"}, "EPeriode_du"},
+        {TD::FicheFournisseur, {"ECode_four", "EPeriode_du", "EPeriode_au"}, "ECode_four"},
     };
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(Numero(c.type));
         ouvrir(c.type, [&c](QDialog& d) {
             const QStringList champs = champsMontres(d);
             EXPECT_EQ(champs, c.champs);
@@ -288,34 +291,34 @@ TEST_F(MenuEditionsTest, EachTypeStacksItsFieldsAndFocusesTheFirst) {
 
 TEST_F(MenuEditionsTest, DefaultsOfThePage) {
     struct Cas {
-        int type;
+        TTypeDocument type;
         const char* champ;
         const char* attendu;
     };
     // Today is 4 March 2009 (a Wednesday), so is the sheet's day.
     const Cas cas[] = {
-        {11, "EPeriode_du", "01/03/2009"},
-        {11, "EPeriode_au", "31/03/2009"},
-        {13, "ECode_art", "*"},
-        {14, "EJournee", "04/03/2009"},
-        {17, "EPeriode_du", "01/03/2009"},
-        {17, "EPeriode_au", "07/03/2009"},
-        {7, "EFaitle", "04/03/2009"},
+        {TD::EtatDepenses, "EPeriode_du", "01/03/2009"},
+        {TD::EtatDepenses, "EPeriode_au", "31/03/2009"},
+        {TD::StockParArticle, "ECode_art", "*"},
+        {TD::EtatMensuelAlimentation, "EJournee", "04/03/2009"},
+        {TD::MenuHebdomadaire, "EPeriode_du", "01/03/2009"},
+        {TD::MenuHebdomadaire, "EPeriode_au", "07/03/2009"},
+        {TD::FeuilleCredence, "EFaitle", "04/03/2009"},
     };
     for (const Cas& c : cas) {
-        SCOPED_TRACE(std::to_string(c.type) + c.champ);
+        SCOPED_TRACE(std::to_string(Numero(c.type)) + c.champ);
         ouvrir(c.type, [&c](QDialog& d) {
             EXPECT_EQ(w<QLineEdit>(d, c.champ)->text(), QString::fromLatin1(c.attendu));
         });
     }
     // Models: the invoice has none chosen, the weekly menu its first line.
-    ouvrir(10, [](QDialog& d) {
+    ouvrir(TD::FactureAchat, [](QDialog& d) {
         auto* m = w<QListWidget>(d, "LBModele");
         EXPECT_EQ(m->count(), 2);
         EXPECT_EQ(m->currentRow(), -1);
         QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
     });
-    ouvrir(17, [](QDialog& d) {
+    ouvrir(TD::MenuHebdomadaire, [](QDialog& d) {
         auto* m = w<QListWidget>(d, "LBModele");
         EXPECT_EQ(m->count(), 3);
         EXPECT_EQ(m->currentRow(), 0);
@@ -335,7 +338,7 @@ TEST_F(MenuEditionsTest, DefaultsOfThePage) {
 }
 
 TEST_F(MenuEditionsTest, EnterAndArrowsMoveBetweenShownFields) {
-    ouvrir(13, [](QDialog&) {
+    ouvrir(TD::StockParArticle, [](QDialog&) {
         const struct {
             int touche;
             const char* ensuite;
@@ -350,7 +353,7 @@ TEST_F(MenuEditionsTest, EnterAndArrowsMoveBetweenShownFields) {
         }
     });
     // The invoice page ends on its model list, then wraps.
-    ouvrir(10, [](QDialog& d) {
+    ouvrir(TD::FactureAchat, [](QDialog& d) {
         w(d, "EFaitle")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(focus(), QStringLiteral("LBModele"));
@@ -361,7 +364,7 @@ TEST_F(MenuEditionsTest, EnterAndArrowsMoveBetweenShownFields) {
 
 TEST_F(MenuEditionsTest, FieldsReadIntoTheParameters) {
     ParametresEdition().periode_au = J(9, 9, 2008);
-    ouvrir(13, [](QDialog& d) {
+    ouvrir(TD::StockParArticle, [](QDialog& d) {
         // Not a number gives 0 (all articles); an unreadable date keeps the previous one.
         w<QLineEdit>(d, "ECode_art")->setText(QStringLiteral("*"));
         w<QLineEdit>(d, "EPeriode_du")->setText(QStringLiteral("2/2/2009"));
@@ -378,8 +381,9 @@ TEST_F(MenuEditionsTest, FieldsReadIntoTheParameters) {
 }
 
 TEST_F(MenuEditionsTest, UnreadableDayOfTheMonthlyStatementsStops) {
-    for (int type : {14, 15, 16}) {
-        SCOPED_TRACE(type);
+    for (TTypeDocument type :
+         {TD::EtatMensuelAlimentation, TD::DepensesMensuelles, TD::CarteMensuelleRepas}) {
+        SCOPED_TRACE(Numero(type));
         appels.clear();
         ouvrir(type, [this](QDialog& d) {
             // The day is refused with a message.
@@ -416,7 +420,7 @@ TEST_F(MenuEditionsTest, FailingDocumentBringsTheButtonsBack) {
         }
         throw std::runtime_error("no such invoice");
     };
-    ouvrir(0, [this](QDialog& d) {
+    ouvrir(std::nullopt, [this](QDialog& d) {
         choisir(d, QStringLiteral("Etat des Dépenses"));
         QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
         EXPECT_EQ(appels.size(), 1u);
@@ -465,7 +469,7 @@ TEST_F(MenuEditionsTest, ProgramDocumentsReachThePreviewFromTheMenu) {
     TServicesEditions s;
     s.catalogue = &programme;
     s.liste = liste.get();
-    MenuEditions(0, s);
+    MenuEditions(std::nullopt, s);
     EXPECT_TRUE(f.dialogues().scriptDone()) << f.dialogues().transcript().toStdString();
     for (const QString& t : apercus) {
         EXPECT_TRUE(t.startsWith(QStringLiteral("Prévisualisation ["))) << t.toStdString();
@@ -499,7 +503,7 @@ TEST_F(MenuEditionsTest, CancelledDocumentShowsNothing) {
     s.catalogue = &programme;
     s.liste = liste.get();
     s.progression = [&demandes] { return std::make_unique<Annulee>(demandes); };
-    MenuEditions(0, s);
+    MenuEditions(std::nullopt, s);
     // Only the menu was shown: no preview form was asked for.
     EXPECT_TRUE(f.dialogues().scriptDone());
     EXPECT_EQ(f.dialogues().asked().size(), 1) << f.dialogues().transcript().toStdString();
@@ -540,10 +544,10 @@ TEST(CorvantaPrint, ArabicListReadsRightToLeft) {
 TEST(CatalogueDocuments, EveryTypeOfTheMenuIsRegisteredOnce) {
     TCatalogueDocuments programme;
     ASSERT_NO_THROW(RemplirCatalogue(programme));
-    for (int type = 1; type <= 18; ++type) {
-        EXPECT_TRUE(programme.Contient(type)) << "type " << type;
+    for (TTypeDocument type : kTypesDocument) {
+        EXPECT_TRUE(programme.Contient(type)) << "type " << Numero(type);
     }
-    EXPECT_THROW(programme.Enregistrer(
-                     10, [](const TParametresEdition&, TContexteDocument&) { return true; }),
+    EXPECT_THROW(programme.Enregistrer(TD::FactureAchat, [](const TParametresEdition&,
+                                                            TContexteDocument&) { return true; }),
                  std::logic_error);
 }

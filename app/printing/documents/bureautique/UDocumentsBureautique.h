@@ -8,8 +8,8 @@ struct TParametresEdition;
 // canteen day sheet and issue note (8, 9), the purchase invoice in the spreadsheet (10, model 1)
 // and the weekly menu (17: printed layout, Arabic and French word-processor documents).
 
-// Registers them. Type 10 is the printed invoice for its other models: this runs after the
-// supplier documents are registered, whose type 10 leaves model 1 alone.
+// Registers them. The purchase invoice's other models are the printed invoice, which this
+// entry hands them to.
 void EnregistrerDocumentsBureautique(TCatalogueDocuments& catalogue);
 
 bool FeuilleConsommationExcel(const TParametresEdition& p, TContexteDocument& ctx);

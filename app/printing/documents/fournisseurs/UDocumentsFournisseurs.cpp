@@ -1,9 +1,9 @@
 #include "UDocumentsFournisseurs.h"
 
 void EnregistrerDocumentsFournisseurs(TCatalogueDocuments& catalogue) {
-    // The invoice (10) is registered by the office documents, which route its models.
-    catalogue.Enregistrer(11, EtatDepenses);
-    catalogue.Enregistrer(12, ListeFournisseurs);
-    catalogue.Enregistrer(13, StockParArticle);
-    catalogue.Enregistrer(18, FicheFournisseur);
+    // The purchase invoice is registered by the office documents, which route its models.
+    catalogue.Enregistrer(TTypeDocument::EtatDepenses, EtatDepenses);
+    catalogue.Enregistrer(TTypeDocument::ListeFournisseurs, ListeFournisseurs);
+    catalogue.Enregistrer(TTypeDocument::StockParArticle, StockParArticle);
+    catalogue.Enregistrer(TTypeDocument::FicheFournisseur, FicheFournisseur);
 }

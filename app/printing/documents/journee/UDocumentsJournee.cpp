@@ -85,10 +85,10 @@ bool DocumentCredence(const TParametresEdition& parametres, TContexteDocument& c
 } // namespace
 
 void EnregistrerDocumentsJournee(TCatalogueDocuments& catalogue) {
-    catalogue.Enregistrer(1, DocumentStock);
-    catalogue.Enregistrer(2, DocumentFeuille(false, true));
-    catalogue.Enregistrer(3, DocumentFeuille(true, true));
-    catalogue.Enregistrer(4, DocumentFeuille(false, false));
-    catalogue.Enregistrer(5, DocumentFeuille(true, false));
-    catalogue.Enregistrer(7, DocumentCredence);
+    catalogue.Enregistrer(TTypeDocument::Stock, DocumentStock);
+    catalogue.Enregistrer(TTypeDocument::FeuilleMouvementsA4, DocumentFeuille(false, true));
+    catalogue.Enregistrer(TTypeDocument::FeuilleMouvementsA3, DocumentFeuille(true, true));
+    catalogue.Enregistrer(TTypeDocument::FeuilleGlobaleA4, DocumentFeuille(false, false));
+    catalogue.Enregistrer(TTypeDocument::FeuilleGlobaleA3, DocumentFeuille(true, false));
+    catalogue.Enregistrer(TTypeDocument::FeuilleCredence, DocumentCredence);
 }

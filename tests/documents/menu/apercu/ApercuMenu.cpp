@@ -92,9 +92,9 @@ int main(int argc, char** argv) {
     s.catalogue = &catalogue;
     s.liste = &liste;
     if (mode == QLatin1String("fr") || mode == QLatin1String("ar")) {
-        MenuEditions(0, s, mode == QLatin1String("ar") ? 1 : 0);
+        MenuEditions(std::nullopt, s, mode == QLatin1String("ar") ? 1 : 0);
         return 0;
     }
-    MenuEditions(mode.toInt(), s);
+    MenuEditions(TypeDocument(mode.toInt()), s);
     return 0;
 }
