@@ -172,7 +172,7 @@ TEST_F(Controles, EditDialogKeyboardPathAndButtons) {
     const struct {
         const char* bouton;
         QDialog::DialogCode fin;
-    } cas[] = {{"OK", QDialog::Accepted}};
+    } cas[] = {{"OK", QDialog::Accepted}, {"Annuler", QDialog::Rejected}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.bouton);
         QDialog d;

@@ -21,6 +21,8 @@ TFicheEdition::TFicheEdition(QDialog* fiche, TDataSet* dataset, const QList<Lien
     new TNavigation(fiche, ordre);
     ok->setAutoDefault(true);
     ok->setDefault(true);
+    // Enter on a focused Cancel must press Cancel, not fall through to the default OK.
+    annuler->setAutoDefault(true);
     connect(ok, &QPushButton::clicked, fiche, &QDialog::accept);
     connect(annuler, &QPushButton::clicked, fiche, &QDialog::reject);
     if (!liens.isEmpty()) {
