@@ -8,10 +8,7 @@
 TNavigation::TNavigation(QWidget* form, const QList<QWidget*>& champs)
     : QObject(form), m_champs(champs) {
     for (QWidget* w : m_champs) {
-        // A button keeps Enter for itself: it presses it.
-        if (!qobject_cast<QAbstractButton*>(w)) {
-            w->installEventFilter(this);
-        }
+        w->installEventFilter(this);
     }
 }
 
@@ -19,7 +16,10 @@ bool TNavigation::eventFilter(QObject* objet, QEvent* evenement) {
     if (evenement->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(evenement);
         const int t = k->key();
-        if ((t == Qt::Key_Return || t == Qt::Key_Enter || t == Qt::Key_Down || t == Qt::Key_Up) &&
+        // A button keeps Enter for itself: it presses it.
+        const bool entree = t == Qt::Key_Return || t == Qt::Key_Enter;
+        if ((entree || t == Qt::Key_Down || t == Qt::Key_Up) &&
+            !(entree && qobject_cast<QAbstractButton*>(objet)) &&
             (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             NaviguerChamps(qobject_cast<QWidget*>(objet), t, m_champs);
             return true;

@@ -6,7 +6,8 @@
 #include <QWidget>
 
 // Enter or Down moves from a field of a fixed list to the next one that can take the focus
-// (wrapping), Up to the previous one. Owned by the form it serves.
+// (wrapping), Up to the previous one. A button of the list keeps Enter (it presses it) but
+// follows the arrows. Owned by the form it serves.
 class TNavigation : public QObject {
     Q_OBJECT
 public:

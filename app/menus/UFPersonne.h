@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QList>
 
 #include <memory>
 
@@ -16,15 +15,8 @@ public:
     explicit TFPersonne(QWidget* parent = nullptr);
     ~TFPersonne() override;
 
-    bool Accepte() const { return m_accepte; }
-
-protected:
-    bool eventFilter(QObject* objet, QEvent* event) override;
-
 private:
     std::unique_ptr<Ui::FPersonne> ui;
-    QList<QWidget*> m_champs;
-    bool m_accepte = false;
 };
 
 // Adds (ajout) or modifies the current person of the working date's list; true when saved.

@@ -11,6 +11,7 @@
 #include "UChamps.h"
 #include "UListeDenrees.h"
 #include "UNavigationFeuilles.h"
+#include "UOngletMenu.h"
 #include "UOperationsFichiers.h"
 
 #include <QApplication>
@@ -334,16 +335,16 @@ void TFQorda::Brancher(const QString& nomAction, std::function<bool()> operation
 }
 
 void TFQorda::BrancherEditeurEffectifs(std::function<bool()> operation) {
-    m_editeurEffectifs = std::move(operation);
+    m_menu->BrancherEditeurEffectifs(std::move(operation));
     Refresh();
 }
 
 void TFQorda::BrancherEditeurMenuRepas(std::function<bool(int)> operation) {
-    m_editeurMenuRepas = std::move(operation);
+    m_menu->BrancherEditeurMenuRepas(std::move(operation));
 }
 
 void TFQorda::BrancherSuppressionMenu(std::function<bool()> operation) {
-    m_suppressionMenu = std::move(operation);
+    m_menu->BrancherSuppression(std::move(operation));
     Refresh();
 }
 
@@ -436,8 +437,7 @@ void TFQorda::Refresh() {
         }
         activer(a, actif);
     }
-    ui->BEditerMenu->setEnabled(connecte && static_cast<bool>(m_editeurEffectifs));
-    ui->BSupprimerMenu->setEnabled(connecte && static_cast<bool>(m_suppressionMenu));
+    m_menu->Activer(connecte);
     ui->PC0->setVisible(connecte);
 }
 

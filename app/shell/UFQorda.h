@@ -19,8 +19,10 @@ class QLabel;
 class QLineEdit;
 class QProcess;
 class QTimer;
-class QTreeWidgetItem;
 class TListeDenrees;
+class TOngletArchive;
+class TOngletHistorique;
+class TOngletMenu;
 
 // Opens the first menu of the window's menu bar (F10).
 void OuvrirBarreMenus(QMainWindow* fenetre);
@@ -123,15 +125,8 @@ private:
     void filtrerFournisseurs();
     void articleCourantChange();
     void fournisseurCourantChange();
-    void afficherHistorique();
-    void historiqueDoubleClic(QTreeWidgetItem* item);
-    void editerEffectifs();
-    void editerMenuRepas(int repas);
-    void supprimerMenu();
-    void afficherArchive();
-    void ouvrirArchive();
-    void supprimerArchive();
-    void parcourirDefaut();
+    void montrerJour(const QDate& jour);
+    void ouvrirArchive(const QString& chemin);
     void aide();
     void calculatrice();
     void tic();
@@ -140,9 +135,9 @@ private:
     std::unique_ptr<Ui::FQorda> ui;
     std::unique_ptr<IOperationsFichiers> m_operations;
     QHash<QString, std::function<bool()>> m_branchements;
-    std::function<bool()> m_editeurEffectifs;
-    std::function<bool(int)> m_editeurMenuRepas;
-    std::function<bool()> m_suppressionMenu;
+    TOngletMenu* m_menu = nullptr;
+    TOngletHistorique* m_historique = nullptr;
+    TOngletArchive* m_archive = nullptr;
     QString m_prochainFichier;
     bool m_garderDefaut = false;
     QLineEdit* m_boiteDate = nullptr;

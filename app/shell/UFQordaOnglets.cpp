@@ -1,30 +1,23 @@
-// The tabs of the main window: the grids' bindings, the menu tab, the history, the suppliers
-// and the archive, and the change of tab.
+// The tabs of the main window: the grids' bindings, the suppliers, the tabs' own classes wired
+// to the window, and the change of tab.
 
 #include "UFQorda.h"
 
 #include "ui_UFQorda.h"
 
-#include "EDatabaseError.h"
-#include "UCVDialogs.h"
-#include "UCVFichiers.h"
 #include "UCVFormulaires.h"
 #include "UCVLib.h"
 #include "UCVLocale.h"
-#include "UCVMontant.h"
 #include "UChamps.h"
 #include "UDBControles.h"
-#include "UHistorique.h"
 #include "UIdentiteOrganisme.h"
-#include "UListeDenrees.h"
-#include "UMenuJour.h"
+#include "UOngletArchive.h"
+#include "UOngletHistorique.h"
+#include "UOngletMenu.h"
 #include "UOperationsFichiers.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QScrollBar>
 
 #include <algorithm>
 
@@ -33,94 +26,27 @@ namespace {
 constexpr Qt::Alignment kDroite = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignCenter;
 
-void preparerListe(QTableWidget* t, const QStringList& titres, const QList<int>& largeurs) {
-    t->setColumnCount(int(titres.size()));
-    t->setHorizontalHeaderLabels(titres);
-    for (int i = 0; i < largeurs.size(); ++i) {
-        t->setColumnWidth(i, largeurs[i]);
-    }
-    t->verticalHeader()->hide();
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->horizontalHeader()->setStretchLastSection(true);
-}
-
-void cellule(QTableWidget* t, int ligne, int colonne, const QString& texte,
-             Qt::Alignment alignement) {
-    QTableWidgetItem* item = t->item(ligne, colonne);
-    if (!item) {
-        item = new QTableWidgetItem;
-        item->setTextAlignment(alignement);
-        t->setItem(ligne, colonne, item);
-    }
-    if (item->text() != texte) {
-        item->setText(texte);
-    }
-}
-
-QString dossierArchive() {
-    return QDir(DossierDonnees()).filePath(QStringLiteral("databases"));
-}
-
 } // namespace
 
 void TFQorda::construireOnglets() {
-    preparerListe(ui->SGEffectifs,
-                  {QStringLiteral("Catégories"), QStringLiteral("Pet.Déjeuner"),
-                   QStringLiteral("Déjeuner"), QStringLiteral("Gouter"), QStringLiteral("Diner")},
-                  {180, 110, 110, 110, 110});
-    preparerListe(ui->SGRecap,
-                  {QStringLiteral("Récapitulation"), QStringLiteral("Pet.Déjeuner"),
-                   QStringLiteral("Déjeuner"), QStringLiteral("Gouter"), QStringLiteral("Diner")},
-                  {180, 110, 110, 110, 110});
-    ui->LRecap->hide();
-    // The first column takes what is left: category names are the longest texts.
-    for (QTableWidget* t : {ui->SGEffectifs, ui->SGRecap}) {
-        t->horizontalHeader()->setStretchLastSection(false);
-        t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    }
-    ui->SGRecap->setRowCount(3);
-    const QStringList recap = {QStringLiteral("Moyenne des personnes"),
-                               QStringLiteral("Valeur des sorties"),
-                               QStringLiteral("Dépense par personne")};
-    for (int i = 0; i < 3; ++i) {
-        cellule(ui->SGRecap, i, 0, recap[i], Qt::AlignLeft | Qt::AlignVCenter);
-    }
-    const int hauteurRecap = ui->SGRecap->horizontalHeader()->sizeHint().height() +
-                             3 * ui->SGRecap->verticalHeader()->defaultSectionSize() + 4;
-    ui->SGRecap->setFixedHeight(hauteurRecap);
-    for (int i = 1; i <= 4; ++i) {
-        auto* memo = findChild<QPlainTextEdit*>(QStringLiteral("DBMemo%1").arg(i));
-        memo->setProperty("tag", i);
-        memo->setReadOnly(true);
-        memo->installEventFilter(this);
-    }
-
-    QTreeWidget* h = ui->LVHistorique;
-    h->setColumnCount(7);
-    h->setHeaderLabels(
-        {QStringLiteral("Date"), QStringLiteral("Valeur Mag. Veille"),
-         QStringLiteral("Valeur entrées du jour"), QStringLiteral("Valeur sorties du jour"),
-         QStringLiteral("Valeur fin de journée"), QStringLiteral("Moyenne des personnes nourries"),
-         QStringLiteral("Dépense par personne nourrie")});
-    const int largeurs[] = {105, 150, 145, 145, 145, 150, 150};
-    for (int i = 0; i < 7; ++i) {
-        // Never narrower than the column's title.
-        const int titre =
-            h->header()->fontMetrics().horizontalAdvance(h->headerItem()->text(i)) + 24;
-        h->setColumnWidth(i, std::max(largeurs[i], titre));
-        if (i > 0) {
-            h->headerItem()->setTextAlignment(i, kDroite);
-        }
-    }
-    h->setRootIsDecorated(false);
-    h->setAlternatingRowColors(true);
-    // Grid lines: the figures of a day read across one row.
-    h->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #b8b8b8;"
-                                    " border-bottom: 1px solid #b8b8b8; }"));
-    h->setUniformRowHeights(true);
-    connect(h, &QTreeWidget::itemDoubleClicked, this, &TFQorda::historiqueDoubleClic);
+    m_menu = new TOngletMenu({ui->SGEffectifs,
+                              ui->SGRecap,
+                              ui->LRecap,
+                              {ui->DBMemo1, ui->DBMemo2, ui->DBMemo3, ui->DBMemo4},
+                              ui->LPersonnes,
+                              ui->LSortiesJour,
+                              ui->LDepensePersonne,
+                              ui->LMagasinCeJour,
+                              ui->BEditerMenu,
+                              ui->BSupprimerMenu},
+                             this);
+    connect(m_menu, &TOngletMenu::Modifie, this, &TFQorda::Refresh);
+    m_historique = new TOngletHistorique(ui->LVHistorique, this);
+    connect(m_historique, &TOngletHistorique::JourChoisi, this, &TFQorda::montrerJour);
+    m_archive = new TOngletArchive(
+        {ui->GBArchive, ui->LBArchive, ui->BOuvrir, ui->BSupprimer, ui->EDefaut, ui->BBrowse},
+        this);
+    connect(m_archive, &TOngletArchive::Ouvrir, this, &TFQorda::ouvrirArchive);
 
     connect(ui->PC0, &QTabWidget::currentChanged, this, [this] { PC0Change(); });
     connect(ui->EFiltreArticles, &QLineEdit::textChanged, this, [this] { filtrerArticles(); });
@@ -137,19 +63,6 @@ void TFQorda::construireOnglets() {
             }
         });
     }
-    connect(ui->EDefaut, &QLineEdit::textChanged, this,
-            [](const QString& t) { Profile().Ecrire(QStringLiteral("DATABASENAME"), t); });
-    for (QPushButton* b : ui->GBArchive->findChildren<QPushButton*>()) {
-        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 32);
-    }
-    connect(ui->BBrowse, &QPushButton::clicked, this, &TFQorda::parcourirDefaut);
-    connect(ui->BOuvrir, &QPushButton::clicked, this, &TFQorda::ouvrirArchive);
-    connect(ui->LBArchive, &QListWidget::itemDoubleClicked, this, &TFQorda::ouvrirArchive);
-    connect(ui->BSupprimer, &QPushButton::clicked, this, &TFQorda::supprimerArchive);
-    connect(ui->BEditerMenu, &QPushButton::clicked, this, &TFQorda::editerEffectifs);
-    connect(ui->BSupprimerMenu, &QPushButton::clicked, this, &TFQorda::supprimerMenu);
-    connect(ui->SGEffectifs, &QTableWidget::cellDoubleClicked, this, &TFQorda::editerEffectifs);
-    connect(ui->SGRecap, &QTableWidget::cellDoubleClicked, this, &TFQorda::editerEffectifs);
 
     // Double click (and Enter) on a grid: modify the row, or add one to an empty grid.
     const std::pair<TDBGrid*, std::pair<QAction*, QAction*>> grilles[] = {
@@ -226,10 +139,7 @@ void TFQorda::lierDonnees() {
          {QStringLiteral("m1"), QStringLiteral("Petit Déj"), largeur(60), kCentre, {}},
          {QStringLiteral("m2"), QStringLiteral("Déjeuner"), largeur(60), kCentre, {}},
          {QStringLiteral("m4"), QStringLiteral("Dîner"), largeur(44), kCentre, {}}});
-    for (int i = 1; i <= 4; ++i) {
-        new TDBMemo(findChild<QPlainTextEdit*>(QStringLiteral("DBMemo%1").arg(i)),
-                    &fdb->db_menu_menu, QStringLiteral("menu%1").arg(i));
-    }
+    m_menu->Lier(*fdb);
     for (QLineEdit* e : ui->GBFournisseur->findChildren<QLineEdit*>()) {
         new TDBEdit(e, &fdb->db_fournisseur, e->objectName().mid(4));
     }
@@ -280,50 +190,7 @@ void TFQorda::show_menu() {
     if (!fdb || !fdb->Connecte()) {
         return;
     }
-    const QDate jour = fdb->DateTravail();
-    const QString filtre = QStringLiteral("date_menu='") + DateCourte(jour) + u'\'';
-    for (TTable* t : {&fdb->db_menu_menu, &fdb->db_menu_effect, &fdb->db_menu_liste}) {
-        try {
-            t->SetFilter(filtre);
-            t->SetFiltered(true);
-        } catch (const EDatabaseError&) {
-        }
-    }
-    const TMenuJour menu(jour);
-    QTableWidget* e = ui->SGEffectifs;
-    const int lignes = fdb->ListeCategories ? fdb->ListeCategories->Count() : 0;
-    if (e->rowCount() != lignes) {
-        e->setRowCount(lignes);
-        // Most categories show: the staff list below gives way first.
-        e->setMinimumHeight(e->horizontalHeader()->sizeHint().height() +
-                            std::min(lignes, 4) * e->verticalHeader()->defaultSectionSize() + 4);
-    }
-    for (int i = 0; i < lignes; ++i) {
-        cellule(e, i, 0, fdb->ListeCategories->Item(i)->lib_fr, Qt::AlignLeft | Qt::AlignVCenter);
-        for (int m = 1; m <= 4; ++m) {
-            cellule(e, i, m, QStringLiteral("0"), kDroite);
-        }
-    }
-    for (int i = 0; i < menu.NombreLignes(); ++i) {
-        const TLigneMenuJour& l = menu.Ligne(i);
-        if (l.position < 0 || l.position >= lignes) {
-            continue;
-        }
-        for (int m = 0; m < 4; ++m) {
-            cellule(e, l.position, m + 1, QString::number(qRound(l.effectif[std::size_t(m)])),
-                    kDroite);
-        }
-    }
-    for (int m = 1; m <= 4; ++m) {
-        cellule(ui->SGRecap, 0, m, QString::number(qRound(menu.TotalRepas(m))), kDroite);
-        cellule(ui->SGRecap, 1, m, FormatMontant(menu.ValeurRepas(m)), kDroite);
-        cellule(ui->SGRecap, 2, m, FormatMontant(menu.CoutRepas(m)), kDroite);
-    }
-    ui->LPersonnes->setText(QString::number(menu.PersonnesNourries()));
-    ui->LSortiesJour->setText(FormatMontant(menu.ValeurTotale()));
-    ui->LDepensePersonne->setText(FormatMontant(menu.CoutParPersonne()));
-    const TListeDenrees* liste = ListeDenrees();
-    ui->LMagasinCeJour->setText(FormatMontant(liste ? liste->ValeurMagasinFinJournee() : 0.0));
+    m_menu->Afficher(*fdb);
 }
 
 void TFQorda::PC0Change() {
@@ -337,82 +204,30 @@ void TFQorda::PC0Change() {
     show_menu();
     QWidget* onglet = ui->PC0->currentWidget();
     if (onglet == ui->TSHistorique) {
-        afficherHistorique();
+        if (fdb) {
+            m_historique->Afficher(*fdb);
+        } else {
+            m_historique->Vider();
+        }
     } else if (onglet == ui->TSArchive) {
-        afficherArchive();
+        m_archive->Afficher();
     }
     m_dansPC0Change = false;
 }
 
-void TFQorda::afficherHistorique() {
-    QTreeWidget* h = ui->LVHistorique;
-    h->clear();
-    if (!fdb) {
-        return;
-    }
-    const THistorique historique(fdb->gestion);
-    const QDate jour = fdb->DateTravail();
-    QList<QTreeWidgetItem*> lignes;
-    QTreeWidgetItem* duJour = nullptr;
-    for (const TJourHistorique& j : historique.Jours()) {
-        auto* item = new QTreeWidgetItem(
-            {DateCourte(j.date), FormatMontant(j.valeurDebut), FormatMontant(j.entrees),
-             FormatMontant(j.totalSorties), FormatMontant(j.valeurFin),
-             QString::number(j.personnesNourries), FormatMontant(j.depenseParPersonne)});
-        item->setData(0, Qt::UserRole, j.date);
-        for (int c = 1; c < 7; ++c) {
-            item->setTextAlignment(c, kDroite);
-        }
-        if (j.date == jour) {
-            duJour = item;
-        }
-        lignes << item;
-    }
-    h->addTopLevelItems(lignes);
-    if (duJour) {
-        h->setCurrentItem(duJour);
-        h->scrollToItem(duJour, QAbstractItemView::PositionAtCenter);
-    }
-}
-
-void TFQorda::historiqueDoubleClic(QTreeWidgetItem* item) {
-    QTreeWidget* h = ui->LVHistorique;
-    // The first row is the opening of 31 December: no sheet of this year.
-    if (!item || h->indexOfTopLevelItem(item) <= 0 || !fdb) {
-        return;
-    }
-    const QDate date = item->data(0, Qt::UserRole).toDate();
-    if (!date.isValid() || date.year() != fdb->DateTravail().year()) {
+void TFQorda::montrerJour(const QDate& jour) {
+    if (!fdb || jour.year() != fdb->DateTravail().year()) {
         return;
     }
     ouvrirBoiteDate();
-    m_boiteDate->setText(DateCourte(date));
+    m_boiteDate->setText(DateCourte(jour));
     validerBoiteDate();
     ui->PC0->setCurrentWidget(ui->TSMouvements);
     PC0Change();
     filtrerArticles();
 }
 
-void TFQorda::afficherArchive() {
-    {
-        const QSignalBlocker bloque(ui->EDefaut);
-        ui->EDefaut->setText(Profile().Lire(QStringLiteral("DATABASENAME")));
-    }
-    ui->LBArchive->clear();
-    const QDir dossier(dossierArchive());
-    for (const QString& nom : dossier.entryList({QStringLiteral("DOS*.mdb")}, QDir::Files,
-                                                QDir::Name | QDir::IgnoreCase)) {
-        auto* item = new QListWidgetItem(nom, ui->LBArchive);
-        item->setData(Qt::UserRole, dossier.filePath(nom));
-    }
-}
-
-void TFQorda::ouvrirArchive() {
-    QListWidgetItem* item = ui->LBArchive->currentItem();
-    if (!item) {
-        return;
-    }
-    const QString chemin = item->data(Qt::UserRole).toString();
+void TFQorda::ouvrirArchive(const QString& chemin) {
     // Opening an archive does not change the default file.
     const QString defaut = Profile().Lire(QStringLiteral("DATABASENAME"));
     deconnecter();
@@ -422,79 +237,11 @@ void TFQorda::ouvrirArchive() {
     ui->PC0->setCurrentWidget(ui->TSMouvements);
 }
 
-void TFQorda::supprimerArchive() {
-    QListWidgetItem* item = ui->LBArchive->currentItem();
-    if (!item || !fdb) {
-        return;
-    }
-    const QString chemin = item->data(Qt::UserRole).toString();
-    if (QFileInfo(chemin).absoluteFilePath().trimmed().toUpper() ==
-        QFileInfo(fdb->CheminBase).absoluteFilePath().trimmed().toUpper()) {
-        return;
-    }
-    const MessageRequest question{QMessageBox::Warning, QStringLiteral("Confirmation"),
-                                  QStringLiteral(" Voulez vous confirmer la suppression du "
-                                                 "fichier ") +
-                                      item->text() + QStringLiteral(" ? "),
-                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel};
-    if (Dialogs().message(this, question) != QMessageBox::Ok) {
-        return;
-    }
-    if (QFile::remove(chemin)) {
-        delete item;
-    }
-}
-
-void TFQorda::parcourirDefaut() {
-    const QString defaut = Profile().Lire(QStringLiteral("DATABASENAME"));
-    const QString dossier =
-        QFileInfo::exists(defaut) ? QFileInfo(defaut).absolutePath() : DossierProgramme();
-    const QString choisi =
-        Dialogs().openFile(this, {QString(), dossier, QStringLiteral("*.mdb (*.mdb)")});
-    if (!choisi.isEmpty()) {
-        ui->EDefaut->setText(choisi);
-    }
-}
-
-void TFQorda::editerEffectifs() {
-    if (m_editeurEffectifs && fdb && fdb->Connecte() && m_editeurEffectifs()) {
-        show_menu();
-        Refresh();
-    }
-}
-
-void TFQorda::editerMenuRepas(int repas) {
-    if (!m_editeurMenuRepas || !fdb || !fdb->Connecte()) {
-        return;
-    }
-    ui->SGEffectifs->setFocus();
-    if (m_editeurMenuRepas(repas)) {
-        show_menu();
-        Refresh();
-    }
-}
-
-void TFQorda::supprimerMenu() {
-    if (m_suppressionMenu && fdb && fdb->Connecte() && m_suppressionMenu()) {
-        show_menu();
-        Refresh();
-    }
-}
-
 bool TFQorda::eventFilter(QObject* objet, QEvent* evenement) {
     if (evenement->type() == QEvent::Resize && objet->property("grille").toBool() && fdb &&
         fdb->Actif()) {
         QMetaObject::invokeMethod(
             this, [this] { elargirColonnes(); }, Qt::QueuedConnection);
-    }
-    if (evenement->type() == QEvent::FocusIn) {
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(objet);
-            memo && memo->property("tag").isValid() && m_editeurMenuRepas) {
-            const int repas = memo->property("tag").toInt();
-            QMetaObject::invokeMethod(
-                this, [this, repas] { editerMenuRepas(repas); }, Qt::QueuedConnection);
-        }
-        return QMainWindow::eventFilter(objet, evenement);
     }
     QObject* grille = objet;
     if (auto* w = qobject_cast<QWidget*>(objet); w && qobject_cast<TDBGrid*>(w->parent())) {

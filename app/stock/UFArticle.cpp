@@ -6,7 +6,7 @@
 #include "UChamps.h"
 #include "UDB.h"
 #include "UDBControles.h"
-#include "UNavigation.h"
+#include "UFicheEdition.h"
 #include "ui_UFArticle.h"
 
 #include <QStyle>
@@ -25,10 +25,7 @@ TFArticle::TFArticle(bool ajout, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowMaximizeButtonHint);
     ui->layoutPrincipal->setStretchFactor(ui->LVHistorique, 1);
-    QFont gras = ui->LEntete->font();
-    gras.setBold(true);
-    gras.setPointSize(gras.pointSize() + 3);
-    ui->LEntete->setFont(gras);
+    TFicheEdition::Entete(ui->LEntete);
     ui->LHistorique->setVisible(!ajout);
     ui->LVHistorique->setVisible(!ajout);
     ui->IArticle->setVisible(ajout);
@@ -36,33 +33,23 @@ TFArticle::TFArticle(bool ajout, QWidget* parent)
         ui->IArticle->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(96, 96));
     }
     TDataSet* ds = &Articles();
-    const QList<std::pair<QLineEdit*, const char*>> liens = {{ui->DBE_CODE_ART, "CODE_ART"},
-                                                             {ui->DBE_DESIGNATION, "DESIGNATION"},
-                                                             {ui->DBE_PU, "PU"},
-                                                             {ui->DBE_CODE_FOUR, "CODE_FOUR"},
-                                                             {ui->DBE_QT31DEC, "QT31DEC"},
-                                                             {ui->DBE_PU31DEC, "PU31DEC"}};
-    QList<QWidget*> ordre;
-    for (const auto& [edit, champ] : liens) {
-        new TDBEdit(edit, ds, QString::fromLatin1(champ), true);
-        connect(edit, &QLineEdit::textChanged, this, &TFArticle::Verifier);
-        ordre << edit;
-    }
-    ordre << ui->BOk;
-    new TNavigation(this, ordre);
+    auto* fiche = new TFicheEdition(this, ds,
+                                    {{ui->DBE_CODE_ART, "CODE_ART"},
+                                     {ui->DBE_DESIGNATION, "DESIGNATION"},
+                                     {ui->DBE_PU, "PU"},
+                                     {ui->DBE_CODE_FOUR, "CODE_FOUR"},
+                                     {ui->DBE_QT31DEC, "QT31DEC"},
+                                     {ui->DBE_PU31DEC, "PU31DEC"}},
+                                    ui->BOk, ui->BAnnuler);
+    connect(fiche, &TFicheEdition::Modifie, this, &TFArticle::Verifier);
     new TDBLookupCombo(ui->DBLookupComboBox1, ds, QStringLiteral("CODE_FOUR"), &fdb->db_fournisseur,
                        QStringLiteral("code_four"), QStringLiteral("nom_prenom"));
     ui->DBLookupComboBox1->setAccessibleName(QStringLiteral("Nom du fournisseur"));
     connect(ui->DBLookupComboBox1, &QComboBox::activated, this,
             [this] { ui->DBE_CODE_FOUR->setFocus(); });
-    ui->BOk->setAutoDefault(true);
-    ui->BOk->setDefault(true);
-    connect(ui->BOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui->BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
     if (!ajout) {
         RemplirHistorique();
     }
-    ui->DBE_CODE_ART->setFocus();
     Verifier();
 }
 

@@ -5,7 +5,7 @@
 #include "UChamps.h"
 #include "UDB.h"
 #include "UDBControles.h"
-#include "UNavigation.h"
+#include "UFicheEdition.h"
 #include "ui_UFFacture.h"
 
 TFFacture::TFFacture(bool ajout, QWidget* parent)
@@ -15,35 +15,21 @@ TFFacture::TFFacture(bool ajout, QWidget* parent)
                                    : QStringLiteral("Modifier Facture"));
     ui->LTitreStrip->setStyleSheet(
         QStringLiteral("background-color: rgb(0,0,128); color: white; padding: 4px;"));
-    QFont gras = ui->LEntete->font();
-    gras.setBold(true);
-    gras.setPointSize(gras.pointSize() + 3);
-    ui->LEntete->setFont(gras);
-    TDataSet* ds = &fdb->db_FACTURES;
-    const QList<std::pair<QLineEdit*, const char*>> liens = {{ui->DBE_NUM_FACTURE, "NUM_FACTURE"},
-                                                             {ui->DBE_DATE_FACTURE, "DATE_FACTURE"},
-                                                             {ui->DBE_PERIODE_DU, "PERIODE_DU"},
-                                                             {ui->DBE_PERIODE_AU, "PERIODE_AU"},
-                                                             {ui->DBE_OBS, "OBS"}};
-    QList<QWidget*> ordre;
-    for (const auto& [edit, champ] : liens) {
-        new TDBEdit(edit, ds, QString::fromLatin1(champ), true);
-        connect(edit, &QLineEdit::textChanged, this, &TFFacture::Verifier);
-        ordre << edit;
-    }
-    ordre << ui->BOk;
-    new TNavigation(this, ordre);
-    ui->BOk->setAutoDefault(true);
-    ui->BOk->setDefault(true);
-    connect(ui->BOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui->BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
+    TFicheEdition::Entete(ui->LEntete);
+    auto* fiche = new TFicheEdition(this, &fdb->db_FACTURES,
+                                    {{ui->DBE_NUM_FACTURE, "NUM_FACTURE"},
+                                     {ui->DBE_DATE_FACTURE, "DATE_FACTURE"},
+                                     {ui->DBE_PERIODE_DU, "PERIODE_DU"},
+                                     {ui->DBE_PERIODE_AU, "PERIODE_AU"},
+                                     {ui->DBE_OBS, "OBS"}},
+                                    ui->BOk, ui->BAnnuler);
+    connect(fiche, &TFicheEdition::Modifie, this, &TFFacture::Verifier);
     // Room for a whole day "dd/mm/yyyy" whatever the font.
     const int largeur = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 24;
     for (QLineEdit* e :
          {ui->DBE_NUM_FACTURE, ui->DBE_DATE_FACTURE, ui->DBE_PERIODE_DU, ui->DBE_PERIODE_AU}) {
         e->setMinimumWidth(largeur);
     }
-    ui->DBE_NUM_FACTURE->setFocus();
     Verifier();
 }
 

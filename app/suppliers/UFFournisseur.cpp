@@ -6,7 +6,7 @@
 #include "UDB.h"
 #include "UDBControles.h"
 #include "UFRIB.h"
-#include "UNavigation.h"
+#include "UFicheEdition.h"
 #include "ui_UFFournisseur.h"
 
 namespace {
@@ -40,43 +40,29 @@ TFFournisseur::TFFournisseur(bool ajout, QWidget* parent)
     ui->setupUi(this);
     ui->PageControl1->setTabText(0, ajout ? QStringLiteral("Ajouter Fournisseur")
                                           : QStringLiteral("Modifier Fournisseur"));
-    QFont gras = ui->LEntete->font();
-    gras.setBold(true);
-    gras.setPointSize(gras.pointSize() + 3);
-    ui->LEntete->setFont(gras);
-    TDataSet* ds = &fdb->db_fournisseur;
-    const QList<std::pair<QLineEdit*, const char*>> liens = {{ui->DBE_code_four, "code_four"},
-                                                             {ui->DBE_nom_prenom, "nom_prenom"},
-                                                             {ui->DBE_daten, "daten"},
-                                                             {ui->DBE_villen, "villen"},
-                                                             {ui->DBE_adresse, "adresse"},
-                                                             {ui->DBE_c_postal, "c_postal"},
-                                                             {ui->DBE_ville, "ville"},
-                                                             {ui->DBE_tel, "tel"},
-                                                             {ui->DBE_fax, "fax"},
-                                                             {ui->DBE_n_regc, "n_regc"},
-                                                             {ui->DBE_codefisc, "codefisc"},
-                                                             {ui->DBE_n_impot, "n_impot"},
-                                                             {ui->DBE_rsociale, "rsociale"},
-                                                             {ui->DBE_specialite, "specialite"},
-                                                             {ui->DBE_code_banque, "code_banque"},
-                                                             {ui->DBE_code_agence, "code_agence"},
-                                                             {ui->DBE_num_compte, "num_compte"},
-                                                             {ui->DBE_cle_controle, "cle_controle"},
-                                                             {ui->DBE_montant_max, "montant_max"}};
-    QList<QWidget*> ordre;
-    for (const auto& [edit, champ] : liens) {
-        new TDBEdit(edit, ds, QString::fromLatin1(champ), true);
-        ordre << edit;
-    }
-    ordre << ui->BOk;
-    new TNavigation(this, ordre);
-    ui->BOk->setAutoDefault(true);
-    ui->BOk->setDefault(true);
-    connect(ui->BOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui->BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
+    TFicheEdition::Entete(ui->LEntete);
+    new TFicheEdition(this, &fdb->db_fournisseur,
+                      {{ui->DBE_code_four, "code_four"},
+                       {ui->DBE_nom_prenom, "nom_prenom"},
+                       {ui->DBE_daten, "daten"},
+                       {ui->DBE_villen, "villen"},
+                       {ui->DBE_adresse, "adresse"},
+                       {ui->DBE_c_postal, "c_postal"},
+                       {ui->DBE_ville, "ville"},
+                       {ui->DBE_tel, "tel"},
+                       {ui->DBE_fax, "fax"},
+                       {ui->DBE_n_regc, "n_regc"},
+                       {ui->DBE_codefisc, "codefisc"},
+                       {ui->DBE_n_impot, "n_impot"},
+                       {ui->DBE_rsociale, "rsociale"},
+                       {ui->DBE_specialite, "specialite"},
+                       {ui->DBE_code_banque, "code_banque"},
+                       {ui->DBE_code_agence, "code_agence"},
+                       {ui->DBE_num_compte, "num_compte"},
+                       {ui->DBE_cle_controle, "cle_controle"},
+                       {ui->DBE_montant_max, "montant_max"}},
+                      ui->BOk, ui->BAnnuler);
     connect(ui->BEditerRIB, &QPushButton::clicked, this, &TFFournisseur::EditerBanque);
-    ui->DBE_code_four->setFocus();
 }
 
 TFFournisseur::~TFFournisseur() = default;

@@ -6,13 +6,18 @@
 #include "TDatabase.h"
 #include "TTable.h"
 #include "UDBControles.h"
+#include "UFicheEdition.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +164,68 @@ TEST_F(Controles, MemoRadioGroupAndLookupCombo) {
     fournisseurs.Refresh();
     EXPECT_EQ(combo.count(), 3);
     EXPECT_EQ(combo.currentText(), "ALI");
+}
+
+// An edit dialog is driven from the keyboard: Enter and the arrows walk the fields to OK (the
+// disabled field skipped), Enter on a button presses that button and no other.
+TEST_F(Controles, EditDialogKeyboardPathAndButtons) {
+    const struct {
+        const char* bouton;
+        QDialog::DialogCode fin;
+    } cas[] = {{"OK", QDialog::Accepted}, {"Annuler", QDialog::Rejected}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.bouton);
+        QDialog d;
+        auto* couche = new QVBoxLayout(&d);
+        QLineEdit code, pu, designation;
+        QPushButton ok("OK"), annuler("Annuler");
+        code.setObjectName("code");
+        pu.setObjectName("pu");
+        designation.setObjectName("designation");
+        ok.setObjectName("OK");
+        annuler.setObjectName("Annuler");
+        // As the forms are drawn: Cancel is not an automatic default.
+        annuler.setAutoDefault(false);
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{&code, &pu, &designation, &ok, &annuler}) {
+            couche->addWidget(w);
+        }
+        articles.First();
+        auto* fiche = new TFicheEdition(
+            &d, &articles, {{&code, "CODE_ART"}, {&pu, "PU"}, {&designation, "DESIGNATION"}}, &ok,
+            &annuler);
+        int modifications = 0;
+        QObject::connect(fiche, &TFicheEdition::Modifie, [&] { ++modifications; });
+        pu.setEnabled(false);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QCoreApplication::processEvents();
+
+        const auto focus = [] {
+            QWidget* w = QApplication::focusWidget();
+            return w ? w->objectName() : QString("?");
+        };
+        QStringList chemin{focus()};
+        for (Qt::Key k : {Qt::Key_Return, Qt::Key_Return, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down,
+                          Qt::Key_Down}) {
+            if (k == Qt::Key_Return && focus() == "designation") {
+                designation.selectAll();
+                QTest::keyClicks(&designation, "riz long");
+            }
+            QTest::keyClick(QApplication::focusWidget(), k);
+            chemin << focus();
+        }
+        EXPECT_EQ(chemin.join(u',').toStdString(),
+                  "code,designation,OK,designation,OK,code,designation");
+        EXPECT_EQ(articles.FieldByName("DESIGNATION").AsString(), "RIZ LONG");
+        EXPECT_GT(modifications, 0);
+        EXPECT_TRUE(ok.isDefault());
+
+        d.findChild<QPushButton*>(c.bouton)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(d.result(), c.fin);
+        articles.Cancel();
+    }
 }
 
 } // namespace
