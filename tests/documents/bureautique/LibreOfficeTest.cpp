@@ -113,6 +113,20 @@ TEST(DocumentsBureautique, LibreOfficeLesChargeAvecLeursValeurs) {
                 << texte.toStdString();
         }
     }
+
+    // The daily sheet's blocks beside the articles print whole, on the page of the articles: the
+    // breakfast's value under its label, the signatures after them.
+    const QString feuille = textes.value(attendus.front().fichier);
+    const QStringList pages = feuille.split(u'\f', Qt::SkipEmptyParts);
+    EXPECT_EQ(pages.size(), 1) << feuille.toStdString();
+    QString premiere = pages.value(0);
+    premiere.remove(u',').remove(u' ');
+    for (const QString& t : {QStringLiteral("VALEURDUPETITDEJEUNER"),
+                             QString::number(MontantImprime(menu.ValeurRepas(1)), 'f', 2),
+                             QStringLiteral("COUTPARPERSONNE"), QStringLiteral("L'ECONOME"),
+                             QStringLiteral("TOTAUX")}) {
+        EXPECT_TRUE(premiere.contains(t)) << t.toStdString();
+    }
 }
 
 // The canteen documents of the busiest day of a full demo year: every exit prints, in order,
