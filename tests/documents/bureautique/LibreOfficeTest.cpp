@@ -11,6 +11,7 @@
 #include "UDB.h"
 #include "UListeDenrees.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,35 @@ TEST(DocumentsBureautique, LibreOfficeLesChargeAvecLeursValeurs) {
             EXPECT_TRUE(plat.simplified().contains(t.simplified()))
                 << a.fichier.toStdString() << " lacks " << t.toStdString() << "\n"
                 << texte.toStdString();
+        }
+    }
+
+    // The Arabic menu's ministry and establishment lines stand at the right margin: each ends
+    // where the widest line (the table) ends.
+    {
+        QString menu = textes.value(attendus[4].fichier);
+        menu.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
+        const QStringList lignes = menu.split(u'\n');
+        // Where a line's text ends.
+        const auto Fin = [](const QString& l) {
+            qsizetype n = l.size();
+            while (n > 0 && l[n - 1].isSpace()) {
+                --n;
+            }
+            return n;
+        };
+        qsizetype largeur = 0;
+        for (const QString& l : lignes) {
+            largeur = std::max(largeur, Fin(l));
+        }
+        for (const QString& attendu :
+             {LigneMinistere(id, kEditionAR), LigneEtablissement(id, kEditionAR)}) {
+            const QString mot = N(attendu).split(u' ').front();
+            const auto ligne = std::find_if(lignes.begin(), lignes.end(),
+                                            [&](const QString& l) { return l.contains(mot); });
+            ASSERT_NE(ligne, lignes.end()) << attendu.toStdString() << "\n" << menu.toStdString();
+            EXPECT_GE(Fin(*ligne), largeur * 9 / 10) << attendu.toStdString() << "\n"
+                                                     << menu.toStdString();
         }
     }
 
