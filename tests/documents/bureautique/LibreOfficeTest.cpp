@@ -80,6 +80,20 @@ TEST(DocumentsBureautique, LibreOfficeLesChargeAvecLeursValeurs) {
     produire("facture-essai.xlsx", FactureExcel, facture,
              {QStringLiteral("N°77/2009"), QStringLiteral("A REPORTER"), QStringLiteral("REPORT"),
               MontantEnLettres(QStringLiteral("FR"), total * 1.17)});
+    // The longest amount in words of a seven-figure invoice prints whole, and six-figure order
+    // and delivery numbers too.
+    annee.Sql(QStringLiteral("insert into factures (code_four, num_facture, date_facture, "
+                             "periode_du, periode_au, tva) values (900, 78, '2009-06-30', "
+                             "'2009-06-10', '2009-06-20', 0)"));
+    annee.Sql(
+        QStringLiteral("insert into stock (num_mvt, code_art, nat_op, date_op, quantite, pu, "
+                       "code_four, num_bc, date_bc, num_bl, date_bl) select max(num_mvt) + 1, "
+                       "min(code_art), 10, '2009-06-15', 1, 9999999.99, 900, 123456, "
+                       "'2009-06-14', 654321, '2009-06-15' from stock"));
+    facture.num_facture = 78;
+    produire("facture-mots.xlsx", FactureExcel, facture,
+             {MontantEnLettres(QStringLiteral("FR"), 9999999.99),
+              QStringLiteral("N°123456 DU 14/06/2009"), QStringLiteral("N°654321 DU 15/06/2009")});
     TParametresEdition menuAr;
     menuAr.periode_du = QDate(2009, 3, 15);
     menuAr.periode_au = QDate(2009, 3, 21);
@@ -118,7 +132,7 @@ TEST(DocumentsBureautique, LibreOfficeLesChargeAvecLeursValeurs) {
     // The Arabic menu's ministry and establishment lines stand at the right margin: each ends
     // where the widest line (the table) ends.
     {
-        QString menu = textes.value(attendus[4].fichier);
+        QString menu = textes.value(attendus[5].fichier);
         menu.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
         const QStringList lignes = menu.split(u'\n');
         // Where a line's text ends.
