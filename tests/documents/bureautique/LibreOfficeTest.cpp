@@ -241,6 +241,12 @@ TEST(DocumentsBureautique, CanteenDocumentsOfTheBusiestDayPrintEveryExit) {
         }
         EXPECT_GT(signature, ligne) << textes.value(fichiers[i]).toStdString();
     }
+    // The issue note runs onto further pages, each under the column heads.
+    const QStringList pages = textes.value(fichiers[1]).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2) << textes.value(fichiers[1]).toStdString();
+    for (const QString& page : pages) {
+        EXPECT_TRUE(page.contains(QStringLiteral("Désignation"))) << page.toStdString();
+    }
 }
 
 } // namespace

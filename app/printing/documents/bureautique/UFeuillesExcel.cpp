@@ -226,6 +226,8 @@ bool BonSortieCantine(const TParametresEdition&, TContexteDocument& ctx) {
         xl.EcrireCellule(QString::fromLatin1(cellule), date, decalage);
     }
     xl.ZoneImpression(QStringLiteral("$A$1:$F$") + QString::number(42 + decalage));
+    // A list that runs onto a second page repeats its column heads there.
+    xl.TitresImpression(QStringLiteral("$12:$12"));
     if (q) {
         auto progression = ctx.Progression();
         progression->Init(q->RecordCount(), QStringLiteral("Préparation DU ") + kBonSortie);
