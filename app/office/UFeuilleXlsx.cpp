@@ -432,6 +432,22 @@ void TFeuilleXlsx::SautDePageAvant(int ligne) {
     DefinirAttribut(sauts, "manualBreakCount", QString::number(n));
 }
 
+void TFeuilleXlsx::AjusterAuxPages(int largeur, int hauteur) {
+    if (!EstValide()) {
+        return;
+    }
+    pugi::xml_node pr = EnfantOrdonne("sheetPr");
+    pugi::xml_node ajuste = pr.child("pageSetUpPr");
+    if (!ajuste) {
+        // pageSetUpPr is the last child of sheetPr.
+        ajuste = pr.append_child("pageSetUpPr");
+    }
+    DefinirAttribut(ajuste, "fitToPage", QStringLiteral("1"));
+    pugi::xml_node mise = EnfantOrdonne("pageSetup");
+    DefinirAttribut(mise, "fitToWidth", QString::number(std::max(0, largeur)));
+    DefinirAttribut(mise, "fitToHeight", QString::number(std::max(0, hauteur)));
+}
+
 void TFeuilleXlsx::Selectionner(int ligne, int colonne) {
     if (!EstValide() || ligne < 1 || colonne < 1) {
         return;

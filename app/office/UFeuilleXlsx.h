@@ -25,6 +25,8 @@ public:
     void SupprimerLignes(int premiere, int derniere);
     // A manual page break above `ligne` (the row starts a new page).
     void SautDePageAvant(int ligne);
+    // Printed scaled to fit `largeur` pages across and `hauteur` down (0: as many as needed).
+    void AjusterAuxPages(int largeur, int hauteur);
     // The active cell, and whether this sheet is the selected tab.
     void Selectionner(int ligne, int colonne);
     void DefinirOngletActif(bool actif);

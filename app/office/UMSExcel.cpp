@@ -184,7 +184,7 @@ void TMSExcel::SautDePage() {
     Feuille().SautDePageAvant(m_ligneActive);
 }
 
-void TMSExcel::ZoneImpression(const QString& plage) {
+void TMSExcel::DefinirNomFeuille(const char* nomInterne, const QString& plage) {
     pugi::xml_document* classeur = m_paquet.Xml(kClasseur);
     const int index = IndexFeuille(m_feuille);
     if (!classeur || index < 0) {
@@ -199,14 +199,14 @@ void TMSExcel::ZoneImpression(const QString& plage) {
     }
     pugi::xml_node nom;
     for (pugi::xml_node n : noms.children("definedName")) {
-        if (QString::fromUtf8(n.attribute("name").value()) == QStringLiteral("_xlnm.Print_Area") &&
+        if (QString::fromUtf8(n.attribute("name").value()) == QString::fromLatin1(nomInterne) &&
             n.attribute("localSheetId").as_int(-1) == index) {
             nom = n;
         }
     }
     if (!nom) {
         nom = noms.append_child("definedName");
-        nom.append_attribute("name") = "_xlnm.Print_Area";
+        nom.append_attribute("name") = nomInterne;
         nom.append_attribute("localSheetId") = index;
     }
     QString feuille = m_feuille;
@@ -214,6 +214,18 @@ void TMSExcel::ZoneImpression(const QString& plage) {
     QString ref = plage;
     ref.remove(QLatin1Char(' '));
     nom.text().set((QLatin1Char('\'') + feuille + QStringLiteral("'!") + ref).toUtf8().constData());
+}
+
+void TMSExcel::ZoneImpression(const QString& plage) {
+    DefinirNomFeuille("_xlnm.Print_Area", plage);
+}
+
+void TMSExcel::TitresImpression(const QString& lignes) {
+    DefinirNomFeuille("_xlnm.Print_Titles", lignes);
+}
+
+void TMSExcel::AjusterAuxPages(int largeur, int hauteur) {
+    Feuille().AjusterAuxPages(largeur, hauteur);
 }
 
 void TMSExcel::TitreFenetre(const QString& texte) {

@@ -39,6 +39,11 @@ public:
     void SautDePage();
     // The print area of the current sheet, such as "$A$1:$AB$40".
     void ZoneImpression(const QString& plage);
+    // Rows printed again at the top of every page, such as "$5:$6".
+    void TitresImpression(const QString& lignes);
+    // The current sheet printed scaled to `largeur` pages across and `hauteur` down (0: as many
+    // as needed).
+    void AjusterAuxPages(int largeur, int hauteur);
     // The document's title (shown by the office suite as its window title).
     void TitreFenetre(const QString& texte);
     // The day the document is about, used in the file name Afficher gives.
@@ -60,6 +65,8 @@ private:
     QString PartieFeuille(const QString& nom);
     int IndexFeuille(const QString& nom);
     void AjusterNomsApresSuppression(int premiere, int nombre);
+    // Sets the workbook's name `nom` local to the current sheet ("_xlnm.Print_Area").
+    void DefinirNomFeuille(const char* nom, const QString& plage);
 
     TPaquetOOXML m_paquet;
     QString m_erreur;

@@ -2,6 +2,10 @@
 
 #include "TestDirs.h"
 
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPicture>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -44,6 +48,98 @@ QStringList PolicesPdf(const QString& chemin) {
     QStringList lignes =
         Sortie(QStringLiteral("pdffonts"), {chemin}).split('\n', Qt::SkipEmptyParts);
     return lignes.mid(2); // after the heading and its rule
+}
+
+} // namespace qtest
+
+namespace {
+
+// A device that draws nothing: it compares each text drawn on it with the clip of the moment.
+class MoteurCoupes final : public QPaintEngine {
+public:
+    MoteurCoupes() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    // Shapes are not looked at (the defaults call each other).
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    void drawTextItem(const QPointF& p, const QTextItem& ti) override {
+        QPainter* peintre = painter();
+        ++vus;
+        if (!peintre || !peintre->hasClipping()) {
+            return;
+        }
+        const QRectF cadre = peintre->clipBoundingRect();
+        const double gauche = p.x();
+        const double droite = p.x() + ti.width();
+        // Half a point either way: glyph positions are rounded.
+        if (gauche < cadre.left() - 0.5 || droite > cadre.right() + 0.5) {
+            coupes << QStringLiteral("%1 (%2 wide in %3, from %4)")
+                          .arg(ti.text())
+                          .arg(droite - gauche, 0, 'f', 1)
+                          .arg(cadre.width(), 0, 'f', 1)
+                          .arg(gauche - cadre.left(), 0, 'f', 1);
+        }
+    }
+
+    QStringList coupes;
+    int vus = 0;
+};
+
+class PeripheriqueCoupes final : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &m_moteur; }
+    MoteurCoupes& Moteur() { return m_moteur; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight:
+            return 10000;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 3528;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 72;
+        }
+    }
+
+private:
+    mutable MoteurCoupes m_moteur;
+};
+
+} // namespace
+
+namespace qtest {
+
+QStringList TextesCoupes(const QPicture& page, int* vus) {
+    PeripheriqueCoupes peripherique;
+    {
+        QPainter p(&peripherique);
+        p.drawPicture(0, 0, page);
+    }
+    if (vus) {
+        *vus += peripherique.Moteur().vus;
+    }
+    return peripherique.Moteur().coupes;
 }
 
 } // namespace qtest

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class TPagesEtat;
+class QPicture;
 
 namespace qtest {
 
@@ -14,5 +15,10 @@ QString TextePdf(const QString& chemin, int page = 0);
 int PagesPdf(const QString& chemin);
 // The lines of pdffonts' table (one per font).
 QStringList PolicesPdf(const QString& chemin);
+
+// The texts of a page that run past the frame they are drawn in (the clip their control sets):
+// each as the part of the text drawn, with its width and its frame's. `vus` counts the texts
+// looked at.
+QStringList TextesCoupes(const QPicture& page, int* vus = nullptr);
 
 } // namespace qtest

@@ -3,6 +3,7 @@
 #include "UEtat.h"
 #include "UPagesEtat.h"
 
+#include <QPicture>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -278,6 +279,30 @@ TEST(Pagination, LaRequeteDImpressionFournitLesLignesEtLesGroupes) {
     EXPECT_EQ(codes, (QStringList{"1", "1", "2", "3"}));
     EXPECT_EQ(totaux, (QStringList{"32.00", "15.00", "600.00"}));
     EXPECT_EQ(source.Valeur("QPrint.inconnu"), QVariant());
+}
+
+} // namespace
+
+namespace {
+
+// The check the documents' tests use to find cut texts: a text wider than its frame is reported,
+// one that fits is not.
+TEST(Pagination, UnTexteQuiDepasseSonCadreEstSignale) {
+    const QString texte = QStringLiteral("N° 123456 DU 30/12/2009");
+    for (const auto& [largeurMm, coupe] : {std::pair{12.0, true}, std::pair{80.0, false}}) {
+        TEtat etat;
+        etat.police = QFont(QStringLiteral("DejaVu Sans"), 9);
+        etat.AjouterBande(TTypeBande::Titre, 10)
+            .Ajouter<TLibelle>(QRectF(5, 0, largeurMm, 6), texte);
+        TPagesEtat pages;
+        etat.Preparer(pages);
+        ASSERT_EQ(pages.NombrePages(), 1);
+        int vus = 0;
+        const QStringList coupes = qtest::TextesCoupes(*pages.Page(1), &vus);
+        EXPECT_GT(vus, 0);
+        EXPECT_EQ(!coupes.isEmpty(), coupe)
+            << largeurMm << " mm: " << coupes.join(u' ').toStdString();
+    }
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include <algorithm>
+#include <vector>
+
 using etat::MmVersPoints;
 using etat::PointsVersMm;
 
@@ -44,23 +47,119 @@ QTextOption Option(TAlignement a, bool rtl, bool retour, bool haut) {
 }
 
 // Pages are kept as pictures, which record right-to-left text as separate runs (one per font)
-// and replay each run on its own: a blank at the edge of a run then lands on the wrong side and
-// the words beside another font's character (a dash) run together. Right-to-left marks around
-// the blanks keep each blank inside the right-to-left order when a run is replayed. Blanks inside
-// isolated or embedded runs (amounts kept left to right) are left as they are.
-QString MarquerBlancs(const QString& texte) {
+// and replay each run on its own, left to right: a blank at the edge of a right-to-left run then
+// lands on the wrong side and the words beside digits or another font's character run together.
+// A right-to-left mark on each side of such a blank keeps it inside the right-to-left order when
+// its run is replayed. Only blanks that run right to left in the whole text are marked, so the
+// text lays out as it would unmarked; blanks inside isolated or embedded runs (amounts kept left
+// to right) are left as they are.
+enum class Sens { Neutre, Gauche, Droite };
+
+bool EstOuverture(char16_t u) {
+    return u == 0x2066 || u == 0x2067 || u == 0x2068 || (u >= 0x202A && u <= 0x202E && u != 0x202C);
+}
+
+bool EstFermeture(char16_t u) {
+    return u == 0x2069 || u == 0x202C;
+}
+
+// The direction each character takes for the blanks around it: letters their own, digits that of
+// the letters before them (left to right at the start of a left-to-right text), the rest neutral.
+std::vector<Sens> SensDesCaracteres(const QString& texte, bool rtl) {
+    std::vector<Sens> sens(texte.size(), Sens::Neutre);
+    Sens dernierFort = rtl ? Sens::Droite : Sens::Gauche;
+    int profondeur = 0;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar c = texte[i];
+        if (EstOuverture(c.unicode())) {
+            ++profondeur;
+            continue;
+        }
+        if (EstFermeture(c.unicode())) {
+            profondeur = std::max(0, profondeur - 1);
+            continue;
+        }
+        if (profondeur > 0) {
+            continue;
+        }
+        switch (c.direction()) {
+        case QChar::DirB:
+            // each line of a memo is a paragraph of its own
+            dernierFort = rtl ? Sens::Droite : Sens::Gauche;
+            break;
+        case QChar::DirL:
+            sens[i] = dernierFort = Sens::Gauche;
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+            sens[i] = dernierFort = Sens::Droite;
+            break;
+        case QChar::DirAN:
+            sens[i] = Sens::Droite;
+            break;
+        case QChar::DirEN:
+            sens[i] = dernierFort;
+            break;
+        default:
+            break;
+        }
+    }
+    return sens;
+}
+
+bool ContientDroiteAGauche(const QString& texte) {
+    for (QChar c : texte) {
+        const auto d = c.direction();
+        if (d == QChar::DirR || d == QChar::DirAL || d == QChar::DirAN || d == QChar::DirRLE ||
+            d == QChar::DirRLO || d == QChar::DirRLI) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString MarquerBlancs(const QString& texte, bool rtl) {
+    if (!rtl && !ContientDroiteAGauche(texte)) {
+        return texte;
+    }
+    // A blank takes the direction of the nearest directed characters on each side when they
+    // agree, the paragraph's otherwise; isolated runs count as neutral.
+    const std::vector<Sens> sens = SensDesCaracteres(texte, rtl);
+    const Sens paragraphe = rtl ? Sens::Droite : Sens::Gauche;
+    const auto n = qsizetype(sens.size());
+    std::vector<Sens> avant(sens.size()), apres(sens.size());
+    Sens vu = paragraphe;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (texte[i].direction() == QChar::DirB) {
+            vu = paragraphe;
+        }
+        avant[i] = vu;
+        if (sens[i] != Sens::Neutre) {
+            vu = sens[i];
+        }
+    }
+    vu = paragraphe;
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        if (texte[i].direction() == QChar::DirB) {
+            vu = paragraphe;
+        }
+        apres[i] = vu;
+        if (sens[i] != Sens::Neutre) {
+            vu = sens[i];
+        }
+    }
     QString resultat;
     resultat.reserve(texte.size() * 2);
     int profondeur = 0;
-    for (QChar c : texte) {
-        const char16_t u = c.unicode();
-        if (u == 0x2066 || u == 0x2067 || u == 0x2068 ||
-            (u >= 0x202A && u <= 0x202E && u != 0x202C)) {
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texte[i];
+        if (EstOuverture(c.unicode())) {
             ++profondeur;
-        } else if ((u == 0x2069 || u == 0x202C) && profondeur > 0) {
+        } else if (EstFermeture(c.unicode()) && profondeur > 0) {
             --profondeur;
         }
-        if (c == ' ' && profondeur == 0) {
+        const Sens s = avant[i] == apres[i] ? avant[i] : paragraphe;
+        if (c == u' ' && profondeur == 0 && s == Sens::Droite) {
             resultat += QStringLiteral("\u200F \u200F");
         } else {
             resultat += c;
@@ -78,7 +177,7 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
     p.setClipRect(r);
     p.setFont(f);
     p.setPen(couleur);
-    p.drawText(r, droiteAGauche ? MarquerBlancs(texte) : texte,
+    p.drawText(r, MarquerBlancs(texte, droiteAGauche),
                Option(alignement, droiteAGauche, retourLigne, haut || retourLigne));
     p.restore();
 }

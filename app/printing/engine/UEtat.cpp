@@ -227,6 +227,7 @@ private:
             ++m_e.m_ligne;
         }
         bool imprimer = true;
+        m_e.m_placeRestante = m_bas - m_y;
         if (b->AvantImpression) {
             b->AvantImpression(*b, imprimer);
         }

@@ -59,6 +59,9 @@ public:
     // During preparation: the page being filled and the number of the last detail line.
     int PageCourante() const { return m_page; }
     int NumeroLigne() const { return m_ligne; }
+    // During preparation: the room left on the page for the band about to print (its
+    // before-print event may make the band fit it).
+    double PlaceRestanteMm() const { return m_placeRestante; }
     // A field of the current row (invalid without a data set or for an unknown field).
     QVariant Valeur(const QString& champ) const;
 
@@ -72,4 +75,5 @@ private:
     std::vector<std::unique_ptr<TBande>> m_bandes;
     int m_page = 0;
     int m_ligne = 0;
+    double m_placeRestante = 0;
 };

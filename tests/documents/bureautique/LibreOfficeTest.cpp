@@ -11,6 +11,7 @@
 #include "UDB.h"
 #include "UListeDenrees.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,20 @@ TEST(DocumentsBureautique, LibreOfficeLesChargeAvecLeursValeurs) {
     produire("facture-essai.xlsx", FactureExcel, facture,
              {QStringLiteral("N°77/2009"), QStringLiteral("A REPORTER"), QStringLiteral("REPORT"),
               MontantEnLettres(QStringLiteral("FR"), total * 1.17)});
+    // The longest amount in words of a seven-figure invoice prints whole, and six-figure order
+    // and delivery numbers too.
+    annee.Sql(QStringLiteral("insert into factures (code_four, num_facture, date_facture, "
+                             "periode_du, periode_au, tva) values (900, 78, '2009-06-30', "
+                             "'2009-06-10', '2009-06-20', 0)"));
+    annee.Sql(
+        QStringLiteral("insert into stock (num_mvt, code_art, nat_op, date_op, quantite, pu, "
+                       "code_four, num_bc, date_bc, num_bl, date_bl) select max(num_mvt) + 1, "
+                       "min(code_art), 10, '2009-06-15', 1, 9999999.99, 900, 123456, "
+                       "'2009-06-14', 654321, '2009-06-15' from stock"));
+    facture.num_facture = 78;
+    produire("facture-mots.xlsx", FactureExcel, facture,
+             {MontantEnLettres(QStringLiteral("FR"), 9999999.99),
+              QStringLiteral("N°123456 DU 14/06/2009"), QStringLiteral("N°654321 DU 15/06/2009")});
     TParametresEdition menuAr;
     menuAr.periode_du = QDate(2009, 3, 15);
     menuAr.periode_au = QDate(2009, 3, 21);
@@ -112,6 +127,49 @@ TEST(DocumentsBureautique, LibreOfficeLesChargeAvecLeursValeurs) {
                 << a.fichier.toStdString() << " lacks " << t.toStdString() << "\n"
                 << texte.toStdString();
         }
+    }
+
+    // The Arabic menu's ministry and establishment lines stand at the right margin: each ends
+    // where the widest line (the table) ends.
+    {
+        QString menu = textes.value(attendus[5].fichier);
+        menu.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
+        const QStringList lignes = menu.split(u'\n');
+        // Where a line's text ends.
+        const auto Fin = [](const QString& l) {
+            qsizetype n = l.size();
+            while (n > 0 && l[n - 1].isSpace()) {
+                --n;
+            }
+            return n;
+        };
+        qsizetype largeur = 0;
+        for (const QString& l : lignes) {
+            largeur = std::max(largeur, Fin(l));
+        }
+        for (const QString& attendu :
+             {LigneMinistere(id, kEditionAR), LigneEtablissement(id, kEditionAR)}) {
+            const QString mot = N(attendu).split(u' ').front();
+            const auto ligne = std::find_if(lignes.begin(), lignes.end(),
+                                            [&](const QString& l) { return l.contains(mot); });
+            ASSERT_NE(ligne, lignes.end()) << attendu.toStdString() << "\n" << menu.toStdString();
+            EXPECT_GE(Fin(*ligne), largeur * 9 / 10) << attendu.toStdString() << "\n"
+                                                     << menu.toStdString();
+        }
+    }
+
+    // The daily sheet's blocks beside the articles print whole, on the page of the articles: the
+    // breakfast's value under its label, the signatures after them.
+    const QString feuille = textes.value(attendus.front().fichier);
+    const QStringList pages = feuille.split(u'\f', Qt::SkipEmptyParts);
+    EXPECT_EQ(pages.size(), 1) << feuille.toStdString();
+    QString premiere = pages.value(0);
+    premiere.remove(u',').remove(u' ');
+    for (const QString& t : {QStringLiteral("VALEURDUPETITDEJEUNER"),
+                             QString::number(MontantImprime(menu.ValeurRepas(1)), 'f', 2),
+                             QStringLiteral("COUTPARPERSONNE"), QStringLiteral("L'ECONOME"),
+                             QStringLiteral("TOTAUX")}) {
+        EXPECT_TRUE(premiere.contains(t)) << t.toStdString();
     }
 }
 
@@ -182,6 +240,12 @@ TEST(DocumentsBureautique, CanteenDocumentsOfTheBusiestDayPrintEveryExit) {
             }
         }
         EXPECT_GT(signature, ligne) << textes.value(fichiers[i]).toStdString();
+    }
+    // The issue note runs onto further pages, each under the column heads.
+    const QStringList pages = textes.value(fichiers[1]).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2) << textes.value(fichiers[1]).toStdString();
+    for (const QString& page : pages) {
+        EXPECT_TRUE(page.contains(QStringLiteral("Désignation"))) << page.toStdString();
     }
 }
 

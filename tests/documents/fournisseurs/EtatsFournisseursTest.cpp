@@ -184,6 +184,27 @@ TEST(FicheFournisseur, HeaderAndEmptyTableWithoutPurchasesNothingWithoutSupplier
     }
 }
 
+// The lines left for payments written by hand fill what the last page of purchases leaves, and
+// never make a page of their own.
+TEST(FicheFournisseur, BlankLinesNeverMakeAPageOfTheirOwn) {
+    FichierFournisseurs f;
+    f.fournisseur(1, QStringLiteral("SARL EL BARAKA"), QStringLiteral("BLIDA"));
+    f.article(1, QStringLiteral("RIZ"));
+    // The first page holds 15 purchases, the second 26 more; with 10 or 15 (41) purchases the
+    // six blank lines no longer fit below them.
+    const std::pair<int, int> cas[] = {{10, 1}, {15, 1}, {16, 2}, {41, 2}};
+    int n = 0;
+    for (const auto& [achats, pages] : cas) {
+        while (n < achats) {
+            ++n;
+            f.mouvement(n, 1, 10, Le(1, 3).addDays(n % 28), 1, 10 + n, 1);
+        }
+        ASSERT_TRUE(f.produire(FicheFournisseur, Periode(Le(1, 3), Le(31, 3), 0, 1)));
+        EXPECT_EQ(f.pages(), pages) << achats << " purchases";
+        EXPECT_TRUE(f.texte(f.pages()).contains(QStringLiteral("RIZ"))) << achats << " purchases";
+    }
+}
+
 namespace {
 
 // The program's side: messages may be shown; the reports handed over are counted.

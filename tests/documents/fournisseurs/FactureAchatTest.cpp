@@ -1,6 +1,9 @@
+#include "EtatOutils.h"
 #include "FichierFournisseurs.h"
 #include "UCVMontant.h"
+#include "UEtat.h"
 #include "UMasque.h"
+#include "UPagesEtat.h"
 #include "bureautique/UDocumentsBureautique.h"
 #include "fournisseurs/UDocumentsFournisseurs.h"
 
@@ -127,6 +130,65 @@ TEST(FactureAchat, LongInvoiceRepeatsTheColumnHeadsAndEndsWithTheTotal) {
         EXPECT_TRUE(f.texte(page).contains(QStringLiteral("SARL EL BARAKA")));
     }
     EXPECT_TRUE(f.texte(2).contains(QStringLiteral("DESIGNATIONS")));
+}
+
+namespace {
+
+// Prepares the pages and keeps the texts that run past their frames.
+class TContexteCoupes final : public TContexteDocument {
+public:
+    explicit TContexteCoupes(const TListeDenrees& liste) : m_liste(liste) {}
+    const TListeDenrees& Liste() const override { return m_liste; }
+    bool Montrer(TEtat& etat) override {
+        TPagesEtat pages;
+        etat.Preparer(pages);
+        for (int n = 1; n <= pages.NombrePages(); ++n) {
+            coupes << qtest::TextesCoupes(*pages.Page(n), &textes);
+        }
+        nombrePages = pages.NombrePages();
+        return true;
+    }
+    bool Interactif() const override { return false; }
+    QWidget* Parent() const override { return nullptr; }
+    std::unique_ptr<IProgressionDocument> Progression() override {
+        return std::make_unique<TProgressionMuette>();
+    }
+    QString FichierSortie() const override { return {}; }
+    QStringList coupes;
+    int textes = 0;
+    int nombrePages = 0;
+
+private:
+    const TListeDenrees& m_liste;
+};
+
+} // namespace
+
+// Order and delivery numbers of up to six figures, a seven-figure amount and a long name print
+// whole inside their cells.
+TEST(FactureAchat, LongNumbersAndAmountsAreNotCut) {
+    FichierFournisseurs f;
+    Factures(f);
+    f.sql(QStringLiteral("update fournisseur set nom_prenom=?, adresse=? where code_four=1"),
+          {QStringLiteral("مؤسسة النور للتجارة والتوزيع 2000"),
+           QStringLiteral("حي 500 مسكن عمارة 12 البليدة")});
+    const struct {
+        int bc, bl;
+        double quantite, pu;
+    } lignes[] = {{12345, 54321, 1, 9999999.99}, {123456, 654321, 999.5, 1234.56}, {7, 8, 1, 1}};
+    int n = 0;
+    for (const auto& l : lignes) {
+        ++n;
+        f.mouvement(n, 1, 10, Le(10 + n, 3), l.quantite, l.pu, 1);
+        f.sql(QStringLiteral("update stock set num_bc=?, date_bc=?, num_bl=?, date_bl=? "
+                             "where num_mvt=?"),
+              {l.bc, Le(9 + n, 3), l.bl, Le(10 + n, 3), n});
+    }
+    TContexteCoupes ctx(f.liste());
+    ASSERT_TRUE(FactureAchat(Facture(1, 3), ctx));
+    ASSERT_GE(ctx.nombrePages, 1);
+    EXPECT_GT(ctx.textes, 50);
+    EXPECT_TRUE(ctx.coupes.isEmpty()) << ctx.coupes.join(u'\n').toStdString();
 }
 
 TEST(FactureAchat, PrintedFiguresEqualTheRowsOfADemoYear) {

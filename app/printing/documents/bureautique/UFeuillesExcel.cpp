@@ -39,6 +39,24 @@ std::unique_ptr<TQuery> SortiesDuJour(const QDate& jour, bool avecPrix) {
                         {jour.year(), jour.month(), jour.day()});
 }
 
+// The blocks beside the articles (headcounts, menus, breakfast, signatures) end on this row.
+constexpr int kFinBlocsA3 = 74;
+// The template's table ends on this row.
+constexpr int kFinTableauA3 = 106;
+
+// The sheet prints its blocks whole on the first page: rows the articles leave empty below the
+// blocks are removed, and the sheet is scaled so that each page holds at least the blocks' rows
+// (one page for a template-sized table). Later pages repeat the column heads.
+void MettreEnPageFeuilleA3(TMSExcel& xl, int derniereLigne) {
+    const int fin = std::max(derniereLigne, kFinBlocsA3);
+    if (fin < kFinTableauA3) {
+        xl.SupprimerLignes(QString::number(fin + 1) + u':' + QString::number(kFinTableauA3));
+    }
+    xl.ZoneImpression(QStringLiteral("$A$1:$P$") + QString::number(fin));
+    xl.TitresImpression(QStringLiteral("$5:$6"));
+    xl.AjusterAuxPages(1, std::max(1, fin / kFinBlocsA3));
+}
+
 } // namespace
 
 bool FeuilleConsommationExcel(const TParametresEdition&, TContexteDocument& ctx) {
@@ -62,10 +80,8 @@ bool FeuilleConsommationExcel(const TParametresEdition&, TContexteDocument& ctx)
         // The articles and, below them, the day's totals; past the template's rows the table
         // and the print area grow.
         const int lignes = articles->RecordCount() + 1;
-        const int decalage = AgrandirTableau(xl, 7, 106, 106, lignes);
-        if (decalage > 0) {
-            xl.ZoneImpression(QStringLiteral("$A$1:$P$") + QString::number(106 + decalage));
-        }
+        AgrandirTableau(xl, 7, 106, 106, lignes);
+        MettreEnPageFeuilleA3(xl, 7 + lignes - 1);
         auto progression = ctx.Progression();
         progression->Init(articles->RecordCount(),
                           QStringLiteral("Préparation DE LA ") + kFeuilleConsommation);
@@ -210,6 +226,8 @@ bool BonSortieCantine(const TParametresEdition&, TContexteDocument& ctx) {
         xl.EcrireCellule(QString::fromLatin1(cellule), date, decalage);
     }
     xl.ZoneImpression(QStringLiteral("$A$1:$F$") + QString::number(42 + decalage));
+    // A list that runs onto a second page repeats its column heads there.
+    xl.TitresImpression(QStringLiteral("$12:$12"));
     if (q) {
         auto progression = ctx.Progression();
         progression->Init(q->RecordCount(), QStringLiteral("Préparation DU ") + kBonSortie);

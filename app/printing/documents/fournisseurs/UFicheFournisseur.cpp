@@ -6,6 +6,9 @@
 #include "UIdentiteOrganisme.h"
 #include "UOutilsFournisseurs.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace fournisseurs;
 
 namespace {
@@ -135,17 +138,35 @@ void Lignes(TEtat& etat) {
     }
 }
 
-// A few empty lines after the purchases, for the payments written by hand.
+// A few empty lines after the purchases, for the payments written by hand: as many as the last
+// page still holds, so that they never make a page of their own.
+constexpr int kLignesVides = 6;
+constexpr double kHauteurLigne = 6;
+
 void LignesVides(TEtat& etat) {
-    constexpr int kLignes = 6;
-    TBande& b = etat.AjouterBande(TTypeBande::Resume, 6 * kLignes);
+    constexpr int kLignes = kLignesVides;
+    constexpr double kHauteur = kHauteurLigne;
+    TBande& b = etat.AjouterBande(TTypeBande::Resume, kHauteur * kLignes);
+    std::vector<std::vector<TControle*>> lignes(kLignes);
     for (int i = 0; i < kLignes; ++i) {
         for (const auto* groupe : {&kReceptions, &kAMain}) {
             for (const TColonne& c : *groupe) {
-                Libelle(b, {c.x, 6.0 * i, c.largeur, 6}, {}, TAlignement::Gauche, BordTous);
+                lignes[size_t(i)].push_back(&Libelle(b, {c.x, kHauteur * i, c.largeur, kHauteur},
+                                                     {}, TAlignement::Gauche, BordTous));
             }
         }
     }
+    b.AvantImpression = [&etat, lignes](TBande& bande, bool& imprimer) {
+        const int n =
+            std::clamp(int((etat.PlaceRestanteMm() + 1e-6) / kHauteurLigne), 0, kLignesVides);
+        imprimer = n > 0;
+        bande.hauteur = kHauteurLigne * std::max(n, 1);
+        for (int i = 0; i < kLignesVides; ++i) {
+            for (TControle* c : lignes[size_t(i)]) {
+                c->visible = i < n;
+            }
+        }
+    };
 }
 
 } // namespace
