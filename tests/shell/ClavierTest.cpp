@@ -6,6 +6,8 @@
 #include "UOperationsGestion.h"
 
 #include <QAbstractButton>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,6 +15,8 @@
 #include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using qtest::FenetreQorda;
 using qtest::J;
@@ -48,6 +52,19 @@ void LettresUniques(const QMenu* menu) {
             LettresUniques(a->menu());
         }
     }
+}
+
+// The title is drawn lit on the bar: the highlight colour fills most of its place.
+bool Allume(QMenuBar* barre, QAction* titre) {
+    const QImage image = barre->grab(barre->actionGeometry(titre)).toImage();
+    const QRgb lumiere = barre->palette().color(QPalette::Highlight).rgb();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            n += image.pixel(x, y) == lumiere ? 1 : 0;
+        }
+    }
+    return n > image.width() * image.height() / 2;
 }
 
 class Clavier : public testing::Test {
@@ -107,6 +124,85 @@ TEST_F(Clavier, F10OpensTheMenuBar) {
         p->close();
     }
     barre->setActiveAction(nullptr);
+}
+
+// Alt pressed and released alone lights the first menu title without opening it, as in the
+// office PCs' usual programs; Alt with another key (the day's keys, Tab) or a click does not.
+TEST_F(Clavier, AltAloneReachesTheMenuBar) {
+    QMenuBar* barre = q.fenetre().menuBar();
+    struct Cas {
+        const char* nom;
+        std::function<void(QWidget*)> frappe;
+        bool barreActive;
+        int jours;
+    };
+    QAction* premier = barre->actions().constFirst();
+    const Cas cas[] = {
+        {"Alt alone",
+         [](QWidget* w) {
+             QTest::keyPress(w, Qt::Key_Alt);
+             QTest::keyRelease(w, Qt::Key_Alt, Qt::AltModifier);
+         },
+         true, 0},
+        {"Alt+Left", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Left, Qt::AltModifier); }, false,
+         -1},
+        {"Alt+Right", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Right, Qt::AltModifier); }, false,
+         1},
+        {"Alt+Tab", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Tab, Qt::AltModifier); }, false, 0},
+        {"Alt+G", [](QWidget* w) { QTest::keyClick(w, Qt::Key_G, Qt::AltModifier); }, false, 0},
+        {"Alt with a click between",
+         [](QWidget* w) {
+             QTest::keyPress(w, Qt::Key_Alt);
+             QTest::mouseClick(w, Qt::LeftButton, Qt::AltModifier);
+             QTest::keyRelease(w, Qt::Key_Alt, Qt::AltModifier);
+         },
+         false, 0},
+    };
+    for (const Cas& c : cas) {
+        q.fenetre().ChangerJour(J(7, 3));
+        QWidget* filtre = q.w("EFiltreArticles");
+        filtre->setFocus();
+        c.frappe(filtre);
+        EXPECT_EQ(q.jour(), J(7, 3).addDays(c.jours)) << c.nom;
+        EXPECT_EQ(barre->activeAction() != nullptr, c.barreActive) << c.nom;
+        // The user sees where he is.
+        EXPECT_EQ(Allume(barre, premier), c.barreActive) << c.nom;
+        if (!c.barreActive || !barre->activeAction()) {
+            continue;
+        }
+        EXPECT_EQ(SansRaccourci(barre->activeAction()->text()), "Bases de Données");
+        // Only the title is lit: no menu opens before Enter.
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        QTest::keyClick(barre, Qt::Key_Right);
+        ASSERT_NE(barre->activeAction(), nullptr);
+        EXPECT_EQ(SansRaccourci(barre->activeAction()->text()), "Mises à Jour");
+        EXPECT_TRUE(Allume(barre, barre->activeAction()));
+        EXPECT_FALSE(Allume(barre, premier));
+        QTest::keyClick(barre, Qt::Key_Return);
+        EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "Enter opens the menu";
+        while (QWidget* p = QApplication::activePopupWidget()) {
+            p->close();
+        }
+        barre->setActiveAction(nullptr);
+    }
+}
+
+// Esc, and Alt again, leave the menu bar for the control that had the focus.
+TEST_F(Clavier, EscOrAltLeavesTheMenuBar) {
+    QMenuBar* barre = q.fenetre().menuBar();
+    QWidget* filtre = q.w("EFiltreArticles");
+    for (const Qt::Key sortie : {Qt::Key_Escape, Qt::Key_Alt}) {
+        filtre->setFocus();
+        QTest::keyPress(filtre, Qt::Key_Alt);
+        QTest::keyRelease(filtre, Qt::Key_Alt, Qt::AltModifier);
+        ASSERT_NE(barre->activeAction(), nullptr);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyPress(focus, sortie);
+        QTest::keyRelease(focus, sortie, sortie == Qt::Key_Alt ? Qt::AltModifier : Qt::NoModifier);
+        EXPECT_EQ(barre->activeAction(), nullptr) << sortie;
+        EXPECT_FALSE(Allume(barre, barre->actions().constFirst())) << sortie;
+        EXPECT_EQ(QApplication::focusWidget(), filtre) << sortie;
+    }
 }
 
 TEST_F(Clavier, DayKeysAndExitKey) {
