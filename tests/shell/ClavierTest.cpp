@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -124,6 +125,18 @@ TEST_F(Clavier, F10OpensTheMenuBar) {
         p->close();
     }
     barre->setActiveAction(nullptr);
+}
+
+// From program start, with no click: the keys reach the foodstuffs, and Ctrl+Tab the tabs.
+TEST_F(Clavier, KeyboardStartsOnTheFoodstuffs) {
+    QWidget* articles = q.w("DBGrid1");
+    EXPECT_EQ(QApplication::focusWidget(), articles);
+    const int ligne = q.w<QTableView>("DBGrid1")->currentIndex().row();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(q.w<QTableView>("DBGrid1")->currentIndex().row(), ligne + 1);
+    auto* onglets = q.w<QTabWidget>("PC0");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(onglets->currentWidget(), q.w("TSMenu"));
 }
 
 // Alt pressed and released alone lights the first menu title without opening it, as in the
