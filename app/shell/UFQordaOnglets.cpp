@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -262,6 +263,18 @@ void TFQorda::elargirColonnes() {
         if (exces > 0) {
             mouvements->resizeSection(note, std::max(mouvements->sectionSizeHint(note),
                                                      mouvements->sectionSize(note) - exces));
+        }
+    }
+    // The invoices likewise: the dates need no more than a date or their heading, so the
+    // amount stays in view, whether a scroll bar shows or not.
+    QHeaderView* factures = ui->DBGrid4->horizontalHeader();
+    const int place = ui->DBGrid4->width() - 2 * ui->DBGrid4->frameWidth() -
+                      style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (factures->count() > 4 && factures->sectionPosition(4) + factures->sectionSize(4) > place) {
+        const int date =
+            ui->DBGrid4->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
+        for (int c : {1, 2, 3}) {
+            factures->resizeSection(c, std::max(date, factures->sectionSizeHint(c)));
         }
     }
     AjusterColonnes(ui->DBGrid1, {0, 2, 3, 4, 5});

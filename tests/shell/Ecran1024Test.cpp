@@ -196,6 +196,12 @@ TEST_F(Ecran1024, GridHeadingsReadWhole) {
     for (int i : {2, 3}) {
         EXPECT_GE(mouvements->columnWidth(i), chiffres + 12) << "column " << i;
     }
+    // The invoices' amounts in view beside their dates.
+    q.onglet("TSFournisseurs");
+    auto* factures = q.w<QTableView>("DBGrid4");
+    EXPECT_LE(factures->columnViewportPosition(4) + factures->columnWidth(4),
+              factures->viewport()->width());
+    EXPECT_GE(factures->columnWidth(4), chiffres + 12);
 }
 
 // The editors opened from the window's actions, as a user opens them.
