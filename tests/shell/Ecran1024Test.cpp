@@ -196,6 +196,21 @@ TEST_F(Ecran1024, GridHeadingsReadWhole) {
     for (int i : {2, 3}) {
         EXPECT_GE(mouvements->columnWidth(i), chiffres + 12) << "column " << i;
     }
+    // The store's history: every column in view, each heading's lines whole.
+    q.onglet("TSHistorique");
+    auto* historique = q.w<QTreeWidget>("LVHistorique");
+    ASSERT_NE(historique, nullptr);
+    QHeaderView* colonnes = historique->header();
+    const int fin = colonnes->sectionViewportPosition(colonnes->count() - 1) +
+                    colonnes->sectionSize(colonnes->count() - 1);
+    EXPECT_LE(fin, historique->viewport()->width());
+    for (int i = 0; i < colonnes->count(); ++i) {
+        for (const QString& ligne : historique->headerItem()->text(i).split(u'\n')) {
+            EXPECT_GE(colonnes->sectionSize(i),
+                      colonnes->fontMetrics().horizontalAdvance(ligne) + 12)
+                << qPrintable(ligne);
+        }
+    }
     // The invoices' amounts in view beside their dates.
     q.onglet("TSFournisseurs");
     auto* factures = q.w<QTableView>("DBGrid4");
