@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -523,8 +524,15 @@ bool TFQorda::eventFilter(QObject* objet, QEvent* evenement) {
         if (auto* memo = qobject_cast<QPlainTextEdit*>(objet);
             memo && memo->property("tag").isValid() && m_editeurMenuRepas) {
             const int repas = memo->property("tag").toInt();
-            QMetaObject::invokeMethod(
-                this, [this, repas] { editerMenuRepas(repas); }, Qt::QueuedConnection);
+            // Ctrl+Tab onto the tab puts the focus in the first box without the user entering
+            // it: the headcounts take the keys and no editor pops up unasked.
+            if (static_cast<QFocusEvent*>(evenement)->reason() == Qt::OtherFocusReason) {
+                QMetaObject::invokeMethod(
+                    this, [this] { ui->SGEffectifs->setFocus(); }, Qt::QueuedConnection);
+            } else {
+                QMetaObject::invokeMethod(
+                    this, [this, repas] { editerMenuRepas(repas); }, Qt::QueuedConnection);
+            }
         }
         return QMainWindow::eventFilter(objet, evenement);
     }

@@ -134,9 +134,23 @@ TEST_F(Clavier, KeyboardStartsOnTheFoodstuffs) {
     const int ligne = q.w<QTableView>("DBGrid1")->currentIndex().row();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(q.w<QTableView>("DBGrid1")->currentIndex().row(), ligne + 1);
+    // Ctrl+Tab onto the day's menu lands on the headcounts: no meal editor pops up unasked
+    // (an unexpected form fails the test).
+    BrancherEditeurs(q.fenetre());
     auto* onglets = q.w<QTabWidget>("PC0");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QApplication::processEvents();
     EXPECT_EQ(onglets->currentWidget(), q.w("TSMenu"));
+    EXPECT_EQ(QApplication::focusWidget(), q.w("SGEffectifs"));
+    // Entering a menu box still opens its editor.
+    bool editeur = false;
+    q.dialogues().answerForm([&editeur](QDialog&) {
+        editeur = true;
+        return int(QDialog::Rejected);
+    });
+    q.w("DBMemo2")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(editeur);
 }
 
 // Alt pressed and released alone lights the first menu title without opening it, as in the
