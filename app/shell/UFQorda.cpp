@@ -497,6 +497,11 @@ void TFQorda::ApresOuverture() {
     Refresh();
     show_menu();
     PC0Change();
+    // The day's work starts on the foodstuffs: the first key goes there, not nowhere.
+    QWidget* focus = focusWidget();
+    if ((!focus || focus == this) && ui->PC0->currentWidget() == ui->TSMouvements) {
+        ui->DBGrid1->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TFQorda::AfficherOrganisme() {

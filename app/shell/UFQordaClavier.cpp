@@ -6,7 +6,34 @@
 
 #include <QAbstractItemView>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QShortcut>
+#include <QStyleOption>
+
+namespace {
+
+// Alt alone already hands the keyboard to the menu bar, but Fusion lights a title only while
+// its menu is open: the user saw nothing and thought the key did nothing. The title the
+// arrows are on is lit while the bar holds the keyboard.
+class TStyleBarreMenus : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_MenuBarItem && widget && widget->hasFocus() &&
+            (option->state & State_Selected)) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem allume(*item);
+                allume.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &allume, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+} // namespace
 
 void OuvrirBarreMenus(QMainWindow* fenetre) {
     QMenuBar* barre = fenetre->menuBar();
@@ -26,6 +53,9 @@ void TFQorda::installerClavier() {
     // An action's key works only when the action belongs to a widget of the window.
     addAction(ui->Action_ajouter_mvt_sortie);
 
+    auto* style = new TStyleBarreMenus();
+    style->setParent(menuBar());
+    menuBar()->setStyle(style);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this, [this] { OuvrirBarreMenus(this); });
 

@@ -18,6 +18,8 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -154,10 +156,36 @@ void TFQorda::elargirColonnes() {
     // From the columns' own widths each time, so the grids follow the window's size.
     for (TDBGrid* g : {ui->DBGrid1, ui->DBGrid2, ui->DBGrid3, ui->DBGrid4}) {
         const auto& colonnes = g->Modele()->Colonnes();
+        QHeaderView* entete = g->horizontalHeader();
         for (int c = 0; c < colonnes.size(); ++c) {
             if (colonnes[c].largeur > 0) {
-                g->horizontalHeader()->resizeSection(c, colonnes[c].largeur);
+                entete->resizeSection(c, std::max(colonnes[c].largeur, entete->sectionSizeHint(c)));
             }
+        }
+    }
+    // The day's movements on a narrow screen: the number needs no more than its heading and the
+    // note gives way down to its heading, so every heading is in view and the figures keep
+    // their width.
+    QHeaderView* mouvements = ui->DBGrid2->horizontalHeader();
+    const int note = mouvements->count() - 1;
+    if (note > 0) {
+        mouvements->resizeSection(0, mouvements->sectionSizeHint(0));
+        const int exces = mouvements->length() - ui->DBGrid2->viewport()->width();
+        if (exces > 0) {
+            mouvements->resizeSection(note, std::max(mouvements->sectionSizeHint(note),
+                                                     mouvements->sectionSize(note) - exces));
+        }
+    }
+    // The invoices likewise: the dates need no more than a date or their heading, so the
+    // amount stays in view, whether a scroll bar shows or not.
+    QHeaderView* factures = ui->DBGrid4->horizontalHeader();
+    const int place = ui->DBGrid4->width() - 2 * ui->DBGrid4->frameWidth() -
+                      style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (factures->count() > 4 && factures->sectionPosition(4) + factures->sectionSize(4) > place) {
+        const int date =
+            ui->DBGrid4->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
+        for (int c : {1, 2, 3}) {
+            factures->resizeSection(c, std::max(date, factures->sectionSizeHint(c)));
         }
     }
     AjusterColonnes(ui->DBGrid1, {0, 2, 3, 4, 5});

@@ -18,17 +18,22 @@ TOngletHistorique::TOngletHistorique(QTreeWidget* liste, QObject* parent)
     : QObject(parent), m_liste(liste) {
     QTreeWidget* h = m_liste;
     h->setColumnCount(7);
-    h->setHeaderLabels(
-        {QStringLiteral("Date"), QStringLiteral("Valeur Mag. Veille"),
-         QStringLiteral("Valeur entrées du jour"), QStringLiteral("Valeur sorties du jour"),
-         QStringLiteral("Valeur fin de journée"), QStringLiteral("Moyenne des personnes nourries"),
-         QStringLiteral("Dépense par personne nourrie")});
-    const int largeurs[] = {105, 150, 145, 145, 145, 150, 150};
+    // Headings on two lines: on one line they alone are wider than a 1024-pixel screen.
+    h->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Valeur Mag.\nVeille"),
+                        QStringLiteral("Valeur entrées\ndu jour"),
+                        QStringLiteral("Valeur sorties\ndu jour"),
+                        QStringLiteral("Valeur fin\nde journée"),
+                        QStringLiteral("Moyenne des\npersonnes nourries"),
+                        QStringLiteral("Dépense par\npersonne nourrie")});
+    const QFontMetrics mesure = h->header()->fontMetrics();
+    const int montant = mesure.horizontalAdvance(QStringLiteral("999 999 999.99"));
     for (int i = 0; i < 7; ++i) {
-        // Never narrower than the column's title.
-        const int titre =
-            h->header()->fontMetrics().horizontalAdvance(h->headerItem()->text(i)) + 24;
-        h->setColumnWidth(i, std::max(largeurs[i], titre));
+        // As wide as the widest line of the title or an amount of a large store.
+        int titre = i == 0 ? mesure.horizontalAdvance(QStringLiteral("00/00/0000")) : montant;
+        for (const QString& ligne : h->headerItem()->text(i).split(u'\n')) {
+            titre = std::max(titre, mesure.horizontalAdvance(ligne));
+        }
+        h->setColumnWidth(i, titre + 24);
         if (i > 0) {
             h->headerItem()->setTextAlignment(i, kDroite);
         }

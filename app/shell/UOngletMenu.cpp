@@ -9,6 +9,7 @@
 #include "UMenuJour.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -194,8 +195,15 @@ bool TOngletMenu::eventFilter(QObject* objet, QEvent* evenement) {
         if (auto* memo = qobject_cast<QPlainTextEdit*>(objet);
             memo && memo->property("tag").isValid()) {
             const int repas = memo->property("tag").toInt();
-            QMetaObject::invokeMethod(
-                this, [this, repas] { editerMenuRepas(repas); }, Qt::QueuedConnection);
+            // Ctrl+Tab onto the tab puts the focus in the first box without the user entering
+            // it: the headcounts take the keys and no editor pops up unasked.
+            if (static_cast<QFocusEvent*>(evenement)->reason() == Qt::OtherFocusReason) {
+                QMetaObject::invokeMethod(
+                    this, [this] { m_w.effectifs->setFocus(); }, Qt::QueuedConnection);
+            } else {
+                QMetaObject::invokeMethod(
+                    this, [this, repas] { editerMenuRepas(repas); }, Qt::QueuedConnection);
+            }
         }
     }
     return QObject::eventFilter(objet, evenement);

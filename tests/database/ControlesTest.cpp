@@ -127,6 +127,22 @@ TEST_F(Controles, EditShowsTypesAndReceivesTheField) {
     EXPECT_EQ(prix.text(), "3.25");
 }
 
+// A box narrower than its value shows the value's start, as a reader expects, whichever row
+// it moves to.
+TEST_F(Controles, NarrowEditShowsTheStartOfItsValue) {
+    f.executer("update fournisseur set nom_prenom='ETABLISSEMENTS BENALI ET FILS ALIMENTATION' "
+               "where code_four=2");
+    fournisseurs.Refresh();
+    QLineEdit nom;
+    nom.resize(60, nom.sizeHint().height());
+    new TDBEdit(&nom, &fournisseurs, "nom_prenom");
+    for (int ligne : {1, 0, 1}) {
+        fournisseurs.SetCurrentRow(ligne);
+        EXPECT_EQ(nom.cursorPosition(), 0) << qPrintable(nom.text());
+    }
+    EXPECT_TRUE(nom.text().startsWith("ETABLISSEMENTS"));
+}
+
 TEST_F(Controles, MemoRadioGroupAndLookupCombo) {
     QPlainTextEdit memo;
     new TDBMemo(&memo, &menus, "menu1", true);

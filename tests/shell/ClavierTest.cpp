@@ -6,13 +6,18 @@
 #include "UOperationsGestion.h"
 
 #include <QAbstractButton>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using qtest::FenetreQorda;
 using qtest::J;
@@ -48,6 +53,19 @@ void LettresUniques(const QMenu* menu) {
             LettresUniques(a->menu());
         }
     }
+}
+
+// The title is drawn lit on the bar: the highlight colour fills most of its place.
+bool Allume(QMenuBar* barre, QAction* titre) {
+    const QImage image = barre->grab(barre->actionGeometry(titre)).toImage();
+    const QRgb lumiere = barre->palette().color(QPalette::Highlight).rgb();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            n += image.pixel(x, y) == lumiere ? 1 : 0;
+        }
+    }
+    return n > image.width() * image.height() / 2;
 }
 
 class Clavier : public testing::Test {
@@ -107,6 +125,111 @@ TEST_F(Clavier, F10OpensTheMenuBar) {
         p->close();
     }
     barre->setActiveAction(nullptr);
+}
+
+// From program start, with no click: the keys reach the foodstuffs, and Ctrl+Tab the tabs.
+TEST_F(Clavier, KeyboardStartsOnTheFoodstuffs) {
+    QWidget* articles = q.w("DBGrid1");
+    EXPECT_EQ(QApplication::focusWidget(), articles);
+    const int ligne = q.w<QTableView>("DBGrid1")->currentIndex().row();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(q.w<QTableView>("DBGrid1")->currentIndex().row(), ligne + 1);
+    // Ctrl+Tab onto the day's menu lands on the headcounts: no meal editor pops up unasked
+    // (an unexpected form fails the test).
+    BrancherEditeurs(q.fenetre());
+    auto* onglets = q.w<QTabWidget>("PC0");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(onglets->currentWidget(), q.w("TSMenu"));
+    EXPECT_EQ(QApplication::focusWidget(), q.w("SGEffectifs"));
+    // Entering a menu box still opens its editor.
+    bool editeur = false;
+    q.dialogues().answerForm([&editeur](QDialog&) {
+        editeur = true;
+        return int(QDialog::Rejected);
+    });
+    q.w("DBMemo2")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(editeur);
+}
+
+// Alt pressed and released alone lights the first menu title without opening it, as in the
+// office PCs' usual programs; Alt with another key (the day's keys, Tab) or a click does not.
+TEST_F(Clavier, AltAloneReachesTheMenuBar) {
+    QMenuBar* barre = q.fenetre().menuBar();
+    struct Cas {
+        const char* nom;
+        std::function<void(QWidget*)> frappe;
+        bool barreActive;
+        int jours;
+    };
+    QAction* premier = barre->actions().constFirst();
+    const Cas cas[] = {
+        {"Alt alone",
+         [](QWidget* w) {
+             QTest::keyPress(w, Qt::Key_Alt);
+             QTest::keyRelease(w, Qt::Key_Alt, Qt::AltModifier);
+         },
+         true, 0},
+        {"Alt+Left", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Left, Qt::AltModifier); }, false,
+         -1},
+        {"Alt+Right", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Right, Qt::AltModifier); }, false,
+         1},
+        {"Alt+Tab", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Tab, Qt::AltModifier); }, false, 0},
+        {"Alt+G", [](QWidget* w) { QTest::keyClick(w, Qt::Key_G, Qt::AltModifier); }, false, 0},
+        {"Alt with a click between",
+         [](QWidget* w) {
+             QTest::keyPress(w, Qt::Key_Alt);
+             QTest::mouseClick(w, Qt::LeftButton, Qt::AltModifier);
+             QTest::keyRelease(w, Qt::Key_Alt, Qt::AltModifier);
+         },
+         false, 0},
+    };
+    for (const Cas& c : cas) {
+        q.fenetre().ChangerJour(J(7, 3));
+        QWidget* filtre = q.w("EFiltreArticles");
+        filtre->setFocus();
+        c.frappe(filtre);
+        EXPECT_EQ(q.jour(), J(7, 3).addDays(c.jours)) << c.nom;
+        EXPECT_EQ(barre->activeAction() != nullptr, c.barreActive) << c.nom;
+        // The user sees where he is.
+        EXPECT_EQ(Allume(barre, premier), c.barreActive) << c.nom;
+        if (!c.barreActive || !barre->activeAction()) {
+            continue;
+        }
+        EXPECT_EQ(SansRaccourci(barre->activeAction()->text()), "Bases de Données");
+        // Only the title is lit: no menu opens before Enter.
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        QTest::keyClick(barre, Qt::Key_Right);
+        ASSERT_NE(barre->activeAction(), nullptr);
+        EXPECT_EQ(SansRaccourci(barre->activeAction()->text()), "Mises à Jour");
+        EXPECT_TRUE(Allume(barre, barre->activeAction()));
+        EXPECT_FALSE(Allume(barre, premier));
+        QTest::keyClick(barre, Qt::Key_Return);
+        EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "Enter opens the menu";
+        while (QWidget* p = QApplication::activePopupWidget()) {
+            p->close();
+        }
+        barre->setActiveAction(nullptr);
+    }
+}
+
+// Esc, and Alt again, leave the menu bar for the control that had the focus.
+TEST_F(Clavier, EscOrAltLeavesTheMenuBar) {
+    QMenuBar* barre = q.fenetre().menuBar();
+    QWidget* filtre = q.w("EFiltreArticles");
+    for (const Qt::Key sortie : {Qt::Key_Escape, Qt::Key_Alt}) {
+        filtre->setFocus();
+        QTest::keyPress(filtre, Qt::Key_Alt);
+        QTest::keyRelease(filtre, Qt::Key_Alt, Qt::AltModifier);
+        ASSERT_NE(barre->activeAction(), nullptr);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyPress(focus, sortie);
+        QTest::keyRelease(focus, sortie, sortie == Qt::Key_Alt ? Qt::AltModifier : Qt::NoModifier);
+        EXPECT_EQ(barre->activeAction(), nullptr) << sortie;
+        EXPECT_FALSE(Allume(barre, barre->actions().constFirst())) << sortie;
+        EXPECT_EQ(QApplication::focusWidget(), filtre) << sortie;
+    }
 }
 
 TEST_F(Clavier, DayKeysAndExitKey) {

@@ -165,6 +165,60 @@ TEST_F(Ecran1024, MainWindowShowsEveryFigureWithoutScrolling) {
     }
 }
 
+// Every heading of the window's grids reads whole; the day's movements show every column
+// without scrolling sideways, their figures as wide as before.
+TEST_F(Ecran1024, GridHeadingsReadWhole) {
+    const std::pair<const char*, const char*> grilles[] = {
+        {"TSMouvements", "DBGrid1"},   {"TSMouvements", "DBGrid2"}, {"TSFournisseurs", "DBGrid3"},
+        {"TSFournisseurs", "DBGrid4"}, {"TSMenu", "DBGrid5"},
+    };
+    for (const auto& [onglet, nom] : grilles) {
+        q.onglet(onglet);
+        auto* grille = q.w<QTableView>(nom);
+        ASSERT_NE(grille, nullptr) << nom;
+        QHeaderView* entete = grille->horizontalHeader();
+        for (int i = 0; i < entete->count(); ++i) {
+            if (entete->isSectionHidden(i)) {
+                continue;
+            }
+            const QString titre = grille->model()->headerData(i, Qt::Horizontal).toString();
+            EXPECT_GE(entete->sectionSize(i), entete->sectionSizeHint(i))
+                << nom << ": \"" << qPrintable(titre) << '"';
+        }
+    }
+    q.onglet("TSMouvements");
+    auto* mouvements = q.w<QTableView>("DBGrid2");
+    const int derniere = mouvements->model()->columnCount() - 1;
+    EXPECT_LE(mouvements->columnViewportPosition(derniere) + mouvements->columnWidth(derniere),
+              mouvements->viewport()->width());
+    EXPECT_FALSE(mouvements->horizontalScrollBar()->isVisible());
+    const int chiffres = mouvements->fontMetrics().horizontalAdvance(QStringLiteral("99 999.99"));
+    for (int i : {2, 3}) {
+        EXPECT_GE(mouvements->columnWidth(i), chiffres + 12) << "column " << i;
+    }
+    // The store's history: every column in view, each heading's lines whole.
+    q.onglet("TSHistorique");
+    auto* historique = q.w<QTreeWidget>("LVHistorique");
+    ASSERT_NE(historique, nullptr);
+    QHeaderView* colonnes = historique->header();
+    const int fin = colonnes->sectionViewportPosition(colonnes->count() - 1) +
+                    colonnes->sectionSize(colonnes->count() - 1);
+    EXPECT_LE(fin, historique->viewport()->width());
+    for (int i = 0; i < colonnes->count(); ++i) {
+        for (const QString& ligne : historique->headerItem()->text(i).split(u'\n')) {
+            EXPECT_GE(colonnes->sectionSize(i),
+                      colonnes->fontMetrics().horizontalAdvance(ligne) + 12)
+                << qPrintable(ligne);
+        }
+    }
+    // The invoices' amounts in view beside their dates.
+    q.onglet("TSFournisseurs");
+    auto* factures = q.w<QTableView>("DBGrid4");
+    EXPECT_LE(factures->columnViewportPosition(4) + factures->columnWidth(4),
+              factures->viewport()->width());
+    EXPECT_GE(factures->columnWidth(4), chiffres + 12);
+}
+
 // The editors opened from the window's actions, as a user opens them.
 TEST_F(Ecran1024, EveryEditorFits) {
     const std::pair<const char*, const char*> cas[] = {

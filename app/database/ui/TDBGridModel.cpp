@@ -4,6 +4,8 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+
 TDBGridModel::TDBGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void TDBGridModel::SetDataSet(TDataSet* dataset, const QVector<TDBColonne>& colonnes) {
@@ -124,9 +126,10 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), m_modele(new TDBGridMode
 void TDBGrid::SetDataSet(TDataSet* dataset, const QVector<TDBColonne>& colonnes) {
     m_modele->SetDataSet(dataset, colonnes);
     for (int i = 0; i < m_modele->Colonnes().size(); ++i) {
+        // Never narrower than the heading: widths chosen for a small font cut it otherwise.
         const int w = m_modele->Colonnes()[i].largeur;
         if (w > 0) {
-            setColumnWidth(i, w);
+            setColumnWidth(i, std::max(w, horizontalHeader()->sectionSizeHint(i)));
         }
     }
     if (dataset) {

@@ -130,6 +130,11 @@ void TDBEdit::Afficher() {
     m_edit->setReadOnly(f->ReadOnly());
     if (m_edit->text() != t) {
         m_edit->setText(t);
+        // A value shown, not edited, that is wider than its box shows its start, not its end.
+        // While a row is edited the cursor stays at the end, where the user goes on typing.
+        if (!saisie && !m_edit->hasFocus()) {
+            m_edit->setCursorPosition(0);
+        }
     }
 }
 
