@@ -7,6 +7,7 @@
 #include "CQtVideoWindow.h"
 #include "PackageFormat.h"
 #include "PlayerIcons.h"
+#include "PlayerLog.h"
 #include "PlayerTexts.h"
 #include "UCVDialogs.h"
 
@@ -159,6 +160,7 @@ void CChildView::ReportNothingPlayable(bool endShow) {
 }
 
 void CChildView::WaitForRecording(int index) {
+    qCInfo(lcPlayer, "waiting for %d", index);
     const QString name = QFileInfo(m_core->PlayList().value(index)).fileName();
     ShowNotice(kWaitingForRecording.arg(name), 0);
     m_waitNotice = true;
@@ -191,6 +193,7 @@ void CChildView::ShowWaitPicture() {
     m_waitPicture->show();
     m_waitPicture->raise();
     m_notice->raise();
+    qCInfo(lcPlayer, "first picture of %d read from what is written", m_waitIndex);
 }
 
 void CChildView::StopWaiting() {

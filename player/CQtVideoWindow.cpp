@@ -1,6 +1,7 @@
 #include "CQtVideoWindow.h"
 
 #include "CVideoSurface.h"
+#include "PlayerLog.h"
 
 #include <QUrl>
 
@@ -82,10 +83,12 @@ int CQtVideoWindow::Open(const QString& path) {
     m_playTo = -1;
     m_lastNotified = -1;
     m_open = true;
+    qCInfo(lcPlayer, "first frame read");
     // A newly opened device starts at full volume.
     MakePlayer();
     m_audio->setVolume(1.0f);
     m_player->setSource(QUrl::fromLocalFile(path));
+    qCInfo(lcPlayer, "media player has the file");
     m_video->SetStill(still);
     m_video->setVisible(!m_frameSize.isEmpty());
     // Paused shows the first picture.

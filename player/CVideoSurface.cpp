@@ -1,5 +1,7 @@
 #include "CVideoSurface.h"
 
+#include "PlayerLog.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -14,6 +16,7 @@ CVideoSurface::CVideoSurface(QWidget* parent) : QWidget(parent) {
 
 void CVideoSurface::SetStill(const QImage& image) {
     m_pending = QVideoFrame();
+    m_paintLogged = false;
     m_image = image;
     update();
 }
@@ -28,6 +31,7 @@ void CVideoSurface::SetFrame(const QVideoFrame& frame) {
 
 void CVideoSurface::Clear() {
     m_pending = QVideoFrame();
+    m_paintLogged = false;
     m_image = QImage();
     update();
 }
@@ -49,4 +53,8 @@ void CVideoSurface::paintEvent(QPaintEvent* event) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     }
     painter.drawImage(rect(), m_image);
+    if (!m_paintLogged) {
+        m_paintLogged = true;
+        qCInfo(lcPlayer, "first picture painted, %dx%d", width(), height());
+    }
 }

@@ -29,4 +29,5 @@ protected:
 private:
     QVideoFrame m_pending;
     QImage m_image;
+    bool m_paintLogged = false;
 };

@@ -1,9 +1,11 @@
 #include "CVidoraPlayerApp.h"
+#include "PlayerLog.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    qCInfo(lcPlayer, "application made");
     QApplication::setApplicationName(QStringLiteral("vidoraplayer"));
     QApplication::setOrganizationName(QStringLiteral("Vidora Pro"));
     // Ties the windows to the menu entry (icon, name) on Wayland desktops.
