@@ -1,9 +1,12 @@
 #include "CVidoraPlayerApp.h"
+#include "MemoryUse.h"
 #include "PlayerLog.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Before any thread: frames freed while playing go back to the system.
+    ReturnLargeBlocksToSystem();
     QApplication application(argc, argv);
     qCInfo(lcPlayer, "application made");
     QApplication::setApplicationName(QStringLiteral("vidoraplayer"));
