@@ -18,6 +18,7 @@ void CVideoSurface::SetStill(const QImage& image) {
     m_pending = QVideoFrame();
     m_paintLogged = false;
     m_image = image;
+    m_stillPending = !image.isNull();
     update();
 }
 
@@ -26,12 +27,14 @@ void CVideoSurface::SetFrame(const QVideoFrame& frame) {
         return; // the device stopped: keep the last picture
     }
     m_pending = frame;
+    m_stillPending = false;
     update();
 }
 
 void CVideoSurface::Clear() {
     m_pending = QVideoFrame();
     m_paintLogged = false;
+    m_stillPending = false;
     m_image = QImage();
     update();
 }
@@ -56,5 +59,9 @@ void CVideoSurface::paintEvent(QPaintEvent* event) {
     if (!m_paintLogged) {
         m_paintLogged = true;
         qCInfo(lcPlayer, "first picture painted, %dx%d", width(), height());
+    }
+    if (m_stillPending) {
+        m_stillPending = false;
+        emit stillPainted();
     }
 }
