@@ -158,6 +158,9 @@ void CVidoraExtractorDlg::StopBackground() {
 
 void CVidoraExtractorDlg::ExtractInBackground(std::string package, std::string folder,
                                               std::vector<std::pair<int, std::string>> entries) {
+    // The player starting beside this thread needs the processor more: its first picture wants
+    // only the start of the first recording, which comes long before the rest.
+    LowerThisThreadsPriority(5);
     CSelfExtractor extractor(package);
     for (const auto& [index, name] : entries) {
         const std::string part = name + std::string(kPartSuffix);
