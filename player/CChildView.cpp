@@ -7,6 +7,7 @@
 #include "CQtVideoWindow.h"
 #include "PackageFormat.h"
 #include "PlayerIcons.h"
+#include "PlayerLog.h"
 #include "PlayerTexts.h"
 #include "UCVDialogs.h"
 
@@ -92,7 +93,6 @@ CChildView::CChildView(QWidget* parent, WindowFactory makeWindow,
     m_waitPicture->setAccessibleName(QStringLiteral("First picture"));
     m_waitPicture->setAlignment(Qt::AlignCenter);
     m_waitPicture->hide();
-    m_waitTimer.setInterval(100);
     connect(&m_waitTimer, &QTimer::timeout, this, [this] {
         ShowWaitPicture();
         m_core->OnWaitTick();
@@ -159,17 +159,20 @@ void CChildView::ReportNothingPlayable(bool endShow) {
 }
 
 void CChildView::WaitForRecording(int index) {
+    qCInfo(lcPlayer, "waiting for %d", index);
     const QString name = QFileInfo(m_core->PlayList().value(index)).fileName();
     ShowNotice(kWaitingForRecording.arg(name), 0);
     m_waitNotice = true;
     m_waitIndex = index;
     m_waitImage = QImage();
+    // Often, until the first picture shows: it is the first thing on screen at a show's start.
+    m_waitTimer.start(kFirstPicturePollMs);
     ShowWaitPicture();
-    m_waitTimer.start();
 }
 
 void CChildView::ShowWaitPicture() {
-    if (m_waitIndex < 0 || !m_waitImage.isNull()) {
+    if (m_waitIndex < 0 || !m_waitImage.isNull() || !m_waitTimer.isActive() ||
+        m_waitTimer.interval() != kFirstPicturePollMs) {
         return;
     }
     // The header and the first frame lie at the start of the file: enough of it is written
@@ -177,20 +180,30 @@ void CChildView::ShowWaitPicture() {
     const QString part =
         m_core->PlayList().value(m_waitIndex) +
         QString::fromLatin1(kPartSuffix.data(), static_cast<qsizetype>(kPartSuffix.size()));
-    if (QFileInfo(part).size() < 256 * 1024) {
+    const qint64 written = QFileInfo(part).size();
+    if (written < 256 * 1024) {
         return;
     }
     VideoFileInfo info;
-    if (!CAviFile::Probe(part, info, &m_waitImage) || m_waitImage.isNull()) {
-        m_waitImage = QImage();
+    QImage first;
+    const bool read = CAviFile::Probe(part, info, &first);
+    if (first.isNull()) {
+        // No video in it, or nothing decodable in what is written by far: the notice alone says
+        // what is waited for, and the written part is not read again and again.
+        if ((read && info.frameSize.isEmpty()) || written > kFirstPictureWithinBytes) {
+            m_waitTimer.setInterval(kWholeRecordingPollMs);
+        }
         return;
     }
+    // Only the picture as shown is kept, not the frame at its own size.
+    m_waitImage = first.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_waitPicture->setGeometry(rect());
-    m_waitPicture->setPixmap(QPixmap::fromImage(
-        m_waitImage.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_waitPicture->setPixmap(QPixmap::fromImage(m_waitImage));
     m_waitPicture->show();
     m_waitPicture->raise();
     m_notice->raise();
+    m_waitTimer.setInterval(kWholeRecordingPollMs);
+    qCInfo(lcPlayer, "first picture of %d read from what is written", m_waitIndex);
 }
 
 void CChildView::StopWaiting() {

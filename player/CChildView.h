@@ -47,6 +47,8 @@ public:
     QLabel* Notice() const { return m_notice; }
     // The first picture of the recording waited for; hidden when none.
     QLabel* WaitPicture() const { return m_waitPicture; }
+    // How often the recording waited for is looked at; 0 when none is waited for.
+    int WaitPollMs() const { return m_waitTimer.isActive() ? m_waitTimer.interval() : 0; }
 
     // IPlaybackHost
     void SelectTrack(int index) override;
@@ -97,6 +99,12 @@ private:
     QTimer m_delayTimer; // timer 122
     QLabel* m_notice = nullptr;
     QTimer m_noticeTimer;
+    // How often a recording still being written is looked at: for its first picture, then for
+    // the whole recording.
+    static constexpr int kFirstPicturePollMs = 20;
+    static constexpr int kWholeRecordingPollMs = 100;
+    // A first frame lies within this many bytes from the start of a recording.
+    static constexpr qint64 kFirstPictureWithinBytes = 16 * 1024 * 1024;
     QTimer m_waitTimer;
     // While a recording is still being extracted: its first picture, read from what is written.
     QLabel* m_waitPicture = nullptr;

@@ -1,9 +1,9 @@
 #include "CPlaybackCore.h"
 
 #include "PackageFormat.h"
+#include "PlayerLog.h"
 
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,7 +23,6 @@ bool IsStillExtracted(const QString& path) {
 
 } // namespace
 
-// Enabled with QT_LOGGING_RULES="vidora.player.info=true": which video opened and ended.
 Q_LOGGING_CATEGORY(lcPlayer, "vidora.player", QtWarningMsg)
 
 CPlaybackCore::CPlaybackCore(IVideoWindow& window, IPlaybackHost& host,

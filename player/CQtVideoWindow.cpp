@@ -1,6 +1,7 @@
 #include "CQtVideoWindow.h"
 
 #include "CVideoSurface.h"
+#include "PlayerLog.h"
 
 #include <QUrl>
 
@@ -12,7 +13,9 @@ CQtVideoWindow::CQtVideoWindow(QWidget* container) {
     m_video->setGeometry(0, 0, 0, 0);
     // Nothing shows while nothing is open.
     m_video->hide();
-    connect(&m_sink, &QVideoSink::videoFrameChanged, this, &CQtVideoWindow::OnFrame);
+    // Queued: the picture reaches the screen before the media framework starts.
+    connect(m_video, &CVideoSurface::stillPainted, this, &CQtVideoWindow::EnsureMedia,
+            Qt::QueuedConnection);
     connect(&m_positionTimer, &QTimer::timeout, this, &CQtVideoWindow::OnTick);
     m_positionTimer.start(m_inactiveMs);
 }
@@ -82,16 +85,44 @@ int CQtVideoWindow::Open(const QString& path) {
     m_playTo = -1;
     m_lastNotified = -1;
     m_open = true;
+    m_path = path;
+    qCInfo(lcPlayer, "first frame read");
     // A newly opened device starts at full volume.
-    MakePlayer();
-    m_audio->setVolume(1.0f);
-    m_player->setSource(QUrl::fromLocalFile(path));
+    m_volume = 1.0f;
     m_video->SetStill(still);
     m_video->setVisible(!m_frameSize.isEmpty());
-    // Paused shows the first picture.
-    m_player->pause();
     SetMode(QStringLiteral("stopped"));
+    // The media player takes the file once the first frame is painted, or at once when there is
+    // no picture to paint.
+    if (still.isNull() || m_frameSize.isEmpty()) {
+        EnsureMedia();
+    }
     return 0;
+}
+
+void CQtVideoWindow::EnsureMedia() {
+    if (!m_open || m_mediaReady) {
+        return;
+    }
+    if (!m_player) {
+        m_sink = std::make_unique<QVideoSink>();
+        connect(m_sink.get(), &QVideoSink::videoFrameChanged, this, &CQtVideoWindow::OnFrame);
+        m_audio = std::make_unique<QAudioOutput>();
+        m_player = std::make_unique<QMediaPlayer>();
+        m_player->setAudioOutput(m_audio.get());
+        m_player->setVideoSink(m_sink.get());
+        connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this,
+                &CQtVideoWindow::OnMediaStatus);
+    }
+    m_mediaReady = true;
+    m_audio->setVolume(m_volume);
+    m_player->setSource(QUrl::fromLocalFile(m_path));
+    // Paused shows the picture where the device stands.
+    m_player->pause();
+    if (m_position > 0) {
+        m_player->setPosition(BackendPosition());
+    }
+    qCInfo(lcPlayer, "media player has the file");
 }
 
 void CQtVideoWindow::Seek(qint64 position) {
@@ -101,10 +132,17 @@ void CQtVideoWindow::Seek(qint64 position) {
     const qint64 length = GetLength();
     m_position = std::clamp<qint64>(position, 0, std::max<qint64>(length, 0));
     m_playTo = -1;
-    m_player->pause();
-    // The backend ends the stream when asked for its very end: stay one step before it.
-    m_player->setPosition(m_position >= length ? std::max<qint64>(0, length - 1) : m_position);
+    if (m_mediaReady) {
+        m_player->pause();
+        m_player->setPosition(BackendPosition());
+    }
     SetMode(QStringLiteral("stopped"));
+}
+
+qint64 CQtVideoWindow::BackendPosition() const {
+    // The backend ends the stream when asked for its very end: stay one step before it.
+    const qint64 length = GetLength();
+    return m_position >= length ? std::max<qint64>(0, length - 1) : m_position;
 }
 
 void CQtVideoWindow::PlayFrom(qint64 position) {
@@ -120,6 +158,7 @@ void CQtVideoWindow::PlayFrom(qint64 position) {
     }
     m_position = std::max<qint64>(0, position);
     m_playTo = -1;
+    EnsureMedia();
     m_player->setPosition(m_position);
     m_player->play();
     SetMode(QStringLiteral("playing"));
@@ -135,6 +174,7 @@ void CQtVideoWindow::PlayTo(qint64 position) {
         return;
     }
     m_playTo = position >= GetLength() ? -1 : position;
+    EnsureMedia();
     if (m_mode != QLatin1String("playing")) {
         m_player->setPosition(from);
     }
@@ -157,7 +197,9 @@ void CQtVideoWindow::Stop() {
     }
     m_position = GetPosition();
     m_playTo = -1;
-    m_player->pause();
+    if (m_mediaReady) {
+        m_player->pause();
+    }
     SetMode(QStringLiteral("stopped"));
 }
 
@@ -167,6 +209,8 @@ void CQtVideoWindow::Close() {
         m_player->setSource(QUrl());
     }
     m_open = false;
+    m_mediaReady = false;
+    m_path.clear();
     m_position = 0;
     m_probedLength = 0;
     m_frameSize = QSize();
@@ -189,17 +233,18 @@ qint64 CQtVideoWindow::GetLength() const {
     if (!m_open) {
         return 0;
     }
-    const qint64 duration = m_player->duration();
+    const qint64 duration = m_mediaReady ? m_player->duration() : 0;
     return duration > 0 ? duration : m_probedLength;
 }
 
 int CQtVideoWindow::GetVolume() const {
-    return m_audio ? static_cast<int>(std::lround(m_audio->volume() * 1000.0f)) : 1000;
+    return static_cast<int>(std::lround(m_volume * 1000.0f));
 }
 
 void CQtVideoWindow::SetVolume(int volume) {
+    m_volume = static_cast<float>(std::clamp(volume, 0, 1000)) / 1000.0f;
     if (m_audio) {
-        m_audio->setVolume(static_cast<float>(std::clamp(volume, 0, 1000)) / 1000.0f);
+        m_audio->setVolume(m_volume);
     }
 }
 
@@ -252,16 +297,4 @@ void CQtVideoWindow::OnTick() {
         m_lastNotified = position;
         m_owner->OnNotifyPos();
     }
-}
-
-void CQtVideoWindow::MakePlayer() {
-    if (m_player) {
-        return;
-    }
-    m_audio = std::make_unique<QAudioOutput>();
-    m_player = std::make_unique<QMediaPlayer>();
-    m_player->setAudioOutput(m_audio.get());
-    m_player->setVideoSink(&m_sink);
-    connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this,
-            &CQtVideoWindow::OnMediaStatus);
 }

@@ -50,20 +50,30 @@ public:
     QRect GetSource() const override;
     QWidget* Widget() override;
 
+    // True once the open file is in the media player; until then the first frame read from the
+    // file is all there is to see.
+    bool HasMedia() const { return m_mediaReady; }
+
 private:
     void SetMode(const QString& mode, bool forceNotify = false);
     void OnTick();
     void OnMediaStatus(QMediaPlayer::MediaStatus status);
     void ReachEnd();
     void OnFrame(const QVideoFrame& frame);
-    void MakePlayer();
+    // Hands the open file to the media player, made on first use.
+    void EnsureMedia();
+    // Where the backend is asked to stand for the device's position.
+    qint64 BackendPosition() const;
 
-    // The sink outlives the player that draws into it.
-    QVideoSink m_sink;
-    // Made when the first file opens: starting the media framework and the sound output takes
-    // long, and the window and a first picture need neither.
+    // Made when the first file's first picture is on screen: starting the media framework and
+    // the sound output takes long, and the window and a first picture need neither. The sink
+    // outlives the player that draws into it.
+    std::unique_ptr<QVideoSink> m_sink;
     std::unique_ptr<QMediaPlayer> m_player;
     std::unique_ptr<QAudioOutput> m_audio;
+    QString m_path;
+    bool m_mediaReady = false;
+    float m_volume = 1.0f;
     CVideoSurface* m_video = nullptr;
     QTimer m_positionTimer;
     IVideoWindowOwner* m_owner = nullptr;

@@ -1,5 +1,7 @@
 #include "CVideoSurface.h"
 
+#include "PlayerLog.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -14,7 +16,9 @@ CVideoSurface::CVideoSurface(QWidget* parent) : QWidget(parent) {
 
 void CVideoSurface::SetStill(const QImage& image) {
     m_pending = QVideoFrame();
+    m_paintLogged = false;
     m_image = image;
+    m_stillPending = !image.isNull();
     update();
 }
 
@@ -23,11 +27,14 @@ void CVideoSurface::SetFrame(const QVideoFrame& frame) {
         return; // the device stopped: keep the last picture
     }
     m_pending = frame;
+    m_stillPending = false;
     update();
 }
 
 void CVideoSurface::Clear() {
     m_pending = QVideoFrame();
+    m_paintLogged = false;
+    m_stillPending = false;
     m_image = QImage();
     update();
 }
@@ -49,4 +56,12 @@ void CVideoSurface::paintEvent(QPaintEvent* event) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     }
     painter.drawImage(rect(), m_image);
+    if (!m_paintLogged) {
+        m_paintLogged = true;
+        qCInfo(lcPlayer, "first picture painted, %dx%d", width(), height());
+    }
+    if (m_stillPending) {
+        m_stillPending = false;
+        emit stillPainted();
+    }
 }

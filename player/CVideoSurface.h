@@ -23,10 +23,16 @@ public:
 
     bool HasPicture() const { return !m_image.isNull() || m_pending.isValid(); }
 
+signals:
+    // The picture given to SetStill has been painted.
+    void stillPainted();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QVideoFrame m_pending;
     QImage m_image;
+    bool m_paintLogged = false;
+    bool m_stillPending = false;
 };

@@ -2,6 +2,7 @@
 
 #include "CDlgBarListView.h"
 #include "CDlgExtractFile.h"
+#include "PlayerLog.h"
 #include "PlayListFile.h"
 
 #include <QFileInfo>
@@ -46,6 +47,7 @@ bool CVidoraPlayerApp::Start() {
     } else {
         m_frame->show();
     }
+    qCInfo(lcPlayer, "window shown");
     core.SetZoom(100);
     m_frame->ListBar()->SelectTrack(0);
     QTimer::singleShot(200, m_frame.get(), [this] { FinishStart(); });

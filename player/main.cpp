@@ -1,9 +1,14 @@
 #include "CVidoraPlayerApp.h"
+#include "MemoryUse.h"
+#include "PlayerLog.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Before any thread: frames freed while playing go back to the system.
+    ReturnLargeBlocksToSystem();
     QApplication application(argc, argv);
+    qCInfo(lcPlayer, "application made");
     QApplication::setApplicationName(QStringLiteral("vidoraplayer"));
     QApplication::setOrganizationName(QStringLiteral("Vidora Pro"));
     // Ties the windows to the menu entry (icon, name) on Wayland desktops.

@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -18,6 +19,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
+
+// QT_LOGGING_RULES="vidora.runner.info=true": the steps up to the player's start, to time them.
+Q_LOGGING_CATEGORY(lcRunner, "vidora.runner", QtWarningMsg)
 
 namespace {
 
@@ -64,6 +68,7 @@ void CVidoraExtractorDlg::RequestStop() {
 }
 
 CVidoraExtractorDlg::Outcome CVidoraExtractorDlg::Run() {
+    qCInfo(lcRunner, "started");
     CSelfExtractor::SetCancelFlag(0);
     setWindowIcon(style()->standardIcon(QStyle::SP_MediaPlay));
 
@@ -86,6 +91,7 @@ CVidoraExtractorDlg::Outcome CVidoraExtractorDlg::Run() {
         return Outcome::BadPackage;
     }
     m_settings = m_extractor.Settings();
+    qCInfo(lcRunner, "package directory read");
 
     if (m_settings.packageFlags & PK_PASSWORD) {
         CPasswordDLG prompt(m_settings.password, m_runnerUi, this);
@@ -118,6 +124,7 @@ CVidoraExtractorDlg::Outcome CVidoraExtractorDlg::Run() {
         ShowFailure(PlayerFailureText(result));
         return Outcome::PlayerNotWritten;
     }
+    qCInfo(lcRunner, "player entry written");
     WriteFileList();
     StartBackground();
     const Outcome outcome = StartPlayerAndWait();
@@ -151,6 +158,9 @@ void CVidoraExtractorDlg::StopBackground() {
 
 void CVidoraExtractorDlg::ExtractInBackground(std::string package, std::string folder,
                                               std::vector<std::pair<int, std::string>> entries) {
+    // The player starting beside this thread needs the processor more: its first picture wants
+    // only the start of the first recording, which comes long before the rest.
+    LowerThisThreadsPriority(5);
     CSelfExtractor extractor(package);
     for (const auto& [index, name] : entries) {
         const std::string part = name + std::string(kPartSuffix);
@@ -382,6 +392,7 @@ CVidoraExtractorDlg::Outcome CVidoraExtractorDlg::StartPlayerAndWait() {
     });
     m_player = &player;
     player.start();
+    qCInfo(lcRunner, "player started");
     if (player.state() != QProcess::NotRunning) {
         wait.exec();
     }

@@ -1,7 +1,12 @@
 #include "PlayerCommand.h"
 
 #include <QDir>
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 QStringList PlayerArguments(const QString& listPath, const PackageSettings& settings,
                             const QString& packagePath) {
@@ -49,4 +54,14 @@ QString CreateTempFolder(const QString& base) {
 std::string ReplaceExtension(const std::string& name, const std::string& extension) {
     const std::size_t dot = name.rfind('.');
     return (dot == std::string::npos ? name : name.substr(0, dot)) + extension;
+}
+
+void LowerThisThreadsPriority(int steps) {
+    // On Linux the nice value is per thread and a thread id names that thread alone.
+    const auto thread = static_cast<id_t>(gettid());
+    errno = 0;
+    const int priority = getpriority(PRIO_PROCESS, thread);
+    if (errno == 0) {
+        setpriority(PRIO_PROCESS, thread, std::min(priority + steps, 19));
+    }
 }

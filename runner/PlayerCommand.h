@@ -20,3 +20,7 @@ QString CreateTempFolder(const QString& base);
 
 // "clip.bmp" -> "clip.avi" and back: the name with its extension replaced.
 std::string ReplaceExtension(const std::string& name, const std::string& extension);
+
+// Lowers the calling thread's priority by `steps` nice levels (up to the lowest), leaving the
+// other threads of the process, and the processes it starts, as they are.
+void LowerThisThreadsPriority(int steps);

@@ -1,12 +1,17 @@
 #!/bin/sh
-# Time from starting the runner on a package to the first non-uniform picture on a virtual
-# screen, next to `tar xf` of the same files, in the same run.
+# Time from starting the runner on a package to the first picture on a virtual screen, next to
+# `tar xf` of the same files, in the same run.
 #
 #   bench/player/first-picture.sh BUILD_BIN WORK [RUNS]
 #
 # WORK receives (once) a recording of about 257 MB (mjpeg 1920x1080 with noise, nearly
 # incompressible), four copies of it, their thumbnails, and two packages of about 1 GB: one that
 # carries every recording (package flags 0x02) and one with thumbnails (0x00); both autoplay.
+#
+# The screen is watched by first_picture_probe (Xlib, a grab of the video area every 20 ms). The
+# runner and the player log their steps (vidora.runner, vidora.player); each run prints them in
+# seconds from the runner's start. Run as root to give the measured programs `nice -n -10` on a
+# loaded machine; the page cache is left warm (nothing is dropped).
 set -eu
 bin=$(cd "$1" && pwd)
 work=$2
@@ -23,6 +28,7 @@ if [ ! -f r0.avi ]; then
         ffmpeg -y -loglevel error -i r$i.avi -frames:v 1 -s 48x36 r$i.bmp
     done
 fi
+cc -O2 -o first_picture_probe "$here/first_picture_probe.c" -lX11 -lm
 # Packages are made again only when the programs changed.
 changed=no
 for program in vidoraplayer vidorashow; do
@@ -42,44 +48,44 @@ if [ ! -f all.vidora ] || [ ! -f thumbs.vidora ] || [ $changed = yes ]; then
 fi
 [ -f files.tar ] || tar cf files.tar r0.avi r1.avi r2.avi r3.avi vidoraplayer
 
+priority=0
+[ "$(id -u)" = 0 ] && priority=-10
+
 cat > run-one.sh <<'INNER'
 #!/bin/sh
-# Inside the virtual screen: $1 package. Prints seconds to the first picture.
-package=$1
+# Inside the virtual screen: $1 package. Prints seconds to the first picture; the steps go to
+# runner.log, the start's time of day to start.txt, the grab that counted to PACKAGE.ppm.
 export QT_MEDIA_BACKEND=gstreamer QT_QPA_PLATFORM=xcb
-export QT_LOGGING_RULES="vidora.player.info=true"
-export QT_MESSAGE_PATTERN="%{time process} %{message}"
-start=$(date +%s.%N)
-./vidorashow "$package" 2>runner.log &
-runner=$!
-picture=none
-i=0
-while [ $i -lt 600 ]; do
-    # The video view's top-left part: one flat colour (black, then grey) until a picture is
-    # drawn there; even one colour bar of the noisy recording is above 0.01.
-    sd=$(import -window root -crop 200x200+100+150 png:- 2>/dev/null |
-         convert - -format "%[fx:standard_deviation]" info: 2>/dev/null || echo 0)
-    if [ "$(echo "$sd > 0.01" | bc)" = 1 ]; then
-        picture=$(echo "$(date +%s.%N) - $start" | bc)
-        break
-    fi
-    i=$((i + 1))
-done
-echo "$picture"
-kill "$runner" 2>/dev/null
-wait "$runner" 2>/dev/null || true
+export QT_LOGGING_RULES="vidora.player.info=true;vidora.runner.info=true"
+export QT_MESSAGE_PATTERN="%{time hh:mm:ss.zzz} %{category} %{message}"
+date +%H:%M:%S.%N > start.txt
+# The top-left part of the player's video area: one flat colour (the workspace grey, then black)
+# until a picture is drawn there; the runner's progress box stays clear of it.
+exec ./first_picture_probe -g 200x200+100+150 -t 60 -o "$1.ppm" ./vidorashow "$1" 2>runner.log
 INNER
 chmod +x run-one.sh
 
+# The logged steps in seconds from the runner's start.
+steps() {
+    awk -v start="$(cat start.txt)" '
+        function seconds(t,    f) { split(t, f, ":"); return f[1] * 3600 + f[2] * 60 + f[3] }
+        BEGIN { t0 = seconds(start) }
+        $2 == "vidora.runner" || $2 == "vidora.player" {
+            t = seconds($1) - t0; who = substr($2, 8); $1 = ""; $2 = "";
+            printf "  %7.3f %s%s\n", t, who, $0
+        }
+    ' runner.log
+}
+
 for run in $(seq 1 "$runs"); do
     for package in all.vidora thumbs.vidora; do
-        seconds=$(nice -n 5 xvfb-run -a -s '-screen 0 1024x768x24' ./run-one.sh "$package")
-        opened=$(grep -m1 "opened 0" runner.log | cut -d' ' -f1 || true)
-        echo "run $run $package: first picture ${seconds} s (player's own clock at opening: ${opened:-?} s)"
+        seconds=$(nice -n $priority xvfb-run -a -s '-screen 0 1024x768x24' ./run-one.sh "$package")
+        echo "run $run $package: first picture ${seconds} s"
+        steps
     done
     rm -rf tar-out && mkdir tar-out
     t0=$(date +%s.%N)
-    tar xf files.tar -C tar-out
+    nice -n $priority tar xf files.tar -C tar-out
     echo "run $run tar xf of the same files: $(echo "$(date +%s.%N) - $t0" | bc) s"
     rm -rf tar-out
 done

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -319,6 +320,48 @@ TEST(PlayerStartUp, TheFirstPictureComesBeforeTheWholeRecording) {
     EXPECT_FALSE(view->Notice()->isVisibleTo(app.Frame()));
     EXPECT_EQ(view->Core().PlayState(), StatePlaying) << "-p: played as soon as it came";
     EXPECT_EQ(rig.window->openPath, path);
+}
+
+// While a recording is being written, its part is looked at often until its first picture
+// shows, then seldom; a part without a picture to show is not read again and again.
+TEST(PlayerStartUp, TheWrittenPartIsLookedAtOftenOnlyUntilItsFirstPicture) {
+    const struct {
+        const char* name;
+        QStringList ffmpeg; // makes the part's content; empty: a part too short to look at
+        bool picture;
+        int pollMs;
+    } cases[] = {
+        {"recording",
+         {"-f", "lavfi", "-i", "testsrc2=size=640x480:rate=25", "-t", "4", "-c:v", "mjpeg"},
+         true,
+         100},
+        {"sound only", {"-f", "lavfi", "-i", "sine=duration=5", "-c:a", "pcm_s16le"}, false, 100},
+        {"just begun", {}, false, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartRig rig(1);
+        const QString path = rig.dir.filePath("v0.avi");
+        ASSERT_TRUE(QFile::remove(path));
+        if (c.ffmpeg.isEmpty()) {
+            QFile part(path + ".part");
+            ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+            part.write(QByteArray(1000, 'R'));
+        } else {
+            QProcess ffmpeg;
+            ffmpeg.start("ffmpeg", QStringList{"-y", "-loglevel", "error"} + c.ffmpeg +
+                                       QStringList{"-f", "avi", path + ".part"});
+            ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+            ASSERT_EQ(ffmpeg.exitCode(), 0);
+        }
+        CVidoraPlayerApp app({rig.listPath, "-g"}, rig.Factory());
+        ASSERT_TRUE(app.Start());
+        QTest::qWait(300);
+        CChildView* view = app.Frame()->View();
+        EXPECT_EQ(view->Core().WaitingFor(), 0);
+        EXPECT_EQ(view->WaitPicture()->isVisibleTo(app.Frame()), c.picture);
+        EXPECT_EQ(view->WaitPollMs(), c.pollMs);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "CFullScreenWnd.h"
 #include "CMainFrame.h"
 #include "CMediaToolBar.h"
+#include "CQtVideoWindow.h"
 #include "CToolBarContainer.h"
 #include "TestMedia.h"
 
@@ -230,6 +231,41 @@ TEST_F(VideoSurfaceTest, FirstFrameShowsWhenOpenedAndPlayingMovesOn) {
         frame->View()->Core().Play();
         EXPECT_TRUE(QTest::qWaitFor([&] { return Surface()->grab().toImage() != first; }, 5000))
             << "the picture does not move while playing";
+    }
+}
+
+// The first frame read from the file reaches the screen before the media framework and the sound
+// output start (they take long); a window that is never painted gets them when it plays.
+TEST_F(VideoSurfaceTest, TheFirstFrameIsOnScreenBeforeTheMediaPlayerStarts) {
+    const QString path = Recording("plain_640x480.avi");
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "never shown");
+        frame = std::make_unique<CMainFrame>(QStringList{path});
+        ASSERT_TRUE(frame->IsValid());
+        CPlaybackCore& core = frame->View()->Core();
+        core.SetPlayList({path});
+        auto* window = dynamic_cast<CQtVideoWindow*>(&core.Window());
+        ASSERT_NE(window, nullptr);
+        if (shown) {
+            frame->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        }
+        frame->ListBar()->SelectTrack(0);
+        ASSERT_TRUE(core.IsFileOpen());
+        EXPECT_FALSE(window->HasMedia()) << "made before the first picture was painted";
+        if (shown) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window->HasMedia(); }, 5000));
+            const QImage shot = frame->grab().toImage();
+            const QPoint centre = Surface()->mapTo(frame.get(), Surface()->rect().center());
+            EXPECT_TRUE(IsVideoPixel(shot.pixel(centre)));
+        } else {
+            QTest::qWait(200);
+            EXPECT_FALSE(window->HasMedia());
+            core.Play();
+            EXPECT_TRUE(window->HasMedia());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window->GetPosition() > 0; }, 5000))
+                << "does not play";
+        }
     }
 }
 

@@ -14,7 +14,11 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
 
 using namespace runnertest;
 using pkgtest::BuilderEntry;
@@ -572,6 +576,23 @@ TEST(PlayerArgumentsTest, SwitchesComeInTheirFixedOrder) {
         EXPECT_EQ(PlayerArguments("/tmp/_Temp1/FileList.txt", s, QString::fromStdString(package)),
                   expected)
             << c.playerFlags << "/" << c.packageFlags;
+    }
+}
+
+// The background extraction gives way to the player starting beside it; the runner's own
+// thread, and so the player it starts, keep their priority.
+TEST(ThreadPriorityTest, OnlyTheCallingThreadIsLowered) {
+    const int before = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    for (const auto& [steps, expected] :
+         {std::pair{5, std::min(before + 5, 19)}, std::pair{40, 19}}) {
+        int lowered = -100;
+        std::thread worker([&, steps = steps] {
+            LowerThisThreadsPriority(steps);
+            lowered = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+        });
+        worker.join();
+        EXPECT_EQ(lowered, expected) << steps;
+        EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), before);
     }
 }
 
