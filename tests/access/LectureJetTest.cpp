@@ -217,3 +217,29 @@ TEST(LectureJet, ReadsAccess97TextsInTheArabicCodePageWhateverTheFileDeclares) {
     EXPECT_EQ(caisse[1][Colonne(*def, QStringLiteral("NOTE"))].toString().toStdString(),
               "ملاحظة طويلة");
 }
+
+TEST(LectureJet, AValueOffsetOutsideItsPageIsDamageNotARead) {
+    // One byte of a row's offset table changed (found by fuzzing): a value then seems to start
+    // thousands of bytes past its page. The reader must say the table is damaged without ever
+    // reaching past the page (a sanitizer build stops on the old code).
+    QByteArray jet = qtest::fileBytes(Fixture(QStringLiteral("v20090606.mdb")));
+    ASSERT_EQ(jet.at(159587), 0);
+    jet[159587] = 0x20;
+    QTemporaryDir dir;
+    const QString fichier = dir.filePath(QStringLiteral("ABIME.MDB"));
+    qtest::writeFile(fichier, jet);
+
+    TLecteurJet l;
+    QString raison;
+    ASSERT_TRUE(l.Ouvrir(fichier, raison)) << raison.toStdString();
+    QStringList abimees;
+    for (const TTableJet& t : l.Tables()) {
+        QString pourquoi;
+        if (!l.Lire(t, [](const TLigneJet&) { return true; }, pourquoi)) {
+            EXPECT_TRUE(pourquoi.startsWith(QStringLiteral("fichier Access endommagé")))
+                << pourquoi.toStdString();
+            abimees << t.nom;
+        }
+    }
+    EXPECT_EQ(abimees.size(), 1) << abimees.join(u',').toStdString();
+}

@@ -275,6 +275,13 @@ bool TLecteurJet::Lire(const TTableJet& table, const std::function<bool(const TL
             if (f.is_null) {
                 continue;
             }
+            // A value's bytes lie within its row, so within the page: a damaged row offset must
+            // not even be added to the page buffer.
+            if (f.start < 0 || f.siz < 0 || f.start > taillePage || f.siz > taillePage - f.start) {
+                endommage(QStringLiteral("valeur de la colonne %1 hors de la page")
+                              .arg(QString::fromUtf8(col->name)));
+                break;
+            }
             auto taillePrevue = [&](int attendue) {
                 if (f.start < 0 || f.siz < attendue || f.start + attendue > taillePage) {
                     endommage(QStringLiteral("valeur de la colonne %1 tronquée")
