@@ -1,10 +1,11 @@
 #include "FichierGestion.h"
 
 #include "EDatabaseError.h"
+#include "TQuery.h"
 #include "TestDirs.h"
 
-#include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -24,16 +25,16 @@ QString texteSql(const QString& s) {
 }
 } // namespace
 
-FichierGestion::FichierGestion(int gestion, bool avecCategories) {
+FichierGestion::FichierGestion(int gestion, bool avecCategories, int organisme) {
     m_chemin = m_dir.filePath(QStringLiteral("DOS1_%1.MDB").arg(gestion));
-    const QString modele = QDir(binDir()).filePath(QStringLiteral("fc.new"));
-    if (!QFile::copy(modele, m_chemin)) {
-        ADD_FAILURE() << "cannot copy the template " << modele.toStdString();
+    if (!QFile::copy(templateFile(), m_chemin)) {
+        ADD_FAILURE() << "cannot copy the template " << templateFile().toStdString();
     }
     QFile::setPermissions(m_chemin, QFile::ReadOwner | QFile::WriteOwner);
     rouvrir();
     sql(QStringLiteral("insert into options (organisme, gestion, langue, faita, regime)"
-                       " values (1, %1, 'FR', 'TEST', 2)")
+                       " values (%1, %2, 'FR', 'TEST', 2)")
+            .arg(organisme)
             .arg(gestion));
     if (avecCategories) {
         sql(QStringLiteral("insert into categories (code_categ, lib_fr, lib_ar) values"
@@ -44,6 +45,13 @@ FichierGestion::FichierGestion(int gestion, bool avecCategories) {
     }
     m_module->LoadOptions();
     m_module->CreerListeCategories();
+}
+
+FichierGestion::FichierGestion(const Createur& creer, int gestion) {
+    m_chemin = m_dir.filePath(QStringLiteral("DOS1_%1.MDB").arg(gestion));
+    const QString erreur = creer(m_chemin);
+    EXPECT_TRUE(erreur.isEmpty()) << erreur.toStdString();
+    rouvrir();
 }
 
 FichierGestion::~FichierGestion() {
@@ -74,6 +82,30 @@ void FichierGestion::sql(const QString& statements) {
     } catch (const EDatabaseError& e) {
         ADD_FAILURE() << statements.toStdString() << ": " << e.Message().toStdString();
     }
+}
+
+QString FichierGestion::lire(const QString& sql) {
+    return premiereColonne(sql).join(u'|');
+}
+
+QString FichierGestion::valeur(const QString& sql) {
+    return premiereColonne(sql).value(0);
+}
+
+QStringList FichierGestion::premiereColonne(const QString& sql) {
+    TQuery q;
+    q.SetDatabase(&m_module->Database1);
+    q.SetSQL(sql);
+    QStringList lignes;
+    try {
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next()) {
+            lignes << q.Fields().front()->AsString();
+        }
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << sql.toStdString() << ": " << e.what();
+    }
+    return lignes;
 }
 
 void FichierGestion::article(int code, const QString& designation, double qt31dec, double pu31dec) {

@@ -25,6 +25,10 @@ QString binDir() {
     return fromEnv.isEmpty() ? QCoreApplication::applicationDirPath() : fromEnv;
 }
 
+QString templateFile() {
+    return binDir() + QStringLiteral("/fc.new");
+}
+
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");

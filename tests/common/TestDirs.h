@@ -24,6 +24,8 @@ private:
 
 // The folder holding the built programs and installation data (bin/).
 QString binDir();
+// The empty management file the build makes, that test files are copied from.
+QString templateFile();
 
 // The bytes of a file, or "<missing>" when it cannot be read.
 QByteArray fileBytes(const QString& path);

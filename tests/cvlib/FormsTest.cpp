@@ -1,3 +1,4 @@
+#include "Saisie.h"
 #include "ScriptedDialogs.h"
 #include "UCVFormulaires.h"
 
@@ -27,12 +28,7 @@ std::unique_ptr<QWidget> FenetreActive() {
     return fenetre;
 }
 
-bool Activer(QWidget& fenetre) {
-    fenetre.show();
-    QApplication::setActiveWindow(&fenetre);
-    fenetre.activateWindow();
-    return QTest::qWaitForWindowActive(&fenetre);
-}
+using qtest::Activer;
 
 TEST(Forms, StackFieldsTopDown) {
     auto fenetre = FenetreActive();

@@ -192,16 +192,8 @@ TEST_F(DemoFichier, MovementsOfTheDayAreFoundWithoutScanningTheYear) {
     p.mouvements = 2000;
     const QString chemin = creer(p);
     TDatabase db;
-    db.SetDatabaseName(chemin);
-    db.Open();
     TTable articles, stock;
-    articles.SetDatabase(&db);
-    articles.SetTableName("ARTICLES");
-    articles.SetIndexFieldNames("CODE_ART");
-    stock.SetDatabase(&db);
-    stock.SetTableName("STOCK");
-    stock.SetIndexFieldNames("CODE_ART;NUM_MVT");
-    stock.SetMasterSource(&articles, "CODE_ART");
+    LierArticlesMouvements(db, chemin, articles, stock);
     articles.Open();
     stock.Open();
     EXPECT_EQ(stock.PlanLecture().join('\n').toStdString(),

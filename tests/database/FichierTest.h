@@ -5,6 +5,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class TDatabase;
+class TTable;
+
 // A fresh management file copied from the built template, in a private folder.
 class FichierTest {
 public:
@@ -22,3 +25,12 @@ private:
 };
 
 QString CheminModele();
+
+// Runs statements on a file outside the program's engine; fails the test on error.
+void ExecuterSur(const QString& chemin, const QString& sql);
+// The first column of the first row as text ("" for NULL or no row).
+QString ValeurDe(const QString& chemin, const QString& sql);
+
+// Opens `db` on the file and binds the articles in code order with their movements as detail,
+// as the stock window does; the tables are left closed.
+void LierArticlesMouvements(TDatabase& db, const QString& chemin, TTable& articles, TTable& stock);

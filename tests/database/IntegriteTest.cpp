@@ -23,15 +23,7 @@ protected:
                    "(1,'RIZ',70),(2,'SUCRE',60);"
                    "insert into STOCK (NUM_MVT,CODE_ART,NAT_OP,DATE_OP,QUANTITE,PU) values "
                    "(5,1,10,'2009-03-15',4,70),(3,2,10,'2009-03-15',8,60)");
-        db.SetDatabaseName(f.chemin());
-        db.Open();
-        articles.SetDatabase(&db);
-        articles.SetTableName("ARTICLES");
-        articles.SetIndexFieldNames("CODE_ART");
-        stock.SetDatabase(&db);
-        stock.SetTableName("STOCK");
-        stock.SetIndexFieldNames("CODE_ART;NUM_MVT");
-        stock.SetMasterSource(&articles, "CODE_ART");
+        LierArticlesMouvements(db, f.chemin(), articles, stock);
         articles.Open();
         stock.Open();
     }

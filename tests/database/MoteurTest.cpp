@@ -24,15 +24,7 @@ protected:
             "(5,1,10,'2009-03-15',4,70,1),(2,1,22,'2009-03-14',1,70,1),(9,1,22,'2009-03-15',2,70,1)"
             ","
             "(3,2,10,'2009-03-15',8,60,2),(7,3,22,'2009-03-16',1,25,1);");
-        db.SetDatabaseName(f.chemin());
-        db.Open();
-        articles.SetDatabase(&db);
-        articles.SetTableName("ARTICLES");
-        articles.SetIndexFieldNames("CODE_ART");
-        stock.SetDatabase(&db);
-        stock.SetTableName("STOCK");
-        stock.SetIndexFieldNames("CODE_ART;NUM_MVT");
-        stock.SetMasterSource(&articles, "CODE_ART");
+        LierArticlesMouvements(db, f.chemin(), articles, stock);
     }
 
     QList<int> numeros(TDataSet& ds) {
@@ -224,13 +216,21 @@ TEST(Connexion, SessionClosingClosesConnectionsAndDatasets) {
     EXPECT_NE(TSession().SessionName(), TSession().SessionName());
 }
 
-TEST(Requete, EmptyAggregatesAndFieldDefinitions) {
+// A query on a fresh file.
+class Requete : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.SetDatabaseName(f.chemin());
+        db.Open();
+        q.SetDatabase(&db);
+    }
+
     FichierTest f;
     TDatabase db;
-    db.SetDatabaseName(f.chemin());
-    db.Open();
     TQuery q;
-    q.SetDatabase(&db);
+};
+
+TEST_F(Requete, EmptyAggregatesAndFieldDefinitions) {
     q.SetSQL("select sum(quantite) as s, max(num_mvt) as new from stock");
     q.Open();
     ASSERT_EQ(q.RecordCount(), 1);
@@ -255,13 +255,7 @@ TEST(Requete, EmptyAggregatesAndFieldDefinitions) {
     EXPECT_THROW(defs.Append(), EDatabaseError);
 }
 
-TEST(Requete, OpenRaisesTheEnginesMessage) {
-    FichierTest f;
-    TDatabase db;
-    db.SetDatabaseName(f.chemin());
-    db.Open();
-    TQuery q;
-    q.SetDatabase(&db);
+TEST_F(Requete, OpenRaisesTheEnginesMessage) {
     q.SetSQL("select * from tableabsente");
     try {
         q.Open();

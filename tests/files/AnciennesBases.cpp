@@ -4,32 +4,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-void ExecuterSur(const QString& chemin, const QString& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(chemin.toUtf8().constData(), &db);
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        ADD_FAILURE() << sql.toStdString() << ": " << (err ? err : "");
-    }
-    sqlite3_free(err);
-    sqlite3_close(db);
-}
-
-QString ValeurDe(const QString& chemin, const QString& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(chemin.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    QString r;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << sql.toStdString() << ": " << sqlite3_errmsg(db);
-    } else if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL) {
-        r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return r;
-}
-
 namespace {
 
 QString TableMenus() {

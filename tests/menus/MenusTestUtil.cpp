@@ -1,7 +1,5 @@
 #include "MenusTestUtil.h"
 
-#include "TQuery.h"
-
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -14,33 +12,10 @@ FichierMenus::FichierMenus() {
     module().Aujourdhui = [] { return J(4, 3); };
 }
 
-QString FichierMenus::lire(const QString& sql) {
-    TQuery q;
-    q.SetDatabase(&module().Database1);
-    q.SetSQL(sql);
-    QStringList lignes;
-    try {
-        q.Open();
-        for (q.First(); !q.Eof(); q.Next()) {
-            lignes << q.Fields().front()->AsString();
-        }
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << sql.toStdString() << ": " << e.what();
-    }
-    return lignes.join(u'|');
-}
-
 void FichierMenus::rafraichir() {
     for (TTable* t : {&module().db_menu_menu, &module().db_menu_effect, &module().db_menu_liste}) {
         t->Refresh();
     }
-}
-
-bool Activer(QWidget& fenetre) {
-    fenetre.show();
-    QApplication::setActiveWindow(&fenetre);
-    fenetre.activateWindow();
-    return QTest::qWaitForWindowActive(&fenetre);
 }
 
 void Taper(QWidget* w, const QString& texte) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FichierGestion.h"
+#include "Saisie.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,14 +16,10 @@ namespace qtest {
 class FichierMenus : public FichierGestion {
 public:
     FichierMenus();
-    // The first column of each row, as text ("" for NULL), rows joined by "|".
-    QString lire(const QString& sql);
     // The data module's datasets show the sheet day again (as after an editor).
     void rafraichir();
 };
 
-// Shows the window and makes it active, so that focus changes really happen.
-bool Activer(QWidget& fenetre);
 // Types a text into a widget: ASCII through key clicks, other characters (Arabic, accents) as
 // key events carrying the text, line breaks as Return.
 void Taper(QWidget* w, const QString& texte);

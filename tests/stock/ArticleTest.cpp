@@ -16,16 +16,6 @@ protected:
     FichierGestion f;
     Tfdb& m = f.module();
 
-    QString valeur(const QString& sql) {
-        TQuery* q = m.GetQuery(sql);
-        QString v;
-        if (q && !q->IsEmpty()) {
-            q->First();
-            v = q->Fields().front()->AsString();
-        }
-        m.FreeQuery(q);
-        return v;
-    }
     bool editer(bool ajout, const std::function<void(QDialog&)>& script) {
         f.dialogues().answerForm([&](QDialog& d) { return piloter(d, script); });
         return EditerArticle(ajout);
@@ -44,7 +34,8 @@ TEST_F(Articles, NewArticleChecksItsBoxesAndShowsTheOpeningValue) {
         EXPECT_FALSE(ok->isEnabled()); // no name yet
         taper(enfant<QLineEdit>(d, "DBE_DESIGNATION"), QStringLiteral("   "));
         EXPECT_FALSE(ok->isEnabled());
-        taper(enfant<QLineEdit>(d, "DBE_DESIGNATION"), QStringLiteral("huile d'olive; 5L 100% زيت"));
+        taper(enfant<QLineEdit>(d, "DBE_DESIGNATION"),
+              QStringLiteral("huile d'olive; 5L 100% زيت"));
         EXPECT_TRUE(ok->isEnabled());
         taper(enfant<QLineEdit>(d, "DBE_PU"), QString());
         EXPECT_FALSE(ok->isEnabled());
@@ -64,8 +55,8 @@ TEST_F(Articles, NewArticleChecksItsBoxesAndShowsTheOpeningValue) {
         EXPECT_EQ(vus.join(u','), QStringLiteral("DBE_CODE_ART,DBE_DESIGNATION,DBE_PU,"
                                                  "DBE_CODE_FOUR,DBE_QT31DEC,DBE_PU31DEC,BOk"));
     }));
-    EXPECT_EQ(valeur(QStringLiteral("select designation||'/'||pu||'/'||code_four||'/'||qt31dec "
-                                    "from articles")),
+    EXPECT_EQ(f.valeur(QStringLiteral("select designation||'/'||pu||'/'||code_four||'/'||qt31dec "
+                                      "from articles")),
               QStringLiteral("HUILE D'OLIVE; 5L 100% زيت/80.0/0/12.5"));
 }
 
@@ -100,8 +91,8 @@ TEST_F(Articles, HistoryListsEveryMovementInDateOrderAndDeleteKeepsThem) {
     EXPECT_TRUE(Action_supprimer_article());
     EXPECT_EQ(f.dialogues().asked().back().text,
               QStringLiteral(" Voulez-vous  Confirmer la Suppression de l'Article 4-LAIT    ? "));
-    EXPECT_EQ(valeur(QStringLiteral("select count(*) from articles")), QStringLiteral("0"));
-    EXPECT_EQ(valeur(QStringLiteral("select count(*) from stock")), QStringLiteral("5"));
+    EXPECT_EQ(f.valeur(QStringLiteral("select count(*) from articles")), QStringLiteral("0"));
+    EXPECT_EQ(f.valeur(QStringLiteral("select count(*) from stock")), QStringLiteral("5"));
 }
 
 } // namespace

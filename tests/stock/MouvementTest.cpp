@@ -45,17 +45,6 @@ protected:
         m.db_STOCK.Refresh();
     }
 
-    QString valeur(const QString& sql) {
-        TQuery* q = m.GetQuery(sql);
-        QString v;
-        if (q && !q->IsEmpty()) {
-            q->First();
-            v = q->Fields().front()->AsString();
-        }
-        m.FreeQuery(q);
-        return v;
-    }
-
     // Runs the editor with `script`; the form's state is checked inside the script.
     bool saisir(bool ajout, int nature, const std::function<void(QDialog&)>& script) {
         f.dialogues().answerForm([&](QDialog& d) { return piloter(d, script); });
@@ -83,7 +72,7 @@ TEST_F(Mouvements, ExitOfAnEmptyArticleOpensNothingAndEntryLocksTheExits) {
         enfant<QPushButton>(d, "BAnnuler")->click();
     });
     EXPECT_FALSE(saved);
-    EXPECT_EQ(valeur(QStringLiteral("select count(*) from stock")), QStringLiteral("0"));
+    EXPECT_EQ(f.valeur(QStringLiteral("select count(*) from stock")), QStringLiteral("0"));
 }
 
 TEST_F(Mouvements, EntryTypedOnTheKeyboardIsSavedAndTheBalancesFollow) {
@@ -101,11 +90,11 @@ TEST_F(Mouvements, EntryTypedOnTheKeyboardIsSavedAndTheBalancesFollow) {
         ok->click();
     });
     ASSERT_TRUE(saved);
-    EXPECT_EQ(valeur(QStringLiteral("select quantite||'/'||pu||'/'||code_four||'/'||nat_op from "
-                                    "stock")),
+    EXPECT_EQ(f.valeur(QStringLiteral("select quantite||'/'||pu||'/'||code_four||'/'||nat_op from "
+                                      "stock")),
               QStringLiteral("12.5/2.4/2/10"));
     // The article's price follows the movement; its balance includes it.
-    EXPECT_EQ(valeur(QStringLiteral("select pu from articles where code_art=3")),
+    EXPECT_EQ(f.valeur(QStringLiteral("select pu from articles where code_art=3")),
               QStringLiteral("2.4"));
     EXPECT_DOUBLE_EQ(StockFinJournee(3).quantite, 22.5);
 }
@@ -134,7 +123,7 @@ TEST_F(Mouvements, ModifiedExitMayEmptyTheStockButNotGoBelow) {
         EXPECT_EQ(cellule(enfant<QTableWidget>(d, "SG"), 3, 1), QStringLiteral("0.00"));
         enfant<QPushButton>(d, "BOk")->click();
     }));
-    EXPECT_EQ(valeur(QStringLiteral("select quantite from stock where num_mvt=1")),
+    EXPECT_EQ(f.valeur(QStringLiteral("select quantite from stock where num_mvt=1")),
               QStringLiteral("10.004"));
 }
 
@@ -217,7 +206,7 @@ TEST_F(Mouvements, NatureShortcutsAndStoredCodeTwentyBecomesLunch) {
         enfant<QRadioButton>(d, "RB24")->click();
         enfant<QPushButton>(d, "BOk")->click();
     }));
-    EXPECT_EQ(valeur(QStringLiteral("select nat_op from stock")), QStringLiteral("24"));
+    EXPECT_EQ(f.valeur(QStringLiteral("select nat_op from stock")), QStringLiteral("24"));
 }
 
 TEST_F(Mouvements, EnterWalksTheFieldsInOrderSkippingTheLockedOnes) {
@@ -288,8 +277,8 @@ TEST_F(Mouvements, SupplierBoxAsksForANewSupplierWhenNeeded) {
         taper(code, QStringLiteral("1"));
         enfant<QPushButton>(d, "BOk")->click();
     }));
-    EXPECT_EQ(valeur(QStringLiteral("select code_four from stock")), QStringLiteral("1"));
-    EXPECT_EQ(valeur(QStringLiteral("select count(*) from fournisseur")), QStringLiteral("1"));
+    EXPECT_EQ(f.valeur(QStringLiteral("select code_four from stock")), QStringLiteral("1"));
+    EXPECT_EQ(f.valeur(QStringLiteral("select count(*) from fournisseur")), QStringLiteral("1"));
 }
 
 TEST_F(Mouvements, PriceLevelsFromOpeningBalanceAndMovements) {
@@ -354,7 +343,7 @@ TEST_F(Mouvements, DoubleClickOnALevelFillsTheExitAndTheBannerWarns) {
         taper(enfant<QLineEdit>(d, "DBE10"), QStringLiteral("2"));
         enfant<QPushButton>(d, "BOk")->click();
     }));
-    EXPECT_EQ(valeur(QStringLiteral("select quantite||'@'||pu from stock where num_mvt=4")),
+    EXPECT_EQ(f.valeur(QStringLiteral("select quantite||'@'||pu from stock where num_mvt=4")),
               QStringLiteral("2.0@12.0"));
 }
 
@@ -366,7 +355,7 @@ TEST_F(Mouvements, TextBoxesKeepWhatIsTyped) {
         taper(enfant<QLineEdit>(d, "DBE_OBS"), obs);
         enfant<QPushButton>(d, "BOk")->click();
     }));
-    EXPECT_EQ(valeur(QStringLiteral("select obs from stock")), obs);
+    EXPECT_EQ(f.valeur(QStringLiteral("select obs from stock")), obs);
 }
 
 // An exit dated later than the working day needs the entries before it: no post (new,
@@ -424,8 +413,8 @@ TEST_F(Mouvements, NoPostLeavesALaterDayNegative) {
         if (!c.accepte) {
             EXPECT_EQ(f.dialogues().asked().back().text, c.refus);
         }
-        EXPECT_TRUE(valeur(QStringLiteral("select 10+sum(iif(nat_op=10,quantite,-quantite)) from "
-                                          "stock where code_art=3"))
+        EXPECT_TRUE(f.valeur(QStringLiteral("select 10+sum(iif(nat_op=10,quantite,-quantite)) from "
+                                            "stock where code_art=3"))
                         .toDouble() >= 0);
     }
 }
@@ -451,7 +440,7 @@ TEST_F(Mouvements, LockedFileKeepsTheEditorOpen) {
     });
     sqlite3_close(autre);
     EXPECT_TRUE(saved);
-    EXPECT_EQ(valeur(QStringLiteral("select quantite from stock")).toDouble(), 4.0);
+    EXPECT_EQ(f.valeur(QStringLiteral("select quantite from stock")).toDouble(), 4.0);
 }
 
 // The editor says why Accepter stays off; a negative quantity is never a movement.
@@ -484,7 +473,7 @@ TEST_F(Mouvements, EditorTellsWhyItRefuses) {
         EXPECT_FALSE(enfant<QPushButton>(d, "BOk")->isEnabled());
         enfant<QPushButton>(d, "BAnnuler")->click();
     });
-    EXPECT_EQ(valeur(QStringLiteral("select count(*) from stock")), QStringLiteral("0"));
+    EXPECT_EQ(f.valeur(QStringLiteral("select count(*) from stock")), QStringLiteral("0"));
 }
 
 TEST_F(Mouvements, DeletesAskAndNeverLeaveANegativeStock) {
@@ -503,7 +492,7 @@ TEST_F(Mouvements, DeletesAskAndNeverLeaveANegativeStock) {
     f.dialogues().answer(QMessageBox::Ok).answer(QMessageBox::Ok);
     EXPECT_FALSE(Action_supprimer_mvt());
     EXPECT_EQ(f.dialogues().asked().back().text, MessageStockNegatif(J(15, 3)));
-    EXPECT_EQ(valeur(QStringLiteral("select count(*) from stock")), QStringLiteral("3"));
+    EXPECT_EQ(f.valeur(QStringLiteral("select count(*) from stock")), QStringLiteral("3"));
     // An exit goes.
     ASSERT_TRUE(m.db_STOCK.Locate(QStringLiteral("NUM_MVT"), {3}));
     f.dialogues().answer(QMessageBox::Ok);
@@ -519,7 +508,7 @@ TEST_F(Mouvements, DeletesAskAndNeverLeaveANegativeStock) {
     EXPECT_EQ(
         f.dialogues().asked().back().text,
         QStringLiteral(" Voulez-vous  Confirmer la Suppression de tous les Mouvements    ? "));
-    EXPECT_EQ(valeur(QStringLiteral("select count(*) from stock")), QStringLiteral("0"));
+    EXPECT_EQ(f.valeur(QStringLiteral("select count(*) from stock")), QStringLiteral("0"));
     EXPECT_TRUE(m.db_STOCK.IsEmpty());
     EXPECT_DOUBLE_EQ(StockFinJournee(1).quantite, 0);
 }

@@ -1,4 +1,5 @@
 #include "FichierGestion.h"
+#include "Saisie.h"
 #include "TestDirs.h"
 #include "UBankRef.h"
 #include "UFFacture.h"
@@ -24,32 +25,6 @@ using namespace qtest;
 
 namespace {
 
-int piloter(QDialog& form, const std::function<void(QDialog&)>& script) {
-    form.show();
-    QApplication::setActiveWindow(&form);
-    QCoreApplication::processEvents();
-    script(form);
-    QCoreApplication::processEvents();
-    return form.result();
-}
-
-template <class T = QWidget>
-T* enfant(QDialog& form, const char* nom) {
-    T* w = form.findChild<T*>(QString::fromLatin1(nom));
-    EXPECT_NE(w, nullptr) << nom;
-    return w;
-}
-
-void taper(QLineEdit* e, const QString& texte) {
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    for (const QChar c : texte) {
-        QTest::sendKeyEvent(QTest::KeyAction::Click, e, Qt::Key_unknown, QString(c),
-                            Qt::NoModifier);
-    }
-}
-
 QString parcours(int pas) {
     QStringList vus;
     for (int i = 0; i < pas; ++i) {
@@ -66,16 +41,6 @@ protected:
     FichierGestion f;
     Tfdb& m = f.module();
 
-    QString valeur(const QString& sql) {
-        TQuery* q = m.GetQuery(sql);
-        QString v;
-        if (q && !q->IsEmpty()) {
-            q->First();
-            v = q->Fields().front()->AsString();
-        }
-        m.FreeQuery(q);
-        return v;
-    }
     void relire() {
         m.db_fournisseur.Refresh();
         m.db_FACTURES.Refresh();
@@ -104,12 +69,12 @@ TEST_F(Fournisseurs, SupplierTypedInOrderKeepsEveryTextAsTyped) {
     });
     // Enter on "Accepter" (focused last) accepts.
     EXPECT_TRUE(EditerFournisseur(true));
-    EXPECT_EQ(valeur(QStringLiteral("select nom_prenom from fournisseur")),
+    EXPECT_EQ(f.valeur(QStringLiteral("select nom_prenom from fournisseur")),
               QStringLiteral("AHMED; 12/03/2009"));
-    EXPECT_EQ(valeur(QStringLiteral("select adresse from fournisseur")), texte);
-    EXPECT_EQ(valeur(QStringLiteral("select rsociale from fournisseur")),
+    EXPECT_EQ(f.valeur(QStringLiteral("select adresse from fournisseur")), texte);
+    EXPECT_EQ(f.valeur(QStringLiteral("select rsociale from fournisseur")),
               QStringLiteral("شركة النور"));
-    EXPECT_EQ(valeur(QStringLiteral("select montant_max from fournisseur")),
+    EXPECT_EQ(f.valeur(QStringLiteral("select montant_max from fournisseur")),
               QStringLiteral("1500.5"));
 
     f.dialogues().answer(QMessageBox::Ok);
@@ -117,7 +82,7 @@ TEST_F(Fournisseurs, SupplierTypedInOrderKeepsEveryTextAsTyped) {
     EXPECT_EQ(f.dialogues().asked().back().text,
               QStringLiteral(" Voulez-vous  Confirmer la Suppression du Fournisseur "
                              "1-AHMED; 12/03/2009    ? "));
-    EXPECT_EQ(valeur(QStringLiteral("select count(*) from fournisseur")), QStringLiteral("0"));
+    EXPECT_EQ(f.valeur(QStringLiteral("select count(*) from fournisseur")), QStringLiteral("0"));
 }
 
 TEST_F(Fournisseurs, EveryTextBoxStoresTrickyTextsAsTyped) {
@@ -141,7 +106,7 @@ TEST_F(Fournisseurs, EveryTextBoxStoresTrickyTextsAsTyped) {
     });
     ASSERT_TRUE(EditerFournisseur(true));
     for (const auto& [champ, texte] : tapes) {
-        EXPECT_EQ(valeur(QStringLiteral("select ") + champ + QStringLiteral(" from fournisseur")),
+        EXPECT_EQ(f.valeur(QStringLiteral("select ") + champ + QStringLiteral(" from fournisseur")),
                   texte)
             << champ.toStdString();
     }
@@ -155,7 +120,7 @@ TEST_F(Fournisseurs, EveryTextBoxStoresTrickyTextsAsTyped) {
         });
     });
     ASSERT_TRUE(EditerFacture(true));
-    EXPECT_EQ(valeur(QStringLiteral("select obs from factures")), note);
+    EXPECT_EQ(f.valeur(QStringLiteral("select obs from factures")), note);
 }
 
 TEST_F(Fournisseurs, BankDetailsFromTheRibEditorAreStoredAtOnce) {
@@ -178,8 +143,8 @@ TEST_F(Fournisseurs, BankDetailsFromTheRibEditorAreStoredAtOnce) {
     });
     EXPECT_FALSE(EditerFournisseur(true));
     // Stored when the bank editor closed, whatever closed the supplier editor.
-    EXPECT_EQ(valeur(QStringLiteral("select nom_prenom||'/'||code_banque||code_agence||num_compte"
-                                    "||cle_controle from fournisseur")),
+    EXPECT_EQ(f.valeur(QStringLiteral("select nom_prenom||'/'||code_banque||code_agence||num_compte"
+                                      "||cle_controle from fournisseur")),
               QStringLiteral("SARL BLE/00112345678901234561"));
     relire();
     EXPECT_EQ(m.db_fournisseur.FieldByName(QStringLiteral("rib")).AsString(),
@@ -235,7 +200,7 @@ TEST_F(Fournisseurs, InvoicePeriodsFollowTheMovementsAndTheLastInvoice) {
     ASSERT_TRUE(m.db_fournisseur.Locate(QStringLiteral("code_four"), {8}));
     EXPECT_TRUE(ChargerFacture(8));
     EXPECT_EQ(
-        valeur(QStringLiteral("select num_facture||'/'||obs from factures where code_four=8")),
+        f.valeur(QStringLiteral("select num_facture||'/'||obs from factures where code_four=8")),
         QStringLiteral("1/Facture du 20/03/2009 au 20/03/2009"));
     relire();
     EXPECT_EQ(m.db_FACTURES.FieldByName(QStringLiteral("total")).AsString(), QString());

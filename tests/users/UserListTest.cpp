@@ -1,4 +1,5 @@
 #include "FichierTest.h"
+#include "Saisie.h"
 #include "ScriptedDialogs.h"
 #include "UCVLib.h"
 #include "UDB.h"
@@ -17,16 +18,9 @@
 
 namespace {
 
-using Script = qtest::ScriptedDialogs::FormScript;
+using qtest::cliquer;
 
-int Cliquer(QDialog& d, const char* bouton) {
-    auto* b = d.findChild<QPushButton*>(QString::fromLatin1(bouton));
-    EXPECT_NE(b, nullptr) << bouton;
-    if (b) {
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    return d.result();
-}
+using Script = qtest::ScriptedDialogs::FormScript;
 
 QTreeWidget* Liste(QDialog& d) {
     return d.findChild<QTreeWidget*>(QStringLiteral("LVUsers"));
@@ -54,7 +48,7 @@ Script Editeur(const QString& nom, const QString& lettre, bool* lettreForcee = n
         if (p->isEnabled()) {
             p->setCurrentIndex(p->findText(lettre));
         }
-        return Cliquer(d, "BOk");
+        return cliquer(d, "BOk");
     };
 }
 
@@ -105,15 +99,15 @@ TEST_F(UserList, OnlyAdministratorCannotBeDeletedWhileOthersRemain) {
         EXPECT_EQ(l->topLevelItem(1)->text(2), QStringLiteral("~"));   // AIDE
         Choisir(dlg, QStringLiteral("ADMIN"));
         d.answer(QMessageBox::Ok);
-        Cliquer(dlg, "BSupprimer");
+        cliquer(dlg, "BSupprimer");
         EXPECT_EQ(l->topLevelItemCount(), 3);
         // Another user is deleted after confirmation.
         Choisir(dlg, QStringLiteral("AIDE"));
         d.answer(QMessageBox::Ok);
-        Cliquer(dlg, "BSupprimer");
+        cliquer(dlg, "BSupprimer");
         EXPECT_EQ(l->topLevelItemCount(), 2);
         d.answer(QMessageBox::Yes);
-        return Cliquer(dlg, "BAccept");
+        return cliquer(dlg, "BAccept");
     });
     EXPECT_TRUE(GererUtilisateurs(module)) << d.transcript().toStdString();
     ASSERT_GE(d.asked().size(), 4);
@@ -131,11 +125,11 @@ TEST_F(UserList, AloneAdministratorMayGoAndThenAnybodyEnters) {
     qtest::ScriptedDialogs d;
     d.answerForm([&d](QDialog& dlg) {
         d.answer(QMessageBox::Ok);
-        Cliquer(dlg, "BSupprimer");
+        cliquer(dlg, "BSupprimer");
         EXPECT_EQ(Liste(dlg)->topLevelItemCount(), 0);
         EXPECT_FALSE(dlg.findChild<QPushButton*>(QStringLiteral("BModifier"))->isEnabled());
         d.answer(QMessageBox::Yes);
-        return Cliquer(dlg, "BAccept");
+        return cliquer(dlg, "BAccept");
     });
     EXPECT_TRUE(GererUtilisateurs(module));
     EXPECT_EQ(Table(), QString());
@@ -149,23 +143,23 @@ TEST_F(UserList, AddAndRenameRules) {
     d.answerForm([&](QDialog& dlg) {
         // A name already in the list (whatever its case) is not added twice.
         d.answerForm(Editeur(QStringLiteral("chef"), QStringLiteral("B")));
-        Cliquer(dlg, "BAjouter");
+        cliquer(dlg, "BAjouter");
         EXPECT_EQ(Liste(dlg)->topLevelItemCount(), 2);
         d.answerForm(Editeur(QStringLiteral("comptable"), QStringLiteral("B")));
-        Cliquer(dlg, "BAjouter");
+        cliquer(dlg, "BAjouter");
         EXPECT_EQ(Liste(dlg)->currentItem()->text(0), QStringLiteral("COMPTABLE"));
         // Renaming to a name in the list changes nothing.
         Choisir(dlg, QStringLiteral("CHEF"));
         d.answerForm(Editeur(QStringLiteral("ADMIN"), QStringLiteral("D")));
-        Cliquer(dlg, "BModifier");
+        cliquer(dlg, "BModifier");
         EXPECT_EQ(Liste(dlg)->currentItem()->text(0), QStringLiteral("CHEF"));
         EXPECT_EQ(Liste(dlg)->currentItem()->text(1), QStringLiteral("C"));
         // The only administrator keeps "A".
         Choisir(dlg, QStringLiteral("ADMIN"));
         d.answerForm(Editeur(QStringLiteral("PATRON"), QStringLiteral("D"), &forcee));
-        Cliquer(dlg, "BModifier");
+        cliquer(dlg, "BModifier");
         d.answer(QMessageBox::Yes);
-        return Cliquer(dlg, "BAccept");
+        return cliquer(dlg, "BAccept");
     });
     EXPECT_TRUE(GererUtilisateurs(module)) << d.transcript().toStdString();
     EXPECT_TRUE(forcee);
@@ -175,9 +169,9 @@ TEST_F(UserList, AddAndRenameRules) {
     d.answerForm([&d](QDialog& dlg) {
         d.answer(QMessageBox::Ok);
         Choisir(dlg, QStringLiteral("CHEF"));
-        Cliquer(dlg, "BSupprimer");
+        cliquer(dlg, "BSupprimer");
         d.answer(QMessageBox::No);
-        return Cliquer(dlg, "BAccept");
+        return cliquer(dlg, "BAccept");
     });
     EXPECT_FALSE(GererUtilisateurs(module));
     EXPECT_EQ(Table(), QStringLiteral("CHEF:C:0 COMPTABLE:B:0 PATRON:A:0"));
@@ -201,12 +195,12 @@ TEST_F(UserList, PasswordOfAnEntryIsStoredAsAHash) {
             QTest::keyClicks(e2, QStringLiteral("neuf"));
             QTest::keyClicks(e3, QStringLiteral("NEUF "));
             QTest::keyClick(e3, Qt::Key_Return);
-            return Cliquer(p, "BOk");
+            return cliquer(p, "BOk");
         });
-        Cliquer(dlg, "BMotDePasse");
+        cliquer(dlg, "BMotDePasse");
         EXPECT_EQ(Liste(dlg)->topLevelItem(0)->text(2), QStringLiteral("Oui"));
         d.answer(QMessageBox::Yes);
-        return Cliquer(dlg, "BAccept");
+        return cliquer(dlg, "BAccept");
     });
     EXPECT_TRUE(GererUtilisateurs(module)) << d.transcript().toStdString();
     const QString stocke = f.valeur("select password from users");
@@ -218,7 +212,7 @@ TEST_F(UserList, ChangingOwnPassword) {
     // No user: the user list opens instead.
     {
         qtest::ScriptedDialogs d;
-        d.answerForm([](QDialog& dlg) { return Cliquer(dlg, "BAnnuler"); });
+        d.answerForm([](QDialog& dlg) { return cliquer(dlg, "BAnnuler"); });
         EXPECT_FALSE(ChangerMotDePasse(module));
         EXPECT_EQ(d.asked()[0].text, QStringLiteral("FUserList"));
     }
@@ -248,7 +242,7 @@ TEST_F(UserList, ChangingOwnPassword) {
         QTest::keyClicks(e2, QStringLiteral("nouveau"));
         QTest::keyClicks(e3, QStringLiteral("nouveau"));
         QTest::keyClick(e3, Qt::Key_Return);
-        return Cliquer(p, "BOk");
+        return cliquer(p, "BOk");
     });
     EXPECT_TRUE(ChangerMotDePasse(module)) << d.transcript().toStdString();
     EXPECT_TRUE(

@@ -1,4 +1,5 @@
 #include "FichierTest.h"
+#include "Saisie.h"
 #include "ScriptedDialogs.h"
 #include "UCVLib.h"
 #include "UDB.h"
@@ -16,23 +17,16 @@
 
 namespace {
 
-int Cliquer(QDialog& d, const char* bouton) {
-    auto* b = d.findChild<QPushButton*>(QString::fromLatin1(bouton));
-    EXPECT_NE(b, nullptr) << bouton;
-    if (b) {
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    return d.result();
-}
+using qtest::cliquer;
 
 // Types a password into the prompt and presses Ok (or Annuler for nothing).
 qtest::ScriptedDialogs::FormScript Repondre(std::optional<QString> mdp) {
     return [mdp](QDialog& d) {
         if (!mdp) {
-            return Cliquer(d, "BAnnuler");
+            return cliquer(d, "BAnnuler");
         }
         QTest::keyClicks(d.findChild<QLineEdit*>(QStringLiteral("EPWD")), *mdp);
-        return Cliquer(d, "BOk");
+        return cliquer(d, "BOk");
     };
 }
 
@@ -103,13 +97,13 @@ TEST_F(Users, LoginDialogWithSeveralUsers) {
         EXPECT_EQ(noms->count(), 2);
         noms->setCurrentIndex(noms->findText(QStringLiteral("MAGASINIER")));
         QTest::keyClicks(mdp, QStringLiteral("faux"));
-        Cliquer(dlg, "BOk");
+        cliquer(dlg, "BOk");
         EXPECT_TRUE(mdp->text().isEmpty());
         EXPECT_EQ(erreur->text(), QStringLiteral("Mot de Passe incorrect"));
         EXPECT_FALSE(erreur->isHidden());
         QTest::keyClicks(mdp, QStringLiteral("stock"));
         EXPECT_TRUE(erreur->isHidden());
-        return Cliquer(dlg, "BOk");
+        return cliquer(dlg, "BOk");
     });
     ASSERT_TRUE(IdentifierUtilisateur(module)) << d.transcript().toStdString();
     EXPECT_EQ(UtilisateurCourant().nom, QStringLiteral("MAGASINIER"));
@@ -123,7 +117,7 @@ TEST_F(Users, LoginDialogWithSeveralUsers) {
         auto* mdp = dlg.findChild<QLineEdit*>(QStringLiteral("EPassword"));
         for (int i = 0; i < 3; ++i) {
             QTest::keyClicks(mdp, QStringLiteral("faux"));
-            Cliquer(dlg, "BOk");
+            cliquer(dlg, "BOk");
         }
         return dlg.result();
     });

@@ -39,12 +39,7 @@ QList<int> DeUnA(int n) {
 
 // A foodstuff with its opening stock, so that exits have something to draw on.
 void Article(FichierMensuel& f, int code, double qt31dec, double pu31dec) {
-    f.sql(QStringLiteral("insert into articles (code_art, designation, pu, code_four, qt31dec,"
-                         " pu31dec, val31dec) values (%1, 'ARTICLE %1', %3, 0, %2, %3, %4)")
-              .arg(code)
-              .arg(qt31dec, 0, 'f', 2)
-              .arg(pu31dec, 0, 'f', 2)
-              .arg(qt31dec * pu31dec, 0, 'f', 2));
+    f.article(code, QStringLiteral("ARTICLE %1").arg(code), qt31dec, pu31dec);
 }
 
 } // namespace
@@ -74,8 +69,8 @@ TEST(DocumentsMensuels, OneLinePerDayOfTheMonth) {
 TEST(DocumentsMensuels, DayWithExitsButNoHeadcount) {
     FichierMensuel f(2024);
     Article(f, 1, 100, 12.35);
-    f.sortie(1, 1, 22, QDate(2024, 3, 5), 10, 12.35);
-    f.sortie(2, 1, 24, QDate(2024, 3, 5), 90, 12.35);
+    f.mouvement(1, 1, 22, QDate(2024, 3, 5), 10, 12.35);
+    f.mouvement(2, 1, 24, QDate(2024, 3, 5), 90, 12.35);
     const QDate jour(2024, 3, 5);
 
     const QString t14 = TexteEnLignes(f.imprimer(EtatMensuel, jour));
@@ -101,7 +96,7 @@ TEST(DocumentsMensuels, ArabicCardCountsStudentsAndWorkers) {
     f.effectif(jour, 4, 0, 3, 0, 2);   // workers
     f.effectif(jour, 5, 1, 2, 0, 1);   // workers
     f.effectif(jour, 1, 0, 50, 0, 50); // neither
-    f.sortie(1, 1, 22, jour, 27, 10);
+    f.mouvement(1, 1, 22, jour, 27, 10);
     const QString t16 = TexteEnLignes(f.imprimer(CarteMensuelleAR, jour));
     // Average (10 + 5 + 9 + 3) / 2 = 13.5; 270 / 13.5 = 20 a day, 10 a meal.
     EXPECT_EQ(qtest::LigneDuJour(t16, MotifCarte(3, 2024), 4),
@@ -142,7 +137,7 @@ TEST(DocumentsMensuels, StatementStoresTheMonthAndKeepsTheBudget) {
     Article(f, 1, 10, 50); // store at the start of the year: 500
     const QDate jour(2024, 3, 4);
     f.effectif(jour, 1, 0, 100, 0, 100);
-    f.sortie(1, 1, 22, jour, 5, 200);
+    f.mouvement(1, 1, 22, jour, 5, 200);
     ASSERT_FALSE(f.imprimer(EtatMensuel, jour).isEmpty());
     EXPECT_EQ(f.lire("select dep_mois || ';' || nbr_mois || ';' || valeur_31dec from etat_mensuel"
                      " where mois=3"),
@@ -151,7 +146,7 @@ TEST(DocumentsMensuels, StatementStoresTheMonthAndKeepsTheBudget) {
     // The user's budget figures, then more exits and another opening stock.
     f.sql("update etat_mensuel set credit_aut_mois=12.5, nbr_aut_mois=80, depense_enreg=300,"
           " creance=40, total_depense=777 where mois=3");
-    f.sortie(2, 1, 24, QDate(2024, 3, 9), 2.5, 200);
+    f.mouvement(2, 1, 24, QDate(2024, 3, 9), 2.5, 200);
     f.sql("update articles set qt31dec=20 where code_art=1");
     const QString pdf = f.imprimer(EtatMensuel, jour);
     ASSERT_FALSE(pdf.isEmpty());
@@ -182,7 +177,7 @@ TEST(DocumentsMensuels, BudgetLinesWithoutPersonsFed) {
     // The same through the document: a month without headcount.
     FichierMensuel f(2024);
     Article(f, 1, 100, 24.69);
-    f.sortie(1, 1, 22, QDate(2024, 5, 2), 50, 24.69);
+    f.mouvement(1, 1, 22, QDate(2024, 5, 2), 50, 24.69);
     const QString t = TexteEnLignes(f.imprimer(EtatMensuel, QDate(2024, 5, 2)));
     EXPECT_TRUE(t.contains(QStringLiteral("1 234.50 / 0 = 0.00"))) << t.toStdString();
 }

@@ -1,12 +1,10 @@
 #include "MensuelsFixture.h"
 
-#include "EDatabaseError.h"
 #include "UDemo.h"
 #include "UIdentiteOrganisme.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -28,20 +26,13 @@ private:
     bool m_annuler;
 };
 
-QString JourSql(const QDate& d) {
-    return QLatin1Char('\'') + d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
-}
-
 } // namespace
 
 std::unique_ptr<IProgressionDocument> ContexteTest::Progression() {
     return std::make_unique<ProgressionTest>(m_annuler);
 }
 
-FichierMensuel::FichierMensuel(int gestion, int organisme, const QString& categorie)
-    : FichierMensuel(gestion, organisme, categorie, false) {}
-
-FichierMensuel::FichierMensuel(int gestion, int organisme, const QString& categorie, bool demo) {
+IdentiteMensuelle::IdentiteMensuelle(const QString& categorie) {
     TIdentiteOrganisme id;
     id.ministere = {QStringLiteral("Ministère de l'Education Nationale"),
                     QStringLiteral("وزارة التربية الوطنية")};
@@ -52,105 +43,27 @@ FichierMensuel::FichierMensuel(int gestion, int organisme, const QString& catego
     id.categorie = categorie;
     id.ligneTutelleAR = QStringLiteral("الديوان الوطني للخدمات الجامعية");
     EXPECT_TRUE(EnregistrerIdentiteOrganisme(id));
-
-    m_chemin = m_dir.filePath(QStringLiteral("DOS1_%1.MDB").arg(gestion));
-    const QString modele = QDir(binDir()).filePath(QStringLiteral("fc.new"));
-    if (demo) {
-        ParametresDemo p;
-        p.annee = gestion;
-        p.mouvements = 3000;
-        const QString erreur = CreerDossierDemo(m_chemin, p, modele);
-        EXPECT_TRUE(erreur.isEmpty()) << erreur.toStdString();
-        ouvrir();
-        return;
-    }
-    if (!QFile::copy(modele, m_chemin)) {
-        ADD_FAILURE() << "cannot copy the template " << modele.toStdString();
-    }
-    QFile::setPermissions(m_chemin, QFile::ReadOwner | QFile::WriteOwner);
-    ouvrir();
-    sql(QStringLiteral("insert into options (organisme, gestion, langue, faita, regime)"
-                       " values (%1, %2, 'FR', 'TEST', 2)")
-            .arg(organisme)
-            .arg(gestion));
-    sql(QStringLiteral("insert into categories (code_categ, lib_fr, lib_ar) values"
-                       " (1, 'Internes', ''), (2, 'Demi-pensionnaires', ''),"
-                       " (3, 'Enseignants', ''), (4, 'Adjoint d''éducation', ''),"
-                       " (5, 'Personnel de service', ''), (6, 'Personnel hospitalisé', ''),"
-                       " (7, 'Invités', '')"));
-    m_module->LoadOptions();
-    m_module->CreerListeCategories();
 }
+
+FichierMensuel::FichierMensuel(int gestion, int organisme, const QString& categorie)
+    : IdentiteMensuelle(categorie), FichierGestion(gestion, true, organisme) {}
+
+FichierMensuel::FichierMensuel(const Createur& creer, int gestion)
+    : IdentiteMensuelle(QStringLiteral("3")), FichierGestion(creer, gestion) {}
 
 std::unique_ptr<FichierMensuel> FichierMensuel::Demo(int annee) {
-    return std::unique_ptr<FichierMensuel>(new FichierMensuel(annee, 2, QStringLiteral("3"), true));
-}
-
-FichierMensuel::~FichierMensuel() {
-    m_module.reset();
-}
-
-void FichierMensuel::ouvrir() {
-    m_module = std::make_unique<Tfdb>();
-    try {
-        const QString rapport = m_module->Connecter(m_chemin);
-        EXPECT_TRUE(rapport.isEmpty()) << rapport.toStdString();
-    } catch (const EDatabaseError& e) {
-        ADD_FAILURE() << "cannot open " << m_chemin.toStdString() << ": "
-                      << e.Message().toStdString();
-    }
-    m_module->LoadOptions();
-    m_module->CreerListeCategories();
-}
-
-void FichierMensuel::sql(const QString& statements) {
-    try {
-        m_module->Database1.ExecSQL(statements);
-    } catch (const EDatabaseError& e) {
-        ADD_FAILURE() << statements.toStdString() << ": " << e.Message().toStdString();
-    }
-}
-
-QString FichierMensuel::lire(const QString& sql) {
-    QStringList lignes;
-    TQuery* q = m_module->GetQuery(sql);
-    if (!q) {
-        ADD_FAILURE() << "query refused: " << sql.toStdString();
-        return {};
-    }
-    for (q->First(); !q->Eof(); q->Next()) {
-        lignes << q->Fields().front()->AsString();
-    }
-    m_module->FreeQuery(q);
-    return lignes.join('|');
-}
-
-void FichierMensuel::effectif(const QDate& jour, int categ, int m1, int m2, int m3, int m4) {
-    sql(QStringLiteral("insert into menu_effect (date_menu, code_categ, m1, m2, m3, m4) values"
-                       " (%1, %2, %3, %4, %5, %6)")
-            .arg(JourSql(jour))
-            .arg(categ)
-            .arg(m1)
-            .arg(m2)
-            .arg(m3)
-            .arg(m4));
-}
-
-void FichierMensuel::sortie(int num, int code, int nat, const QDate& jour, double quantite,
-                            double pu) {
-    sql(QStringLiteral("insert into stock (num_mvt, code_art, nat_op, date_op, quantite, pu)"
-                       " values (%1, %2, %3, %4, %5, %6)")
-            .arg(num)
-            .arg(code)
-            .arg(nat)
-            .arg(JourSql(jour))
-            .arg(quantite, 0, 'f', 2)
-            .arg(pu, 0, 'f', 2));
+    const auto creer = [annee](const QString& chemin) {
+        ParametresDemo p;
+        p.annee = annee;
+        p.mouvements = 3000;
+        return CreerDossierDemo(chemin, p, templateFile());
+    };
+    return std::unique_ptr<FichierMensuel>(new FichierMensuel(creer, annee));
 }
 
 QString FichierMensuel::imprimer(const DocumentMensuel& document, const QDate& jour,
                                  bool interactif, bool annuler) {
-    const QString pdf = m_dir.filePath(QStringLiteral("doc%1.pdf").arg(++m_pdf));
+    const QString pdf = QDir(dossier()).filePath(QStringLiteral("doc%1.pdf").arg(++m_pdf));
     TListeDenrees liste(nullptr, jour);
     ContexteTest ctx(liste, pdf, interactif, annuler);
     if (!document(jour, ctx)) {
@@ -158,7 +71,6 @@ QString FichierMensuel::imprimer(const DocumentMensuel& document, const QDate& j
     }
     return pdf;
 }
-
 QString TexteEnLignes(const QString& pdf, int page) {
     QStringList args{QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
     if (page > 0) {
@@ -205,13 +117,6 @@ QString LigneDuJour(const QString& texte, const QString& motif, int jour) {
         }
     }
     return {};
-}
-
-bool Activer(QWidget& fenetre) {
-    fenetre.show();
-    QApplication::setActiveWindow(&fenetre);
-    fenetre.activateWindow();
-    return QTest::qWaitForWindowActive(&fenetre);
 }
 
 } // namespace qtest

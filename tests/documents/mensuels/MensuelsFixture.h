@@ -1,15 +1,13 @@
 #pragma once
 
-#include "ScriptedDialogs.h"
+#include "FichierGestion.h"
+#include "Saisie.h"
 #include "TestDirs.h"
 #include "UContextesDocument.h"
-#include "UDB.h"
 #include "UListeDenrees.h"
 
 #include <QDate>
 #include <QString>
-#include <QStringList>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -39,38 +37,31 @@ private:
 
 using DocumentMensuel = std::function<bool(const QDate&, TContexteDocument&)>;
 
+// A private settings folder holding the organisation identity the monthly documents print; set
+// up before the file is opened.
+class IdentiteMensuelle {
+protected:
+    explicit IdentiteMensuelle(const QString& categorie);
+
+private:
+    ScopedHome m_home;
+};
+
 // A management file of year `gestion` made from the template with the seven categories, for
 // the monthly documents, with a private settings folder holding an organisation identity.
-class FichierMensuel {
+class FichierMensuel : private IdentiteMensuelle, public FichierGestion {
 public:
     explicit FichierMensuel(int gestion = 2024, int organisme = 2, const QString& categorie = "3");
     // A file made by the demo generator instead (organisation 2).
     static std::unique_ptr<FichierMensuel> Demo(int annee);
-    ~FichierMensuel();
-
-    const QString& chemin() const { return m_chemin; }
-    Tfdb& module() { return *m_module; }
-    ScriptedDialogs& dialogues() { return m_dialogues; }
-
-    void sql(const QString& statements);
-    // The first column of each row, as text ("" for NULL), rows joined by "|".
-    QString lire(const QString& sql);
-    void effectif(const QDate& jour, int categ, int m1, int m2, int m3, int m4);
-    void sortie(int num, int code, int nat, const QDate& jour, double quantite, double pu);
 
     // Runs `document` for `jour` into a PDF; the PDF's path, empty when it produced nothing.
     QString imprimer(const DocumentMensuel& document, const QDate& jour, bool interactif = false,
                      bool annuler = false);
 
 private:
-    FichierMensuel(int gestion, int organisme, const QString& categorie, bool demo);
-    void ouvrir();
+    FichierMensuel(const Createur& creer, int gestion);
 
-    ScopedHome m_home;
-    QTemporaryDir m_dir;
-    QString m_chemin;
-    ScriptedDialogs m_dialogues;
-    std::unique_ptr<Tfdb> m_module;
     int m_pdf = 0;
 };
 
@@ -80,8 +71,6 @@ QString TexteEnLignes(const QString& pdf, int page = 0);
 QString LigneDuJour(const QString& texte, const QString& motif, int jour);
 // The first captures of the lines matching `motif`, as numbers, in order.
 QList<int> Jours(const QString& texte, const QString& motif);
-// Shows the window and makes it active, so that focus changes really happen.
-bool Activer(QWidget& fenetre);
 
 } // namespace qtest
 
