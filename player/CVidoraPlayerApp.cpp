@@ -2,8 +2,8 @@
 
 #include "CDlgBarListView.h"
 #include "CDlgExtractFile.h"
-#include "PlayerLog.h"
 #include "PlayListFile.h"
+#include "PlayerLog.h"
 
 #include <QFileInfo>
 #include <QTimer>

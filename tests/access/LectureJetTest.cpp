@@ -235,7 +235,8 @@ TEST(LectureJet, AValueOffsetOutsideItsPageIsDamageNotARead) {
     QStringList abimees;
     for (const TTableJet& t : l.Tables()) {
         QString pourquoi;
-        if (!l.Lire(t, [](const TLigneJet&) { return true; }, pourquoi)) {
+        if (!l.Lire(
+                t, [](const TLigneJet&) { return true; }, pourquoi)) {
             EXPECT_TRUE(pourquoi.startsWith(QStringLiteral("fichier Access endommagé")))
                 << pourquoi.toStdString();
             abimees << t.nom;
