@@ -1,10 +1,13 @@
-# qorda_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [PLATFORM offscreen:...])
+# qorda_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [PLATFORM offscreen:...] [TIMEOUT s])
 # One GoogleTest executable per library, run headless with its own data folder; PLATFORM gives
-# another Qt platform (an offscreen screen of a given size).
+# another Qt platform (an offscreen screen of a given size), TIMEOUT each test's limit (600 s).
 function(qorda_add_test name)
-  cmake_parse_arguments(T "" "PLATFORM" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "PLATFORM;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_PLATFORM)
     set(T_PLATFORM offscreen)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE qorda_test_main ${T_LIBS})
@@ -12,7 +15,7 @@ function(qorda_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${T_PLATFORM};QORDA_TEST_BIN=$<TARGET_FILE_DIR:${name}>"
-               TIMEOUT 600)
+               TIMEOUT ${T_TIMEOUT})
 endfunction()
 
 # qorda_sources(VAR [DIR]): the C++ sources and forms of a folder (not its sub-folders).

@@ -36,22 +36,28 @@ for t in $TARGETS; do
     package) max=8192 ;; reglages) max=4096 ;; bankref) max=16384 ;; pages) max=65536 ;;
     access) max=1048576 ;; *) max=262144 ;;
   esac
+  # libmdb's own faults stop the import in its child process, as a message, in the program; the
+  # access run keeps going past them (one process per job) and every finding is triaged after.
+  fork=""
+  [ "$court" = access ] && fork="-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1"
   # Leaks at exit belong to Qt's caches, not to a reader: only memory errors and UB count.
   ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 \
-    nice -n "$NICE" $B/bin/$t -timeout=20 -rss_limit_mb=2048 -close_fd_mask=2 \
+    nice -n "$NICE" $B/bin/$t $fork -timeout=20 -rss_limit_mb=2048 -close_fd_mask=2 \
     -max_len=$max -print_final_stats=1 -artifact_prefix=$B/findings/$court/ \
     $B/corpus/$court $B/seeds/$court >"$log" 2>&1 &
   pid=$!
   cpu=0
   while kill -0 $pid 2>/dev/null; do
     sleep 5
-    # utime + stime of the fuzzer (libFuzzer runs the inputs in its own process)
+    # utime + stime of the fuzzer and of its finished jobs (fork mode)
     stat=$(cat /proc/$pid/stat 2>/dev/null) || break
-    cpu=$(echo "$stat" | sed 's/.*) //' | awk -v t="$ticks" '{print int(($12 + $13) / t)}')
+    cpu=$(echo "$stat" | sed 's/.*) //' | awk -v t="$ticks" '{print int(($12 + $13 + $14 + $15) / t)}')
     [ "$cpu" -ge "$SECONDS_EACH" ] && kill -INT $pid 2>/dev/null
   done
   wait $pid || true
   execs=$(grep -a 'stat::number_of_executed_units' "$log" | awk '{print $2}' | tail -n1)
+  # fork mode prints no final statistics: its last progress line counts the executions
+  [ -n "$execs" ] || execs=$(grep -a -E '^#[0-9]+:' "$log" | tail -n1 | sed 's/^#\([0-9]*\):.*/\1/')
   cov=$(grep -a -E '^#[0-9]+' "$log" | tail -n1 | sed -n 's/.*cov: \([0-9]*\) ft: \([0-9]*\).*/cov \1 ft \2/p')
   found=$(find $B/findings/$court -type f | wc -l)
   echo "$(date -u +%FT%TZ) $t cpu_s=$cpu execs=${execs:-?} ${cov:-cov ?} findings=$found" >>$B/logs/ledger.txt

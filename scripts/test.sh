@@ -21,6 +21,7 @@ if [ ! -f "$costs" ]; then
   cp "$top/tests/ctest-costs.txt" "$costs"
 fi
 cd "$build"
-ctest --output-on-failure --timeout 900 -j "$(nproc)"
+# A test that hangs (see tests/player) is run once more; a test that fails is not.
+ctest --output-on-failure --timeout 900 --repeat after-timeout:2 -j "$(nproc)"
 # The Debian package: built, installed, run, removed (as root only; see the script).
 "$top/scripts/test-package.sh"

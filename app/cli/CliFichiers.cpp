@@ -5,6 +5,7 @@
 #include "CliEtat.h"
 #include "EDatabaseError.h"
 #include "JsonOrdonne.h"
+#include "SqliteHandles.h"
 #include "TDatabase.h"
 #include "TSession.h"
 #include "UConversion.h"
@@ -24,10 +25,7 @@
 
 namespace {
 
-struct FermerSqlite {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Connexion = std::unique_ptr<sqlite3, FermerSqlite>;
+using Connexion = SqliteDb;
 
 // Runs a one-value query; nothing when it fails.
 std::optional<QString> Valeur(sqlite3* db, const QString& sql, int* rc = nullptr) {

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 namespace {
-constexpr Qt::Alignment kDroite = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment kDroiteHistorique = Qt::AlignRight | Qt::AlignVCenter;
 } // namespace
 
 TOngletHistorique::TOngletHistorique(QTreeWidget* liste, QObject* parent)
@@ -35,7 +35,7 @@ TOngletHistorique::TOngletHistorique(QTreeWidget* liste, QObject* parent)
         }
         h->setColumnWidth(i, titre + 24);
         if (i > 0) {
-            h->headerItem()->setTextAlignment(i, kDroite);
+            h->headerItem()->setTextAlignment(i, kDroiteHistorique);
         }
     }
     h->setRootIsDecorated(false);
@@ -65,7 +65,7 @@ void TOngletHistorique::Afficher(const Tfdb& donnees) {
              QString::number(j.personnesNourries), FormatMontant(j.depenseParPersonne)});
         item->setData(0, Qt::UserRole, j.date);
         for (int c = 1; c < 7; ++c) {
-            item->setTextAlignment(c, kDroite);
+            item->setTextAlignment(c, kDroiteHistorique);
         }
         if (j.date == jour) {
             duJour = item;

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr Qt::Alignment kDroite = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment kDroiteMenu = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kGauche = Qt::AlignLeft | Qt::AlignVCenter;
 
 void preparerListe(QTableWidget* t, const QStringList& titres, const QList<int>& largeurs) {
@@ -134,7 +134,7 @@ void TOngletMenu::Afficher(Tfdb& donnees) {
     for (int i = 0; i < lignes; ++i) {
         cellule(e, i, 0, donnees.ListeCategories->Item(i)->lib_fr, kGauche);
         for (int m = 1; m <= 4; ++m) {
-            cellule(e, i, m, QStringLiteral("0"), kDroite);
+            cellule(e, i, m, QStringLiteral("0"), kDroiteMenu);
         }
     }
     for (int i = 0; i < menu.NombreLignes(); ++i) {
@@ -144,13 +144,13 @@ void TOngletMenu::Afficher(Tfdb& donnees) {
         }
         for (int m = 0; m < 4; ++m) {
             cellule(e, l.position, m + 1, QString::number(qRound(l.effectif[std::size_t(m)])),
-                    kDroite);
+                    kDroiteMenu);
         }
     }
     for (int m = 1; m <= 4; ++m) {
-        cellule(m_w.recap, 0, m, QString::number(qRound(menu.TotalRepas(m))), kDroite);
-        cellule(m_w.recap, 1, m, FormatMontant(menu.ValeurRepas(m)), kDroite);
-        cellule(m_w.recap, 2, m, FormatMontant(menu.CoutRepas(m)), kDroite);
+        cellule(m_w.recap, 0, m, QString::number(qRound(menu.TotalRepas(m))), kDroiteMenu);
+        cellule(m_w.recap, 1, m, FormatMontant(menu.ValeurRepas(m)), kDroiteMenu);
+        cellule(m_w.recap, 2, m, FormatMontant(menu.CoutRepas(m)), kDroiteMenu);
     }
     m_w.personnes->setText(QString::number(menu.PersonnesNourries()));
     m_w.sorties->setText(FormatMontant(menu.ValeurTotale()));

@@ -1,4 +1,5 @@
 #include "MenusTestUtil.h"
+#include "Saisie.h"
 #include "UFEffectifs.h"
 #include "UGrilleEffectifs.h"
 #include "UMenuJour.h"
@@ -18,9 +19,6 @@ namespace {
 
 TGrilleEffectifs* Grille(QDialog& d) {
     return d.findChild<TGrilleEffectifs*>("SG1");
-}
-void Cliquer(QDialog& d, const char* bouton) {
-    QTest::mouseClick(d.findChild<QPushButton*>(QString::fromLatin1(bouton)), Qt::LeftButton);
 }
 // The grid's cells, row by row ("|" between cells, "/" between rows), the label column too.
 QString Cellules(const TGrilleEffectifs* g) {
@@ -73,7 +71,7 @@ TEST(Effectifs, OpensWithTheDaysHeadcountsAndTotals) {
         EXPECT_FALSE(g->item(0, 0)->flags() & Qt::ItemIsSelectable);
         EXPECT_FALSE(g->item(7, 1)->flags() & Qt::ItemIsSelectable);
         EXPECT_EQ(d.findChild<QPlainTextEdit*>("DBMemo2")->toPlainText(), "COUSCOUS");
-        Cliquer(d, "BAnnuler");
+        qtest::cliquer(d, "BAnnuler");
         return d.result();
     });
     EXPECT_FALSE(EditerEffectifs());
@@ -118,7 +116,7 @@ TEST(Effectifs, TypedFromTheKeyboardAndWritten) {
         Touche(Qt::Key_Tab);
         EXPECT_EQ(Focus(), "DBMemo1");
         Taper(QApplication::focusWidget(), "THE \"MENTHE\"");
-        Cliquer(d, "BOk");
+        qtest::cliquer(d, "BOk");
         return d.result();
     });
     EXPECT_TRUE(EditerEffectifs());
@@ -141,7 +139,7 @@ TEST(Effectifs, EmptiedRowIsKeptWithZerosAndCancelWritesNothing) {
             Grille(d)->setCurrentCell(0, 2);
             Touche(Qt::Key_Backspace);
             Touche(Qt::Key_Return);
-            Cliquer(d, "BOk");
+            qtest::cliquer(d, "BOk");
             return d.result();
         })
         .answerForm([](QDialog& d) {
@@ -165,7 +163,7 @@ TEST(Effectifs, NoCategoriesOnlyTotals) {
     f.module().CreerListeCategories();
     f.dialogues().answerForm([](QDialog& d) {
         EXPECT_EQ(Cellules(Grille(d)), "TOTAUX|0|0|0|0");
-        Cliquer(d, "BOk");
+        qtest::cliquer(d, "BOk");
         return d.result();
     });
     EXPECT_TRUE(EditerEffectifs());
@@ -195,7 +193,7 @@ TEST(Effectifs, MenuTooLongStaysInTheForm) {
             auto* memo = d.findChild<QPlainTextEdit*>("DBMemo4");
             memo->setFocus();
             Taper(memo, texte);
-            Cliquer(d, "BOk");
+            qtest::cliquer(d, "BOk");
             EXPECT_TRUE(d.isVisible());
             EXPECT_EQ(memo->toPlainText(), texte);
             QTest::keyClick(memo, Qt::Key_Escape);

@@ -1,4 +1,5 @@
 #include "MenusTestUtil.h"
+#include "Saisie.h"
 #include "UFMENU_HEBDOMADAIRE_AR.h"
 #include "UMenuHebdomadaire.h"
 
@@ -16,9 +17,6 @@ namespace {
 
 QPlainTextEdit* Boite(QDialog& d, int jour, int repas) {
     return d.findChild<QPlainTextEdit*>(QStringLiteral("M%1%2").arg(jour).arg(repas));
-}
-void Cliquer(QDialog& d, const char* bouton) {
-    QTest::mouseClick(d.findChild<QPushButton*>(QString::fromLatin1(bouton)), Qt::LeftButton);
 }
 // The horizontal middle of a widget in the dialog's coordinates.
 int Milieu(QDialog& d, const QWidget* w) {
@@ -43,7 +41,7 @@ TEST(MenuHebdomadaire, PeriodAndTextsReturned) {
             QTest::keyClicks(au, "08/03/2009");
             Taper(Boite(d, 3, 3), "SOUPE\nPAIN"); // Tuesday's dinner
             Taper(Boite(d, 7, 1), arabe);         // Saturday's breakfast
-            Cliquer(d, "BOk");
+            qtest::cliquer(d, "BOk");
             return d.result();
         });
         QDate du(2009, 3, 1), au(2009, 3, 7);
@@ -95,7 +93,7 @@ TEST(MenuHebdomadaire, EnteringABoxSwitchesTheKeyboard) {
         EXPECT_EQ(Boite(d, 1, 1)->textCursor().selectedText(), "");
         Boite(d, 1, 2)->setFocus();
         EXPECT_EQ(Boite(d, 1, 2)->textCursor().selectedText(), "RIZ");
-        Cliquer(d, "BAnnuler");
+        qtest::cliquer(d, "BAnnuler");
         return d.result();
     });
     QDate du(2009, 3, 1), au(2009, 3, 7);
@@ -130,7 +128,7 @@ TEST(MenuHebdomadaire, ArabicDialogIsMirrored) {
                 EXPECT_EQ(d.findChild<QLabel*>("LabelJour3")->text(), "Mardi");
                 EXPECT_EQ(d.findChild<QLabel*>("LabelDu")->text(), "Journée  DU");
             }
-            Cliquer(d, "BAnnuler");
+            qtest::cliquer(d, "BAnnuler");
             return d.result();
         });
         QDate du, au;

@@ -1,4 +1,5 @@
 #include "MenusTestUtil.h"
+#include "Saisie.h"
 #include "UFMenuRepas.h"
 
 #include <QLabel>
@@ -14,9 +15,6 @@ namespace {
 
 QPlainTextEdit* Memo(QDialog& d) {
     return d.findChild<QPlainTextEdit*>(QStringLiteral("DBMemo1"));
-}
-void Cliquer(QDialog& d, const char* bouton) {
-    QTest::mouseClick(d.findChild<QPushButton*>(QString::fromLatin1(bouton)), Qt::LeftButton);
 }
 
 TEST(MenuRepas, CancellingOnADayWithoutMenuLeavesNoRow) {
@@ -70,7 +68,7 @@ TEST(MenuRepas, TextsAreSavedExactly) {
             // The whole text is selected: typing replaces it.
             EXPECT_EQ(Memo(d)->textCursor().selectedText(), "ANCIEN TEXTE");
             Taper(Memo(d), texte);
-            Cliquer(d, "BOk");
+            qtest::cliquer(d, "BOk");
             return d.result();
         });
         EXPECT_TRUE(EditerMenuRepas(2));
@@ -87,11 +85,11 @@ TEST(MenuRepas, TooLongTextIsRefusedAndKept) {
         .answerForm([&](QDialog& d) {
             EXPECT_TRUE(Activer(d));
             Taper(Memo(d), texte);
-            Cliquer(d, "BOk");
+            qtest::cliquer(d, "BOk");
             EXPECT_TRUE(d.isVisible());
             EXPECT_EQ(Memo(d)->toPlainText(), texte);
             QTest::keyClick(Memo(d), Qt::Key_Backspace);
-            Cliquer(d, "BOk");
+            qtest::cliquer(d, "BOk");
             return d.result();
         })
         .answer(QMessageBox::Ok);

@@ -1,5 +1,7 @@
 #include "UImportAccess.h"
 
+#include "SqlDialecte.h"
+#include "SqliteHandles.h"
 #include "UCVFichiers.h"
 #include "UConversion.h"
 #include "UJetLecture.h"
@@ -21,21 +23,12 @@
 
 namespace {
 
-struct FermerSqlite {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Connexion = std::unique_ptr<sqlite3, FermerSqlite>;
+using Connexion = SqliteDb;
 
 Connexion Ouvrir(const QString& chemin, int drapeaux) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(chemin).constData(), &db, drapeaux, nullptr);
     return Connexion(db);
-}
-
-QString Ident(const QString& nom) {
-    QString n = nom;
-    n.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + n + u'"';
 }
 
 // The first value of the first row; nothing when the statement fails.
@@ -130,7 +123,7 @@ bool Completer(const QString& converti, const QString& brut, const QStringList& 
         }
     }
     for (TBilanTable& t : tables) {
-        const QString nom = Ident(t.nom);
+        const QString nom = IdentifiantSQL(t.nom);
         const QString bas = t.nom.toLower();
         if (bas == QLatin1String("version")) {
             t.compte = false;

@@ -1,5 +1,7 @@
 #include "ULectureIsolee.h"
 
+#include "SqlDialecte.h"
+#include "SqliteHandles.h"
 #include "UJetLecture.h"
 
 #include <QFile>
@@ -18,19 +20,7 @@
 
 namespace {
 
-struct FermerSqlite {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct FinirRequete {
-    void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
-};
-using Requete = std::unique_ptr<sqlite3_stmt, FinirRequete>;
-
-QString Ident(const QString& nom) {
-    QString n = nom;
-    n.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + n + u'"';
-}
+using Requete = std::unique_ptr<sqlite3_stmt, SqliteFinalizer>;
 
 bool Executer(sqlite3* db, const QString& sql, QString& raison) {
     char* err = nullptr;
@@ -94,7 +84,7 @@ TLectureAccess CopierAccessVersSqlite(const QString& source, const QString& copi
     QFile::remove(copie);
     sqlite3_open_v2(QFile::encodeName(copie).constData(), &brut,
                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::unique_ptr<sqlite3, FermerSqlite> db(brut);
+    SqliteDb db(brut);
     if (!db || sqlite3_errcode(brut) != SQLITE_OK) {
         r.raison = QStringLiteral("copie de travail impossible à créer: %1").arg(copie);
         return r;
@@ -111,18 +101,19 @@ TLectureAccess CopierAccessVersSqlite(const QString& source, const QString& copi
     for (const TTableJet* t : tables) {
         QStringList cols, marques;
         for (const TColonneJet& c : t->colonnes) {
-            cols << Ident(c.nom) + u' ' + c.typeDeclare;
+            cols << IdentifiantSQL(c.nom) + u' ' + c.typeDeclare;
             marques << QStringLiteral("?");
         }
-        if (!Executer(brut,
-                      QStringLiteral("create table %1 (%2)").arg(Ident(t->nom), cols.join(u',')),
-                      r.raison)) {
+        if (!Executer(
+                brut,
+                QStringLiteral("create table %1 (%2)").arg(IdentifiantSQL(t->nom), cols.join(u',')),
+                r.raison)) {
             return r;
         }
         sqlite3_stmt* brute = nullptr;
         sqlite3_prepare_v2(brut,
                            QStringLiteral("insert into %1 values(%2)")
-                               .arg(Ident(t->nom), marques.join(u','))
+                               .arg(IdentifiantSQL(t->nom), marques.join(u','))
                                .toUtf8()
                                .constData(),
                            -1, &brute, nullptr);

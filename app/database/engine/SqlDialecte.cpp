@@ -198,3 +198,8 @@ QDate LireDateUtf8(const char* texte, int taille) {
 QString EcrireDateSQL(const QDate& jour) {
     return jour.isValid() ? jour.toString(Qt::ISODate) : QString();
 }
+
+QString IdentifiantSQL(const QString& nom) {
+    QString n = nom;
+    return u'"' + n.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}

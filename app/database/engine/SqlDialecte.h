@@ -25,3 +25,6 @@ QDate LireDateSQL(const QString& texte);
 QDate LireDateUtf8(const char* texte, int taille);
 // The stored form of a day.
 QString EcrireDateSQL(const QDate& jour);
+
+// A table or column name quoted for SQL text: "name", inner quotes doubled.
+QString IdentifiantSQL(const QString& nom);

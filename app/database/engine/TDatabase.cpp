@@ -182,11 +182,6 @@ namespace {
 const char* const kSavepoint = "SAVEPOINT qorda_ecriture";
 const char* const kRelease = "RELEASE qorda_ecriture";
 const char* const kRollback = "ROLLBACK TO qorda_ecriture";
-
-QString identifiant(const QString& name) {
-    QString n = name;
-    return u'"' + n.replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
 } // namespace
 
 TSavepoint::TSavepoint(TDatabase& db) : m_db(db) {
@@ -301,22 +296,22 @@ bool TDatabase::ElargirColonne(const QString& table, const QString& colonne, int
         throw EDatabaseError(QStringLiteral("Cannot widen %1.%2").arg(table, colonne));
     }
     const QString temporaire = table + QStringLiteral("_qorda_elargie");
-    nouvelle.replace(e.capturedStart(1), e.capturedLength(1), identifiant(temporaire));
+    nouvelle.replace(e.capturedStart(1), e.capturedLength(1), IdentifiantSQL(temporaire));
 
     // The documented way to change a column: a new table, the rows copied, the old one dropped,
     // the new one renamed, its indexes made again; all in one savepoint.
     QStringList colonnes;
     for (const QString& c : FieldNames(table)) {
-        colonnes << identifiant(c);
+        colonnes << IdentifiantSQL(c);
     }
     const QString liste = colonnes.join(u',');
     TSavepoint reconstruction(*this);
     ExecSQL(nouvelle);
     ExecSQL(QStringLiteral("insert into %1 (rowid,%2) select rowid,%2 from %3")
-                .arg(identifiant(temporaire), liste, identifiant(table)));
-    ExecSQL(QStringLiteral("drop table ") + identifiant(table));
+                .arg(IdentifiantSQL(temporaire), liste, IdentifiantSQL(table)));
+    ExecSQL(QStringLiteral("drop table ") + IdentifiantSQL(table));
     ExecSQL(QStringLiteral("alter table %1 rename to %2")
-                .arg(identifiant(temporaire), identifiant(table)));
+                .arg(IdentifiantSQL(temporaire), IdentifiantSQL(table)));
     for (const QString& sql : std::as_const(annexes)) {
         ExecSQL(sql);
     }

@@ -2,6 +2,7 @@
 
 #include "EDatabaseError.h"
 #include "FiltreExpression.h"
+#include "SqlDialecte.h"
 #include "SqliteValeurs.h"
 #include "TDatabase.h"
 
@@ -79,13 +80,6 @@ int ComparerValeurs(const QVariant& a, const QVariant& b) {
     }
     return QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
 }
-
-namespace {
-QString ident(const QString& name) {
-    QString n = name;
-    return u'"' + n.replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-} // namespace
 
 TTable::TTable(QObject* parent) : TDataSet(parent) {}
 
@@ -217,14 +211,14 @@ void TTable::PreparerLecture() {
     QStringList colonnes;
     for (const auto& f : Fields()) {
         if (!f->IsCalculated()) {
-            colonnes << ident(f->FieldName());
+            colonnes << IdentifiantSQL(f->FieldName());
             l.types << f->DataType();
         }
     }
     QStringList where;
     if (m_master) {
         for (int i = 0; i < m_masterFields.size() && i < m_index.size(); ++i) {
-            where << ident(FieldByName(m_index[i]).FieldName()) + QStringLiteral(" = ?");
+            where << IdentifiantSQL(FieldByName(m_index[i]).FieldName()) + QStringLiteral(" = ?");
         }
     }
     l.liens = int(where.size());
@@ -239,7 +233,7 @@ void TTable::PreparerLecture() {
         }
     }
     QString sql = QStringLiteral("select rowid, ") + colonnes.join(u',') +
-                  QStringLiteral(" from ") + ident(m_tableName);
+                  QStringLiteral(" from ") + IdentifiantSQL(m_tableName);
     if (!where.isEmpty()) {
         sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
     }
@@ -250,7 +244,7 @@ void TTable::PreparerLecture() {
     for (const QString& f : m_index) {
         const TField& field = FieldByName(f);
         l.cles << field.Column();
-        ordre << ident(field.FieldName());
+        ordre << IdentifiantSQL(field.FieldName());
     }
     if (!l.trierIci) {
         ordre << QStringLiteral("rowid");
@@ -411,12 +405,12 @@ qint64 TTable::Ecrire() {
     QVariantList values;
     for (const auto& f : Fields()) {
         if (!f->IsCalculated() && m_changed.value(f->Column())) {
-            cols << ident(f->FieldName());
+            cols << IdentifiantSQL(f->FieldName());
             values << m_buffer[f->Column()];
         }
     }
     if (state() == dsInsert) {
-        QString sql = QStringLiteral("insert into ") + ident(m_tableName);
+        QString sql = QStringLiteral("insert into ") + IdentifiantSQL(m_tableName);
         if (cols.isEmpty()) {
             sql += QStringLiteral(" default values");
         } else {
@@ -438,9 +432,9 @@ qint64 TTable::Ecrire() {
         for (const QString& c : cols) {
             sets << c + QStringLiteral(" = ?");
         }
-        SqliteStatement st = m_database->Preparer(QStringLiteral("update ") + ident(m_tableName) +
-                                                  QStringLiteral(" set ") + sets.join(u',') +
-                                                  QStringLiteral(" where rowid = ?"));
+        SqliteStatement st = m_database->Preparer(
+            QStringLiteral("update ") + IdentifiantSQL(m_tableName) + QStringLiteral(" set ") +
+            sets.join(u',') + QStringLiteral(" where rowid = ?"));
         for (int i = 0; i < values.size(); ++i) {
             LierValeur(st.get(), i + 1, values[i]);
         }
@@ -520,7 +514,7 @@ void TTable::Delete() {
             BeforeDelete(*this);
         }
         SqliteStatement st =
-            m_database->Preparer(QStringLiteral("delete from ") + ident(m_tableName) +
+            m_database->Preparer(QStringLiteral("delete from ") + IdentifiantSQL(m_tableName) +
                                  QStringLiteral(" where rowid = ?"));
         LierValeur(st.get(), 1, CurrentRowid());
         if (sqlite3_step(st.get()) != SQLITE_DONE) {

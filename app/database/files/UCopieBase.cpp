@@ -1,5 +1,6 @@
 #include "UCopieBase.h"
 
+#include "SqliteHandles.h"
 #include "UCVFichiers.h"
 
 #include <QFile>
@@ -14,10 +15,7 @@
 
 namespace {
 
-struct FermerSqlite {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Connexion = std::unique_ptr<sqlite3, FermerSqlite>;
+using Connexion = SqliteDb;
 
 Connexion Ouvrir(const QString& chemin, int flags) {
     sqlite3* raw = nullptr;

@@ -1,5 +1,7 @@
 #include "UEtatFichier.h"
 
+#include "SqliteHandles.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -9,10 +11,7 @@
 
 namespace {
 
-struct FermerSqlite {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Connexion = std::unique_ptr<sqlite3, FermerSqlite>;
+using Connexion = SqliteDb;
 
 // Damage lines shown at most: a badly damaged file lists thousands.
 constexpr int kLignesDommages = 20;

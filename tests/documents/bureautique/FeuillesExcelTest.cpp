@@ -23,7 +23,7 @@
 
 namespace {
 
-const QDate kJour(2009, 3, 17);
+const QDate kJourFeuilles(2009, 3, 17);
 
 double Num(const TClasseurLu& lu, const QString& ref) {
     return lu.cellules.value(ref).toDouble();
@@ -34,7 +34,7 @@ QString Cell(const char* colonne, int ligne) {
 }
 
 TEST(FeuilleConsommationExcel, ArticlesBilansEffectifsEtMenusDuJour) {
-    AnneeBureautique annee(2, kJour);
+    AnneeBureautique annee(2, kJourFeuilles);
     // A day with breakfast exits, so the breakfast figures are not all zero.
     const QDate jour = annee
                            .Valeur(QStringLiteral("select min(date_op) from stock where "
@@ -118,7 +118,7 @@ TEST(FeuilleConsommationExcel, ArticlesBilansEffectifsEtMenusDuJour) {
 }
 
 TEST(FeuilleConsommationExcel, CrecheLaisseLesCellulesDuModele) {
-    AnneeBureautique annee(3, kJour);
+    AnneeBureautique annee(3, kJourFeuilles);
     const QString sortie = annee.Fichier(QStringLiteral("creche.xlsx"));
     ContexteEssai ctx(annee.Liste(), sortie, false);
     ASSERT_TRUE(FeuilleConsommationExcel({}, ctx));
@@ -135,7 +135,7 @@ TEST(FeuilleConsommationExcel, CrecheLaisseLesCellulesDuModele) {
 // A template of the user's that is not one (a sheet inflating past the bounds, garbage, a cut
 // file, a workbook without the sheet) stops the document with a message naming it.
 TEST(FeuilleConsommationExcel, ModeleAbimeNommeEtRien) {
-    AnneeBureautique annee(2, kJour);
+    AnneeBureautique annee(2, kJourFeuilles);
     const QString modele = DossierDonnees() + QStringLiteral("/modeles/FC_A3.xlsx");
     QDir().mkpath(QFileInfo(modele).absolutePath());
     const QString chemin = DossierProgramme() + QStringLiteral("/modeles/FC_A3.xlsx");
@@ -213,11 +213,11 @@ QList<Sortie> SortiesDuJour() {
 }
 
 TEST(FeuillesCantine, FeuilleJournaliereEtBonDeSortie) {
-    AnneeBureautique annee(4, kJour);
+    AnneeBureautique annee(4, kJourFeuilles);
     const TIdentiteOrganisme id = IdentiteOrganisme();
     const QList<Sortie> sorties = SortiesDuJour();
     ASSERT_GT(sorties.size(), 1);
-    const TMenuJour menu(kJour);
+    const TMenuJour menu(kJourFeuilles);
 
     const QString feuille = annee.Fichier(QStringLiteral("fj.xlsx"));
     ContexteEssai ctx(annee.Liste(), feuille, false);
