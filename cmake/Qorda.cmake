@@ -1,8 +1,11 @@
-# qorda_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [PLATFORM offscreen:...] [TIMEOUT s])
+# qorda_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [PLATFORM offscreen:...] [TIMEOUT s]
+#                [PREFIX name.] [ENVIRONMENT VAR=value...])
 # One GoogleTest executable per library, run headless with its own data folder; PLATFORM gives
-# another Qt platform (an offscreen screen of a given size), TIMEOUT each test's limit (600 s).
+# another Qt platform (an offscreen screen of a given size), TIMEOUT each test's limit (600 s),
+# PREFIX a prefix of the test names (the same tests run on another screen), ENVIRONMENT more
+# variables of the tests' environment.
 function(qorda_add_test name)
-  cmake_parse_arguments(T "" "PLATFORM;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "PLATFORM;TIMEOUT;PREFIX" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT T_PLATFORM)
     set(T_PLATFORM offscreen)
   endif()
@@ -13,8 +16,9 @@ function(qorda_add_test name)
   target_link_libraries(${name} PRIVATE qorda_test_main ${T_LIBS})
   target_precompile_headers(${name} REUSE_FROM qorda_test_main)
   gtest_discover_tests(${name}
+    TEST_PREFIX "${T_PREFIX}"
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${T_PLATFORM};QORDA_TEST_BIN=$<TARGET_FILE_DIR:${name}>"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${T_PLATFORM};QORDA_TEST_BIN=$<TARGET_FILE_DIR:${name}>;${T_ENVIRONMENT}"
                TIMEOUT ${T_TIMEOUT})
 endfunction()
 

@@ -151,6 +151,9 @@ void TFQorda::adapterPetitEcran() {
                                  2 * ui->DBGrid1->frameWidth() + 2);
     ui->EFiltreArticles->setMinimumWidth(120);
     ui->LOrganisme->setMinimumWidth(ui->LOrganisme->sizeHint().width());
+    // The menu tab's four figures stay together at the top of their group when it grows
+    // beside the staff list.
+    ui->GLFiguresMenu->setRowStretch(ui->GLFiguresMenu->rowCount(), 1);
 }
 
 void TFQorda::resizeEvent(QResizeEvent* evenement) {
@@ -158,7 +161,19 @@ void TFQorda::resizeEvent(QResizeEvent* evenement) {
     // Below 1280 pixels the toolbar keeps icons only (captions as tooltips), the day's button
     // its date: every button stays on the bar; the sheet's figures stack.
     const bool etroit = width() < 1280;
-    ui->HLFigures->setDirection(etroit ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    const auto sens = etroit ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    // The menu tab's figures stand beside the staff list when there is room: on a short wide
+    // screen (1920×1080 at 150 %) the tab then fits without scrolling.
+    for (QBoxLayout* l : std::initializer_list<QBoxLayout*>{ui->HLFigures, ui->BLBasMenu}) {
+        if (l->direction() != sens) {
+            l->setDirection(sens);
+            // The enclosing layouts keep their sizes until told: a hidden tab would keep the
+            // width of the other direction and widen the whole window.
+            for (QObject* o = l; auto* englobant = qobject_cast<QLayout*>(o); o = o->parent()) {
+                englobant->invalidate();
+            }
+        }
+    }
     for (QAction* a : {ui->Action_prev_fc, ui->Action_prev_date, ui->Action_next_date,
                        ui->Action_next_fc, ui->Action_connect, ui->Action_exit}) {
         if (auto* b = qobject_cast<QToolButton*>(ui->ToolBar1->widgetForAction(a))) {

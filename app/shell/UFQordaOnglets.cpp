@@ -85,8 +85,6 @@ void TFQorda::construireOnglets() {
         grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grille->verticalHeader()->setDefaultSectionSize(grille->fontMetrics().height() + 6);
         grille->setAlternatingRowColors(true);
-        grille->setMinimumHeight(grille->horizontalHeader()->sizeHint().height() +
-                                 2 * grille->verticalHeader()->defaultSectionSize() + 4);
     }
 }
 
@@ -142,6 +140,11 @@ void TFQorda::lierDonnees() {
          {QStringLiteral("m2"), QStringLiteral("Déjeuner"), largeur(60), kCentre, {}},
          {QStringLiteral("m4"), QStringLiteral("Dîner"), largeur(44), kCentre, {}}});
     m_menu->Lier(*fdb);
+    // Two rows in view under the headings, measured now that the grids have their columns.
+    for (TDBGrid* g : {ui->DBGrid1, ui->DBGrid2, ui->DBGrid3, ui->DBGrid4, ui->DBGrid5}) {
+        g->setMinimumHeight(g->horizontalHeader()->sizeHint().height() +
+                            2 * g->verticalHeader()->defaultSectionSize() + 2 * g->frameWidth());
+    }
     for (QLineEdit* e : ui->GBFournisseur->findChildren<QLineEdit*>()) {
         new TDBEdit(e, &fdb->db_fournisseur, e->objectName().mid(4));
     }

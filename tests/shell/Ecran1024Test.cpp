@@ -1,6 +1,8 @@
-// On a 1024×768 screen (the office PCs of schools): the main window shows every figure without
-// scrolling, and every form of the program fits the screen with its buttons in reach.
-// This executable runs on an offscreen screen of that size (ecran-1024x768.json).
+// On a 1024×768 screen (the office PCs of schools) and on a 1920×1080 laptop at 150 % (1280×720
+// pixels of layout): the main window shows every figure without scrolling, and every form of the
+// program fits the screen with its buttons in reach. test_ecran runs on the first offscreen
+// screen (ecran-1024x768.json), test_ecran_hd on the second (ecran-1920x1080.json and
+// QT_SCALE_FACTOR=1.5).
 
 #include "FenetreQorda.h"
 #include "TestDirs.h"
@@ -88,7 +90,8 @@ int Verifier(QDialog& d) {
 class Ecran1024 : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(Ecran().size(), QSize(1024, 768)) << "run with ecran-1024x768.json";
+        ASSERT_TRUE(Ecran().size() == QSize(1024, 768) || Ecran().size() == QSize(1280, 720))
+            << "run on 1024x768 or on 1920x1080 at 150 %, not on " << qPrintable(Rect(Ecran()));
         BrancherEditeurs(q.fenetre());
         ASSERT_NO_FATAL_FAILURE(q.connecter());
         // Maximised: the whole screen.
@@ -163,6 +166,35 @@ TEST_F(Ecran1024, MainWindowShowsEveryFigureWithoutScrolling) {
         const QRect r(l->mapTo(defilement->viewport(), QPoint(0, 0)), l->size());
         EXPECT_TRUE(vue.contains(r)) << nom << " at " << qPrintable(Rect(r));
     }
+}
+
+// Every tab shows whole: no scroll bar on the window; the menu tab's boxes, the hospitalised
+// staff grid with two rows and its buttons in view.
+TEST_F(Ecran1024, EveryTabShowsWithoutScrolling) {
+    auto* defilement = q.w<QScrollArea>("SBFenetre");
+    ASSERT_NE(defilement, nullptr);
+    for (const char* onglet :
+         {"TSMouvements", "TSMenu", "TSHistorique", "TSFournisseurs", "TSArchive"}) {
+        q.onglet(onglet);
+        QApplication::processEvents();
+        EXPECT_FALSE(defilement->verticalScrollBar()->isVisible()) << onglet;
+        EXPECT_FALSE(defilement->horizontalScrollBar()->isVisible()) << onglet;
+    }
+    q.onglet("TSMenu");
+    QApplication::processEvents();
+    const QRect vue = defilement->viewport()->rect();
+    for (const char* nom :
+         {"DBMemo1", "DBMemo2", "DBMemo3", "DBMemo4", "BEditerMenu", "BSupprimerMenu",
+          "SGEffectifs", "SGRecap", "DBGrid5", "BPhAjouter", "BPhModifier", "BPhSupprimer"}) {
+        QWidget* w = q.w(nom);
+        const QRect r(w->mapTo(defilement->viewport(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(vue.contains(r)) << nom << " at " << qPrintable(Rect(r));
+    }
+    auto* personnel = q.w<QTableView>("DBGrid5");
+    EXPECT_GE(personnel->viewport()->height(),
+              2 * personnel->verticalHeader()->defaultSectionSize());
+    auto* memo = q.w<QWidget>("DBMemo1");
+    EXPECT_GE(memo->height(), 2 * memo->fontMetrics().height()) << "two lines of a menu";
 }
 
 // Every heading of the window's grids reads whole; the day's movements show every column
