@@ -1,16 +1,21 @@
 # qorda_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [PLATFORM offscreen:...] [TIMEOUT s]
-#                [PREFIX name.] [ENVIRONMENT VAR=value...])
+#                [PREFIX name.] [SCALE factor])
 # One GoogleTest executable per library, run headless with its own data folder; PLATFORM gives
 # another Qt platform (an offscreen screen of a given size), TIMEOUT each test's limit (600 s),
-# PREFIX a prefix of the test names (the same tests run on another screen), ENVIRONMENT more
-# variables of the tests' environment.
+# PREFIX a prefix of the test names (the same tests run on another screen), SCALE Qt's scale
+# factor. Each property holds one value: the discovered tests' property list loses the
+# semicolons inside a value, so a second variable of ENVIRONMENT would be lost with the
+# properties after it.
 function(qorda_add_test name)
-  cmake_parse_arguments(T "" "PLATFORM;TIMEOUT;PREFIX" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "" "PLATFORM;TIMEOUT;PREFIX;SCALE" "SOURCES;LIBS" ${ARGN})
   if(NOT T_PLATFORM)
     set(T_PLATFORM offscreen)
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
+  endif()
+  if(NOT T_SCALE)
+    set(T_SCALE 1)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE qorda_test_main ${T_LIBS})
@@ -18,7 +23,8 @@ function(qorda_add_test name)
   gtest_discover_tests(${name}
     TEST_PREFIX "${T_PREFIX}"
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${T_PLATFORM};QORDA_TEST_BIN=$<TARGET_FILE_DIR:${name}>;${T_ENVIRONMENT}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${T_PLATFORM}"
+               ENVIRONMENT_MODIFICATION "QT_SCALE_FACTOR=set:${T_SCALE}"
                TIMEOUT ${T_TIMEOUT})
 endfunction()
 
