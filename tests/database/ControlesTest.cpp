@@ -141,6 +141,9 @@ TEST_F(Controles, NarrowEditShowsTheStartOfItsValue) {
         EXPECT_EQ(nom.cursorPosition(), 0) << qPrintable(nom.text());
     }
     EXPECT_TRUE(nom.text().startsWith("ETABLISSEMENTS"));
+    // The same value shown again (the table read anew) keeps its start in view.
+    fournisseurs.Refresh();
+    EXPECT_EQ(nom.cursorPosition(), 0) << qPrintable(nom.text());
 }
 
 TEST_F(Controles, MemoRadioGroupAndLookupCombo) {

@@ -124,7 +124,8 @@ void TDBEdit::Afficher() {
                       : (DataSet()->IsEmpty() && !saisie)
                           ? QString()
                           : (saisie || m_edit->hasFocus() ? f->EditText() : f->DisplayText());
-    if (f->Size() > 0) {
+    // Setting the length sets the text again, cursor at its end: only when it changes.
+    if (f->Size() > 0 && m_edit->maxLength() != f->Size()) {
         m_edit->setMaxLength(f->Size());
     }
     m_edit->setReadOnly(f->ReadOnly());
