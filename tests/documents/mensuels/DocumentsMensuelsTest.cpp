@@ -194,6 +194,11 @@ TEST(DocumentsMensuels, PersonsFedTableBracketsRightsOnlyForOrganisationOne) {
     EXPECT_EQ(t.effectifs, (QStringList{QString(), "120", "80", QString(), "5", "------", "205"}));
     EXPECT_EQ(TableauPersonnesNourries({{"Internes", 120}}, false).noms.value(0),
               QStringLiteral("Internes..........................."));
+    // A name longer than the dotted width prints whole, the others dotted as far.
+    const TTableauPersonnes longs = TableauPersonnesNourries(
+        {{"Internes", 1}, {QStringLiteral("Personnel hospitalisé (table commune)"), 2}}, false);
+    EXPECT_EQ(longs.noms.value(0), QStringLiteral("Internes.............................."));
+    EXPECT_EQ(longs.noms.value(1), QStringLiteral("Personnel hospitalisé (table commune)."));
 
     for (int organisme : {1, 2}) {
         SCOPED_TRACE(organisme);

@@ -124,6 +124,12 @@ TTableauPersonnes TableauPersonnesNourries(const std::vector<std::pair<QString, 
         t.noms << nom;
         t.effectifs << effectif;
     };
+    // Dotted to 35 characters, or to the longest name and one dot: "Personnel hospitalisé (table
+    // commune)" is 37 and was cut.
+    qsizetype largeur = 35;
+    for (const auto& c : categories) {
+        largeur = std::max(largeur, c.first.size() + 1);
+    }
     int total = 0;
     for (std::size_t i = 0; i < categories.size(); ++i) {
         const auto& [nom, effectif] = categories[i];
@@ -137,7 +143,7 @@ TTableauPersonnes TableauPersonnesNourries(const std::vector<std::pair<QString, 
             ajouter(Espaces(9) + QStringLiteral("(1 pour 2)  ") + Repeter(QStringLiteral("-"), 12),
                     {});
         } else {
-            ajouter(CadrerGauche(nom, 35, QStringLiteral(".")), n);
+            ajouter(CadrerGauche(nom, static_cast<int>(largeur), QStringLiteral(".")), n);
         }
     }
     ajouter({}, Repeter(QStringLiteral("-"), 6));
