@@ -49,11 +49,16 @@ TFRIB::TFRIB(TBankRef& referentiel, const QString& texte, bool cleAutomatique, Q
     // the room kept for them instead of widening the window.
     for (QLabel* l : {ui->LNomAgenceCtrl, ui->LMessage, ui->LBanqueMere, ui->LSiege, ui->LTel,
                       ui->LFax, ui->LNomAgence, ui->LAdresse}) {
-        const bool long_ = l != ui->LBanqueMere && l != ui->LTel && l != ui->LFax;
+        const bool long_ = l != ui->LTel && l != ui->LFax;
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         l->setWordWrap(long_);
         l->setFixedHeight((long_ ? 2 : 1) * l->fontMetrics().lineSpacing() + 2);
     }
+    // The control column holds the agency's name and details beside their captions: room for
+    // about 44 characters, or the texts, which may not widen it, show as nothing.
+    ui->GBControle->setMinimumWidth(fontMetrics().averageCharWidth() * 44);
+    ui->layoutRib->setStretch(0, 3);
+    ui->layoutRib->setStretch(1, 2);
     // The agency's details show once it is recognised: their room is kept meanwhile.
     QSizePolicy details = ui->PDetails->sizePolicy();
     details.setRetainSizeWhenHidden(true);

@@ -325,6 +325,12 @@ TEST_F(Rib, StaysStillWhileTyping) {
         EXPECT_EQ(enfant<QLabel>(d, "LNomAgenceCtrl")->text().left(16),
                   QStringLiteral("AGENCE PRINCIPAL"));
         EXPECT_EQ(d.geometry(), avant);
+        // The agency's details have room to be read beside their captions.
+        for (const char* nom : {"LBanqueMere", "LSiege", "LNomAgence", "LAdresse"}) {
+            auto* l = enfant<QLabel>(d, nom);
+            EXPECT_FALSE(l->text().isEmpty()) << nom;
+            EXPECT_GE(l->width(), 15 * l->fontMetrics().averageCharWidth()) << nom;
+        }
     });
 }
 
