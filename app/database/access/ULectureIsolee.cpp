@@ -20,6 +20,18 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSousAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSousAddressSanitizer = true;
+#else
+constexpr bool kSousAddressSanitizer = false;
+#endif
+#else
+constexpr bool kSousAddressSanitizer = false;
+#endif
+
 using Requete = std::unique_ptr<sqlite3_stmt, SqliteFinalizer>;
 
 bool Executer(sqlite3* db, const QString& sql, QString& raison) {
@@ -185,10 +197,13 @@ void Ecrire(int fd, const QString& ligne) {
 
 [[noreturn]] void Enfant(int fd, const QString& source, const QString& copie,
                          const QStringList& seules) {
-    // A damaged file must not make the reader take the whole machine.
-    const rlim_t memoire = rlim_t(4) << 30;
-    const rlimit lim{memoire, memoire};
-    setrlimit(RLIMIT_AS, &lim);
+    // A damaged file must not make the reader take the whole machine. AddressSanitizer maps
+    // terabytes of shadow memory up front: under it the bound is left to the sanitizer.
+    if (!kSousAddressSanitizer) {
+        const rlim_t memoire = rlim_t(4) << 30;
+        const rlimit lim{memoire, memoire};
+        setrlimit(RLIMIT_AS, &lim);
+    }
     // Nor loop for ever: a whole year reads in seconds.
     const rlimit cpu{900, 900};
     setrlimit(RLIMIT_CPU, &cpu);
