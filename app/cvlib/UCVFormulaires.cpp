@@ -147,3 +147,9 @@ bool Calculatrice() {
     }
     return false;
 }
+
+void DetacherEnfants(QObject* formulaire) {
+    for (QObject* enfant : formulaire->findChildren<QObject*>()) {
+        enfant->disconnect(formulaire);
+    }
+}

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
 class QTableView;
 class QTableWidget;
 class QWidget;
@@ -37,3 +38,8 @@ bool ConfirmerEnregistrement(QWidget* parent = nullptr);
 QStringList CalculatricesConnues();
 // Starts the first desktop calculator found on the PATH; true when one was started.
 bool Calculatrice();
+
+// Cuts every connection from the form's children to the form. A form calls it first in its
+// destructor: its children are deleted after it, and a focused box that loses its focus then
+// emits (editingFinished, textChanged) into a form whose members are gone.
+void DetacherEnfants(QObject* formulaire);

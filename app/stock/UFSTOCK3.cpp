@@ -193,7 +193,11 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
     MajEntete();
 }
 
-TFSTOCK3::~TFSTOCK3() = default;
+TFSTOCK3::~TFSTOCK3() {
+    DetacherEnfants(this);
+    // The movement's dataset outlives the editor; a box bound to it may still write into it.
+    Stock().disconnect(this);
+}
 
 QList<QRadioButton*> TFSTOCK3::Boutons() const {
     return {ui->RB10, ui->RB21, ui->RB22, ui->RB23, ui->RB24};

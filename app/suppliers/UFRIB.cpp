@@ -2,6 +2,7 @@
 
 #include "UBankRef.h"
 #include "UCVDialogs.h"
+#include "UCVFormulaires.h"
 #include "UMotDePasseReferentiel.h"
 #include "UNavigation.h"
 #include "ui_UFRIB.h"
@@ -143,7 +144,9 @@ TFRIB::TFRIB(TBankRef& referentiel, const QString& texte, bool cleAutomatique, Q
     Verifier();
 }
 
-TFRIB::~TFRIB() = default;
+TFRIB::~TFRIB() {
+    DetacherEnfants(this);
+}
 
 QString TFRIB::Texte() const {
     return ui->EBanque->text() + ui->EAgence->text() + ui->ECompte->text() + ui->ECle->text();

@@ -11,6 +11,10 @@
 // A frame-sized block freed after a larger one still goes back to the system: it is mapped on
 // its own, not carved from a heap that keeps it.
 TEST(MemoryUse, AFrameFreedAfterALargerOneIsMappedOnItsOwn) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP()
+        << "AddressSanitizer's allocator replaces the C library's, whose figures this reads";
+#endif
     ReturnLargeBlocksToSystem();
     // Without the fixed threshold, freeing this one raises the threshold above the next block.
     void* larger = std::malloc(8 << 20);
