@@ -16,8 +16,9 @@ cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
 export QT_MEDIA_BACKEND=gstreamer
 # Leaks of the libraries Qt loads (fonts, GStreamer plugins) are not ours; the sanitizers' other
-# findings stop the test that meets them.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1
+# findings stop the test that meets them. No strict string checks: they take a bounded strndup of
+# an unterminated buffer (libxkbcommon's, at every start on X11) for an overflow.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
