@@ -1,6 +1,7 @@
 #include "FichierFournisseurs.h"
 #include "UContextesDocument.h"
 #include "fournisseurs/UDocumentsFournisseurs.h"
+#include "fournisseurs/UOutilsFournisseurs.h"
 
 #include <QRegularExpression>
 
@@ -52,6 +53,9 @@ TEST_F(StockParArticleTest, EveryArticleThatMovedOneLinePerDayAndPrice) {
     EXPECT_TRUE(texte.contains(QStringLiteral("STOCK PAR ARTICLE")));
     EXPECT_TRUE(texte.contains(QStringLiteral("Période du 01/03/2009 au 31/03/2009")));
     EXPECT_TRUE(texte.contains(qtest::kVille + QStringLiteral(", Le 30/06/2009")));
+    EXPECT_EQ(fournisseurs::LieuEtDate(QStringLiteral(" "), QDate(2009, 6, 30)),
+              QStringLiteral("Le 30/06/2009"))
+        << "no place, no comma";
     EXPECT_EQ(f.lignesAvec(QStringLiteral("Article : 1 - RIZ")).size(), 1)
         << Lignes(f).toStdString();
     EXPECT_EQ(f.lignesAvec(QStringLiteral("Article : 2 - SUCRE")).size(), 1);

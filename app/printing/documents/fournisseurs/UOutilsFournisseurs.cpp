@@ -158,6 +158,12 @@ QString TextePeriode(const QDate& du, const QDate& au) {
     return QStringLiteral("Période du ") + DateCourte(du) + QStringLiteral(" au ") + DateCourte(au);
 }
 
+// "BLIDA, Le 30/06/2009"; without a place, "Le 30/06/2009".
+QString LieuEtDate(const QString& lieu, const QDate& jour) {
+    const QString date = QStringLiteral("Le ") + DateCourte(jour);
+    return lieu.trimmed().isEmpty() ? date : lieu + QStringLiteral(", ") + date;
+}
+
 TBande& EnTeteListe(TEtat& etat, double largeur, const QString& titre, const QString& periode,
                     const QDate& faitLe, double hauteur) {
     TBande& b = etat.AjouterBande(TTypeBande::EnTetePage, hauteur);
@@ -166,8 +172,7 @@ TBande& EnTeteListe(TEtat& etat, double largeur, const QString& titre, const QSt
     TLibelle& l2 = Libelle(b, {0, 5, gauche, 5}, {});
     TLibelle& l3 = Libelle(b, {0, 10, gauche, 5}, {});
     EnTeteOrganisme(&l1, &l2, &l3, QStringLiteral("FR"));
-    Libelle(b, {gauche, 0, largeur - gauche, 5},
-            IdentiteOrganisme().ville + QStringLiteral(", Le ") + DateCourte(faitLe),
+    Libelle(b, {gauche, 0, largeur - gauche, 5}, LieuEtDate(IdentiteOrganisme().ville, faitLe),
             TAlignement::Droite);
     b.Ajouter<TDonneeSysteme>(QRectF(gauche, 5, largeur - gauche, 5), TDonneeSysteme::NumeroPage,
                               QStringLiteral("Page : "))

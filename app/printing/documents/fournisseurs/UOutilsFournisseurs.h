@@ -100,4 +100,7 @@ QString TextePeriode(const QDate& du, const QDate& au);
 // The report's font and the paper; every supplier document starts from this.
 void PreparerEtat(TEtat& etat, const QString& titre, bool paysage = false);
 
+// The place and day a list is made: "BLIDA, Le 30/06/2009", or "Le 30/06/2009" without a place.
+QString LieuEtDate(const QString& lieu, const QDate& jour);
+
 } // namespace fournisseurs
