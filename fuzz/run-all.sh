@@ -56,8 +56,8 @@ for t in $TARGETS; do
   done
   wait $pid || true
   execs=$(grep -a 'stat::number_of_executed_units' "$log" | awk '{print $2}' | tail -n1)
-  # fork mode prints no final statistics: its last progress line counts the executions
-  [ -n "$execs" ] || execs=$(grep -a -E '^#[0-9]+:' "$log" | tail -n1 | sed 's/^#\([0-9]*\):.*/\1/')
+  # fork mode: the parent's own statistics count nothing; its last progress line counts all jobs
+  [ -n "$fork" ] && execs=$(grep -a -E '^#[0-9]+:' "$log" | tail -n1 | sed 's/^#\([0-9]*\):.*/\1/')
   cov=$(grep -a -E '^#[0-9]+' "$log" | tail -n1 | sed -n 's/.*cov: \([0-9]*\) ft: \([0-9]*\).*/cov \1 ft \2/p')
   found=$(find $B/findings/$court -type f | wc -l)
   echo "$(date -u +%FT%TZ) $t cpu_s=$cpu execs=${execs:-?} ${cov:-cov ?} findings=$found" >>$B/logs/ledger.txt
