@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds the whole suite into build/ (Ninja, RelWithDebInfo).
 # A unity build (eight sources per compiler run) and line tables only (-g1: a backtrace still
-# names file and line) take the build to about a third of its time; QORDA_UNITY=OFF builds source
+# names file and line) take the build to about half its time; QORDA_UNITY=OFF builds source
 # by source, as an IDE's own configuration does.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
