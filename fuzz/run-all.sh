@@ -52,7 +52,15 @@ for t in $TARGETS; do
     # utime + stime of the fuzzer and of its finished jobs (fork mode)
     stat=$(cat /proc/$pid/stat 2>/dev/null) || break
     cpu=$(echo "$stat" | sed 's/.*) //' | awk -v t="$ticks" '{print int(($12 + $13 + $14 + $15) / t)}')
-    [ "$cpu" -ge "$SECONDS_EACH" ] && kill -INT $pid 2>/dev/null
+    if [ "$cpu" -ge "$SECONDS_EACH" ]; then
+      # the fork-mode parent goes on past SIGINT: its job and itself are ended
+      if [ -n "$fork" ]; then
+        pkill -INT -f "bin/$t -ignore_crashes" 2>/dev/null
+        kill -TERM $pid 2>/dev/null
+      else
+        kill -INT $pid 2>/dev/null
+      fi
+    fi
   done
   wait $pid || true
   execs=$(grep -a 'stat::number_of_executed_units' "$log" | awk '{print $2}' | tail -n1)
