@@ -32,7 +32,7 @@ constexpr bool kSousAddressSanitizer = false;
 constexpr bool kSousAddressSanitizer = false;
 #endif
 
-using Requete = std::unique_ptr<sqlite3_stmt, SqliteFinalizer>;
+using Requete = SqliteStatement;
 
 bool Executer(sqlite3* db, const QString& sql, QString& raison) {
     char* err = nullptr;
