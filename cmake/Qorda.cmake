@@ -20,12 +20,22 @@ function(qorda_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE qorda_test_main ${T_LIBS})
   target_precompile_headers(${name} REUSE_FROM qorda_test_main)
+  qorda_moc_without_pch(${name})
   gtest_discover_tests(${name}
     TEST_PREFIX "${T_PREFIX}"
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${T_PLATFORM}"
                ENVIRONMENT_MODIFICATION "QT_SCALE_FACTOR=set:${T_SCALE}"
                TIMEOUT ${T_TIMEOUT})
+endfunction()
+
+# qorda_moc_without_pch(TARGET): the file that gathers a target's moc output compiles without
+# the target's precompiled header. Loading that header (150-180 MB) took two seconds, for a file
+# that is empty in most targets and otherwise needs only the Qt headers its moc output includes.
+function(qorda_moc_without_pch target)
+  get_target_property(bin ${target} BINARY_DIR)
+  set_source_files_properties(${bin}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # qorda_sources(VAR [DIR]): the C++ sources and forms of a folder (not its sub-folders).

@@ -22,6 +22,8 @@ if [ ! -f "$costs" ]; then
 fi
 cd "$build"
 # A test that hangs (see tests/player) is run once more; a test that fails is not.
-ctest --output-on-failure --timeout 900 --repeat after-timeout:2 -j "$(nproc)"
+# Two tests per core: about a third of the tests' time is spent waiting (LibreOffice, the
+# players, child processes), not computing.
+ctest --output-on-failure --timeout 900 --repeat after-timeout:2 -j "$(($(nproc) * 2))"
 # The Debian package: built, installed, run, removed (as root only; see the script).
 "$top/scripts/test-package.sh"

@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kUsageRib =
     "rib BANK AGENCY ACCOUNT  the two-digit control key (bank 000: the postal key)";
 
 int rib(const QStringList& args, cli::Io& io) {
     if (args.size() != 3) {
-        io.err << "Usage: qorda-cli " << kUsage << "\n";
+        io.err << "Usage: qorda-cli " << kUsageRib << "\n";
         return cli::BadInput;
     }
     const QString banque = args[0].trimmed(), agence = args[1].trimmed(),
@@ -57,7 +57,7 @@ int refpasswd(const QStringList& args, cli::Io& io) {
     return cli::Ok;
 }
 
-const cli::Registrar registrar({"rib", kUsage, rib});
+const cli::Registrar registrarRib({"rib", kUsageRib, rib});
 const cli::Registrar registrarMotDePasse({"refpasswd", kUsageMotDePasse, refpasswd});
 
 } // namespace

@@ -9,20 +9,20 @@
 
 namespace {
 
-struct Sortie {
+struct SortieMontants {
     int code = -1;
     std::string out;
     std::string err;
 };
 
-Sortie qordaCli(const QStringList& args) {
+SortieMontants qordaCli(const QStringList& args) {
     QProcess p;
     // A plain C locale: the output must still be UTF-8 and use "." decimals.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LC_ALL", "C");
     p.setProcessEnvironment(env);
     p.start(qtest::binDir() + "/qorda-cli", args);
-    Sortie r;
+    SortieMontants r;
     if (!p.waitForStarted(10000) || !p.waitForFinished(30000)) {
         ADD_FAILURE() << "qorda-cli did not run: " << p.errorString().toStdString();
         return r;
@@ -48,7 +48,7 @@ TEST(CliAmounts, PrintsWordsAndFormats) {
         {{"format", "2.675"}, "2.68\n"},
     };
     for (const auto& c : cas) {
-        const Sortie r = qordaCli(c.args);
+        const SortieMontants r = qordaCli(c.args);
         const std::string what = c.args.join(' ').toStdString();
         EXPECT_EQ(r.code, 0) << what << "\n" << r.err;
         EXPECT_EQ(r.out, c.out) << what;
@@ -57,7 +57,7 @@ TEST(CliAmounts, PrintsWordsAndFormats) {
 }
 
 TEST(CliAmounts, HelpListsTheCommands) {
-    const Sortie r = qordaCli({"--help"});
+    const SortieMontants r = qordaCli({"--help"});
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("words LANG AMOUNT"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("format [--brut] AMOUNT"), std::string::npos) << r.out;
@@ -90,7 +90,7 @@ TEST(CliAmounts, BadInputExitsTwoWithAMessage) {
         {},
     };
     for (const QStringList& args : cas) {
-        const Sortie r = qordaCli(args);
+        const SortieMontants r = qordaCli(args);
         const std::string what = args.join('|').toStdString();
         EXPECT_EQ(r.code, 2) << what;
         EXPECT_EQ(r.out, "") << what;
@@ -102,7 +102,7 @@ TEST(CliAmounts, BadInputExitsTwoWithAMessage) {
 // say why on stderr.
 TEST(CliAmounts, AmountWithoutWordsFails) {
     for (const char* amount : {"-5", "1000000000000", "999999999999.995"}) {
-        const Sortie r = qordaCli({"words", "FR", amount});
+        const SortieMontants r = qordaCli({"words", "FR", amount});
         EXPECT_EQ(r.code, 1) << amount;
         EXPECT_EQ(r.out, "\n") << amount;
         EXPECT_NE(r.err.find("no words"), std::string::npos) << amount << ": " << r.err;

@@ -22,7 +22,7 @@ namespace {
 
 using TD = TTypeDocument;
 
-struct Sortie {
+struct SortieImpression {
     int code = -1;
     QString out;
     QString err;
@@ -57,14 +57,14 @@ protected:
                               [](const TParametresEdition&, TContexteDocument&) { return false; });
     }
 
-    Sortie imprimer(QStringList args) {
+    SortieImpression imprimer(QStringList args) {
         QString out;
         QString err;
         QTextStream sOut(&out);
         QTextStream sErr(&err);
         cli::Io io{sOut, sErr};
         args.prepend(fichier);
-        Sortie s;
+        SortieImpression s;
         s.code = cli::ImprimerDocument(args, io, catalogue);
         sOut.flush();
         sErr.flush();
@@ -85,7 +85,7 @@ protected:
 TEST_F(ImpressionCliTest, PrintedDocumentGetsTheMenuDefaultsAndWritesThePdf) {
     const QDate aujourdhui = QDate::currentDate();
     const QString pdf = dir.filePath("feuille.pdf");
-    const Sortie s = imprimer({"5", "--journee", "16/06/2030", "--pdf", pdf});
+    const SortieImpression s = imprimer({"5", "--journee", "16/06/2030", "--pdf", pdf});
     ASSERT_EQ(s.code, 0) << s.err.toStdString();
     // A day outside the file's year is told, and the nearest day of the year is used.
     EXPECT_TRUE(s.err.contains("outside the management year 2009")) << s.err.toStdString();
@@ -137,7 +137,7 @@ TEST_F(ImpressionCliTest, GivenParametersReachTheDocument) {
         recu.reset();
         const QString pdf = dir.filePath("doc.pdf");
         QFile::remove(pdf);
-        const Sortie s = imprimer(c.args + QStringList{"--pdf", pdf});
+        const SortieImpression s = imprimer(c.args + QStringList{"--pdf", pdf});
         ASSERT_EQ(s.code, 0) << s.err.toStdString();
         ASSERT_TRUE(recu.has_value());
         c.verifier(*recu);
@@ -147,7 +147,7 @@ TEST_F(ImpressionCliTest, GivenParametersReachTheDocument) {
 
 TEST_F(ImpressionCliTest, OfficeDocumentsWriteTheFileGivenWithOut) {
     const QString sortie = dir.filePath("feuille.xlsx");
-    const Sortie s = imprimer({"6", "--out", sortie});
+    const SortieImpression s = imprimer({"6", "--out", sortie});
     ASSERT_EQ(s.code, 0) << s.err.toStdString();
     EXPECT_TRUE(QFile::exists(sortie));
     EXPECT_EQ(s.out, sortie + "\n");
@@ -164,7 +164,7 @@ TEST_F(ImpressionCliTest, NothingProducedOrNotBuiltIsRefused) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.raison);
         const QString pdf = dir.filePath("rien.pdf");
-        const Sortie s = imprimer(c.args + QStringList{"--pdf", pdf});
+        const SortieImpression s = imprimer(c.args + QStringList{"--pdf", pdf});
         EXPECT_EQ(s.code, 2);
         EXPECT_TRUE(s.err.contains(c.raison)) << s.err.toStdString();
         EXPECT_TRUE(s.out.isEmpty());

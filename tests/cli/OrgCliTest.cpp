@@ -9,19 +9,19 @@
 
 namespace {
 
-struct Resultat {
+struct ResultatOrg {
     int code = -1;
     QString out;
     QString err;
 };
 
-Resultat org(const QString& home, const QStringList& args) {
+ResultatOrg org(const QString& home, const QStringList& args) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QORDA_HOME", home);
     p.setProcessEnvironment(env);
     p.start(qtest::binDir() + "/qorda-cli", QStringList{"org"} + args);
-    Resultat r;
+    ResultatOrg r;
     if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) {
         ADD_FAILURE() << "qorda-cli did not run";
         return r;
@@ -41,13 +41,13 @@ TEST(OrgCli, SetThenGetKeepsBothLanguages) {
     EXPECT_EQ(org(home.path(), {"set", "wilaya_fr", "ORAN"}).code, 0);
     EXPECT_EQ(org(home.path(), {"get", "etablissement_ar"}).out,
               QStringLiteral("ثانوية ابن خلدون\n"));
-    const Resultat tout = org(home.path(), {"get"});
+    const ResultatOrg tout = org(home.path(), {"get"});
     EXPECT_TRUE(tout.out.contains("etablissement_fr=LYCEE IBN KHALDOUN\n"))
         << tout.out.toStdString();
     // The line the headers and the main window print.
     EXPECT_TRUE(tout.out.contains("# LYCEE IBN KHALDOUN W. ORAN\n")) << tout.out.toStdString();
 
-    const Resultat inconnue = org(home.path(), {"set", "nom", "X"});
+    const ResultatOrg inconnue = org(home.path(), {"set", "nom", "X"});
     EXPECT_EQ(inconnue.code, 2);
     EXPECT_TRUE(inconnue.err.contains("unknown key \"nom\"")) << inconnue.err.toStdString();
     EXPECT_EQ(org(home.path(), {"set", "ville"}).code, 2);

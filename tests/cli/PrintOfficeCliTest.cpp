@@ -8,15 +8,15 @@
 
 namespace {
 
-struct Sortie {
+struct SortieBureautique {
     int code = -1;
     QString err;
 };
 
-Sortie Cli(const QStringList& args) {
+SortieBureautique Cli(const QStringList& args) {
     QProcess p;
     p.start(qtest::binDir() + "/qorda-cli", args);
-    Sortie s;
+    SortieBureautique s;
     if (!p.waitForStarted(10000) || !p.waitForFinished(120000)) {
         ADD_FAILURE() << "qorda-cli did not run: " << p.errorString().toStdString();
         return s;
@@ -86,7 +86,7 @@ TEST(PrintOfficeCli, DocumentsDUneAnneeDeDemonstration) {
         {{"print", dir.filePath("absent.MDB"), "6", "--out", fc}, 3, "no such file"},
     };
     for (const auto& r : refus) {
-        const Sortie s = Cli(r.args);
+        const SortieBureautique s = Cli(r.args);
         EXPECT_EQ(s.code, r.code) << r.args.join(' ').toStdString();
         EXPECT_TRUE(s.err.contains(QString::fromLatin1(r.message))) << s.err.toStdString();
     }

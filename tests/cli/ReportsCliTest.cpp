@@ -14,17 +14,17 @@ using qtest::J;
 
 namespace {
 
-struct Resultat {
+struct ResultatRapport {
     int code = -1;
     QByteArray out;
     QByteArray err;
     QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
 };
 
-Resultat rapport(const QStringList& args) {
+ResultatRapport rapport(const QStringList& args) {
     QProcess p;
     p.start(qtest::binDir() + "/qorda-cli", args);
-    Resultat r;
+    ResultatRapport r;
     if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) {
         ADD_FAILURE() << "qorda-cli did not run: " << p.errorString().toStdString();
         return r;
@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(ReportsCliTest, SheetAsJson) {
-    const Resultat r = rapport({"sheet", chemin, "03/01/2009", "--json"});
+    const ResultatRapport r = rapport({"sheet", chemin, "03/01/2009", "--json"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QJsonObject o = r.json();
     EXPECT_EQ(o["date"].toString(), "2009-01-03");
@@ -93,7 +93,7 @@ TEST_F(ReportsCliTest, SheetAsJson) {
 }
 
 TEST_F(ReportsCliTest, SheetAsText) {
-    const Resultat r = rapport({"sheet", chemin, "03/01/2009"});
+    const ResultatRapport r = rapport({"sheet", chemin, "03/01/2009"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QString t = QString::fromUtf8(r.out);
     EXPECT_TRUE(t.contains("SUCRE %1")) << t.toStdString();
@@ -116,7 +116,7 @@ TEST_F(ReportsCliTest, DaysOutsideTheYearAreClamped) {
         {"sheet", "1/3/2009", "2009-03-01", nullptr},
     };
     for (const auto& c : cas) {
-        const Resultat r = rapport({c.commande, chemin, c.jour, "--json"});
+        const ResultatRapport r = rapport({c.commande, chemin, c.jour, "--json"});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_EQ(r.json()["date"].toString(), c.attendu) << c.commande << " " << c.jour;
         if (c.avertissement) {
@@ -131,7 +131,7 @@ TEST_F(ReportsCliTest, DaysOutsideTheYearAreClamped) {
 }
 
 TEST_F(ReportsCliTest, MonthAsJson) {
-    const Resultat r = rapport({"month", chemin, "15/01/2009", "--json"});
+    const ResultatRapport r = rapport({"month", chemin, "15/01/2009", "--json"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QJsonObject o = r.json();
     EXPECT_EQ(o["year"].toInt(), 2009);
@@ -158,7 +158,7 @@ TEST_F(ReportsCliTest, MonthAsJson) {
 }
 
 TEST_F(ReportsCliTest, HistoryAsJson) {
-    const Resultat r = rapport({"history", chemin, "--json"});
+    const ResultatRapport r = rapport({"history", chemin, "--json"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QJsonArray jours = r.json()["days"].toArray();
     ASSERT_EQ(jours.size(), 3);
@@ -181,7 +181,7 @@ TEST_F(ReportsCliTest, HistoryAsJson) {
 }
 
 TEST_F(ReportsCliTest, MenuAsJson) {
-    const Resultat r = rapport({"menu", chemin, "2009-01-03", "--json"});
+    const ResultatRapport r = rapport({"menu", chemin, "2009-01-03", "--json"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QJsonObject o = r.json();
     EXPECT_EQ(o["date"].toString(), "2009-01-03");
@@ -225,7 +225,7 @@ TEST_F(ReportsCliTest, RefusedFilesAndArguments) {
         {{"history", chemin, "03/01/2009"}, 2},
     };
     for (const auto& [args, code] : cas) {
-        const Resultat r = rapport(args);
+        const ResultatRapport r = rapport(args);
         EXPECT_EQ(r.code, code) << args.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << args.join(' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty()) << args.join(' ').toStdString();
@@ -254,7 +254,7 @@ TEST_F(ReportsCliTest, JsonMembersInTheDocumentedOrder) {
           "total_value", "cost_per_person", "store_value"}},
     };
     for (const Case& c : cases) {
-        const Resultat r = rapport(c.args);
+        const ResultatRapport r = rapport(c.args);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         QStringList cles;
         for (const QByteArray& l : r.out.split('\n')) {

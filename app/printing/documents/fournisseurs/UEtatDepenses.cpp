@@ -10,7 +10,7 @@ using namespace fournisseurs;
 
 namespace {
 
-constexpr double kLargeur = 190;
+constexpr double kLargeurDepenses = 190;
 
 QString Selection(const QDate& du, const QDate& au) {
     return QStringLiteral(
@@ -54,7 +54,7 @@ bool EtatDepenses(const TParametresEdition& p, TContexteDocument& ctx) {
     TEtat etat;
     PreparerEtat(etat, QStringLiteral("ETAT DES DEPENSES"));
     etat.source = &lignes;
-    EnTeteListe(etat, kLargeur, QStringLiteral("ETAT DES DEPENSES"),
+    EnTeteListe(etat, kLargeurDepenses, QStringLiteral("ETAT DES DEPENSES"),
                 TextePeriode(p.periode_du, p.periode_au), p.fait_le);
     TBande& colonnes = etat.AjouterBande(TTypeBande::EnTeteColonnes, 8);
     Gras(colonnes, {0, 0, 14, 8}, QStringLiteral("ORD"), 8.5, TAlignement::Centre, BordTous);

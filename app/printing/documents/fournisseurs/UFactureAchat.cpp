@@ -15,7 +15,7 @@ using namespace fournisseurs;
 
 namespace {
 
-constexpr double kLargeur = 190;
+constexpr double kLargeurFacture = 190;
 
 // The supplier and the invoice, read from the first row of the selection.
 struct TEnTeteFacture {
@@ -78,11 +78,11 @@ QString NumeroFacture(const TEnTeteFacture& e) {
 }
 
 // A continuation page says again which invoice and whose it is.
-void Suite(TEtat& etat, const TEnTeteFacture& e) {
+void SuiteFacture(TEtat& etat, const TEnTeteFacture& e) {
     TBande& b = etat.AjouterBande(TTypeBande::EnTetePage, 14);
-    Gras(b, {0, 0, kLargeur, 7}, NumeroFacture(e) + QStringLiteral("  (suite)"), 11,
+    Gras(b, {0, 0, kLargeurFacture, 7}, NumeroFacture(e) + QStringLiteral("  (suite)"), 11,
          TAlignement::Centre);
-    Gras(b, {0, 7, kLargeur, 6}, e.nom, 9.5, TAlignement::Centre);
+    Gras(b, {0, 7, kLargeurFacture, 6}, e.nom, 9.5, TAlignement::Centre);
     b.AvantImpression = [&etat](TBande&, bool& imprimer) { imprimer = etat.PageCourante() > 1; };
 }
 
@@ -105,21 +105,21 @@ void Titre(TEtat& etat, const TEnTeteFacture& e, const QDate& faitLe) {
     }
     Gras(b, {45, 48, 100, 10}, NumeroFacture(e), 16, TAlignement::Centre, BordTous);
     Gras(b, {0, 63, 16, 7}, QStringLiteral("Doit"), 12);
-    TLibelle& etablissement = Gras(b, {16, 63, kLargeur - 16, 7}, {}, 11);
+    TLibelle& etablissement = Gras(b, {16, 63, kLargeurFacture - 16, 7}, {}, 11);
     EnTeteOrganisme(nullptr, nullptr, &etablissement, QStringLiteral("FR"));
-    TLibelle& reference = Libelle(b, {0, 74, kLargeur, 6},
+    TLibelle& reference = Libelle(b, {0, 74, kLargeurFacture, 6},
                                   QStringLiteral("Réf : Decret 05 - 465 J O N° 8 DECEMBRE 05"));
     QFont italique(QStringLiteral("DejaVu Sans"), 8);
     italique.setItalic(true);
     reference.police = italique;
 }
 
-void Colonnes(TEtat& etat) {
+void ColonnesFacture(TEtat& etat) {
     TBande& b = etat.AjouterBande(TTypeBande::EnTeteColonnes, 12);
     constexpr double h = 6;
     Gras(b, {0, 0, 60, h}, QStringLiteral("Réf de Commande"), 8.5, TAlignement::Centre, BordTous);
     Gras(b, {0, h, 30, h}, QStringLiteral("N° B/C DATE"), 8, TAlignement::Centre, BordTous);
-    // The order and delivery columns: see Lignes.
+    // The order and delivery columns: see LignesFacture.
     Gras(b, {30, h, 30, h}, QStringLiteral("N° B/L DATE"), 8, TAlignement::Centre, BordTous);
     const QList<std::pair<QRectF, QString>> colonnes = {
         {{60, 0, 58, 2 * h}, QStringLiteral("DESIGNATIONS")},
@@ -131,7 +131,7 @@ void Colonnes(TEtat& etat) {
     }
 }
 
-void Lignes(TEtat& etat) {
+void LignesFacture(TEtat& etat) {
     TBande& b = etat.AjouterBande(TTypeBande::Detail, 6);
     // Order and delivery numbers of up to six digits and their days fit their cells whole.
     QFont petite(QStringLiteral("DejaVu Sans Condensed"), 7.5);
@@ -154,10 +154,10 @@ void Resume(TEtat& etat, double total) {
     Cadre(b, {160, 2, 30, 8});
     Gras(b, Interieur({160, 2, 30, 8}), FormaterMasque(total, kMasqueGroupe), 10,
          TAlignement::Droite);
-    Libelle(b, {0, 16, kLargeur, 6},
+    Libelle(b, {0, 16, kLargeurFacture, 6},
             QStringLiteral(" Arrêtée la présente facture à la somme de :"));
-    TLibelle& lettres =
-        Gras(b, {8, 23, kLargeur - 8, 12}, MontantEnLettres(QStringLiteral("FR"), total), 9.5);
+    TLibelle& lettres = Gras(b, {8, 23, kLargeurFacture - 8, 12},
+                             MontantEnLettres(QStringLiteral("FR"), total), 9.5);
     lettres.retourLigne = true;
     Gras(b, {110, 42, 80, 6}, QStringLiteral("Cachet , Signature Griffe"), 10, TAlignement::Centre);
 }
@@ -184,10 +184,10 @@ bool FactureAchat(const TParametresEdition& p, TContexteDocument& ctx) {
     TEtat etat;
     PreparerEtat(etat, QStringLiteral("FACTURE"));
     etat.source = &lignes;
-    Suite(etat, entete);
+    SuiteFacture(etat, entete);
     Titre(etat, entete, p.fait_le);
-    Colonnes(etat);
-    Lignes(etat);
+    ColonnesFacture(etat);
+    LignesFacture(etat);
     Resume(etat, total);
     // A long invoice runs onto further pages: they are numbered.
     TBande& pied = etat.AjouterBande(TTypeBande::PiedPage, 6);

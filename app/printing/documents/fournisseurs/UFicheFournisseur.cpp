@@ -13,7 +13,7 @@ using namespace fournisseurs;
 
 namespace {
 
-constexpr double kLargeur = 277;
+constexpr double kLargeurFiche = 277;
 
 struct TFournisseur {
     QString nom, adresse, tel, registre, compte;
@@ -66,7 +66,7 @@ void EnTete(TEtat& etat) {
 
 void Titre(TEtat& etat, const TFournisseur& f, const QDate& du, const QDate& au) {
     TBande& b = etat.AjouterBande(TTypeBande::Titre, 62);
-    Gras(b, {0, 0, kLargeur, 9}, QStringLiteral("ETAT INDIVIDUEL"), 15, TAlignement::Centre);
+    Gras(b, {0, 0, kLargeurFiche, 9}, QStringLiteral("ETAT INDIVIDUEL"), 15, TAlignement::Centre);
     Gras(b, {0, 10, 90, 7}, QStringLiteral("FOURNISSEUR"), 12);
     Arabe(b, {187, 10, 90, 7}, QStringLiteral("المورد"));
     const QList<std::tuple<QString, QString, QString>> lignes = {
@@ -92,28 +92,28 @@ void Titre(TEtat& etat, const TFournisseur& f, const QDate& du, const QDate& au)
         .police = QFont(QStringLiteral("DejaVu Sans Mono"), 10);
 }
 
-struct TColonne {
+struct TColonneFiche {
     const char* titre;
     double x, largeur;
 };
-constexpr TColonne kReceptions[] = {{"Dates des Fournitures", 0, 22},
-                                    {"DESIGNATION DES FOURNITURES", 22, 70},
-                                    {"Quan-tités", 92, 20},
-                                    {"Prix de l'Unité", 112, 24},
-                                    {"Montant", 136, 30}};
-constexpr TColonne kAMain[] = {{"Date", 166, 22},
-                               {"No des Mdts", 188, 22},
-                               {"Montant", 210, 27},
-                               {"Quan-tités", 237, 18},
-                               {"Montant", 255, 22}};
+constexpr TColonneFiche kReceptions[] = {{"Dates des Fournitures", 0, 22},
+                                         {"DESIGNATION DES FOURNITURES", 22, 70},
+                                         {"Quan-tités", 92, 20},
+                                         {"Prix de l'Unité", 112, 24},
+                                         {"Montant", 136, 30}};
+constexpr TColonneFiche kAMain[] = {{"Date", 166, 22},
+                                    {"No des Mdts", 188, 22},
+                                    {"Montant", 210, 27},
+                                    {"Quan-tités", 237, 18},
+                                    {"Montant", 255, 22}};
 
-void Colonnes(TEtat& etat) {
+void ColonnesFiche(TEtat& etat) {
     TBande& b = etat.AjouterBande(TTypeBande::EnTeteColonnes, 16);
     Gras(b, {0, 0, 166, 6}, QStringLiteral("RECEPTIONS"), 9, TAlignement::Centre, BordTous);
     Gras(b, {166, 0, 71, 6}, QStringLiteral("PAIEMENTS"), 9, TAlignement::Centre, BordTous);
     Gras(b, {237, 0, 40, 6}, QStringLiteral("RESTES"), 9, TAlignement::Centre, BordTous);
     for (const auto* groupe : {&kReceptions, &kAMain}) {
-        for (const TColonne& c : *groupe) {
+        for (const TColonneFiche& c : *groupe) {
             TLibelle& l = Gras(b, {c.x, 6, c.largeur, 10}, QString::fromUtf8(c.titre), 7.5,
                                TAlignement::Centre, BordTous);
             l.retourLigne = true;
@@ -121,19 +121,19 @@ void Colonnes(TEtat& etat) {
     }
 }
 
-void Lignes(TEtat& etat) {
+void LignesFiche(TEtat& etat) {
     TBande& b = etat.AjouterBande(TTypeBande::Detail, 6);
     const QStringList champs = {QStringLiteral("date_op"), QStringLiteral("designation"),
                                 QStringLiteral("quantite"), QStringLiteral("pu"),
                                 QStringLiteral("montant")};
     for (int i = 0; i < 5; ++i) {
-        const TColonne& c = kReceptions[i];
+        const TColonneFiche& c = kReceptions[i];
         Cellule(b, {c.x, 0, c.largeur, 6}, champs[i], i >= 2 ? kMasqueSimple : QString(),
                 i == 0 ? TAlignement::Centre
                        : (i == 1 ? TAlignement::Gauche : TAlignement::Droite));
     }
     // Filled by hand.
-    for (const TColonne& c : kAMain) {
+    for (const TColonneFiche& c : kAMain) {
         Cellule(b, {c.x, 0, c.largeur, 6}, QStringLiteral("a_remplir"));
     }
 }
@@ -150,7 +150,7 @@ void LignesVides(TEtat& etat) {
     std::vector<std::vector<TControle*>> lignes(kLignes);
     for (int i = 0; i < kLignes; ++i) {
         for (const auto* groupe : {&kReceptions, &kAMain}) {
-            for (const TColonne& c : *groupe) {
+            for (const TColonneFiche& c : *groupe) {
                 lignes[size_t(i)].push_back(&Libelle(b, {c.x, kHauteur * i, c.largeur, kHauteur},
                                                      {}, TAlignement::Gauche, BordTous));
             }
@@ -210,8 +210,8 @@ bool FicheFournisseur(const TParametresEdition& p, TContexteDocument& ctx) {
     etat.source = &lignes;
     EnTete(etat);
     Titre(etat, f, p.periode_du, p.periode_au);
-    Colonnes(etat);
-    Lignes(etat);
+    ColonnesFiche(etat);
+    LignesFiche(etat);
     LignesVides(etat);
     return ctx.Montrer(etat);
 }

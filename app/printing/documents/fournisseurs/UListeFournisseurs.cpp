@@ -6,7 +6,7 @@
 using namespace fournisseurs;
 
 namespace {
-constexpr double kLargeur = 190;
+constexpr double kLargeurListe = 190;
 }
 
 bool ListeFournisseurs(const TParametresEdition&, TContexteDocument& ctx) {
@@ -34,7 +34,7 @@ bool ListeFournisseurs(const TParametresEdition&, TContexteDocument& ctx) {
     PreparerEtat(etat, QStringLiteral("LISTE DES FOURNISSEURS"));
     etat.source = &lignes;
     const QDate aujourdhui = fdb->Aujourdhui ? fdb->Aujourdhui() : QDate::currentDate();
-    EnTeteListe(etat, kLargeur, QStringLiteral("LISTE DES FOURNISSEURS"), {}, aujourdhui, 32);
+    EnTeteListe(etat, kLargeurListe, QStringLiteral("LISTE DES FOURNISSEURS"), {}, aujourdhui, 32);
     TBande& colonnes = etat.AjouterBande(TTypeBande::EnTeteColonnes, 8);
     Gras(colonnes, {0, 0, 15, 8}, QStringLiteral("Code"), 8.5, TAlignement::Centre, BordTous);
     Gras(colonnes, {15, 0, 115, 8}, QStringLiteral("Nom et Prénoms du Fournisseur  / Adresses"),

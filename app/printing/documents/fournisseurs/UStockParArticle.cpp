@@ -9,7 +9,7 @@ using namespace fournisseurs;
 
 namespace {
 
-constexpr double kLargeur = 190;
+constexpr double kLargeurStock = 190;
 
 // One line per article, day and unit price; the article's code is bound when one is asked for.
 QString Selection(bool unArticle, const QDate& du, const QDate& au) {
@@ -29,22 +29,22 @@ QString Selection(bool unArticle, const QDate& du, const QDate& au) {
                           " ORDER BY x.code_art,x.date_op, x.e_pu, x.s_pu");
 }
 
-const QStringList kColonnes = {
+const QStringList kColonnesStock = {
     QStringLiteral("premier"), QStringLiteral("ord"),      QStringLiteral("code_art"),
     QStringLiteral("article"), QStringLiteral("date_op"),  QStringLiteral("e_quantite"),
     QStringLiteral("e_pu"),    QStringLiteral("e_valeur"), QStringLiteral("s_quantite"),
     QStringLiteral("s_pu"),    QStringLiteral("s_valeur")};
 
 // Where each figure of a line stands: from, width.
-struct TColonne {
+struct TColonneStock {
     const char* champ;
     double x, largeur;
 };
-constexpr TColonne kChiffres[] = {{"e_quantite", 32, 26}, {"e_pu", 58, 24},
-                                  {"e_valeur", 82, 30},   {"s_quantite", 112, 26},
-                                  {"s_pu", 138, 24},      {"s_valeur", 162, 28}};
+constexpr TColonneStock kChiffres[] = {{"e_quantite", 32, 26}, {"e_pu", 58, 24},
+                                       {"e_valeur", 82, 30},   {"s_quantite", 112, 26},
+                                       {"s_pu", 138, 24},      {"s_valeur", 162, 28}};
 
-TBande& Colonnes(TEtat& etat) {
+TBande& ColonnesStock(TEtat& etat) {
     TBande& b = etat.AjouterBande(TTypeBande::EnTeteColonnes, 12);
     Gras(b, {0, 0, 12, 12}, QStringLiteral("ORD"), 8.5, TAlignement::Centre, BordTous);
     Gras(b, {12, 0, 20, 12}, QStringLiteral("DATE"), 8.5, TAlignement::Centre, BordTous);
@@ -53,16 +53,16 @@ TBande& Colonnes(TEtat& etat) {
     const QStringList sous = {QStringLiteral("Quantités"), QStringLiteral("P.U."),
                               QStringLiteral("Valeurs")};
     for (int i = 0; i < 6; ++i) {
-        const TColonne& c = kChiffres[i];
+        const TColonneStock& c = kChiffres[i];
         Gras(b, {c.x, 6, c.largeur, 6}, sous[i % 3], 8, TAlignement::Centre, BordTous);
     }
     return b;
 }
 
 // A page that goes on with an article names it again under the column heads.
-void Suite(TEtat& etat, TBande& colonnes) {
+void SuiteStock(TEtat& etat, TBande& colonnes) {
     TBande& suite = etat.AjouterEnfant(colonnes, 8);
-    TLibelle& article = Gras(suite, {0, 1.5, kLargeur, 6}, {}, 9.5);
+    TLibelle& article = Gras(suite, {0, 1.5, kLargeurStock, 6}, {}, 9.5);
     suite.AvantImpression = [&etat, &article](TBande&, bool& imprimer) {
         // The first page opens before any line is current.
         const QVariant premier = etat.Valeur(QStringLiteral("premier"));
@@ -75,14 +75,14 @@ void Suite(TEtat& etat, TBande& colonnes) {
 void Groupe(TEtat& etat) {
     TBande& entete = etat.AjouterGroupe(QStringLiteral("QPrint.code_art"), 8);
     auto& article =
-        entete.Ajouter<TChampDonnees>(QRectF(0, 1.5, kLargeur, 6), QStringLiteral("article"));
+        entete.Ajouter<TChampDonnees>(QRectF(0, 1.5, kLargeurStock, 6), QStringLiteral("article"));
     QFont gras(QStringLiteral("DejaVu Sans"), 9.5);
     gras.setBold(true);
     article.police = gras;
 
     TBande& pied = etat.AjouterPiedGroupe(entete, 9);
     Gras(pied, {0, 0, 32, 6}, QStringLiteral("TOTAUX "), 9, TAlignement::Droite, BordTous);
-    for (const TColonne& c : kChiffres) {
+    for (const TColonneStock& c : kChiffres) {
         const QString champ = QString::fromLatin1(c.champ);
         if (champ.endsWith(QStringLiteral("_pu"))) {
             Libelle(pied, {c.x, 0, c.largeur, 6}, {}, TAlignement::Droite, BordTous);
@@ -106,11 +106,11 @@ QVariant Imprime(const TQuery& q, const char* champ) {
     return v.isValid() ? QVariant(MontantImprime(v.toDouble())) : QVariant();
 }
 
-void Lignes(TEtat& etat) {
+void LignesStock(TEtat& etat) {
     TBande& b = etat.AjouterBande(TTypeBande::Detail, 5.5);
     Cellule(b, {0, 0, 12, 5.5}, QStringLiteral("ord"), {}, TAlignement::Centre);
     Cellule(b, {12, 0, 20, 5.5}, QStringLiteral("date_op"), {}, TAlignement::Centre);
-    for (const TColonne& c : kChiffres) {
+    for (const TColonneStock& c : kChiffres) {
         Cellule(b, {c.x, 0, c.largeur, 5.5}, QString::fromLatin1(c.champ), kMasqueLignes,
                 TAlignement::Droite);
     }
@@ -132,7 +132,7 @@ bool StockParArticle(const TParametresEdition& p, TContexteDocument& ctx) {
     if (q.IsEmpty()) {
         return false;
     }
-    TSourceTable lignes(kColonnes);
+    TSourceTable lignes(kColonnesStock);
     QVariant precedent;
     for (q.First(); !q.Eof(); q.Next()) {
         const QVariant code = Nombre(q, QStringLiteral("code_art"));
@@ -149,10 +149,10 @@ bool StockParArticle(const TParametresEdition& p, TContexteDocument& ctx) {
     TEtat etat;
     PreparerEtat(etat, QStringLiteral("STOCK PAR ARTICLE"));
     etat.source = &lignes;
-    EnTeteListe(etat, kLargeur, QStringLiteral("STOCK PAR ARTICLE"),
+    EnTeteListe(etat, kLargeurStock, QStringLiteral("STOCK PAR ARTICLE"),
                 TextePeriode(p.periode_du, p.periode_au), p.fait_le);
-    Suite(etat, Colonnes(etat));
+    SuiteStock(etat, ColonnesStock(etat));
     Groupe(etat);
-    Lignes(etat);
+    LignesStock(etat);
     return ctx.Montrer(etat);
 }

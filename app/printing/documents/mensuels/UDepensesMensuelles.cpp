@@ -15,25 +15,26 @@ using namespace mensuels;
 
 namespace {
 
-struct TColonne {
+struct TColonneDepenses {
     const char* champ;
     const char* titre;
     double x;
     double largeur;
 };
 // The three headcount columns sit under "Effectifs".
-constexpr TColonne kColonnes[] = {{"n", "N~", 0, 9},
-                                  {"journee", "Journées", 9, 24},
-                                  {"e1", "1", 33, 12},
-                                  {"e2", "2", 45, 12},
-                                  {"e3", "3", 57, 12},
-                                  {"a", "Effectif Total de la Journée (A)", 69, 23},
-                                  {"b", "Dépenses total de la journée (B)", 92, 27},
-                                  {"c", "Prix de revient Journée Alimentaire (C)", 119, 25},
-                                  {"d", "Prix de revient du Repas (D)", 144, 24},
-                                  {"obs", "Observation", 168, 22}};
-constexpr int kNbColonnes = int(std::size(kColonnes));
-constexpr double kLargeur = 190;
+constexpr TColonneDepenses kColonnesDepenses[] = {
+    {"n", "N~", 0, 9},
+    {"journee", "Journées", 9, 24},
+    {"e1", "1", 33, 12},
+    {"e2", "2", 45, 12},
+    {"e3", "3", 57, 12},
+    {"a", "Effectif Total de la Journée (A)", 69, 23},
+    {"b", "Dépenses total de la journée (B)", 92, 27},
+    {"c", "Prix de revient Journée Alimentaire (C)", 119, 25},
+    {"d", "Prix de revient du Repas (D)", 144, 24},
+    {"obs", "Observation", 168, 22}};
+constexpr int kNbColonnesDepenses = int(std::size(kColonnesDepenses));
+constexpr double kLargeurDepensesMois = 190;
 
 // The French document names its days in French, whatever the desktop's language.
 QString NomJourFrancais(const QDate& date) {
@@ -42,7 +43,7 @@ QString NomJourFrancais(const QDate& date) {
     return QString::fromLatin1(kJours[date.dayOfWeek() - 1]);
 }
 
-QRectF Cadre(const TColonne& c, double y, double h) {
+QRectF CadreDepenses(const TColonneDepenses& c, double y, double h) {
     return {c.x, y, c.largeur, h};
 }
 
@@ -61,7 +62,7 @@ bool DepensesMensuelles(const QDate& journee, TContexteDocument& ctx) {
     etat.orientation = QPageLayout::Portrait;
     etat.police = Police(8);
     QStringList champs;
-    for (const TColonne& c : kColonnes) {
+    for (const TColonneDepenses& c : kColonnesDepenses) {
         champs << QString::fromLatin1(c.champ);
     }
     TSourceTable source(champs);
@@ -83,34 +84,36 @@ bool DepensesMensuelles(const QDate& journee, TContexteDocument& ctx) {
         lignes[i]->police = Police(8, i == 2);
     }
     EnTeteOrganisme(lignes[0], lignes[1], lignes[2], QStringLiteral("FR"));
-    page.Ajouter<TDonneeSysteme>(QRectF(kLargeur - 40, 0, 40, 4.5), TDonneeSysteme::NumeroPage,
-                                 QStringLiteral("Page : "))
+    page.Ajouter<TDonneeSysteme>(QRectF(kLargeurDepensesMois - 40, 0, 40, 4.5),
+                                 TDonneeSysteme::NumeroPage, QStringLiteral("Page : "))
         .alignement = TAlignement::Droite;
 
     TBande& titre = etat.AjouterBande(TTypeBande::Titre, 16);
-    Libelle(titre, {0, 1, kLargeur, 7}, QStringLiteral("ETAT DES DEPENSES MENSUELLES"),
+    Libelle(titre, {0, 1, kLargeurDepensesMois, 7}, QStringLiteral("ETAT DES DEPENSES MENSUELLES"),
             TAlignement::Centre)
         .police = Police(13, true);
-    Libelle(titre, {0, 8, kLargeur, 5.5}, MoisDe(journee), TAlignement::Centre).police =
+    Libelle(titre, {0, 8, kLargeurDepensesMois, 5.5}, MoisDe(journee), TAlignement::Centre).police =
         Police(10, true);
 
     TBande& colonnes = etat.AjouterBande(TTypeBande::EnTeteColonnes, 16);
-    Libelle(colonnes, {kColonnes[2].x, 0, 36, 5}, QStringLiteral("Effectifs"), TAlignement::Centre,
-            BordTous)
+    Libelle(colonnes, {kColonnesDepenses[2].x, 0, 36, 5}, QStringLiteral("Effectifs"),
+            TAlignement::Centre, BordTous)
         .police = Police(8, true);
-    for (int i = 0; i < kNbColonnes; ++i) {
+    for (int i = 0; i < kNbColonnesDepenses; ++i) {
         const bool effectif = i >= 2 && i <= 4;
         auto& l =
-            Libelle(colonnes, effectif ? Cadre(kColonnes[i], 5, 11) : Cadre(kColonnes[i], 0, 16),
-                    QString::fromUtf8(kColonnes[i].titre), TAlignement::Centre, BordTous);
+            Libelle(colonnes,
+                    effectif ? CadreDepenses(kColonnesDepenses[i], 5, 11)
+                             : CadreDepenses(kColonnesDepenses[i], 0, 16),
+                    QString::fromUtf8(kColonnesDepenses[i].titre), TAlignement::Centre, BordTous);
         l.police = Police(7.5, true);
         l.retourLigne = true;
     }
 
     TBande& detail = etat.AjouterBande(TTypeBande::Detail, 5.5);
-    for (int i = 0; i < kNbColonnes; ++i) {
-        auto& c = detail.Ajouter<TChampDonnees>(Cadre(kColonnes[i], 0, 5.5),
-                                                QString::fromLatin1(kColonnes[i].champ));
+    for (int i = 0; i < kNbColonnesDepenses; ++i) {
+        auto& c = detail.Ajouter<TChampDonnees>(CadreDepenses(kColonnesDepenses[i], 0, 5.5),
+                                                QString::fromLatin1(kColonnesDepenses[i].champ));
         c.alignement =
             i == 0 ? TAlignement::Centre : (i == 1 ? TAlignement::Gauche : TAlignement::Droite);
         c.bordures = BordTous;
@@ -118,7 +121,7 @@ bool DepensesMensuelles(const QDate& journee, TContexteDocument& ctx) {
     }
 
     TBande& pied = etat.AjouterBande(TTypeBande::PiedPage, 24);
-    auto& legende = pied.Ajouter<TMemo>(QRectF(0, 2, kLargeur, 22));
+    auto& legende = pied.Ajouter<TMemo>(QRectF(0, 2, kLargeurDepensesMois, 22));
     legende.lignes =
         QStringList{QStringLiteral("1= Petit Déjeuner       2=Déjeuner          3=Dîner"),
                     QStringLiteral("A=2+3"), QStringLiteral("B=Dépenses 1+2+3"),

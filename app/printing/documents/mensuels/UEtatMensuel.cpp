@@ -18,17 +18,17 @@ using namespace mensuels;
 namespace {
 
 // The day table's columns, left to right.
-struct TColonne {
+struct TColonneEtat {
     const char* champ;
     double x;
     double largeur;
 };
-constexpr TColonne kColonnes[] = {{"jour", 0, 52},      {"pdej", 52, 24},   {"dej", 76, 24},
-                                  {"gouter", 100, 24},  {"diner", 124, 24}, {"pn", 148, 42},
-                                  {"depense", 190, 45}, {"prix", 235, 42}};
-constexpr double kLargeur = 277;
+constexpr TColonneEtat kColonnesEtat[] = {{"jour", 0, 52},      {"pdej", 52, 24},   {"dej", 76, 24},
+                                          {"gouter", 100, 24},  {"diner", 124, 24}, {"pn", 148, 42},
+                                          {"depense", 190, 45}, {"prix", 235, 42}};
+constexpr double kLargeurEtat = 277;
 
-QVariantList Cellules(const QString& premiere, const TDepenseJour& j) {
+QVariantList CellulesEtat(const QString& premiere, const TDepenseJour& j) {
     return {premiere,
             QString::number(j.totalRepas[0]),
             QString::number(j.totalRepas[1]),
@@ -39,7 +39,7 @@ QVariantList Cellules(const QString& premiere, const TDepenseJour& j) {
             FormatMontant(j.coutParPersonne)};
 }
 
-QRectF Cadre(const TColonne& c, double y, double h) {
+QRectF CadreEtat(const TColonneEtat& c, double y, double h) {
     return {c.x, y, c.largeur, h};
 }
 
@@ -51,22 +51,22 @@ void EnTete(TEtat& etat, const QDate& journee) {
         lignes[i]->police = Police(8, i == 2);
     }
     EnTeteOrganisme(lignes[0], lignes[1], lignes[2], QStringLiteral("FR"));
-    page.Ajouter<TDonneeSysteme>(QRectF(kLargeur - 40, 0, 40, 4.5), TDonneeSysteme::NumeroPage,
+    page.Ajouter<TDonneeSysteme>(QRectF(kLargeurEtat - 40, 0, 40, 4.5), TDonneeSysteme::NumeroPage,
                                  QStringLiteral("Page : "))
         .alignement = TAlignement::Droite;
 
     TBande& titre = etat.AjouterBande(TTypeBande::Titre, 31);
-    Libelle(titre, {0, 0, kLargeur, 6.5},
+    Libelle(titre, {0, 0, kLargeurEtat, 6.5},
             QStringLiteral("ETAT MENSUEL DES DEPENSES D'ALIMENTATION"), TAlignement::Centre)
         .police = Police(12, true);
-    Libelle(titre, {0, 6.5, kLargeur, 5}, MoisDe(journee), TAlignement::Centre).police =
+    Libelle(titre, {0, 6.5, kLargeurEtat, 5}, MoisDe(journee), TAlignement::Centre).police =
         Police(10, true);
     Libelle(titre, {0, 12, 150, 5},
             QStringLiteral("PENDANT LE MOIS DE : ") + MoisMajuscules(journee))
         .police = Police(9, true);
     const double y = 18;
     const double h = 13;
-    Libelle(titre, {kColonnes[1].x, y, 4 * 24, 5}, QStringLiteral("NOMBRE DE REPAS"),
+    Libelle(titre, {kColonnesEtat[1].x, y, 4 * 24, 5}, QStringLiteral("NOMBRE DE REPAS"),
             TAlignement::Centre, BordTous)
         .police = Police(8, true);
     const char* const textes[] = {"Jour",
@@ -79,9 +79,10 @@ void EnTete(TEtat& etat, const QDate& journee) {
                                   "Prix de revient moynne de la journée"};
     for (int i = 0; i < 8; ++i) {
         const bool repas = i >= 1 && i <= 4;
-        auto& l =
-            Libelle(titre, repas ? Cadre(kColonnes[i], y + 5, h - 5) : Cadre(kColonnes[i], y, h),
-                    QString::fromUtf8(textes[i]), TAlignement::Centre, BordTous);
+        auto& l = Libelle(titre,
+                          repas ? CadreEtat(kColonnesEtat[i], y + 5, h - 5)
+                                : CadreEtat(kColonnesEtat[i], y, h),
+                          QString::fromUtf8(textes[i]), TAlignement::Centre, BordTous);
         l.police = Police(8, true);
         l.retourLigne = true;
     }
@@ -90,8 +91,8 @@ void EnTete(TEtat& etat, const QDate& journee) {
 void TableDesJours(TEtat& etat, const TDepense_Mensuelle& mois) {
     TBande& detail = etat.AjouterBande(TTypeBande::Detail, 4);
     for (int i = 0; i < 8; ++i) {
-        auto& c = detail.Ajouter<TChampDonnees>(Cadre(kColonnes[i], 0, 4),
-                                                QString::fromLatin1(kColonnes[i].champ));
+        auto& c = detail.Ajouter<TChampDonnees>(CadreEtat(kColonnesEtat[i], 0, 4),
+                                                QString::fromLatin1(kColonnesEtat[i].champ));
         c.alignement = i == 0 ? TAlignement::Centre : TAlignement::Droite;
         Cellule(detail, c);
         c.police = Police(8);
@@ -105,9 +106,9 @@ void TableDesJours(TEtat& etat, const TDepense_Mensuelle& mois) {
         {QStringLiteral("Totaux depuis le 1er Janvier"), &t.cumul}};
     double y = 1;
     for (const auto& [titre, jour] : lignes) {
-        const QVariantList cellules = Cellules(titre, *jour);
+        const QVariantList cellules = CellulesEtat(titre, *jour);
         for (int i = 0; i < 8; ++i) {
-            auto& l = Libelle(totaux, Cadre(kColonnes[i], y, 4.6), cellules[i].toString(),
+            auto& l = Libelle(totaux, CadreEtat(kColonnesEtat[i], y, 4.6), cellules[i].toString(),
                               i == 0 ? TAlignement::Gauche : TAlignement::Droite);
             Cellule(totaux, l);
             l.police = Police(8, true);
@@ -151,7 +152,7 @@ void PersonnesEtBudget(TEtat& etat, const TDepense_Mensuelle& mois,
     // The budget block: headings and the month's figures.
     const QStringList valeurs = LignesBudget(ligne);
     const double x = 135;
-    const double l = kLargeur - x;
+    const double l = kLargeurEtat - x;
     double y = 0;
     const auto titre = [&](const QString& texte, double h, bool gras) {
         auto& t = Libelle(bloc, {x, y, l, h}, texte);
@@ -185,7 +186,7 @@ void PersonnesEtBudget(TEtat& etat, const TDepense_Mensuelle& mois,
         const bool total = texte.startsWith(QStringLiteral("TOTAL"));
         Libelle(bloc, {x, y, l - 45, 6}, texte).police = Police(8.5, total);
         if (!montant.isEmpty()) {
-            Libelle(bloc, {kLargeur - 45, y, 45, 6}, montant, TAlignement::Droite,
+            Libelle(bloc, {kLargeurEtat - 45, y, 45, 6}, montant, TAlignement::Droite,
                     total ? BordTous : BordBas)
                 .police = Police(9.5, true);
         }
@@ -222,7 +223,7 @@ bool EtatMensuel(const QDate& journee, TContexteDocument& ctx) {
     etat.police = Police(8);
     TSourceTable source({"jour", "pdej", "dej", "gouter", "diner", "pn", "depense", "prix"});
     for (int n = 1; n <= mois->NombreJours(); ++n) {
-        source.AjouterLigne(Cellules(QString::number(n), LigneImprimee(*mois->Jour(n))));
+        source.AjouterLigne(CellulesEtat(QString::number(n), LigneImprimee(*mois->Jour(n))));
     }
     etat.source = &source;
     EnTete(etat, journee);
