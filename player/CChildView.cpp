@@ -351,3 +351,5 @@ void CChildView::keyPressEvent(QKeyEvent* event) {
     }
     QWidget::keyPressEvent(event);
 }
+
+#include "moc_CChildView.cpp"

@@ -30,3 +30,5 @@ CCornerToolBar::CCornerToolBar(QWidget* parent) : QToolBar(parent) {
         more->setAccessibleName(QStringLiteral("More buttons"));
     }
 }
+
+#include "moc_CCornerToolBar.cpp"

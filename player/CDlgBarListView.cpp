@@ -141,3 +141,5 @@ void CDlgBarListView::MakePicturesFromBitmaps() {
 void CDlgBarListView::StartPictureWorker(CThumbnailWorker::Maker maker) {
     m_worker.Start(m_playList, m_pictures, std::move(maker));
 }
+
+#include "moc_CDlgBarListView.cpp"

@@ -85,3 +85,5 @@ ExtractOutcome CDlgExtractFile::Extract(int entryIndex, const QString& folder,
         return ExtractOutcome::Failed;
     }
 }
+
+#include "moc_CDlgExtractFile.cpp"

@@ -64,3 +64,5 @@ void CFullScreenWnd::OnPanTimer() {
         emit panRequested(delta.x(), delta.y());
     }
 }
+
+#include "moc_CFullScreenWnd.cpp"

@@ -341,3 +341,5 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
         m_container->PlaceOnTop(m_mediaBar->sizeHint().height() + 4);
     }
 }
+
+#include "moc_CMainFrame.cpp"

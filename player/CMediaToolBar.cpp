@@ -134,3 +134,5 @@ void CMediaToolBar::WireSlider(QSlider* slider, bool position) {
     connect(slider, &QAbstractSlider::sliderReleased, this,
             [slider, pass] { pass(slider->sliderPosition()); });
 }
+
+#include "moc_CMediaToolBar.cpp"

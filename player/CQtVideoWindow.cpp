@@ -298,3 +298,5 @@ void CQtVideoWindow::OnTick() {
         m_owner->OnNotifyPos();
     }
 }
+
+#include "moc_CQtVideoWindow.cpp"

@@ -81,3 +81,5 @@ void CThumbnailWorker::Run() {
     }
     emit finished();
 }
+
+#include "moc_CThumbnailWorker.cpp"

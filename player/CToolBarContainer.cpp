@@ -37,3 +37,5 @@ void CToolBarContainer::PlaceOnTop(int mediaHeight) {
     }
     raise();
 }
+
+#include "moc_CToolBarContainer.cpp"

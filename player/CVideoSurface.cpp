@@ -65,3 +65,5 @@ void CVideoSurface::paintEvent(QPaintEvent* event) {
         emit stillPainted();
     }
 }
+
+#include "moc_CVideoSurface.cpp"

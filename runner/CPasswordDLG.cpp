@@ -38,3 +38,5 @@ void CPasswordDLG::OnOK() {
     m_ui->passwordEdit->clear();
     m_ui->passwordEdit->setFocus();
 }
+
+#include "moc_CPasswordDLG.cpp"

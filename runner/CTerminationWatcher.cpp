@@ -49,3 +49,5 @@ void CTerminationWatcher::OnReadable() {
     }
     emit requested();
 }
+
+#include "moc_CTerminationWatcher.cpp"

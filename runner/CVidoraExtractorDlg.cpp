@@ -427,3 +427,5 @@ void CVidoraExtractorDlg::CleanUp() {
     }
     folder.rmdir(m_tempFolder);
 }
+
+#include "moc_CVidoraExtractorDlg.cpp"

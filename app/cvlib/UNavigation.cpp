@@ -27,3 +27,5 @@ bool TNavigation::eventFilter(QObject* objet, QEvent* evenement) {
     }
     return QObject::eventFilter(objet, evenement);
 }
+
+#include "moc_UNavigation.cpp"

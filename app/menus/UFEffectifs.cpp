@@ -155,3 +155,5 @@ bool EditerEffectifs(QWidget* parent) {
         return f.Accepte();
     });
 }
+
+#include "moc_UFEffectifs.cpp"

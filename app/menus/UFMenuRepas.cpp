@@ -46,3 +46,5 @@ bool EditerMenuRepas(int repas, QWidget* parent) {
         return f.Accepte();
     });
 }
+
+#include "moc_UFMenuRepas.cpp"

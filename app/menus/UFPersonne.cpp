@@ -54,3 +54,5 @@ bool EditerPersonne(bool ajout, QWidget* parent) {
     }
     return fdb->SaveDataSet(t, accepte);
 }
+
+#include "moc_UFPersonne.cpp"

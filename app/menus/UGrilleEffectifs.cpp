@@ -203,3 +203,5 @@ void TGrilleEffectifs::keyPressEvent(QKeyEvent* event) {
         QTableWidget::keyPressEvent(event);
     }
 }
+
+#include "moc_UGrilleEffectifs.cpp"

@@ -106,3 +106,5 @@ bool EditerMenuHebdomadaire(const QString& langue, QDate& du, QDate& au, QString
     textes = f->Textes();
     return f->Accepte();
 }
+
+#include "moc_UMenuHebdomadaire.cpp"

@@ -183,3 +183,5 @@ void TCVDIGIT::paintEvent(QPaintEvent*) {
     }
     m_dernier = m_texte;
 }
+
+#include "moc_UCVDIGIT.cpp"

@@ -70,3 +70,5 @@ void TFConvertir::reject() {
 std::unique_ptr<IProgression> FenetreConversion(const QString& ancien) {
     return std::make_unique<Conversion>(ancien);
 }
+
+#include "moc_UFConvertir.cpp"

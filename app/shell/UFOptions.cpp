@@ -118,3 +118,5 @@ bool EditerOptions(QWidget* parent) {
     }
     return r;
 }
+
+#include "moc_UFOptions.cpp"

@@ -87,3 +87,5 @@ TPreparation PreparerDossier(const QString& dossier, QWidget* parent) {
     }
     return dlg.Resultat();
 }
+
+#include "moc_UFPrepareDos.cpp"

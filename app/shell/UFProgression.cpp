@@ -137,3 +137,5 @@ std::unique_ptr<IProgression> ProgressionFenetre() {
 std::unique_ptr<IProgressionDocument> ProgressionDocumentFenetre() {
     return std::make_unique<ProgressionDocument>();
 }
+
+#include "moc_UFProgression.cpp"

@@ -727,3 +727,5 @@ void TFQorda::closeEvent(QCloseEvent* event) {
     }
     QMainWindow::closeEvent(event);
 }
+
+#include "moc_UFQorda.cpp"

@@ -43,3 +43,5 @@ void TFrame_titre::paintEvent(QPaintEvent*) {
     g.setColorAt(1, QColor(255, 255, 255));
     p.fillRect(QRect(0, height() - kBande, width(), kBande), g);
 }
+
+#include "moc_UFrame_titre.cpp"

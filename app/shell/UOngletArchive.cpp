@@ -87,3 +87,5 @@ void TOngletArchive::parcourirDefaut() {
         m_w.defaut->setText(choisi);
     }
 }
+
+#include "moc_UOngletArchive.cpp"

@@ -89,3 +89,5 @@ void TOngletHistorique::doubleClic(QTreeWidgetItem* item) {
         emit JourChoisi(date);
     }
 }
+
+#include "moc_UOngletHistorique.cpp"

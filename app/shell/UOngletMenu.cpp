@@ -208,3 +208,5 @@ bool TOngletMenu::eventFilter(QObject* objet, QEvent* evenement) {
     }
     return QObject::eventFilter(objet, evenement);
 }
+
+#include "moc_UOngletMenu.cpp"

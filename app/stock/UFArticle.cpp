@@ -169,3 +169,5 @@ bool Action_supprimer_article(QWidget* parent) {
     }
     return true;
 }
+
+#include "moc_UFArticle.cpp"

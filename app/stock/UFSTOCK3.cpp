@@ -531,3 +531,5 @@ bool SaisirMouvement(bool ajout, int nature, QWidget* parent) {
     }
     return fdb->SaveDataSet(st, accepte);
 }
+
+#include "moc_UFSTOCK3.cpp"

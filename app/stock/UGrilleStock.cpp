@@ -42,3 +42,5 @@ void PreparerGrille(QTableWidget* grille, int colonnes, int lignes,
     grille->setSelectionMode(QAbstractItemView::SingleSelection);
     grille->setItemDelegate(new TDessinGrille(grille, std::move(surligner))); // owned by grid
 }
+
+#include "moc_UGrilleStock.cpp"

@@ -109,3 +109,5 @@ bool Action_supprimer_facture(QWidget* parent) {
     }
     return true;
 }
+
+#include "moc_UFFacture.cpp"

@@ -121,3 +121,5 @@ bool Action_supprimer_four(QWidget* parent) {
     }
     return true;
 }
+
+#include "moc_UFFournisseur.cpp"

@@ -483,3 +483,5 @@ bool EditerRIB(QString& texte, bool cleAutomatique, QWidget* parent) {
     texte = form.Texte();
     return true;
 }
+
+#include "moc_UFRIB.cpp"

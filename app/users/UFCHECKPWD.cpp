@@ -77,3 +77,5 @@ bool TFCHECKPWD::eventFilter(QObject* objet, QEvent* evenement) {
     }
     return QDialog::eventFilter(objet, evenement);
 }
+
+#include "moc_UFCHECKPWD.cpp"

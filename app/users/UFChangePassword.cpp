@@ -88,3 +88,5 @@ bool TFChangePassword::eventFilter(QObject* objet, QEvent* evenement) {
     }
     return QDialog::eventFilter(objet, evenement);
 }
+
+#include "moc_UFChangePassword.cpp"

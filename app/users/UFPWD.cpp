@@ -16,3 +16,5 @@ TFPWD::~TFPWD() = default;
 QString TFPWD::Texte() const {
     return ui->EPWD->text();
 }
+
+#include "moc_UFPWD.cpp"

@@ -58,3 +58,5 @@ bool TFUpdateUser::eventFilter(QObject* objet, QEvent* evenement) {
     }
     return QDialog::eventFilter(objet, evenement);
 }
+
+#include "moc_UFUpdateUser.cpp"

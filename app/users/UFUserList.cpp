@@ -164,3 +164,5 @@ void TFUserList::Accepter() {
         reject();
     }
 }
+
+#include "moc_UFUserList.cpp"

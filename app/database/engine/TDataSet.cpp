@@ -548,3 +548,5 @@ QVariant TDataSet::Convertir(TFieldType type, const QVariant& raw) {
     }
     return raw;
 }
+
+#include "moc_TDataSet.cpp"

@@ -86,3 +86,5 @@ std::vector<TDataSet::Row> TQuery::ChargerLignes() {
     }
     return rows;
 }
+
+#include "moc_TQuery.cpp"

@@ -532,3 +532,5 @@ void TTable::Delete() {
         AfterDelete(*this);
     }
 }
+
+#include "moc_TTable.cpp"

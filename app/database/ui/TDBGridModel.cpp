@@ -166,3 +166,5 @@ void TDBGrid::suivreVue(const QModelIndex& current) {
     m_synchro = false;
     suivreDataSet(ds->CurrentRow());
 }
+
+#include "moc_TDBGridModel.cpp"

@@ -251,3 +251,5 @@ void TDBLookupCombo::Afficher() {
     }
     m_combo->setCurrentIndex(choisi);
 }
+
+#include "moc_UDBControles.cpp"

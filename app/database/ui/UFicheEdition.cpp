@@ -36,3 +36,5 @@ void TFicheEdition::Entete(QLabel* entete) {
     gras.setPointSize(gras.pointSize() + 3);
     entete->setFont(gras);
 }
+
+#include "moc_UFicheEdition.cpp"

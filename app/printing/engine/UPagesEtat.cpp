@@ -305,3 +305,5 @@ bool TPagesEtat::Charger(const QString& chemin, QString* erreur) {
     pageCourante = 1;
     return true;
 }
+
+#include "moc_UPagesEtat.cpp"

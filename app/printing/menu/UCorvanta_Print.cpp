@@ -282,3 +282,5 @@ void TCorvanta_Print::Executer(int type, int langue) {
     Dialogs().execForm(*m_forme);
     MasquerPanneaux();
 }
+
+#include "moc_UCorvanta_Print.cpp"

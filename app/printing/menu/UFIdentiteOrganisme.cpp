@@ -105,3 +105,5 @@ bool EditerIdentiteOrganisme(QWidget* parent) {
     }
     return true;
 }
+
+#include "moc_UFIdentiteOrganisme.cpp"

@@ -244,3 +244,5 @@ bool TFPRNMENU::eventFilter(QObject* objet, QEvent* evenement) {
     actifs[suivant]->setFocus();
     return true;
 }
+
+#include "moc_UFPRNMENU.cpp"

@@ -186,3 +186,5 @@ bool TApercuPages::eventFilter(QObject* o, QEvent* e) {
     }
     return QScrollArea::eventFilter(o, e);
 }
+
+#include "moc_UApercuPages.cpp"

@@ -147,3 +147,5 @@ void ProprietesImprimante(QWidget* parent) {
         }
     }
 }
+
+#include "moc_UFDLGPrint.cpp"

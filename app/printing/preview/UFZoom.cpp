@@ -76,3 +76,5 @@ std::optional<TChoixZoom> DialogueZoom(int zoomActuel, QWidget* parent) {
     }
     return f.Choix();
 }
+
+#include "moc_UFZoom.cpp"

@@ -315,3 +315,5 @@ void TPrevForm::ActionImprimer() {
         imprimer(*m_pages);
     }
 }
+
+#include "moc_UPrevForm.cpp"

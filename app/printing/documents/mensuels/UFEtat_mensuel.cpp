@@ -148,3 +148,5 @@ bool SaisirEtatMensuel(int mois, QWidget* parent) {
         return Dialogs().execForm(form) == QDialog::Accepted;
     });
 }
+
+#include "moc_UFEtat_mensuel.cpp"
