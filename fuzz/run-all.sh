@@ -41,8 +41,10 @@ for t in $TARGETS; do
   fork=""
   [ "$court" = access ] && fork="-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1"
   # Leaks at exit belong to Qt's caches, not to a reader: only memory errors and UB count.
+  # The time limit is wall time: at low priority beside a build, an input of one second of CPU
+  # waited minutes for it and was reported as a hang. A real hang still stops within the limit.
   ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 \
-    nice -n "$NICE" $B/bin/$t $fork -timeout=20 -rss_limit_mb=2048 -close_fd_mask=2 \
+    nice -n "$NICE" $B/bin/$t $fork -timeout=300 -rss_limit_mb=2048 -close_fd_mask=2 \
     -max_len=$max -print_final_stats=1 -artifact_prefix=$B/findings/$court/ \
     $B/corpus/$court $B/seeds/$court >"$log" 2>&1 &
   pid=$!
