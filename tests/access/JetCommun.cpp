@@ -1,5 +1,7 @@
 #include "JetCommun.h"
 
+#include "TestDirs.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -7,7 +9,7 @@
 #include <sqlite3.h>
 
 QString Fixture(const QString& nom) {
-    return QStringLiteral(QORDA_JET_DIR "/") + nom;
+    return QDir::cleanPath(qtest::binDir() + QStringLiteral("/" QORDA_JET_DIR "/") + nom);
 }
 
 void SqliteDepuisScript(const QString& script, const QString& chemin) {

@@ -13,7 +13,8 @@
 namespace {
 
 QByteArray Jet(const char* nom) {
-    return qtest::fileBytes(QStringLiteral(QORDA_JET_DIR "/") + QString::fromLatin1(nom));
+    return qtest::fileBytes(qtest::binDir() + QStringLiteral("/" QORDA_JET_DIR "/") +
+                            QString::fromLatin1(nom));
 }
 
 QStringList Contenu(const QString& dossier) {
