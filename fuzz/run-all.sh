@@ -19,6 +19,10 @@ if [ ! -f $B/build.ninja ]; then
   cmake -S . -B $B -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DQORDA_BUILD_FUZZ=ON -DQORDA_BUILD_TESTS=OFF >/dev/null
 fi
+# Two runs started side by side (one per core) build and make the seeds one after the other:
+# two ninja in one build folder at once would race.
+exec 9>$B/.prepare-lock
+flock 9
 # shellcheck disable=SC2086
 nice -n "$NICE" ninja -C $B -j2 $TARGETS database_template installation_data
 
@@ -26,6 +30,8 @@ python3 fuzz/make_reader_seeds.py $B/bin $B/seeds
 python3 fuzz/make_seeds.py $B/seeds/package >/dev/null
 mkdir -p $B/seeds/access
 cp tests/files/jet/*.mdb $B/seeds/access/
+flock -u 9
+exec 9>&-
 
 ticks=$(getconf CLK_TCK)
 for t in $TARGETS; do
