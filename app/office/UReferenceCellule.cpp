@@ -2,15 +2,34 @@
 
 #include <QRegularExpression>
 
+namespace {
+
+// The last cell a spreadsheet can have, XFD1048576: a longer reference names no cell (and its
+// letters or digits would overflow an int).
+constexpr int kColonnesMax = 16384;
+constexpr int kLignesMax = 1048576;
+
+} // namespace
+
 TCellule LireReference(const QString& reference) {
     TCellule c;
+    bool colonneHors = false;
+    bool ligneHors = false;
     const QString texte = reference.trimmed().toUpper();
     for (const QChar ch : texte) {
-        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) {
+        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z') && !colonneHors) {
             c.colonne = c.colonne * 26 + (ch.unicode() - 'A' + 1);
-        } else if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
+            colonneHors = c.colonne > kColonnesMax;
+        } else if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9') && !ligneHors) {
             c.ligne = c.ligne * 10 + (ch.unicode() - '0');
+            ligneHors = c.ligne > kLignesMax;
         }
+    }
+    if (colonneHors) {
+        c.colonne = 0;
+    }
+    if (ligneHors) {
+        c.ligne = 0;
     }
     return c;
 }

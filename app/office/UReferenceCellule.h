@@ -5,8 +5,8 @@
 // Spreadsheet cell references: "B7", "AB12", "$A$1:$AB$40", and the row ranges "23:33".
 
 struct TCellule {
-    int ligne = 0;   // 1-based; 0 when the reference has no digits
-    int colonne = 0; // 1-based; 0 when the reference has no letters
+    int ligne = 0;   // 1-based; 0 when the reference has no digits or a row past 1048576
+    int colonne = 0; // 1-based; 0 when the reference has no letters or a column past XFD
 };
 
 // Letters give the column (A = 1 … Z = 26, AA = 27), digits the row; the text is trimmed and

@@ -30,9 +30,23 @@ struct CasCellule {
 
 TEST(EcrireCellule, ReferencesLettresChiffresEtDecalage) {
     const CasCellule cas[] = {
-        {"A7", 3, "A10"},  {"ab12", 0, "AB12"}, {" b7 ", 0, "B7"}, {"$C$5", 1, "C6"},
-        {"Z1", 0, "Z1"},   {"AA1", 0, "AA1"},   {"AZ3", 0, "AZ3"}, {"BA3", 2, "BA5"},
-        {"7", 0, nullptr}, {"", 0, nullptr},    {"B", 0, nullptr},
+        {"A7", 3, "A10"},
+        {"ab12", 0, "AB12"},
+        {" b7 ", 0, "B7"},
+        {"$C$5", 1, "C6"},
+        {"Z1", 0, "Z1"},
+        {"AA1", 0, "AA1"},
+        {"AZ3", 0, "AZ3"},
+        {"BA3", 2, "BA5"},
+        {"7", 0, nullptr},
+        {"", 0, nullptr},
+        {"B", 0, nullptr},
+        // Past the last cell of a sheet (XFD1048576) a reference names none.
+        {"XFD1048576", 0, "XFD1048576"},
+        {"XFE1", 0, nullptr},
+        {"A1048577", 0, nullptr},
+        {"ZZZZZZZZZZZZZZ1", 0, nullptr},
+        {"A99999999999999999", 0, nullptr},
     };
     for (const CasCellule& c : cas) {
         SCOPED_TRACE(c.reference);
@@ -56,6 +70,23 @@ TEST(EcrireCellule, ReferencesLettresChiffresEtDecalage) {
         } else {
             EXPECT_TRUE(ecrites.isEmpty()) << ecrites.join(QLatin1Char(',')).toStdString();
         }
+    }
+}
+
+TEST(LireReference, AuDelaDeLaDerniereCelluleLaPartieVautZero) {
+    struct Cas {
+        const char* reference;
+        int ligne, colonne;
+    };
+    const Cas cas[] = {
+        {"XFD1048576", 1048576, 16384}, {"XFE7", 7, 0},        {"B1048577", 0, 2},
+        {"ZZZZZZZZZZZZZZ3", 3, 0},      {"C2147483648", 0, 3}, {"AAAAAAAAAAAAAAAAAAAAAA9", 9, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.reference);
+        const TCellule lue = LireReference(QString::fromLatin1(c.reference));
+        EXPECT_EQ(lue.ligne, c.ligne);
+        EXPECT_EQ(lue.colonne, c.colonne);
     }
 }
 
