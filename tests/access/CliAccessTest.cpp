@@ -1,35 +1,18 @@
 // qorda-cli import, check and convert on Access files, run as the program they are.
 
+#include "CliProcess.h"
 #include "JetCommun.h"
 #include "TestDirs.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Sortie {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Sortie Cli(const QStringList& args) {
-    QProcess p;
-    p.start(qtest::binDir() + QStringLiteral("/qorda-cli"), args);
-    Sortie r;
-    if (!p.waitForStarted(10000) || !p.waitForFinished(120000)) {
-        ADD_FAILURE() << "qorda-cli did not run";
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+using qtest::CliResult;
+using qtest::runCli;
 
 } // namespace
 
@@ -37,8 +20,8 @@ TEST(CliAccess, ImportWritesOnceAndSummarisesEveryTable) {
     qtest::ScopedHome home;
     QTemporaryDir dir;
     const QString cible = dir.filePath(QStringLiteral("DOS1_2008.MDB"));
-    const Sortie s =
-        Cli({QStringLiteral("import"), Fixture(QStringLiteral("v20090501.mdb")), cible});
+    const CliResult s =
+        runCli({QStringLiteral("import"), Fixture(QStringLiteral("v20090501.mdb")), cible});
     ASSERT_EQ(s.code, 0) << s.err.toStdString();
     const QStringList lignes = s.out.split(u'\n', Qt::SkipEmptyParts);
     // One line per table of the Access file, then the result.
@@ -50,8 +33,8 @@ TEST(CliAccess, ImportWritesOnceAndSummarisesEveryTable) {
     EXPECT_TRUE(lignes.last().endsWith(QStringLiteral("layout QORDA-2009-05-01)")));
 
     const QByteArray avant = qtest::fileBytes(cible);
-    const Sortie deux =
-        Cli({QStringLiteral("import"), Fixture(QStringLiteral("courante.mdb")), cible});
+    const CliResult deux =
+        runCli({QStringLiteral("import"), Fixture(QStringLiteral("courante.mdb")), cible});
     EXPECT_EQ(deux.code, 2);
     EXPECT_TRUE(deux.err.contains(QStringLiteral("existe déjà"))) << deux.err.toStdString();
     EXPECT_EQ(qtest::fileBytes(cible), avant);
@@ -61,8 +44,8 @@ TEST(CliAccess, ImportExitsOneAndNamesTheMissingRows) {
     qtest::ScopedHome home;
     QTemporaryDir dir;
     const QString cible = dir.filePath(QStringLiteral("DOS1_2009.MDB"));
-    const Sortie s =
-        Cli({QStringLiteral("import"), Fixture(QStringLiteral("doublons.mdb")), cible});
+    const CliResult s =
+        runCli({QStringLiteral("import"), Fixture(QStringLiteral("doublons.mdb")), cible});
     EXPECT_EQ(s.code, 1) << s.err.toStdString();
     EXPECT_TRUE(s.out.contains(QStringLiteral("written  MISSING 1"))) << s.out.toStdString();
     EXPECT_TRUE(QFile::exists(cible));
@@ -87,8 +70,8 @@ TEST(CliAccess, BadSourcesExitTwoWithTheirOwnMessage) {
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.message);
-        const Sortie s =
-            Cli({QStringLiteral("import"), c.source, dir.filePath(QStringLiteral("CIBLE.MDB"))});
+        const CliResult s =
+            runCli({QStringLiteral("import"), c.source, dir.filePath(QStringLiteral("CIBLE.MDB"))});
         EXPECT_EQ(s.code, 2);
         EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.message))) << s.err.toStdString();
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("CIBLE.MDB"))));
@@ -104,7 +87,7 @@ TEST(CliAccess, CheckSaysWhatItIsThenConvertMakesItAManagementFile) {
     const QByteArray jet = qtest::fileBytes(Fixture(QStringLiteral("v20090606.mdb")));
     qtest::writeFile(fichier, jet);
 
-    const Sortie check = Cli({QStringLiteral("check"), fichier});
+    const CliResult check = runCli({QStringLiteral("check"), fichier});
     EXPECT_EQ(check.code, 6);
     EXPECT_EQ(check.out, fichier + QStringLiteral(": Access file of the earlier program (Jet 4 "
                                                   "(Access 2000-2003))\nversion: "
@@ -112,25 +95,25 @@ TEST(CliAccess, CheckSaysWhatItIsThenConvertMakesItAManagementFile) {
     EXPECT_TRUE(check.err.contains(QStringLiteral("qorda-cli convert ") + fichier))
         << check.err.toStdString();
 
-    const Sortie conv = Cli({QStringLiteral("convert"), fichier});
+    const CliResult conv = runCli({QStringLiteral("convert"), fichier});
     ASSERT_EQ(conv.code, 0) << conv.err.toStdString();
     EXPECT_TRUE(conv.out.contains(QStringLiteral("QORDA-2009-06-06 -> QORDA-2009-07-26")));
     EXPECT_EQ(qtest::fileBytes(fichier + QStringLiteral(".bak.1")), jet);
 
-    const Sortie apres = Cli({QStringLiteral("check"), fichier});
+    const CliResult apres = runCli({QStringLiteral("check"), fichier});
     EXPECT_EQ(apres.code, 0) << apres.err.toStdString();
     EXPECT_TRUE(apres.out.startsWith(QStringLiteral("version: QORDA-2009-07-26\n")));
 
     // The figures of the day are those of the same data converted from SQLite.
     const QString sqlite = dir.filePath(QStringLiteral("SQLITE.MDB"));
     SqliteDepuisScript(QStringLiteral("v20090606.sql"), sqlite);
-    ASSERT_EQ(Cli({QStringLiteral("convert"), sqlite}).code, 0);
+    ASSERT_EQ(runCli({QStringLiteral("convert"), sqlite}).code, 0);
     for (const char* commande : {"sheet", "month", "menu"}) {
         SCOPED_TRACE(commande);
-        const Sortie a = Cli({QString::fromLatin1(commande), fichier, QStringLiteral("05/03/2008"),
-                              QStringLiteral("--json")});
-        const Sortie b = Cli({QString::fromLatin1(commande), sqlite, QStringLiteral("05/03/2008"),
-                              QStringLiteral("--json")});
+        const CliResult a = runCli({QString::fromLatin1(commande), fichier,
+                                    QStringLiteral("05/03/2008"), QStringLiteral("--json")});
+        const CliResult b = runCli({QString::fromLatin1(commande), sqlite,
+                                    QStringLiteral("05/03/2008"), QStringLiteral("--json")});
         EXPECT_EQ(a.code, 0) << a.err.toStdString();
         EXPECT_GT(a.out.size(), 20);
         EXPECT_EQ(a.out, b.out);
@@ -141,14 +124,14 @@ TEST(CliAccess, AnAccess97FileIsCheckedAndImportedInItsCodePage) {
     qtest::ScopedHome home;
     QTemporaryDir dir;
     const QString source = Fixture(QStringLiteral("courante97.mdb"));
-    const Sortie check = Cli({QStringLiteral("check"), source});
+    const CliResult check = runCli({QStringLiteral("check"), source});
     EXPECT_EQ(check.code, 6);
     EXPECT_EQ(check.out, source + QStringLiteral(": Access file of the earlier program (Jet 3 "
                                                  "(Access 97))\nversion: QORDA-2009-07-26\n"
                                                  "gestion: 2009\n"));
 
     const QString cible = dir.filePath(QStringLiteral("DOS1_2009.MDB"));
-    const Sortie s = Cli({QStringLiteral("import"), source, cible});
+    const CliResult s = runCli({QStringLiteral("import"), source, cible});
     ASSERT_EQ(s.code, 0) << s.err.toStdString();
     EXPECT_TRUE(s.out.endsWith(cible + QStringLiteral(": written from ") + source +
                                QStringLiteral(" (Jet 3 (Access 97), layout QORDA-2009-07-26)\n")))

@@ -1,7 +1,4 @@
-#include "TestDirs.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
+#include "CliProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -9,28 +6,11 @@
 
 namespace {
 
-struct SortieMontants {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-SortieMontants qordaCli(const QStringList& args) {
-    QProcess p;
-    // A plain C locale: the output must still be UTF-8 and use "." decimals.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", "C");
-    p.setProcessEnvironment(env);
-    p.start(qtest::binDir() + "/qorda-cli", args);
-    SortieMontants r;
-    if (!p.waitForStarted(10000) || !p.waitForFinished(30000)) {
-        ADD_FAILURE() << "qorda-cli did not run: " << p.errorString().toStdString();
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput().toStdString();
-    r.err = p.readAllStandardError().toStdString();
-    return r;
+// A plain C locale: the output must still be UTF-8 and use "." decimals.
+qtest::CliResult qordaCli(const QStringList& args) {
+    qtest::CliOptions c;
+    c.environment.insert("LC_ALL", "C");
+    return qtest::runCli(args, c);
 }
 
 TEST(CliAmounts, PrintsWordsAndFormats) {
@@ -48,19 +28,19 @@ TEST(CliAmounts, PrintsWordsAndFormats) {
         {{"format", "2.675"}, "2.68\n"},
     };
     for (const auto& c : cas) {
-        const SortieMontants r = qordaCli(c.args);
+        const qtest::CliResult r = qordaCli(c.args);
         const std::string what = c.args.join(' ').toStdString();
-        EXPECT_EQ(r.code, 0) << what << "\n" << r.err;
+        EXPECT_EQ(r.code, 0) << what << "\n" << r.err.toStdString();
         EXPECT_EQ(r.out, c.out) << what;
         EXPECT_EQ(r.err, "") << what;
     }
 }
 
 TEST(CliAmounts, HelpListsTheCommands) {
-    const SortieMontants r = qordaCli({"--help"});
+    const qtest::CliResult r = qordaCli({"--help"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.out.find("words LANG AMOUNT"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("format [--brut] AMOUNT"), std::string::npos) << r.out;
+    EXPECT_TRUE(r.out.contains("words LANG AMOUNT")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("format [--brut] AMOUNT")) << r.out.toStdString();
 }
 
 TEST(CliAmounts, BadInputExitsTwoWithAMessage) {
@@ -90,7 +70,7 @@ TEST(CliAmounts, BadInputExitsTwoWithAMessage) {
         {},
     };
     for (const QStringList& args : cas) {
-        const SortieMontants r = qordaCli(args);
+        const qtest::CliResult r = qordaCli(args);
         const std::string what = args.join('|').toStdString();
         EXPECT_EQ(r.code, 2) << what;
         EXPECT_EQ(r.out, "") << what;
@@ -102,10 +82,10 @@ TEST(CliAmounts, BadInputExitsTwoWithAMessage) {
 // say why on stderr.
 TEST(CliAmounts, AmountWithoutWordsFails) {
     for (const char* amount : {"-5", "1000000000000", "999999999999.995"}) {
-        const SortieMontants r = qordaCli({"words", "FR", amount});
+        const qtest::CliResult r = qordaCli({"words", "FR", amount});
         EXPECT_EQ(r.code, 1) << amount;
         EXPECT_EQ(r.out, "\n") << amount;
-        EXPECT_NE(r.err.find("no words"), std::string::npos) << amount << ": " << r.err;
+        EXPECT_TRUE(r.err.contains("no words")) << amount << ": " << r.err.toStdString();
     }
 }
 

@@ -1,8 +1,8 @@
 // qorda-cli print: what is refused before anything is written, with its one-line reason.
 
+#include "CliProcess.h"
 #include "FichierGestion.h"
 #include "TQuery.h"
-#include "TestDirs.h"
 
 #include <QFile>
 #include <QProcess>
@@ -14,24 +14,8 @@ using qtest::FichierGestion;
 
 namespace {
 
-struct ResultatPrint {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ResultatPrint imprimer(const QStringList& args) {
-    QProcess p;
-    p.start(qtest::binDir() + "/qorda-cli", QStringList{"print"} + args);
-    ResultatPrint r;
-    if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) {
-        ADD_FAILURE() << "qorda-cli did not run: " << p.errorString().toStdString();
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+qtest::CliResult imprimer(const QStringList& args) {
+    return qtest::runCli(QStringList{"print"} + args);
 }
 
 } // namespace
@@ -76,7 +60,7 @@ TEST(PrintCli, RefusedRequestsSayWhyOnOneLine) {
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const ResultatPrint r = imprimer(c.args);
+        const qtest::CliResult r = imprimer(c.args);
         EXPECT_EQ(r.code, 2) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.raison)) << r.err.toStdString();
         // One line of ours (Qt may add its own platform notices).
@@ -85,7 +69,7 @@ TEST(PrintCli, RefusedRequestsSayWhyOnOneLine) {
         EXPECT_FALSE(QFile::exists(pdf));
     }
     // A file that cannot be used exits with its state's code, as for the other commands.
-    const ResultatPrint absent = imprimer({dir.filePath("absent.mdb"), "2", "--pdf", pdf});
+    const qtest::CliResult absent = imprimer({dir.filePath("absent.mdb"), "2", "--pdf", pdf});
     EXPECT_EQ(absent.code, 3);
     EXPECT_TRUE(absent.err.contains("no such file")) << absent.err.toStdString();
 }
@@ -117,10 +101,11 @@ TEST(PrintCli, ProgramDocumentsComeOutAsPdf) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.type, c.options.join(' ')).toStdString());
         const QString pdf = dir.filePath(QStringLiteral("t%1.pdf").arg(c.type));
         QFile::remove(pdf);
-        const ResultatPrint r = imprimer(QStringList{fichier, c.type, "--journee", "02/03/2009"} +
-                                         c.options + QStringList{"--pdf", pdf});
+        const qtest::CliResult r =
+            imprimer(QStringList{fichier, c.type, "--journee", "02/03/2009"} + c.options +
+                     QStringList{"--pdf", pdf});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
-        EXPECT_TRUE(r.out.startsWith((pdf + ": 1 page").toUtf8())) << r.out.toStdString();
+        EXPECT_TRUE(r.out.startsWith(pdf + ": 1 page")) << r.out.toStdString();
         QProcess texte;
         texte.start("pdftotext", {pdf, "-"});
         ASSERT_TRUE(texte.waitForFinished(30000));
@@ -174,7 +159,7 @@ TEST(PrintCli, MonthlyStatementPrintsTheComputedBudgetBlock) {
         if (enregistrer) {
             args << "--enregistrer";
         }
-        const ResultatPrint r = imprimer(args);
+        const qtest::CliResult r = imprimer(args);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         const QString t = texte();
         // 2.02 / 7 persons fed = 0.29; the store at 31 December: 100 × 2.50.

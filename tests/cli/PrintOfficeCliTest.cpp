@@ -1,70 +1,54 @@
+#include "CliProcess.h"
 #include "LectureOffice.h"
 #include "TestDirs.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct SortieBureautique {
-    int code = -1;
-    QString err;
-};
-
-SortieBureautique Cli(const QStringList& args) {
-    QProcess p;
-    p.start(qtest::binDir() + "/qorda-cli", args);
-    SortieBureautique s;
-    if (!p.waitForStarted(10000) || !p.waitForFinished(120000)) {
-        ADD_FAILURE() << "qorda-cli did not run: " << p.errorString().toStdString();
-        return s;
-    }
-    s.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    s.err = QString::fromUtf8(p.readAllStandardError());
-    return s;
-}
+using qtest::runCli;
 
 // The office documents from the command line, on a demo year of a canteen (organisation 4).
 TEST(PrintOfficeCli, DocumentsDUneAnneeDeDemonstration) {
     qtest::ScopedHome home;
     QTemporaryDir dir;
     const QString f = dir.filePath("D4.MDB");
-    ASSERT_EQ(Cli({"demo", f, "--year", "2009", "--organisme", "4", "--articles", "20",
-                   "--movements", "1500"})
+    ASSERT_EQ(runCli({"demo", f, "--year", "2009", "--organisme", "4", "--articles", "20",
+                      "--movements", "1500"})
                   .code,
               0);
     const QString fc = dir.filePath("fc.xlsx");
-    ASSERT_EQ(Cli({"print", f, "6", "--jour", "17/03/2009", "--out", fc}).code, 0);
+    ASSERT_EQ(runCli({"print", f, "6", "--jour", "17/03/2009", "--out", fc}).code, 0);
     const TClasseurLu lu = LireClasseur(fc, "PAGE01");
     EXPECT_EQ(lu.cellules.value("L3"), "17/03/2009");
     EXPECT_EQ(lu.cellules.value("A7"), "1");
 
     const QString fj = dir.filePath("fj.xlsx");
-    ASSERT_EQ(Cli({"print", f, "8", "--jour", "2009-03-17", "--out", fj}).code, 0);
+    ASSERT_EQ(runCli({"print", f, "8", "--jour", "2009-03-17", "--out", fj}).code, 0);
     EXPECT_EQ(LireClasseur(fj, "PAGE1").cellules.value("J2"), "17/03/2009");
 
     const QString menu = dir.filePath("menu.docx");
-    ASSERT_EQ(Cli({"print", f, "17", "--modele", "2", "--du", "15/03/2009", "--au", "21/03/2009",
-                   "--out", menu})
+    ASSERT_EQ(runCli({"print", f, "17", "--modele", "2", "--du", "15/03/2009", "--au", "21/03/2009",
+                      "--out", menu})
                   .code,
               0);
     EXPECT_EQ(LireCelluleWord(menu, 2, 1, 2).texte, "15/03/2009");
     EXPECT_FALSE(LireCelluleWord(menu, 3, 2, 3).texte.isEmpty()); // the stored breakfast
 
     const QString pdf = dir.filePath("menu.pdf");
-    ASSERT_EQ(Cli({"print", f, "17", "--modele", "0", "--du", "15/03/2009", "--au", "21/03/2009",
-                   "--pdf", pdf})
+    ASSERT_EQ(runCli({"print", f, "17", "--modele", "0", "--du", "15/03/2009", "--au", "21/03/2009",
+                      "--pdf", pdf})
                   .code,
               0);
     EXPECT_TRUE(QFileInfo(pdf).size() > 1000);
 
     const QString facture = dir.filePath("facture.xlsx");
-    ASSERT_EQ(
-        Cli({"print", f, "10", "--modele", "1", "--four", "1", "--facture", "1", "--out", facture})
-            .code,
-        0);
+    ASSERT_EQ(runCli({"print", f, "10", "--modele", "1", "--four", "1", "--facture", "1", "--out",
+                      facture})
+                  .code,
+              0);
     EXPECT_EQ(LireClasseur(facture, "FACTURE").cellules.value("V8"), "N°1/2009");
 
     // Refused before anything is opened or written.
@@ -86,7 +70,7 @@ TEST(PrintOfficeCli, DocumentsDUneAnneeDeDemonstration) {
         {{"print", dir.filePath("absent.MDB"), "6", "--out", fc}, 3, "no such file"},
     };
     for (const auto& r : refus) {
-        const SortieBureautique s = Cli(r.args);
+        const qtest::CliResult s = runCli(r.args);
         EXPECT_EQ(s.code, r.code) << r.args.join(' ').toStdString();
         EXPECT_TRUE(s.err.contains(QString::fromLatin1(r.message))) << s.err.toStdString();
     }

@@ -1,11 +1,10 @@
+#include "CliProcess.h"
 #include "FichierGestion.h"
-#include "TestDirs.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -14,25 +13,10 @@ using qtest::J;
 
 namespace {
 
-struct ResultatRapport {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
-};
+using qtest::runCli;
 
-ResultatRapport rapport(const QStringList& args) {
-    QProcess p;
-    p.start(qtest::binDir() + "/qorda-cli", args);
-    ResultatRapport r;
-    if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) {
-        ADD_FAILURE() << "qorda-cli did not run: " << p.errorString().toStdString();
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+QJsonObject json(const qtest::CliResult& r) {
+    return QJsonDocument::fromJson(r.out.toUtf8()).object();
 }
 
 QJsonArray nombres(std::initializer_list<double> v) {
@@ -61,9 +45,9 @@ protected:
 };
 
 TEST_F(ReportsCliTest, SheetAsJson) {
-    const ResultatRapport r = rapport({"sheet", chemin, "03/01/2009", "--json"});
+    const qtest::CliResult r = runCli({"sheet", chemin, "03/01/2009", "--json"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QJsonObject o = r.json();
+    const QJsonObject o = json(r);
     EXPECT_EQ(o["date"].toString(), "2009-01-03");
     const QJsonArray articles = o["articles"].toArray();
     ASSERT_EQ(articles.size(), 2);
@@ -89,13 +73,13 @@ TEST_F(ReportsCliTest, SheetAsJson) {
     EXPECT_DOUBLE_EQ(o["valeur_fin"].toDouble(), 27);
 
     // The same day written the other way gives the same report.
-    EXPECT_EQ(rapport({"sheet", chemin, "2009-01-03", "--json"}).out, r.out);
+    EXPECT_EQ(runCli({"sheet", chemin, "2009-01-03", "--json"}).out, r.out);
 }
 
 TEST_F(ReportsCliTest, SheetAsText) {
-    const ResultatRapport r = rapport({"sheet", chemin, "03/01/2009"});
+    const qtest::CliResult r = runCli({"sheet", chemin, "03/01/2009"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QString t = QString::fromUtf8(r.out);
+    const QString& t = r.out;
     EXPECT_TRUE(t.contains("SUCRE %1")) << t.toStdString();
     EXPECT_TRUE(t.contains("Magasin au 03/01/2009")) << t.toStdString();
     EXPECT_TRUE(t.contains(QRegularExpression("Valeur du magasin à ce jour +27.00\n")))
@@ -116,24 +100,24 @@ TEST_F(ReportsCliTest, DaysOutsideTheYearAreClamped) {
         {"sheet", "1/3/2009", "2009-03-01", nullptr},
     };
     for (const auto& c : cas) {
-        const ResultatRapport r = rapport({c.commande, chemin, c.jour, "--json"});
+        const qtest::CliResult r = runCli({c.commande, chemin, c.jour, "--json"});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
-        EXPECT_EQ(r.json()["date"].toString(), c.attendu) << c.commande << " " << c.jour;
+        EXPECT_EQ(json(r)["date"].toString(), c.attendu) << c.commande << " " << c.jour;
         if (c.avertissement) {
             EXPECT_TRUE(r.err.contains(c.avertissement)) << r.err.toStdString();
         } else {
             EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
         }
     }
-    const QJsonObject mois = rapport({"month", chemin, "2010-05-01", "--json"}).json();
+    const QJsonObject mois = json(runCli({"month", chemin, "2010-05-01", "--json"}));
     EXPECT_EQ(mois["year"].toInt(), 2009);
     EXPECT_EQ(mois["month"].toInt(), 12);
 }
 
 TEST_F(ReportsCliTest, MonthAsJson) {
-    const ResultatRapport r = rapport({"month", chemin, "15/01/2009", "--json"});
+    const qtest::CliResult r = runCli({"month", chemin, "15/01/2009", "--json"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QJsonObject o = r.json();
+    const QJsonObject o = json(r);
     EXPECT_EQ(o["year"].toInt(), 2009);
     EXPECT_EQ(o["month"].toInt(), 1);
     const QJsonArray jours = o["days"].toArray();
@@ -158,9 +142,9 @@ TEST_F(ReportsCliTest, MonthAsJson) {
 }
 
 TEST_F(ReportsCliTest, HistoryAsJson) {
-    const ResultatRapport r = rapport({"history", chemin, "--json"});
+    const qtest::CliResult r = runCli({"history", chemin, "--json"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QJsonArray jours = r.json()["days"].toArray();
+    const QJsonArray jours = json(r)["days"].toArray();
     ASSERT_EQ(jours.size(), 3);
     EXPECT_EQ(jours[0].toObject()["date"].toString(), "2008-12-31");
     EXPECT_DOUBLE_EQ(jours[0].toObject()["end"].toDouble(), 20 + 3 * 0.1);
@@ -181,9 +165,9 @@ TEST_F(ReportsCliTest, HistoryAsJson) {
 }
 
 TEST_F(ReportsCliTest, MenuAsJson) {
-    const ResultatRapport r = rapport({"menu", chemin, "2009-01-03", "--json"});
+    const qtest::CliResult r = runCli({"menu", chemin, "2009-01-03", "--json"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QJsonObject o = r.json();
+    const QJsonObject o = json(r);
     EXPECT_EQ(o["date"].toString(), "2009-01-03");
     EXPECT_EQ(o["menus"].toArray(), (QJsonArray{"CAFE", "RIZ", "GATEAU", "SOUPE"}));
     const QJsonArray lignes = o["lines"].toArray();
@@ -225,13 +209,13 @@ TEST_F(ReportsCliTest, RefusedFilesAndArguments) {
         {{"history", chemin, "03/01/2009"}, 2},
     };
     for (const auto& [args, code] : cas) {
-        const ResultatRapport r = rapport(args);
+        const qtest::CliResult r = runCli(args);
         EXPECT_EQ(r.code, code) << args.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << args.join(' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty()) << args.join(' ').toStdString();
     }
-    EXPECT_TRUE(rapport({"sheet", texte, "03/01/2009"}).err.contains("not a management file"));
-    EXPECT_TRUE(rapport({"sheet", inconnu, "03/01/2009"}).err.contains("no such file"));
+    EXPECT_TRUE(runCli({"sheet", texte, "03/01/2009"}).err.contains("not a management file"));
+    EXPECT_TRUE(runCli({"sheet", inconnu, "03/01/2009"}).err.contains("no such file"));
 }
 
 } // namespace
@@ -254,18 +238,19 @@ TEST_F(ReportsCliTest, JsonMembersInTheDocumentedOrder) {
           "total_value", "cost_per_person", "store_value"}},
     };
     for (const Case& c : cases) {
-        const ResultatRapport r = rapport(c.args);
+        const qtest::CliResult r = runCli(c.args);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         QStringList cles;
-        for (const QByteArray& l : r.out.split('\n')) {
+        for (const QString& l : r.out.split(u'\n')) {
             if (l.startsWith("    \"")) {
-                cles << QString::fromUtf8(l.mid(5, l.indexOf('"', 5) - 5));
+                cles << l.mid(5, l.indexOf(u'"', 5) - 5);
             }
         }
         EXPECT_EQ(cles, c.cles) << c.args.first().toStdString();
-        EXPECT_FALSE(QJsonDocument::fromJson(r.out).isNull()) << c.args.first().toStdString();
+        EXPECT_FALSE(QJsonDocument::fromJson(r.out.toUtf8()).isNull())
+            << c.args.first().toStdString();
     }
-    const QByteArray sheet = rapport({"sheet", chemin, "03/01/2009", "--json"}).out;
+    const QString sheet = runCli({"sheet", chemin, "03/01/2009", "--json"}).out;
     const int article = sheet.indexOf("\"code\": 1,");
     ASSERT_GE(article, 0);
     EXPECT_LT(article, sheet.indexOf("\"designation\": \"RIZ\""));

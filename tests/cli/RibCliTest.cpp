@@ -1,10 +1,9 @@
-#include "TestDirs.h"
+#include "CliProcess.h"
 
 #include "UCVFichiers.h"
 #include "UMotDePasseReferentiel.h"
 
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -29,16 +28,13 @@ TEST(CliRib, PrintsTheKeyOrTheLengthMessage) {
         {{"001", "12345"}, 2, "", nullptr},
     };
     for (const auto& c : cas) {
-        QProcess p;
-        p.start(qtest::binDir() + "/qorda-cli", QStringList{"rib"} + c.args);
-        ASSERT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(p.exitCode(), c.code) << c.args.join(' ').toStdString();
-        EXPECT_EQ(p.readAllStandardOutput().toStdString(), c.out);
-        const std::string err = p.readAllStandardError().toStdString();
+        const qtest::CliResult r = qtest::runCli(QStringList{"rib"} + c.args);
+        EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.out, c.out);
         if (c.err) {
-            EXPECT_EQ(err, c.err);
+            EXPECT_EQ(r.err, c.err);
         } else {
-            EXPECT_NE(err.find("Usage: qorda-cli rib"), std::string::npos);
+            EXPECT_TRUE(r.err.contains("Usage: qorda-cli rib")) << r.err.toStdString();
         }
     }
 }
@@ -51,13 +47,7 @@ TEST(CliRib, ReferentialPasswordKeptAsAHashOnly) {
         int code;
     } cas[] = {{"\n", 2}, {"Sésame 15/03/2009\n", 0}};
     for (const auto& c : cas) {
-        QProcess p;
-        p.start(qtest::binDir() + "/qorda-cli", QStringList{"refpasswd"});
-        ASSERT_TRUE(p.waitForStarted(30000));
-        p.write(QByteArray(c.entree));
-        p.closeWriteChannel();
-        ASSERT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(p.exitCode(), c.code) << c.entree;
+        EXPECT_EQ(qtest::runCli({"refpasswd"}, {.input = c.entree}).code, c.code) << c.entree;
     }
     EXPECT_TRUE(VerifierMotDePasseReferentiel(QStringLiteral("Sésame 15/03/2009")));
     EXPECT_FALSE(VerifierMotDePasseReferentiel(QStringLiteral("Sésame")));

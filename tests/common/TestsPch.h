@@ -14,3 +14,5 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include "QtPrinters.h"

@@ -1,5 +1,6 @@
 // The sample management year: determinism, coherent stock and bank keys, the command line.
 
+#include "CliProcess.h"
 #include "FichierTest.h"
 #include "TDatabase.h"
 #include "TQuery.h"
@@ -9,7 +10,6 @@
 
 #include <QCryptographicHash>
 #include <QMap>
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -266,16 +266,10 @@ TEST_F(DemoFichier, LargeStoresGoPastTheOrganisationsList) {
 
 TEST(DemoCommande, WritesTheFileAndRefusesBadInput) {
     QTemporaryDir dir;
-    const QString cli = qtest::binDir() + "/qorda-cli";
     const QString fichier = dir.filePath("DOS1_2009.MDB");
-    const auto lancer = [&cli](const QStringList& args) {
-        QProcess p;
-        p.start(cli, args);
-        p.waitForFinished(120000);
-        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
-    };
-    auto [rc, err] = lancer({"demo", fichier, "--year", "2009", "--movements", "20000"});
-    EXPECT_EQ(rc, 0) << err.toStdString();
+    const qtest::CliResult r =
+        qtest::runCli({"demo", fichier, "--year", "2009", "--movements", "20000"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
     sqlite3* db = nullptr;
     sqlite3_open(fichier.toUtf8().constData(), &db);
     sqlite3_stmt* st = nullptr;
@@ -286,8 +280,8 @@ TEST(DemoCommande, WritesTheFileAndRefusesBadInput) {
     sqlite3_finalize(st);
     sqlite3_close(db);
 
-    EXPECT_EQ(lancer({"demo", fichier}).first, 1) << "an existing file is kept";
-    EXPECT_EQ(lancer({"demo", fichier, "--force", "--movements", "10"}).first, 0);
+    EXPECT_EQ(qtest::runCli({"demo", fichier}).code, 1) << "an existing file is kept";
+    EXPECT_EQ(qtest::runCli({"demo", fichier, "--force", "--movements", "10"}).code, 0);
     const QStringList mauvais[] = {{"demo"},
                                    {"demo", fichier, "--year"},
                                    {"demo", fichier, "--year", "deux"},
@@ -295,7 +289,7 @@ TEST(DemoCommande, WritesTheFileAndRefusesBadInput) {
                                    {"demo", fichier, "--couleur", "1"},
                                    {"demo", fichier, "autre"}};
     for (const QStringList& args : mauvais) {
-        EXPECT_EQ(lancer(args).first, 2) << args.join(' ').toStdString();
+        EXPECT_EQ(qtest::runCli(args).code, 2) << args.join(' ').toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 // every file stays sound, and a replaced file is the old one or the new one, whole.
 
 #include "AnciennesBases.h"
+#include "CliProcess.h"
 #include "FichierTest.h"
 #include "TestDirs.h"
 
@@ -96,12 +97,10 @@ TEST(Crash, KilledWhilePostingLosesNoSavedRow) {
 TEST(Crash, KilledWhileCopyingLeavesOldOrNewFile) {
     QTemporaryDir dir;
     const QString nouveau = dir.filePath(QStringLiteral("NOUVEAU.MDB"));
-    QProcess demo;
-    demo.start(qtest::binDir() + QStringLiteral("/qorda-cli"),
-               {QStringLiteral("demo"), nouveau, QStringLiteral("--year"), QStringLiteral("2009"),
-                QStringLiteral("--movements"), QStringLiteral("20000")});
-    ASSERT_TRUE(demo.waitForFinished(120000));
-    ASSERT_EQ(demo.exitCode(), 0);
+    const qtest::CliResult demo = qtest::runCli(
+        {QStringLiteral("demo"), nouveau, QStringLiteral("--year"), QStringLiteral("2009"),
+         QStringLiteral("--movements"), QStringLiteral("20000")});
+    ASSERT_EQ(demo.code, 0) << demo.err.toStdString();
     const QString nbNouveau = ValeurDe(nouveau, "select count(*) from stock");
     FichierTest ancien;
     ancien.executer("insert into options values(1,2001,'FR','',1)");

@@ -1,51 +1,28 @@
 // qorda-cli's management-file commands, run as the program they are.
 
 #include "AnciennesBases.h"
+#include "CliProcess.h"
 #include "FichierTest.h"
 #include "TestDirs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Sortie {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Sortie Cli(const QStringList& args, const QByteArray& entree = {}) {
-    QProcess p;
-    p.start(qtest::binDir() + QStringLiteral("/qorda-cli"), args);
-    Sortie r;
-    if (!p.waitForStarted(10000)) {
-        ADD_FAILURE() << "qorda-cli did not start";
-        return r;
-    }
-    p.write(entree);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000)) {
-        ADD_FAILURE() << "qorda-cli did not end";
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+using qtest::CliResult;
+using qtest::runCli;
 
 TEST(CliFichiers, CheckTellsWhatIsWrong) {
     QTemporaryDir dir;
     FichierTest bon;
     bon.executer("insert into options values(2,2009,'FR','',2);"
                  "insert into stock (num_mvt,date_op) values(1,'2009-02-01'),(2,'2010-01-03')");
-    const Sortie ok = Cli({QStringLiteral("check"), bon.chemin(), QStringLiteral("--json")});
+    const CliResult ok = runCli({QStringLiteral("check"), bon.chemin(), QStringLiteral("--json")});
     EXPECT_EQ(ok.code, 0) << ok.err.toStdString();
     EXPECT_TRUE(ok.out.startsWith(QStringLiteral("{\n    \"version\": \"QORDA-2009-07-26\",\n    "
                                                  "\"organisme\": 2,\n    \"gestion\": 2009,\n    "
@@ -56,7 +33,7 @@ TEST(CliFichiers, CheckTellsWhatIsWrong) {
         << ok.err.toStdString();
 
     FichierTest sansOptions;
-    const Sortie so = Cli({QStringLiteral("check"), sansOptions.chemin()});
+    const CliResult so = runCli({QStringLiteral("check"), sansOptions.chemin()});
     EXPECT_EQ(so.code, 0);
     EXPECT_TRUE(so.err.contains(QStringLiteral("no options row")));
 
@@ -78,7 +55,7 @@ TEST(CliFichiers, CheckTellsWhatIsWrong) {
         {pointe, "a dot in the file name"},
     };
     for (const auto& c : cas) {
-        const Sortie s = Cli({QStringLiteral("check"), c.fichier});
+        const CliResult s = runCli({QStringLiteral("check"), c.fichier});
         EXPECT_EQ(s.code, 3) << c.raison;
         EXPECT_TRUE(s.err.contains(QLatin1String(c.raison))) << s.err.toStdString();
         EXPECT_EQ(s.err.count(u'\n'), 1) << s.err.toStdString();
@@ -91,7 +68,8 @@ TEST(CliFichiers, DamagedOrIncompleteYearIsRefusedAndNothingWritten) {
     RemplirAnnee(sain.chemin());
     // The sound year carries 10 + 3000 forward.
     const QString suivant = dir.filePath(QStringLiteral("DOS1_2010.MDB"));
-    Sortie s = Cli({QStringLiteral("newyear"), sain.chemin(), suivant, QStringLiteral("2010")});
+    CliResult s =
+        runCli({QStringLiteral("newyear"), sain.chemin(), suivant, QStringLiteral("2010")});
     ASSERT_EQ(s.code, 0) << s.err.toStdString();
     EXPECT_EQ(ValeurDe(suivant, "select qt31dec from articles").toDouble(), 3010.0);
     QFile::remove(suivant);
@@ -115,7 +93,7 @@ TEST(CliFichiers, DamagedOrIncompleteYearIsRefusedAndNothingWritten) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.raison);
-        s = Cli({QStringLiteral("newyear"), c.fichier, suivant, QStringLiteral("2010")});
+        s = runCli({QStringLiteral("newyear"), c.fichier, suivant, QStringLiteral("2010")});
         EXPECT_EQ(s.code, c.code) << s.err.toStdString();
         EXPECT_TRUE(s.err.contains(QLatin1String(c.raison))) << s.err.toStdString();
         EXPECT_TRUE(s.out.isEmpty()) << s.out.toStdString();
@@ -123,16 +101,16 @@ TEST(CliFichiers, DamagedOrIncompleteYearIsRefusedAndNothingWritten) {
     }
 
     // check reads every page: damage is told with its own exit code, a sound file passes.
-    s = Cli({QStringLiteral("check"), endommage.chemin()});
+    s = runCli({QStringLiteral("check"), endommage.chemin()});
     EXPECT_EQ(s.code, 4) << s.err.toStdString();
     EXPECT_TRUE(s.err.contains(QStringLiteral("is damaged"))) << s.err.toStdString();
     EXPECT_TRUE(s.out.isEmpty());
-    EXPECT_EQ(Cli({QStringLiteral("check"), sain.chemin()}).code, 0);
+    EXPECT_EQ(runCli({QStringLiteral("check"), sain.chemin()}).code, 0);
     // The reports refuse it the same way rather than showing a part of the year.
-    s = Cli({QStringLiteral("sheet"), endommage.chemin(), QStringLiteral("31/12/2009")});
+    s = runCli({QStringLiteral("sheet"), endommage.chemin(), QStringLiteral("31/12/2009")});
     EXPECT_EQ(s.code, 4) << s.err.toStdString();
     // A converted file goes through the same check first.
-    s = Cli({QStringLiteral("convert"), endommage.chemin()});
+    s = runCli({QStringLiteral("convert"), endommage.chemin()});
     EXPECT_EQ(s.code, 4) << s.err.toStdString();
 }
 
@@ -153,17 +131,18 @@ TEST(CliFichiers, LeftOversOfAKilledRunAreCleanedByTheNextRun) {
     for (const QString& r : restes + QStringList{autre}) {
         qtest::writeFile(r, "left by a killed run");
     }
-    Sortie s = Cli({QStringLiteral("newyear"), source.chemin(), suivant, QStringLiteral("2010")});
+    CliResult s =
+        runCli({QStringLiteral("newyear"), source.chemin(), suivant, QStringLiteral("2010")});
     ASSERT_EQ(s.code, 0) << s.err.toStdString();
-    s = Cli({QStringLiteral("convert"), ancien});
+    s = runCli({QStringLiteral("convert"), ancien});
     ASSERT_EQ(s.code, 0) << s.err.toStdString();
     for (const QString& r : restes) {
         EXPECT_FALSE(QFileInfo::exists(r)) << r.toStdString();
     }
     EXPECT_EQ(qtest::fileBytes(autre), QByteArray("left by a killed run"));
     EXPECT_EQ(ValeurDe(suivant, "select qt31dec from articles").toDouble(), 3010.0);
-    EXPECT_EQ(Cli({QStringLiteral("check"), suivant}).code, 0);
-    EXPECT_EQ(Cli({QStringLiteral("check"), ancien}).code, 0);
+    EXPECT_EQ(runCli({QStringLiteral("check"), suivant}).code, 0);
+    EXPECT_EQ(runCli({QStringLiteral("check"), ancien}).code, 0);
 }
 
 // A file made before the keys were enforced keeps every row: converted whole, opened, and its
@@ -181,11 +160,11 @@ TEST(CliFichiers, DuplicateKeysAreKeptAndNamed) {
     const QString mouvements = ValeurDe(ancien, "select count(*) from stock");
     const QString code = ValeurDe(ancien, "select min(code_art) from articles");
     const QString num = ValeurDe(ancien, "select min(num_mvt) from stock");
-    Sortie s = Cli({QStringLiteral("convert"), ancien});
+    CliResult s = runCli({QStringLiteral("convert"), ancien});
     ASSERT_EQ(s.code, 0) << s.err.toStdString();
     EXPECT_EQ(ValeurDe(ancien, "select count(*) from articles"), articles);
     EXPECT_EQ(ValeurDe(ancien, "select count(*) from stock"), mouvements);
-    s = Cli({QStringLiteral("check"), ancien, QStringLiteral("--json")});
+    s = runCli({QStringLiteral("check"), ancien, QStringLiteral("--json")});
     EXPECT_EQ(s.code, 0) << s.err.toStdString();
     for (const QString& d : {QStringLiteral("ARTICLES CODE_ART %1 (2 rows)").arg(code),
                              QStringLiteral("STOCK NUM_MVT %1 (2 rows)").arg(num)}) {
@@ -202,42 +181,46 @@ TEST(CliFichiers, ConvertNewYearUsersPasswd) {
     QTemporaryDir dir;
     const QString ancien = dir.filePath(QStringLiteral("DOS1_2008.MDB"));
     CreerAncienneBase(ancien, QStringLiteral("QORDA-2009-06-06"));
-    Sortie s = Cli({QStringLiteral("convert"), ancien});
+    CliResult s = runCli({QStringLiteral("convert"), ancien});
     EXPECT_EQ(s.code, 0) << s.err.toStdString();
     EXPECT_EQ(s.out, ancien + QStringLiteral(": QORDA-2009-06-06 -> QORDA-2009-07-26\n"));
     EXPECT_TRUE(QFileInfo::exists(ancien + QStringLiteral(".bak.1")));
-    s = Cli({QStringLiteral("convert"), ancien});
+    s = runCli({QStringLiteral("convert"), ancien});
     EXPECT_EQ(s.code, 0);
     EXPECT_TRUE(s.out.contains(QStringLiteral("nothing done")));
     const QString inconnu = dir.filePath(QStringLiteral("INCONNU.MDB"));
     CreerAncienneBase(inconnu, QStringLiteral("QORDA-1999-01-01"));
     const QByteArray avant = qtest::fileBytes(inconnu);
-    EXPECT_EQ(Cli({QStringLiteral("convert"), inconnu}).code, 2);
+    EXPECT_EQ(runCli({QStringLiteral("convert"), inconnu}).code, 2);
     EXPECT_EQ(qtest::fileBytes(inconnu), avant);
 
     // Year 2008: QT 10 at 2 (value 20), +5 at 3, -4 at 2 for article 1.
     const QString suivant = dir.filePath(QStringLiteral("DOS1_2009.MDB"));
-    EXPECT_EQ(Cli({QStringLiteral("newyear"), ancien, suivant, QStringLiteral("2008")}).code, 2);
-    s = Cli({QStringLiteral("newyear"), ancien, suivant, QStringLiteral("2009")});
+    EXPECT_EQ(runCli({QStringLiteral("newyear"), ancien, suivant, QStringLiteral("2008")}).code, 2);
+    s = runCli({QStringLiteral("newyear"), ancien, suivant, QStringLiteral("2009")});
     EXPECT_EQ(s.code, 0) << s.err.toStdString();
     EXPECT_EQ(ValeurDe(suivant, "select gestion from options"), QStringLiteral("2009"));
     EXPECT_EQ(ValeurDe(suivant, "select qt31dec from articles where code_art=1").toDouble(), 11.0);
     EXPECT_EQ(ValeurDe(suivant, "select count(*) from stock"), QStringLiteral("0"));
-    EXPECT_EQ(Cli({QStringLiteral("newyear"), ancien, suivant, QStringLiteral("2009")}).code, 2);
-    EXPECT_EQ(Cli({QStringLiteral("newyear"), ancien, suivant, QStringLiteral("2009"),
-                   QStringLiteral("--force")})
+    EXPECT_EQ(runCli({QStringLiteral("newyear"), ancien, suivant, QStringLiteral("2009")}).code, 2);
+    EXPECT_EQ(runCli({QStringLiteral("newyear"), ancien, suivant, QStringLiteral("2009"),
+                      QStringLiteral("--force")})
                   .code,
               0);
 
-    s = Cli({QStringLiteral("users"), suivant});
+    s = runCli({QStringLiteral("users"), suivant});
     EXPECT_EQ(s.code, 0);
     EXPECT_EQ(s.out, QStringLiteral("ADMIN A\nMAGASINIER C\n"));
-    s = Cli({QStringLiteral("passwd"), suivant, QStringLiteral("admin")}, "nouveau\n");
+    s = runCli({QStringLiteral("passwd"), suivant, QStringLiteral("admin")},
+               {.input = "nouveau\n"});
     EXPECT_EQ(s.code, 0) << s.err.toStdString();
     const QString stocke = ValeurDe(suivant, "select password from users where username='ADMIN'");
     EXPECT_TRUE(stocke.startsWith(QStringLiteral("$argon2id$")));
     EXPECT_FALSE(s.out.contains(stocke));
-    EXPECT_EQ(Cli({QStringLiteral("passwd"), suivant, QStringLiteral("personne")}, "x\n").code, 2);
+    EXPECT_EQ(
+        runCli({QStringLiteral("passwd"), suivant, QStringLiteral("personne")}, {.input = "x\n"})
+            .code,
+        2);
 }
 
 } // namespace

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "FichierGestion.h"
+#include "QtPrinters.h"
 #include "Saisie.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <ostream>
 
 class QWidget;
 
@@ -27,8 +26,3 @@ void Taper(QWidget* w, const QString& texte);
 QString Focus();
 
 } // namespace qtest
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}

@@ -1,19 +1,13 @@
 #pragma once
 
 #include "FichierGestion.h"
+#include "QtPrinters.h"
 #include "Saisie.h"
 #include "UListeDenrees.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QTest>
-
-#include <ostream>
-
-// Failure messages show texts as texts.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace qtest {
 

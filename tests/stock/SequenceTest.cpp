@@ -2,6 +2,7 @@
 // deletes, each followed by a comparison of the sheet's figures with a recomputation from the
 // movement rows, and a check that no article ever holds less than nothing.
 
+#include "CliProcess.h"
 #include "EditeursStock.h"
 #include "TestDirs.h"
 #include "UChamps.h"
@@ -9,7 +10,6 @@
 #include "UFSTOCK3.h"
 #include "UMouvements.h"
 
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -88,13 +88,11 @@ std::map<int, Attendu> Recalculer(Tfdb& m, const QDate& jour) {
 TEST(SequenceEditeurs, RandomMonthKeepsFiguresRightAndStockNonNegative) {
     QTemporaryDir dir;
     const QString fichier = dir.filePath(QStringLiteral("DOS1_2009.MDB"));
-    QProcess demo;
-    demo.start(binDir() + QStringLiteral("/qorda-cli"),
-               {QStringLiteral("demo"), fichier, QStringLiteral("--year"), QStringLiteral("2009"),
-                QStringLiteral("--articles"), QStringLiteral("12"), QStringLiteral("--movements"),
-                QStringLiteral("2500"), QStringLiteral("--seed"), QStringLiteral("7")});
-    ASSERT_TRUE(demo.waitForFinished(120000));
-    ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+    const qtest::CliResult demo = qtest::runCli(
+        {QStringLiteral("demo"), fichier, QStringLiteral("--year"), QStringLiteral("2009"),
+         QStringLiteral("--articles"), QStringLiteral("12"), QStringLiteral("--movements"),
+         QStringLiteral("2500"), QStringLiteral("--seed"), QStringLiteral("7")});
+    ASSERT_EQ(demo.code, 0) << demo.err.toStdString();
 
     Automate automate;
     ScopedDialogServices portee(automate);

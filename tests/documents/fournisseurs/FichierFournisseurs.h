@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtPrinters.h"
 #include "ScriptedDialogs.h"
 #include "TestDirs.h"
 #include "UDB.h"
@@ -11,7 +12,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-#include <ostream>
 
 namespace qtest {
 
@@ -77,8 +77,3 @@ inline const QString kVille = QStringLiteral("Médéa");
 inline const QString kLigneEtablissement = QStringLiteral("Lycée El Feth W. Médéa");
 
 } // namespace qtest
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}

@@ -1,3 +1,4 @@
+#include "CliProcess.h"
 #include "JourneeTestUtil.h"
 
 #include "UCVMontant.h"
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -25,16 +25,15 @@ struct Attendu {
 // The day's balances as `qorda-cli sheet --json` prints them, turned into the sheet's eight
 // figures.
 std::vector<Attendu> SelonQordaCli(const QString& fichier, const QDate& jour) {
-    QProcess cli;
-    cli.start(QDir(qtest::binDir()).filePath(QStringLiteral("qorda-cli")),
-              {QStringLiteral("sheet"), fichier, jour.toString(QStringLiteral("dd/MM/yyyy")),
-               QStringLiteral("--json")});
+    const qtest::CliResult cli =
+        qtest::runCli({QStringLiteral("sheet"), fichier,
+                       jour.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("--json")});
     std::vector<Attendu> attendus;
-    if (!cli.waitForFinished(120000) || cli.exitCode() != 0) {
-        ADD_FAILURE() << "qorda-cli sheet failed: " << cli.readAllStandardError().toStdString();
+    if (cli.code != 0) {
+        ADD_FAILURE() << "qorda-cli sheet failed: " << cli.err.toStdString();
         return attendus;
     }
-    const QJsonObject o = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+    const QJsonObject o = QJsonDocument::fromJson(cli.out.toUtf8()).object();
     for (const QJsonValue& a : o.value(QStringLiteral("articles")).toArray()) {
         const QJsonObject article = a.toObject();
         const QJsonArray v = article.value(QStringLiteral("values")).toArray();

@@ -1,3 +1,4 @@
+#include "CliProcess.h"
 #include "EtatOutils.h"
 #include "MensuelsFixture.h"
 #include "UDocument.h"
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -254,13 +254,11 @@ TEST(DocumentsMensuels, CatalogueHoldsTheThreeTypes) {
 TEST(DocumentsMensuels, StatementAgreesWithTheCommandLine) {
     auto f = FichierMensuel::Demo(2023);
     const QDate jour(2023, 3, 15);
-    QProcess cli;
-    cli.start(QDir(qtest::binDir()).filePath(QStringLiteral("qorda-cli")),
-              {QStringLiteral("month"), f->chemin(), QStringLiteral("15/03/2023"),
-               QStringLiteral("--json")});
-    ASSERT_TRUE(cli.waitForFinished(60000));
-    ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
-    const QJsonObject mois = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+    const qtest::CliResult cli =
+        qtest::runCli({QStringLiteral("month"), f->chemin(), QStringLiteral("15/03/2023"),
+                       QStringLiteral("--json")});
+    ASSERT_EQ(cli.code, 0) << cli.err.toStdString();
+    const QJsonObject mois = QJsonDocument::fromJson(cli.out.toUtf8()).object();
     const QJsonArray jours = mois.value(QStringLiteral("days")).toArray();
     ASSERT_EQ(jours.size(), 31);
 

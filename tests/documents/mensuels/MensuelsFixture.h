@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FichierGestion.h"
+#include "QtPrinters.h"
 #include "Saisie.h"
 #include "TestDirs.h"
 #include "UContextesDocument.h"
@@ -11,7 +12,6 @@
 
 #include <functional>
 #include <memory>
-#include <ostream>
 
 namespace qtest {
 
@@ -73,7 +73,3 @@ QString LigneDuJour(const QString& texte, const QString& motif, int jour);
 QList<int> Jours(const QString& texte, const QString& motif);
 
 } // namespace qtest
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
