@@ -168,6 +168,18 @@ TEST_F(Ecran1024, MainWindowShowsEveryFigureWithoutScrolling) {
     }
 }
 
+// Without a file (before the first opening, after "Déconnexion") the header keeps the height it
+// has above the tabs instead of spreading its labels over the whole window.
+TEST_F(Ecran1024, HeaderKeepsItsHeightWithoutAFile) {
+    QWidget* entete = q.w("PEntete");
+    const int hauteur = entete->height();
+    EXPECT_LT(hauteur, Ecran().height() / 4);
+    q.action("Action_disconnect")->trigger();
+    QApplication::processEvents();
+    ASSERT_FALSE(q.w("PC0")->isVisible());
+    EXPECT_EQ(entete->height(), hauteur);
+}
+
 // Every tab shows whole: no scroll bar on the window; the menu tab's boxes, the hospitalised
 // staff grid with two rows and its buttons in view.
 TEST_F(Ecran1024, EveryTabShowsWithoutScrolling) {
