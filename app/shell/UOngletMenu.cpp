@@ -195,14 +195,18 @@ bool TOngletMenu::eventFilter(QObject* objet, QEvent* evenement) {
         if (auto* memo = qobject_cast<QPlainTextEdit*>(objet);
             memo && memo->property("tag").isValid()) {
             const int repas = memo->property("tag").toInt();
-            // Ctrl+Tab onto the tab puts the focus in the first box without the user entering
-            // it: the headcounts take the keys and no editor pops up unasked.
-            if (static_cast<QFocusEvent*>(evenement)->reason() == Qt::OtherFocusReason) {
-                QMetaObject::invokeMethod(
-                    this, [this] { m_w.effectifs->setFocus(); }, Qt::QueuedConnection);
-            } else {
+            // Only the user enters a box: a click, Tab or a mnemonic. The window puts the focus
+            // in the first box by itself when the tab is shown (Ctrl+Tab, a click on the tab,
+            // the window activated by that click): the headcounts then take the keys and no
+            // editor pops up unasked.
+            const Qt::FocusReason raison = static_cast<QFocusEvent*>(evenement)->reason();
+            if (raison == Qt::MouseFocusReason || raison == Qt::TabFocusReason ||
+                raison == Qt::BacktabFocusReason || raison == Qt::ShortcutFocusReason) {
                 QMetaObject::invokeMethod(
                     this, [this, repas] { editerMenuRepas(repas); }, Qt::QueuedConnection);
+            } else {
+                QMetaObject::invokeMethod(
+                    this, [this] { m_w.effectifs->setFocus(); }, Qt::QueuedConnection);
             }
         }
     }

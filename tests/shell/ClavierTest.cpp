@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -151,6 +152,47 @@ TEST_F(Clavier, KeyboardStartsOnTheFoodstuffs) {
     q.w("DBMemo2")->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_TRUE(editeur);
+}
+
+// A click on the day's menu tab, the focus still in the foodstuffs, shows the tab and no meal
+// editor: neither in the active window nor in one the click brings back to the front (the
+// focus then reaches the first box only as the window is activated again). A click in a box
+// still opens its editor.
+TEST_F(Clavier, ClickOnTheMenuTabOpensNoEditor) {
+    BrancherEditeurs(q.fenetre());
+    int editeurs = 0;
+    q.dialogues().answerForm([&editeurs](QDialog&) {
+        ++editeurs;
+        return int(QDialog::Rejected);
+    });
+    auto* onglets = q.w<QTabWidget>("PC0");
+    QTabBar* barre = onglets->tabBar();
+    const auto cliquerOnglet = [&](const char* onglet) {
+        QTest::mouseClick(barre, Qt::LeftButton, {},
+                          barre->tabRect(onglets->indexOf(q.w(onglet))).center());
+        QApplication::processEvents();
+        ASSERT_EQ(onglets->currentWidget(), q.w(onglet));
+    };
+    for (const bool auPremierPlan : {false, true}) {
+        SCOPED_TRACE(auPremierPlan ? "active window" : "window in the background");
+        cliquerOnglet("TSMouvements");
+        q.w("DBGrid1")->setFocus();
+        QWidget autre;
+        if (!auPremierPlan) {
+            autre.show();
+            QApplication::setActiveWindow(&autre);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&autre));
+        }
+        cliquerOnglet("TSMenu");
+        QApplication::setActiveWindow(&q.fenetre());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&q.fenetre()));
+        QApplication::processEvents();
+        EXPECT_EQ(editeurs, 0);
+        EXPECT_EQ(QApplication::focusWidget(), q.w("SGEffectifs"));
+    }
+    QTest::mouseClick(q.w("DBMemo2"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(editeurs, 1);
 }
 
 // Alt pressed and released alone lights the first menu title without opening it, as in the
