@@ -25,8 +25,6 @@
 
 namespace {
 
-using Connexion = SqliteDb;
-
 // Runs a one-value query; nothing when it fails.
 std::optional<QString> Valeur(sqlite3* db, const QString& sql, int* rc = nullptr) {
     sqlite3_stmt* st = nullptr;
@@ -51,8 +49,8 @@ std::optional<QString> Valeur(sqlite3* db, const QString& sql, int* rc = nullptr
 
 // Opens a management file read-only, or says in one line why it cannot (its state's exit
 // code in `code`): the real reason, not a generic failure.
-Connexion OuvrirGestion(const QString& chemin, cli::Io& io, int& code,
-                        VerificationPages pages = VerificationPages::Rapide) {
+SqliteDb OuvrirGestion(const QString& chemin, cli::Io& io, int& code,
+                       VerificationPages pages = VerificationPages::Rapide) {
     const TDiagnosticFichier d = DiagnostiquerFichier(chemin, pages);
     if (d.etat != EtatFichier::Utilisable) {
         code = cli::RefuserFichier(io, d, chemin);
@@ -60,7 +58,7 @@ Connexion OuvrirGestion(const QString& chemin, cli::Io& io, int& code,
     }
     sqlite3* raw = nullptr;
     sqlite3_open_v2(chemin.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    Connexion db(raw);
+    SqliteDb db(raw);
     if (!db) {
         code = cli::RefuserFichier(io, {EtatFichier::Illisible, {}}, chemin);
         return nullptr;
@@ -102,7 +100,7 @@ int runCheck(const QStringList& args, cli::Io& io) {
         return cli::Damaged;
     }
     int code = cli::Ok;
-    Connexion db = OuvrirGestion(a[0], io, code, VerificationPages::Aucune);
+    SqliteDb db = OuvrirGestion(a[0], io, code, VerificationPages::Aucune);
     if (!db) {
         return code;
     }
@@ -221,7 +219,7 @@ int runConvert(const QStringList& args, cli::Io& io) {
     QString version;
     {
         int code = cli::Ok;
-        Connexion db = OuvrirGestion(chemin, io, code);
+        SqliteDb db = OuvrirGestion(chemin, io, code);
         if (!db) {
             return code;
         }
@@ -259,7 +257,7 @@ int runNewYear(const QStringList& args, cli::Io& io) {
     const int annee = a[2].toInt(&ok);
     int gestion = 0;
     int code = cli::Ok;
-    Connexion db = OuvrirGestion(source, io, code);
+    SqliteDb db = OuvrirGestion(source, io, code);
     if (!db) {
         return code;
     }

@@ -23,12 +23,10 @@
 
 namespace {
 
-using Connexion = SqliteDb;
-
-Connexion Ouvrir(const QString& chemin, int drapeaux) {
+SqliteDb Ouvrir(const QString& chemin, int drapeaux) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(chemin).constData(), &db, drapeaux, nullptr);
-    return Connexion(db);
+    return SqliteDb(db);
 }
 
 // The first value of the first row; nothing when the statement fails.
@@ -57,7 +55,7 @@ bool Executer(sqlite3* db, const QString& sql) {
 
 QStringList Tables(const QString& fichier) {
     QStringList noms;
-    Connexion db = Ouvrir(fichier, SQLITE_OPEN_READONLY);
+    SqliteDb db = Ouvrir(fichier, SQLITE_OPEN_READONLY);
     sqlite3_stmt* st = nullptr;
     if (db && sqlite3_prepare_v2(db.get(),
                                  "select name from sqlite_master where type='table' and name "
@@ -106,7 +104,7 @@ bool DonneeDuModele(const QString& table) {
 // know into `converti` as they are. `brut` is the plain copy of the Access file.
 bool Completer(const QString& converti, const QString& brut, const QStringList& connues,
                bool ancienne, QVector<TBilanTable>& tables) {
-    Connexion db = Ouvrir(converti, SQLITE_OPEN_READWRITE);
+    SqliteDb db = Ouvrir(converti, SQLITE_OPEN_READWRITE);
     if (!db) {
         return false;
     }
@@ -228,7 +226,7 @@ TImportAccess ImporterAccess(const QString& source, const QString& cible,
     }
     r.tables = l.tables;
     {
-        Connexion db = Ouvrir(brut, SQLITE_OPEN_READONLY);
+        SqliteDb db = Ouvrir(brut, SQLITE_OPEN_READONLY);
         const auto v = Valeur(db.get(), QStringLiteral("select version from version"));
         if (!v) {
             r.raison = source + QStringLiteral(": fichier Access sans table de version: sa "
@@ -358,7 +356,7 @@ TDescriptionAccess DecrireAccess(const QString& fichier) {
         return d;
     }
     d.lisible = true;
-    Connexion db = Ouvrir(brut, SQLITE_OPEN_READONLY);
+    SqliteDb db = Ouvrir(brut, SQLITE_OPEN_READONLY);
     d.version = Valeur(db.get(), QStringLiteral("select version from version"))
                     .value_or(QString())
                     .trimmed();

@@ -15,12 +15,10 @@
 
 namespace {
 
-using Connexion = SqliteDb;
-
-Connexion Ouvrir(const QString& chemin, int flags) {
+SqliteDb Ouvrir(const QString& chemin, int flags) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(chemin.toUtf8().constData(), &raw, flags, nullptr);
-    Connexion db(raw);
+    SqliteDb db(raw);
     if (rc != SQLITE_OK) {
         return nullptr;
     }
@@ -71,7 +69,7 @@ bool CopierBaseOuverte(sqlite3* source, const QString& cible) {
     QFile::remove(temp + QStringLiteral("-journal"));
     bool ok = false;
     {
-        Connexion dest = Ouvrir(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        SqliteDb dest = Ouvrir(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (dest) {
             // The copy is a plain rollback-journal file, whatever the source uses.
             sqlite3_exec(dest.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
@@ -100,6 +98,6 @@ bool CopierBase(const QString& source, const QString& cible) {
     if (!QFileInfo(source).isFile()) {
         return false;
     }
-    Connexion src = Ouvrir(source, SQLITE_OPEN_READONLY);
+    SqliteDb src = Ouvrir(source, SQLITE_OPEN_READONLY);
     return src && CopierBaseOuverte(src.get(), cible);
 }

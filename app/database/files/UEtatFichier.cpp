@@ -11,8 +11,6 @@
 
 namespace {
 
-using Connexion = SqliteDb;
-
 // Damage lines shown at most: a badly damaged file lists thousands.
 constexpr int kLignesDommages = 20;
 
@@ -127,7 +125,7 @@ TDiagnosticFichier DiagnostiquerFichier(const QString& chemin, VerificationPages
     sqlite3* raw = nullptr;
     const int rc =
         sqlite3_open_v2(chemin.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    Connexion db(raw);
+    SqliteDb db(raw);
     if (rc != SQLITE_OK) {
         return DepuisErreur(raw, rc);
     }
