@@ -9,7 +9,7 @@
 #include "UFicheEdition.h"
 #include "ui_UFArticle.h"
 
-#include <QStyle>
+#include <QIcon>
 
 namespace {
 TDataSet& Articles() {
@@ -30,7 +30,8 @@ TFArticle::TFArticle(bool ajout, QWidget* parent)
     ui->LVHistorique->setVisible(!ajout);
     ui->IArticle->setVisible(ajout);
     if (ajout) {
-        ui->IArticle->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(96, 96));
+        Q_INIT_RESOURCE(stock);
+        ui->IArticle->setPixmap(QIcon(QStringLiteral(":/stock/images/article.svg")).pixmap(96, 96));
     }
     TDataSet* ds = &Articles();
     auto* fiche = new TFicheEdition(this, ds,

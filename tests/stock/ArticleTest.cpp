@@ -29,6 +29,9 @@ TEST_F(Articles, NewArticleChecksItsBoxesAndShowsTheOpeningValue) {
     ASSERT_TRUE(editer(true, [](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Article"));
         EXPECT_FALSE(enfant<QTreeWidget>(d, "LVHistorique")->isVisible());
+        // The new foodstuff's picture in its place, drawn from the program's own resources.
+        EXPECT_TRUE(QFile::exists(QStringLiteral(":/stock/images/article.svg")));
+        EXPECT_FALSE(enfant<QLabel>(d, "IArticle")->pixmap().isNull());
         EXPECT_EQ(enfant<QLineEdit>(d, "DBE_CODE_ART")->text(), QStringLiteral("1"));
         auto* ok = enfant<QPushButton>(d, "BOk");
         EXPECT_FALSE(ok->isEnabled()); // no name yet
