@@ -180,7 +180,7 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     // A file that cannot be read is a failure, as for every command.
     cli::TReportsSession session(io.err);
     // Read only, unless the user asked for the computed figures to be kept.
-    if (!session.Ouvrir(o->fichier, *journee, o->enregistrer)) {
+    if (!session.Ouvrir(o->fichier, *journee, o->enregistrer, true)) {
         return session.CodeSortie();
     }
     Tfdb& module = session.Module();
@@ -196,6 +196,9 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
         std::make_unique<TListeDenrees>(nullptr, journee->isValid() ? *journee : aujourdhui));
     module.SetActif(true);
     const TListeDenrees& liste = static_cast<const TListeDenrees&>(*module.ListeDenrees());
+    if (!session.Verifier()) {
+        return session.CodeSortie();
+    }
     const QDate jourFeuille = liste.WorkingDate();
     const auto du = jour(*o, QStringLiteral("--du"),
                          semaine ? DebutSemaine(jourFeuille) : PremierJourMois(jourFeuille), io);

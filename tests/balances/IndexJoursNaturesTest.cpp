@@ -56,14 +56,14 @@ Attendu calculer(const QString& chemin) {
         const int s = nature >= 20 ? 1 : 0;
         const double q = sqlite3_column_double(st, 3);
         const double pu = sqlite3_column_double(st, 4);
-        const bool valeur = sqlite3_column_type(st, 3) != SQLITE_NULL &&
-                            sqlite3_column_type(st, 4) != SQLITE_NULL;
+        const bool valeur =
+            sqlite3_column_type(st, 3) != SQLITE_NULL && sqlite3_column_type(st, 4) != SQLITE_NULL;
         Sommes& j = a.parJour[sqlite3_column_int(st, 0)][cle];
         j.q[s] += q;
         j.v[s] += valeur ? q * pu : 0;
         j.pu[s] += pu;
         j.n[s] += 1;
-        const int repas = nature == 21                    ? 0
+        const int repas = nature == 21                   ? 0
                           : nature == 20 || nature == 22 ? 1
                           : nature == 23                 ? 2
                           : nature == 24                 ? 3
@@ -116,8 +116,8 @@ void comparer(const TIndexJours& index, const Attendu& a, const std::vector<int>
     }
     for (int cle : jours) {
         const auto it = a.repas.find(cle);
-        const std::array<double, 4> attendu = it == a.repas.end() ? std::array<double, 4>{}
-                                                                   : it->second;
+        const std::array<double, 4> attendu =
+            it == a.repas.end() ? std::array<double, 4>{} : it->second;
         const std::array<double, 4> lu = index.SortiesParRepas(cle);
         for (std::size_t r = 0; r < 4; ++r) {
             EXPECT_DOUBLE_EQ(lu[r], attendu[r]) << etape << " day " << cle << " meal " << r;

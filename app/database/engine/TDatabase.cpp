@@ -68,7 +68,15 @@ void TDatabase::Open() {
     m_db = std::move(db);
 }
 
+void TDatabase::AvantEcriture() {
+    if (m_avantEcriture) {
+        m_avantEcriture();
+        m_avantEcriture = nullptr;
+    }
+}
+
 void TDatabase::Close() {
+    m_avantEcriture = nullptr;
     if (!m_db) {
         return;
     }
@@ -119,6 +127,9 @@ void TDatabase::ExecSQL(const QString& sql) {
 
 void TDatabase::ExecSQL(const QString& sql, const QVariantList& params) {
     SqliteStatement st = Preparer(AdapterSQL(sql));
+    if (!sqlite3_stmt_readonly(st.get())) {
+        AvantEcriture();
+    }
     for (int i = 0; i < params.size(); ++i) {
         LierValeur(st.get(), i + 1, params[i]);
     }
@@ -154,6 +165,7 @@ QStringList TDatabase::FieldNames(const QString& table) const {
 }
 
 void TDatabase::StartTransaction() {
+    AvantEcriture();
     ExecSQL(QStringLiteral("BEGIN IMMEDIATE"));
 }
 void TDatabase::Commit() {
@@ -188,6 +200,7 @@ TSavepoint::TSavepoint(TDatabase& db) : m_db(db) {
     if (!m_db.Handle()) {
         m_db.Erreur();
     }
+    m_db.AvantEcriture();
     // Outside a transaction the write lock is taken first: what the write reads (checks, next
     // numbers) is then the file's last state, and no other program writes before it commits.
     if (!m_db.InTransaction()) {

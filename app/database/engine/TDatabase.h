@@ -75,6 +75,13 @@ public:
     void Rollback();
     bool InTransaction() const;
 
+    // A wait for a check of the file still running beside the opening: the first write of any
+    // kind (a statement that changes the file, a transaction, a savepoint) calls it first; it
+    // raises EDatabaseError when the file must not be written, and is then called again by
+    // the next write. Closing the file drops it.
+    void SetAvantEcriture(std::function<void()> attente) { m_avantEcriture = std::move(attente); }
+    void AvantEcriture();
+
     sqlite3* Handle() const { return m_db.get(); }
     // Prepares a statement or raises EDatabaseError.
     SqliteStatement Preparer(const QString& sql) const;
@@ -92,6 +99,7 @@ private:
     QStringList m_params;
     bool m_readOnly = false;
     SqliteDb m_db;
+    std::function<void()> m_avantEcriture;
     int m_rowsAffected = 0;
     QVector<TDataSet*> m_datasets;
 };
