@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
     QTableWidget table(40, 8);
     for (int r = 0; r < table.rowCount(); ++r) {
         for (int c = 0; c < table.columnCount(); ++c) {
-            table.setItem(r, c, new QTableWidgetItem(QString::number((r + 1) * 1000.25 + c, 'f', 2)));
+            table.setItem(r, c,
+                          new QTableWidgetItem(QString::number((r + 1) * 1000.25 + c, 'f', 2)));
         }
     }
     table.resize(table.screen()->availableGeometry().size());

@@ -30,13 +30,12 @@ bool TContexteFichier::Montrer(TEtat& etat) {
         m_erreur = QStringLiteral("no PDF file was given for this document");
         return false;
     }
+    // Not previewed: drawn straight into the file, no page kept.
     TPagesEtat pages;
-    etat.Preparer(pages);
-    pages.titre = etat.titre;
-    if (!pages.ExporterPdf(m_pdf, &m_erreur)) {
+    if (!etat.PreparerPdf(pages, m_pdf, &m_erreur)) {
         return false;
     }
-    m_pages = pages.NombrePages();
+    m_pages = etat.PagesDessinees();
     return true;
 }
 

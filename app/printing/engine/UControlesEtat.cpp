@@ -5,9 +5,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QFontMetricsF>
+
 #include <QPainter>
 #include <QTextOption>
+#include <cmath>
 
 #include <algorithm>
 #include <vector>
@@ -168,6 +171,22 @@ QString MarquerBlancs(const QString& texte, bool rtl) {
     return resultat;
 }
 
+// A point size that gives, at `dpiPeripherique`, exactly the pixel size `points` has at `dpi`:
+// the font engine is then the one the text was measured with, to its last bit (a size off by
+// one ulp rounds the glyphs' advances otherwise).
+double PointsAuMemePixel(double points, double dpi, int dpiPeripherique) {
+    const double pixels = points * dpi / 72.;
+    double p = pixels * 72. / dpiPeripherique;
+    for (int i = 0; i < 8; ++i) {
+        const double obtenu = (p * dpiPeripherique) / 72.;
+        if (obtenu == pixels) {
+            break;
+        }
+        p = std::nextafter(p, obtenu < pixels ? points : 0.0);
+    }
+    return p;
+}
+
 } // namespace
 
 void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& rectMm, double dpi,
@@ -175,7 +194,19 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
     const QRectF r = VersPoints(rectMm, dpi);
     p.save();
     p.setClipRect(r);
-    p.setFont(f);
+    // Drawn straight on a device of a finer resolution (a PDF), the painter is scaled from the
+    // one the text was measured at: the font keeps the size it was measured with.
+    const int dpiPeripherique = p.device() ? p.device()->logicalDpiY() : 0;
+    if (f.pointSizeF() > 0 && dpiPeripherique > 0 && std::fabs(dpiPeripherique - dpi) > 1e-9) {
+        QFont g = f;
+        g.setPointSizeF(PointsAuMemePixel(f.pointSizeF(), dpi, dpiPeripherique));
+        p.setFont(g);
+        // A recorded page placed each line below its baseline by the font's ascent rounded to
+        // a whole pixel: the same place here, so that both give the same page.
+        p.translate(0, QFontMetricsF(f).ascent() - QFontMetrics(f).ascent());
+    } else {
+        p.setFont(f);
+    }
     p.setPen(couleur);
     p.drawText(r, MarquerBlancs(texte, droiteAGauche),
                Option(alignement, droiteAGauche, retourLigne, haut || retourLigne));

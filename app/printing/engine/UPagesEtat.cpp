@@ -159,12 +159,20 @@ bool TPagesEtat::ExporterPdf(const QString& chemin, QString* erreur) const {
         }
         return false;
     }
+    return EcrirePdf(
+        chemin, [this](QPagedPaintDevice& pdf) { return DessinerPlage(pdf, 1, NombrePages()); },
+        erreur);
+}
+
+bool TPagesEtat::EcrirePdf(const QString& chemin,
+                           const std::function<bool(QPagedPaintDevice& pdf)>& dessiner,
+                           QString* erreur) const {
     QPdfWriter pdf(chemin);
     pdf.setTitle(titre);
     pdf.setCreator(QStringLiteral("Qorda"));
     pdf.setResolution(600);
     pdf.setPageLayout(MiseEnPage());
-    if (!DessinerPlage(pdf, 1, NombrePages())) {
+    if (!dessiner(pdf)) {
         if (erreur) {
             *erreur = QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin);
         }
