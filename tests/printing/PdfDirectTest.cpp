@@ -16,15 +16,16 @@ namespace {
 // The pages of a PDF rendered by pdftoppm, in order.
 QList<QImage> RendusPdfDirect(const QString& pdf, const QString& prefixe) {
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"),
-                                         QStringLiteral("-png"), pdf, prefixe});
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf, prefixe});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
         return {};
     }
     const QFileInfo info(prefixe);
     QList<QImage> images;
-    for (const QString& f : QDir(info.path()).entryList({info.fileName() + QStringLiteral("-*.png")},
-                                                        QDir::Files, QDir::Name)) {
+    for (const QString& f :
+         QDir(info.path())
+             .entryList({info.fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name)) {
         images << QImage(info.path() + u'/' + f);
     }
     return images;
