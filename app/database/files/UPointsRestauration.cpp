@@ -5,6 +5,7 @@
 #include "UCVReglages.h"
 #include "UCopieBase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -110,9 +111,9 @@ Copie CopierEtVerifier(const QString& source, const QString& temp) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(dest.get(), "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK) {
         SqliteStatement owned(st);
-        const bool wal = sqlite3_step(st) == SQLITE_ROW &&
-                         qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                                  "wal") == 0;
+        const bool wal =
+            sqlite3_step(st) == SQLITE_ROW &&
+            qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
         owned.reset();
         if (wal && sqlite3_exec(dest.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr,
                                 nullptr) != SQLITE_OK) {
@@ -142,8 +143,8 @@ void Supprimer(const QString& chemin) {
 // Work files left by a copy that was killed.
 void OterRestes(const QDir& dossier) {
     const QDateTime avant = QDateTime::currentDateTime().addSecs(-3600);
-    for (const QFileInfo& f : dossier.entryInfoList({QStringLiteral(".*.tmp")},
-                                                    QDir::Files | QDir::Hidden)) {
+    for (const QFileInfo& f :
+         dossier.entryInfoList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden)) {
         if (f.lastModified() < avant) {
             QFile::remove(f.absoluteFilePath());
         }
@@ -313,64 +314,115 @@ QList<int> AOter(const QList<TPoint>& points, qint64 borne) {
     return aOter;
 }
 
-QString Creer(const QString& fichier, const QString& operation, const TReglages& reglages) {
+TCreation CreerPoint(const QString& fichier, const QString& operation, const TReglages& reglages) {
+    TCreation c;
     const QFileInfo info(fichier);
+    c.fichier = info.fileName();
+    c.operation = NomOperation(operation);
     // Nothing there yet: nothing to go back to.
     if (!info.isFile() || info.size() == 0) {
-        return {};
+        return c;
     }
-    const QString dossier = Dossier(fichier, reglages);
-    if (!QDir().mkpath(dossier)) {
-        return QStringLiteral("Le point de restauration de ") + info.fileName() +
-               QStringLiteral(" n'a pas été fait : le dossier ") + dossier +
-               QStringLiteral(" n'a pas pu être créé. Le travail continue sans lui.");
+    c.dossier = Dossier(fichier, reglages);
+    if (!QDir().mkpath(c.dossier)) {
+        c.issue = TCreation::SansDossier;
+        return c;
     }
-    const QDir d(dossier);
+    const QDir d(c.dossier);
     OterRestes(d);
     const qint64 taille = info.size();
-    const qint64 libre = EspaceLibre(reglages, dossier);
-    if (libre >= 0 && libre < taille + reglages.reserve) {
-        return QStringLiteral("Le disque est presque plein (") + Mo(libre) +
-               QStringLiteral(" libres) : aucun point de restauration de ") + info.fileName() +
-               QStringLiteral(" n'est fait tant qu'il n'y a pas ") + Mo(taille + reglages.reserve) +
-               QStringLiteral(" de libre. Le travail continue et s'enregistre normalement ; "
-                              "libérez de la place sur le disque.");
+    c.libre = EspaceLibre(reglages, c.dossier);
+    c.besoin = taille + reglages.reserve;
+    if (c.libre >= 0 && c.libre < c.besoin) {
+        c.issue = TCreation::DisqueBas;
+        return c;
     }
     QDateTime quand = Maintenant(reglages);
     QString id = quand.toString(kFormatHorodatage);
-    const QString op = NomOperation(operation);
     // Two points within the same millisecond keep distinct names.
     while (!d.entryList({id + QStringLiteral("_*")}, QDir::Files).isEmpty()) {
         quand = quand.addMSecs(1);
         id = quand.toString(kFormatHorodatage);
     }
-    const QString cible = d.filePath(id + u'_' + op + QStringLiteral(".MDB"));
-    const QString temp = d.filePath(u'.' + id + QStringLiteral(".tmp"));
-    const Copie c = CopierEtVerifier(fichier, temp);
-    if (c != Copie::Faite || !RemplacerFichier(temp, cible)) {
+    const QString cible = d.filePath(id + u'_' + c.operation + QStringLiteral(".MDB"));
+    // Another program may be making a point of the same file in the same millisecond.
+    const QString temp =
+        d.filePath(u'.' + id + u'-' + QString::number(QCoreApplication::applicationPid()) +
+                   QStringLiteral(".tmp"));
+    const Copie copie = CopierEtVerifier(fichier, temp);
+    if (copie != Copie::Faite || !RemplacerFichier(temp, cible)) {
         Supprimer(temp);
         QFile::remove(temp + QStringLiteral("-journal"));
-        switch (c) {
-        case Copie::Illisible:
-            return QStringLiteral("Le point de restauration de ") + info.fileName() +
-                   QStringLiteral(" n'a pas été fait : le fichier n'a pas pu être lu.");
-        case Copie::Verification:
-            return QStringLiteral("Le point de restauration de ") + info.fileName() +
-                   QStringLiteral(" avant « ") + op +
-                   QStringLiteral(" » n'a pas passé sa vérification : il a été supprimé. "
-                                  "Faites une sauvegarde du fichier dès que possible.");
-        default:
-            return QStringLiteral("Le point de restauration de ") + info.fileName() +
-                   QStringLiteral(" n'a pas pu être écrit dans ") + dossier +
-                   QStringLiteral(". Le travail continue sans lui.");
-        }
+        QFile::remove(temp + QStringLiteral("-wal"));
+        QFile::remove(temp + QStringLiteral("-shm"));
+        c.issue = copie == Copie::Illisible      ? TCreation::Illisible
+                  : copie == Copie::Verification ? TCreation::Verification
+                                                 : TCreation::Ecriture;
+        return c;
     }
+    c.issue = TCreation::Fait;
+    c.id = id;
     const QList<TPoint> points = Lister(fichier, reglages);
     const auto borne = static_cast<qint64>(reglages.facteurTaille * static_cast<double>(taille));
     for (const int i : AOter(points, borne)) {
         Supprimer(points[i].chemin);
     }
+    return c;
+}
+
+QString MessageFrancais(const TCreation& c) {
+    const QString debut = QStringLiteral("Le point de restauration de ") + c.fichier;
+    switch (c.issue) {
+    case TCreation::Fait:
+    case TCreation::SansObjet:
+        return {};
+    case TCreation::DisqueBas:
+        return QStringLiteral("Le disque est presque plein (") + Mo(c.libre) +
+               QStringLiteral(" libres) : aucun point de restauration de ") + c.fichier +
+               QStringLiteral(" n'est fait tant qu'il n'y a pas ") + Mo(c.besoin) +
+               QStringLiteral(" de libre. Le travail continue et s'enregistre normalement ; "
+                              "libérez de la place sur le disque.");
+    case TCreation::SansDossier:
+        return debut + QStringLiteral(" n'a pas été fait : le dossier ") + c.dossier +
+               QStringLiteral(" n'a pas pu être créé. Le travail continue sans lui.");
+    case TCreation::Illisible:
+        return debut + QStringLiteral(" n'a pas été fait : le fichier n'a pas pu être lu.");
+    case TCreation::Verification:
+        return debut + QStringLiteral(" avant « ") + c.operation +
+               QStringLiteral(" » n'a pas passé sa vérification : il a été supprimé. "
+                              "Faites une sauvegarde du fichier dès que possible.");
+    case TCreation::Ecriture:
+        return debut + QStringLiteral(" n'a pas pu être écrit dans ") + c.dossier +
+               QStringLiteral(". Le travail continue sans lui.");
+    }
     return {};
+}
+
+QString MessageAnglais(const TCreation& c) {
+    const QString debut = QStringLiteral("warning: no restore point of ") + c.fichier;
+    switch (c.issue) {
+    case TCreation::Fait:
+    case TCreation::SansObjet:
+        return {};
+    case TCreation::DisqueBas:
+        return debut + QStringLiteral(": the disk is nearly full (") +
+               QString::number(c.libre / (1024 * 1024)) + QStringLiteral(" MB free, ") +
+               QString::number(c.besoin / (1024 * 1024)) +
+               QStringLiteral(" MB needed); the command goes on without one");
+    case TCreation::SansDossier:
+        return debut + QStringLiteral(": cannot create ") + c.dossier;
+    case TCreation::Illisible:
+        return debut + QStringLiteral(": the file cannot be read");
+    case TCreation::Verification:
+        return debut + QStringLiteral(": the copy failed its check and was deleted");
+    case TCreation::Ecriture:
+        return debut + QStringLiteral(": cannot write in ") + c.dossier;
+    }
+    return {};
+}
+
+QString Creer(const QString& fichier, const QString& operation, const TReglages& reglages) {
+    return MessageFrancais(CreerPoint(fichier, operation, reglages));
 }
 
 QString Creer(const QString& fichier, const QString& operation) {

@@ -62,6 +62,22 @@ struct TReglages {
 // The defaults, with the size factor of the user's settings ("PointsRestauration/Facteur").
 TReglages ReglagesUtilisateur();
 QString Creer(const QString& fichier, const QString& operation, const TReglages& reglages);
+
+// What making a point came to, for callers that word it themselves (qorda-cli in English).
+struct TCreation {
+    enum Issue { Fait, SansObjet, DisqueBas, SansDossier, Illisible, Ecriture, Verification };
+    Issue issue = SansObjet;
+    QString fichier;
+    QString operation;
+    QString dossier;
+    QString id; // of the point made
+    qint64 libre = 0;
+    qint64 besoin = 0;
+};
+TCreation CreerPoint(const QString& fichier, const QString& operation, const TReglages& reglages);
+// Empty when the point was made or rightly skipped.
+QString MessageFrancais(const TCreation& c);
+QString MessageAnglais(const TCreation& c);
 QString Dossier(const QString& fichier, const TReglages& reglages);
 QList<TPoint> Lister(const QString& fichier, const TReglages& reglages);
 
