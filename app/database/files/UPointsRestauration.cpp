@@ -187,6 +187,10 @@ TReglages ReglagesUtilisateur() {
     if (ok && f > 0) {
         r.facteurTaille = f;
     }
+    const qint64 reserve = s->value(QStringLiteral("PointsRestauration/ReserveMo")).toLongLong(&ok);
+    if (ok && reserve >= 0) {
+        r.reserve = reserve * 1024 * 1024;
+    }
     return r;
 }
 

@@ -59,7 +59,8 @@ struct TReglages {
     // Free bytes on the disk of a folder; empty: what the system says.
     std::function<qint64(const QString&)> espaceLibre;
 };
-// The defaults, with the size factor of the user's settings ("PointsRestauration/Facteur").
+// The defaults, with the user's settings: "PointsRestauration/Facteur" (the size factor) and
+// "PointsRestauration/ReserveMo" (the free room kept, in MiB).
 TReglages ReglagesUtilisateur();
 QString Creer(const QString& fichier, const QString& operation, const TReglages& reglages);
 

@@ -1,0 +1,138 @@
+// The restore points Qorda makes of the open file: before its first write after each opening,
+// before whole-file operations, and restoring one (which can itself be undone).
+
+#include "Environnement.h"
+#include "FichierTest.h"
+#include "UCVReglages.h"
+#include "UPointsOuverture.h"
+#include "UPointsRestauration.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+
+namespace {
+
+using PointsRestauration::TPoint;
+
+class PointsOuverture : public EnvironnementFichiers {
+protected:
+    void Ouvrir() {
+        QDir().mkpath(Bases());
+        chemin = Bases() + QStringLiteral("/DOS1_2009.MDB");
+        if (!QFileInfo::exists(chemin)) {
+            ASSERT_TRUE(QFile::copy(qtest::binDir() + QStringLiteral("/fc.new"), chemin));
+            QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
+            ExecuterSur(chemin, "insert into options values(1,2009,'FR','',1);"
+                                "insert into articles values(1,'RIZ',2,0,10,2,20);"
+                                "insert into stock (num_mvt,code_art,nat_op,date_op,quantite,pu)"
+                                " values (1,1,10,'2009-03-01',5,3),(2,1,22,'2009-03-02',4,2);");
+        }
+        gestion->ProchainFichier = chemin;
+        ASSERT_TRUE(gestion->Action_connectExecute());
+    }
+    void Ecrire(int numero) {
+        ASSERT_TRUE(module.ExecuterSQL(
+            QStringLiteral("insert into stock (num_mvt,code_art,nat_op,date_op,quantite,pu) "
+                           "values (%1,1,10,'2009-03-05',1,1)")
+                .arg(numero)));
+    }
+    QList<TPoint> Liste() const { return PointsRestauration::Lister(chemin); }
+    QString Mouvements(const QString& f) const {
+        return ValeurDe(f, QStringLiteral("select group_concat(num_mvt) from stock"));
+    }
+    QString chemin;
+};
+
+TEST_F(PointsOuverture, TheFirstWriteAfterEachOpeningIsPrecededByAPoint) {
+    Ouvrir();
+    // Opening, moving about and reading write nothing and make no point.
+    module.db_ARTICLES.First();
+    module.db_STOCK.Refresh();
+    EXPECT_TRUE(Liste().isEmpty());
+
+    Ecrire(3);
+    ASSERT_EQ(Liste().size(), 1);
+    EXPECT_EQ(Liste()[0].operation, PointsRestauration::kPremiereModification);
+    EXPECT_EQ(Mouvements(Liste()[0].chemin), QStringLiteral("1,2"));
+    Ecrire(4);
+    EXPECT_EQ(Liste().size(), 1);
+
+    gestion->Deconnecter();
+    Ouvrir();
+    Ecrire(5);
+    ASSERT_EQ(Liste().size(), 2);
+    EXPECT_EQ(Mouvements(Liste()[0].chemin), QStringLiteral("1,2,3,4"));
+    EXPECT_EQ(Mouvements(chemin), QStringLiteral("1,2,3,4,5"));
+}
+
+TEST_F(PointsOuverture, AWholeFileOperationStandsForTheFirstWritesPoint) {
+    Ouvrir();
+    PointsRestauration::AvantOperation(module, QStringLiteral("Gestion des utilisateurs"));
+    Ecrire(3);
+    ASSERT_EQ(Liste().size(), 1);
+    EXPECT_EQ(Liste()[0].operation, QStringLiteral("Gestion des utilisateurs"));
+    EXPECT_EQ(Mouvements(Liste()[0].chemin), QStringLiteral("1,2"));
+}
+
+TEST_F(PointsOuverture, ALowDiskIsToldOncePerOpeningAndTheSaveStillHappens) {
+    ReglagesCorvanta()->setValue(QStringLiteral("PointsRestauration/ReserveMo"), 1LL << 40);
+    qtest::ScriptedDialogs d;
+    d.answer(QMessageBox::Ok);
+    Ouvrir();
+    Ecrire(3);
+    QCoreApplication::processEvents();
+    PointsRestauration::AvantOperation(module, QStringLiteral("Import"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Mouvements(chemin), QStringLiteral("1,2,3"));
+    EXPECT_TRUE(Liste().isEmpty());
+    ASSERT_EQ(d.asked().size(), 1) << d.transcript().toStdString();
+    EXPECT_EQ(d.asked()[0].title, QStringLiteral("Point de restauration"));
+    EXPECT_TRUE(d.asked()[0].text.contains(QStringLiteral("Le disque est presque plein")));
+
+    d.answer(QMessageBox::Ok);
+    gestion->Deconnecter();
+    Ouvrir();
+    Ecrire(4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.asked().size(), 2) << d.transcript().toStdString();
+    EXPECT_TRUE(d.scriptDone());
+}
+
+TEST_F(PointsOuverture, ARestoreOfAPointCanBeUndone) {
+    Ouvrir();
+    Ecrire(3);
+    const TPoint avant = Liste()[0];
+    qtest::ScriptedDialogs d;
+    d.answer(QMessageBox::Ok);
+    ASSERT_TRUE(gestion->RestaurerPoint(avant.chemin)) << d.transcript().toStdString();
+    EXPECT_EQ(d.asked()[0].title, QStringLiteral("Restaurer ce point"));
+    EXPECT_TRUE(module.Connecte());
+    EXPECT_EQ(module.CheminBase, chemin);
+    EXPECT_EQ(Mouvements(chemin), QStringLiteral("1,2"));
+    ASSERT_EQ(Liste().size(), 2);
+    EXPECT_EQ(Liste()[0].operation, QStringLiteral("Restauration"));
+    EXPECT_EQ(Mouvements(Liste()[0].chemin), QStringLiteral("1,2,3"));
+    EXPECT_FALSE(QFileInfo::exists(chemin + QStringLiteral(".rst")));
+
+    // Undone: the point the restore made brings movement 3 back.
+    d.answer(QMessageBox::Ok);
+    ASSERT_TRUE(gestion->RestaurerPoint(Liste()[0].chemin));
+    EXPECT_EQ(Mouvements(chemin), QStringLiteral("1,2,3"));
+    EXPECT_EQ(Liste().size(), 3);
+
+    // Cancelled, or a point that is not a management file: the file stays as it is.
+    d.answer(QMessageBox::Cancel);
+    EXPECT_FALSE(gestion->RestaurerPoint(avant.chemin));
+    const QString faux = Bases() + QStringLiteral("/faux.MDB");
+    qtest::writeFile(faux, QByteArray(4096, 'x'));
+    d.answer(QMessageBox::Ok);
+    EXPECT_FALSE(gestion->RestaurerPoint(faux));
+    EXPECT_TRUE(d.asked().last().text.contains(QStringLiteral("ne peut pas être lu")))
+        << d.transcript().toStdString();
+    EXPECT_EQ(Mouvements(chemin), QStringLiteral("1,2,3"));
+    EXPECT_EQ(Liste().size(), 3);
+    EXPECT_TRUE(d.scriptDone());
+}
+
+} // namespace
