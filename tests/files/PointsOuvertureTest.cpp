@@ -31,11 +31,13 @@ protected:
         gestion->ProchainFichier = chemin;
         ASSERT_TRUE(gestion->Action_connectExecute());
     }
+    // A write, then the wait for the point it may have started.
     void Ecrire(int numero) {
         ASSERT_TRUE(module.ExecuterSQL(
             QStringLiteral("insert into stock (num_mvt,code_art,nat_op,date_op,quantite,pu) "
                            "values (%1,1,10,'2009-03-05',1,1)")
                 .arg(numero)));
+        PointsRestauration::AttendrePointsDifferes();
     }
     QList<TPoint> Liste() const { return PointsRestauration::Lister(chemin); }
     QString Mouvements(const QString& f) const {

@@ -375,6 +375,8 @@ void TGestionFichiers::Action_restore_database() {
 }
 
 bool TGestionFichiers::Restaurer(const QString& source, const QString& cible) {
+    // The first write's point may still be being written.
+    PointsRestauration::AttendrePointsDifferes();
     Deconnecter();
     bool ok = true;
     if (!MemeFichier(source, cible)) {

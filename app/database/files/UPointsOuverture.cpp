@@ -5,6 +5,7 @@
 #include "UPointsRestauration.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QWidget>
 
 namespace PointsRestauration {
@@ -20,28 +21,41 @@ void AvertirPoint(Tfdb& module, const QString& message, QWidget* parent) {
                                message, QMessageBox::Ok, QMessageBox::Ok});
 }
 
+// A point of the module's open file: the caller waits only for the file's state to be taken;
+// the point is written and checked on a worker thread. What went wrong is told on the window's
+// thread, once the caller's work has run: a box opened inside the engine's call could let the
+// window use the connection in the middle of preparing a statement.
+void PointDiffere(Tfdb& module, const QString& operation, QWidget* parent) {
+    Tfdb* m = &module;
+    const std::weak_ptr<bool> vivant = module.PointRestaurationAverti;
+    const QString chemin = module.CheminBase;
+    const QPointer<QWidget> fenetre = parent;
+    const auto avertir = [m, vivant, chemin, fenetre](const TCreation& c) {
+        const QString message = MessageFrancais(c);
+        if (message.isEmpty() || !QCoreApplication::instance()) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [m, vivant, chemin, message, fenetre] {
+                if (!vivant.expired() && m->CheminBase == chemin) {
+                    AvertirPoint(*m, message, fenetre.data());
+                }
+            },
+            Qt::QueuedConnection);
+    };
+    const TCreation c = CreerPointDiffere(chemin, operation, ReglagesUtilisateur(), avertir);
+    if (c.issue != TCreation::Fait) {
+        avertir(c);
+    }
+}
+
 } // namespace
 
 void ArmerPremiereEcriture(Tfdb& module) {
     Tfdb* m = &module;
-    const std::weak_ptr<bool> vivant = module.PointRestaurationAverti;
-    const QString chemin = module.CheminBase;
-    module.Database1.AvantPremiereEcriture([m, vivant, chemin] {
-        const QString message = Creer(chemin, kPremiereModification);
-        if (message.isEmpty() || !QCoreApplication::instance()) {
-            return;
-        }
-        // Told once the write has run: a box opened inside the engine's call could let the
-        // window use the connection in the middle of preparing a statement.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [m, vivant, chemin, message] {
-                if (!vivant.expired() && m->CheminBase == chemin) {
-                    AvertirPoint(*m, message, nullptr);
-                }
-            },
-            Qt::QueuedConnection);
-    });
+    module.Database1.AvantPremiereEcriture(
+        [m] { PointDiffere(*m, kPremiereModification, nullptr); });
 }
 
 void AvantOperation(Tfdb& module, const QString& operation, QWidget* parent) {
@@ -49,7 +63,7 @@ void AvantOperation(Tfdb& module, const QString& operation, QWidget* parent) {
         return;
     }
     module.Database1.AvantPremiereEcriture(nullptr);
-    AvertirPoint(module, Creer(module.CheminBase, operation), parent);
+    PointDiffere(module, operation, parent);
 }
 
 } // namespace PointsRestauration
