@@ -150,7 +150,12 @@ void PremiereEcriture(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(PointContreCp)->Arg(100'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
+BENCHMARK(PointContreCp)
+    ->Arg(100'000)
+    ->Arg(20'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15)
+    ->UseRealTime();
 BENCHMARK(PremiereEcriture)
     ->Args({100'000, 0})
     ->Args({100'000, 1})

@@ -34,12 +34,20 @@ QString Mo(qint64 octets) {
            QStringLiteral(" Mo");
 }
 
+// A slash cannot be in a file name: the division slash, which looks the same, stands for it
+// ("Suppression des mouvements du 31/12/2009").
+constexpr char16_t kBarre = u'\u2215';
+
 // The operation as a part of a file name: no separator, no control character, short enough
 // that the whole name stays within the file system's 255 bytes.
 QString NomOperation(const QString& operation) {
     QString n;
     for (const QChar c : operation.simplified()) {
-        n += (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) ? u'-' : c;
+        if (c == u'/') {
+            n += QChar(kBarre);
+        } else {
+            n += (c == u'\\' || c.category() == QChar::Other_Control) ? u'-' : c;
+        }
     }
     while (n.toUtf8().size() > 120) {
         n.chop(1);
@@ -254,7 +262,7 @@ QList<TPoint> Lister(const QString& fichier, const TReglages& reglages) {
         if (!p.quand.isValid()) {
             continue;
         }
-        p.operation = m.captured(2);
+        p.operation = m.captured(2).replace(QChar(kBarre), u'/');
         p.chemin = f.absoluteFilePath();
         p.octets = f.size();
         points << p;
