@@ -250,6 +250,8 @@ void TGestionFichiers::Deconnecter() {
     if (!m_module.Connecte()) {
         return;
     }
+    // A point of this file still being written is finished before the file is let go.
+    PointsRestauration::AttendrePointsDifferes();
     m_module.Deconnecter();
     if (m_fenetre) {
         m_fenetre->Deconnecte();
