@@ -101,6 +101,35 @@ TEST_F(PointsOuverture, ALowDiskIsToldOncePerOpeningAndTheSaveStillHappens) {
     EXPECT_TRUE(d.scriptDone());
 }
 
+TEST_F(PointsOuverture, APointThatFailsItsCheckIsToldAndLeavesNoFile) {
+    Ouvrir();
+    // Damage that the copy carries over page by page: an index page no longer one.
+    const qint64 page = ValeurDe(chemin, QStringLiteral("pragma page_size")).toLongLong();
+    const qint64 racine =
+        ValeurDe(chemin, QStringLiteral("select rootpage from sqlite_master where "
+                                        "name='STOCK_ARTICLE_JOUR'"))
+            .toLongLong();
+    ASSERT_GT(racine, 1);
+    {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek((racine - 1) * page);
+        f.write(QByteArray(32, '\x7f'));
+    }
+    qtest::ScriptedDialogs d;
+    d.answer(QMessageBox::Ok);
+    // Whatever the write itself comes to, the point is checked on its own.
+    module.ExecuterSQL(QStringLiteral("update options set gestion=2009"));
+    PointsRestauration::AttendrePointsDifferes();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Liste().isEmpty());
+    EXPECT_TRUE(
+        QDir(PointsRestauration::Dossier(chemin)).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    ASSERT_EQ(d.asked().size(), 1) << d.transcript().toStdString();
+    EXPECT_TRUE(d.asked()[0].text.contains(QStringLiteral("n'a pas passé sa vérification")))
+        << d.asked()[0].text.toStdString();
+}
+
 TEST_F(PointsOuverture, ARestoreOfAPointCanBeUndone) {
     Ouvrir();
     Ecrire(3);
