@@ -1,6 +1,7 @@
 // The restore points Qorda makes of the open file: before its first write after each opening,
 // before whole-file operations, and restoring one (which can itself be undone).
 
+#include "AnciennesBases.h"
 #include "Environnement.h"
 #include "FichierTest.h"
 #include "UCVReglages.h"
@@ -75,6 +76,44 @@ TEST_F(PointsOuverture, AWholeFileOperationStandsForTheFirstWritesPoint) {
     ASSERT_EQ(Liste().size(), 1);
     EXPECT_EQ(Liste()[0].operation, QStringLiteral("Gestion des utilisateurs"));
     EXPECT_EQ(Mouvements(Liste()[0].chemin), QStringLiteral("1,2"));
+}
+
+TEST_F(PointsOuverture, AConversionAtOpeningKeepsTheOlderLayoutAsAPoint) {
+    QDir().mkpath(Bases());
+    chemin = Bases() + QStringLiteral("/DOS1_2008.MDB");
+    CreerAncienneBase(chemin, QStringLiteral("QORDA-2009-06-06"));
+    ExecuterSur(chemin, "delete from users");
+    qtest::ScriptedDialogs d;
+    gestion->ProchainFichier = chemin;
+    ASSERT_TRUE(gestion->Action_connectExecute()) << d.transcript().toStdString();
+    ASSERT_EQ(Liste().size(), 1);
+    EXPECT_EQ(Liste()[0].operation, QStringLiteral("Conversion"));
+    EXPECT_EQ(ValeurDe(Liste()[0].chemin, QStringLiteral("select version from version")),
+              QStringLiteral("QORDA-2009-06-06"));
+    EXPECT_EQ(ValeurDe(chemin, QStringLiteral("select version from version")),
+              QStringLiteral("QORDA-2009-07-26"));
+}
+
+TEST_F(PointsOuverture, ANewYearOverAnExistingFileKeepsBothFilesAsPoints) {
+    Ouvrir();
+    const QString cible = Bases() + QStringLiteral("/DOS1_2010.MDB");
+    ASSERT_TRUE(QFile::copy(chemin, cible));
+    ExecuterSur(cible, "delete from stock");
+    qtest::ScriptedDialogs d;
+    d.answerText(QStringLiteral("2010"));
+    d.answerText(cible);
+    d.answer(QMessageBox::Ok);
+    gestion->Action_nouvelle_gestion();
+    PointsRestauration::AttendrePointsDifferes();
+    EXPECT_EQ(module.CheminBase, cible) << d.transcript().toStdString();
+    ASSERT_EQ(Liste().size(), 1);
+    EXPECT_EQ(Liste()[0].operation, QStringLiteral("Nouvelle année"));
+    const QList<TPoint> remplace = PointsRestauration::Lister(cible);
+    ASSERT_EQ(remplace.size(), 1);
+    EXPECT_EQ(remplace[0].operation, QStringLiteral("Nouvelle année (remplacé)"));
+    EXPECT_EQ(Mouvements(remplace[0].chemin), QString());
+    EXPECT_EQ(ValeurDe(remplace[0].chemin, QStringLiteral("select gestion from options")),
+              QStringLiteral("2009"));
 }
 
 TEST_F(PointsOuverture, ALowDiskIsToldOncePerOpeningAndTheSaveStillHappens) {
