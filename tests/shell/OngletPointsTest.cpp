@@ -59,8 +59,10 @@ TEST(OngletPoints, ListsThePointsOfTheOpenFileNewestFirstWithWhatTheyHold) {
         << premier->text(3).toStdString();
     EXPECT_EQ(liste->currentItem(), dernier);
     EXPECT_TRUE(bouton->isEnabled());
-    EXPECT_TRUE(q.w<QWidget>("GBPoints")->property("title").toString().endsWith(
-        QFileInfo(chemin).fileName()));
+    EXPECT_TRUE(q.w<QWidget>("GBPoints")
+                    ->property("title")
+                    .toString()
+                    .endsWith(QFileInfo(chemin).fileName()));
 }
 
 } // namespace
