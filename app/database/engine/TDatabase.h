@@ -79,8 +79,14 @@ public:
     // kind (a statement that changes the file, a transaction, a savepoint) calls it first; it
     // raises EDatabaseError when the file must not be written, and is then called again by
     // the next write. Closing the file drops it.
-    void SetAvantEcriture(std::function<void()> attente) { m_avantEcriture = std::move(attente); }
-    void AvantEcriture();
+    void SetAttenteEcriture(std::function<void()> attente) {
+        m_attenteEcriture = std::move(attente);
+    }
+    void AttendreAvantEcriture();
+    // Runs `action` once, just before the first statement that writes to the file is prepared
+    // (while the file still holds what it held before), then forgets it. Only while connected;
+    // closing forgets it too.
+    void AvantPremiereEcriture(std::function<void()> action);
 
     sqlite3* Handle() const { return m_db.get(); }
     // Prepares a statement or raises EDatabaseError.
@@ -99,9 +105,12 @@ private:
     QStringList m_params;
     bool m_readOnly = false;
     SqliteDb m_db;
-    std::function<void()> m_avantEcriture;
+    std::function<void()> m_attenteEcriture;
     int m_rowsAffected = 0;
     QVector<TDataSet*> m_datasets;
+    std::function<void()> m_avantEcriture;
+    static int AutoriserEcriture(void* db, int action, const char*, const char*, const char* base,
+                                 const char*);
 };
 
 // A savepoint on a connection, inside or outside a transaction: Valider keeps what was written

@@ -183,7 +183,7 @@ int OuvrirBase(const TModuleBase& module, const QString& alias, const QString& c
 
 int AttendreVerification(TDatabase& db) {
     try {
-        db.AvantEcriture();
+        db.AttendreAvantEcriture();
     } catch (const EDatabaseError& e) {
         if (e.Code() == SQLITE_CORRUPT) {
             return ouvEndommage;

@@ -25,7 +25,7 @@ const TDiagnosticFichier& TVerificationFond::Verdict() {
 
 void LierEcritures(TDatabase& db, std::shared_ptr<TVerificationFond> verification,
                    const QString& chemin) {
-    db.SetAvantEcriture([verification = std::move(verification), chemin] {
+    db.SetAttenteEcriture([verification = std::move(verification), chemin] {
         const TDiagnosticFichier& d = verification->Verdict();
         if (d.etat == EtatFichier::Utilisable) {
             return;
