@@ -14,9 +14,9 @@ mkdir -p "$work"
 part() { echo; echo "== $*"; }
 
 part "day index beside the ordered pass it stands on"
-"$bin/bench_index_jours" 2>/dev/null | tail -5
+QT_QPA_PLATFORM=offscreen "$bin/bench_index_jours" 2>/dev/null | tail -5
 part "balances, history and monthly summary beside a bare scan"
-"$bin/bench_balances" 2>/dev/null | tail -8
+QT_QPA_PLATFORM=offscreen "$bin/bench_balances" 2>/dev/null | tail -8
 part "start-up watched from outside, beside a minimal Qt window"
 "$top/bench/shell/startup.sh" "$bin" "$work/startup" 7
 part "the window on an exposed screen (day change painted)"
@@ -24,7 +24,7 @@ for n in 100000 1000000; do
     xvfb-run -a -s '-screen 0 1366x768x24' env QT_QPA_PLATFORM=xcb "$bin/bench_fenetre" "$n" 2>/dev/null
 done
 part "documents not previewed beside LibreOffice"
-"$bin/bench_printing" 2>/dev/null | tail -3
+QT_QPA_PLATFORM=offscreen "$bin/bench_printing" 2>/dev/null | tail -3
 "$top/bench/printing/pdf-vs-libreoffice.sh" "$bin" "$work/pdf" 5
 part "the scale table"
 "$top/bench/scale.sh" "$bin" "$work/scale" 3

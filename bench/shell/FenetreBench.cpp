@@ -191,8 +191,8 @@ int main(int argc, char** argv) {
     }
 
     std::printf("%-44s %10s %10s\n", "ms", "median", "p90");
-    std::printf("%-44s %10.2f %10.2f\n", "start-up to the sheet shown", demarrage.mediane(),
-                demarrage.p90());
+    std::printf("%-44s %10.2f %10.2f\n", "start-up in process (startup.sh: as seen)",
+                demarrage.mediane(), demarrage.p90());
     std::printf("%-44s %10.2f %10.2f\n", "day change in the window (any day)", jour.mediane(),
                 jour.p90());
     std::printf("%-44s %10.2f %10.2f\n", "day change, whole window repainted", jourTout.mediane(),
