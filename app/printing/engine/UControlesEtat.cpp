@@ -192,8 +192,15 @@ double PointsAuMemePixel(double points, double dpi, int dpiPeripherique) {
 void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& rectMm, double dpi,
                               const QFont& f, bool haut) {
     const QRectF r = VersPoints(rectMm, dpi);
+    QRectF ou = r;
     p.save();
-    p.setClipRect(r);
+    // A line that fits its frame needs no clip (a clip costs a PDF several operators per text).
+    const QString marque = MarquerBlancs(texte, droiteAGauche);
+    const QFontMetricsF fm(f);
+    if (retourLigne || haut || fm.height() > r.height() ||
+        fm.horizontalAdvance(marque) > r.width()) {
+        p.setClipRect(r);
+    }
     // Drawn straight on a device of a finer resolution (a PDF), the painter is scaled from the
     // one the text was measured at: the font keeps the size it was measured with.
     const int dpiPeripherique = p.device() ? p.device()->logicalDpiY() : 0;
@@ -203,13 +210,12 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
         p.setFont(g);
         // A recorded page placed each line below its baseline by the font's ascent rounded to
         // a whole pixel: the same place here, so that both give the same page.
-        p.translate(0, QFontMetricsF(f).ascent() - QFontMetrics(f).ascent());
+        ou.translate(0, QFontMetricsF(f).ascent() - QFontMetrics(f).ascent());
     } else {
         p.setFont(f);
     }
     p.setPen(couleur);
-    p.drawText(r, MarquerBlancs(texte, droiteAGauche),
-               Option(alignement, droiteAGauche, retourLigne, haut || retourLigne));
+    p.drawText(ou, marque, Option(alignement, droiteAGauche, retourLigne, haut || retourLigne));
     p.restore();
 }
 
