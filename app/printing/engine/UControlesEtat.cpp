@@ -194,11 +194,13 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
     const QRectF r = VersPoints(rectMm, dpi);
     QRectF ou = r;
     p.save();
-    // A line that fits its frame needs no clip (a clip costs a PDF several operators per text).
+    // A text that fits its frame on one line, with a pixel to spare all round for the ink that
+    // goes past a glyph's box, needs no clip, wrapped or not (a clip costs a PDF several
+    // operators per text).
     const QString marque = MarquerBlancs(texte, droiteAGauche);
     const QFontMetricsF fm(f);
-    if (retourLigne || haut || fm.height() > r.height() ||
-        fm.horizontalAdvance(marque) > r.width()) {
+    const bool uneLigne = !marque.contains(u'\n') && !marque.contains(QChar::LineSeparator);
+    if (!uneLigne || fm.height() + 2 > r.height() || fm.horizontalAdvance(marque) + 2 > r.width()) {
         p.setClipRect(r);
     }
     // Drawn straight on a device of a finer resolution (a PDF), the painter is scaled from the
