@@ -61,6 +61,12 @@ public:
                                                "categories", "menu_menu", "menu_effect"};
         m_chemin = chemin;
         m_verification = std::make_shared<TVerificationFond>(chemin);
+        if (!ecriture) {
+            // A report reads the movements through its own queries: the movements' dataset
+            // (the window's grid) loads none.
+            m_module.db_STOCK.SetFilter(QStringLiteral("num_mvt=0"));
+            m_module.db_STOCK.SetFiltered(true);
+        }
         try {
             const QString rapport = m_module.Connecter(chemin, !ecriture);
             LierEcritures(m_module.Database1, m_verification, chemin);
