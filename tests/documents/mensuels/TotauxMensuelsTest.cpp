@@ -56,7 +56,8 @@ TEST(TotauxMensuels, PersonsFedOfASpanAreTheSumOfItsDays) {
 
     int jours = 0;
     for (const QStringList& l : lignes) {
-        if (l.size() == 8 && QRegularExpression(QStringLiteral("^\\d{1,2}$")).match(l[0]).hasMatch()) {
+        if (l.size() == 8 &&
+            QRegularExpression(QStringLiteral("^\\d{1,2}$")).match(l[0]).hasMatch()) {
             jours += l[5].toInt();
         }
     }
@@ -79,15 +80,17 @@ TEST(TotauxMensuels, PersonsFedOfASpanAreTheSumOfItsDays) {
     EXPECT_EQ(f.valeur(QStringLiteral("select nbr_mois from etat_mensuel where mois=3")),
               QStringLiteral("1390"));
 
-    const qtest::CliResult cli = qtest::runCli(
-        {QStringLiteral("month"), f.chemin(), QStringLiteral("15/03/2024"), QStringLiteral("--json")});
+    const qtest::CliResult cli =
+        qtest::runCli({QStringLiteral("month"), f.chemin(), QStringLiteral("15/03/2024"),
+                       QStringLiteral("--json")});
     ASSERT_EQ(cli.code, 0) << cli.err.toStdString();
     const QJsonObject mois = QJsonDocument::fromJson(cli.out.toUtf8()).object();
     const std::pair<const char*, int> cles[] = {
         {"mois_en_cours", 1390}, {"mois_anterieurs", 150}, {"cumul_annuel", 1540}};
     for (const auto& [cle, nourris] : cles) {
-        EXPECT_EQ(mois.value(QLatin1String(cle)).toObject().value(QStringLiteral("persons_fed")).toInt(),
-                  nourris)
+        EXPECT_EQ(
+            mois.value(QLatin1String(cle)).toObject().value(QStringLiteral("persons_fed")).toInt(),
+            nourris)
             << cle;
     }
 }
