@@ -82,6 +82,6 @@ TEST(InventaireMois, FormChecksTheExpenseAgainstTheExits) {
           "TOTAL DE LA DEPENSE 600.00"}) {
         EXPECT_TRUE(t.contains(QString::fromUtf8(attendu))) << attendu << "\n" << t.toStdString();
     }
-    EXPECT_EQ(f.valeur(QStringLiteral("select total_depense * 1.0 from etat_mensuel where mois=3")),
-              QStringLiteral("600.0"));
+    EXPECT_EQ(f.valeur(QStringLiteral("select total_depense from etat_mensuel where mois=3")),
+              QStringLiteral("600"));
 }
