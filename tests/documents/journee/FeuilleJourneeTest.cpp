@@ -282,3 +282,33 @@ TEST_F(FeuilleJournee, ALongListOfHospitalisedPersonsStaysOnTheFirstPage) {
         EXPECT_TRUE(texte.contains(QStringLiteral("0.00 / 0 = 0.00")));
     }
 }
+
+// A day's price is its value over its quantity: 2 at 50 and 8 at 55 print 54.00, so that
+// 10.00 × 54.00 = 540.00 on the line (the plain average, 52.50, did not multiply).
+TEST_F(FeuilleJournee, EveryLineMultipliesWithTheDaysPrice) {
+    fichier.article(3, QStringLiteral("TOMATES"), 20, 50);
+    fichier.mouvement(1, 3, 10, J(10, 3), 2, 50);
+    fichier.mouvement(2, 3, 10, J(10, 3), 8, 55);
+    fichier.mouvement(3, 3, 22, J(10, 3), 2, 50);
+    fichier.mouvement(4, 3, 24, J(10, 3), 8, 55);
+    fichier.mouvement(5, 3, 22, J(10, 3), 0.75, 51.99);
+    for (TTypeDocument type : {TD::FeuilleMouvementsA4, TD::FeuilleGlobaleA4,
+                               TD::FeuilleMouvementsA3, TD::FeuilleGlobaleA3}) {
+        SCOPED_TRACE(testing::Message() << "type " << Numero(type));
+        const auto r = Produire(type);
+        const bool a3 = type == TD::FeuilleMouvementsA3 || type == TD::FeuilleGlobaleA3;
+        const auto page =
+            qtest::LirePageFeuille(qtest::TexteMisEnPage(r.pdf, 1, a3 ? kTableA3 : kTableA4));
+        ASSERT_EQ(page.lignes.size(), 1);
+        const QStringList& v = page.lignes[0].valeurs;
+        ASSERT_EQ(v.size(), 8);
+        EXPECT_EQ(v[2], QStringLiteral("54.00"));
+        const double quantite = v[4].toDouble();
+        const double prix = v[5].toDouble();
+        const double valeur = v[6].toDouble();
+        EXPECT_EQ(v[6], QStringLiteral("578.99")); // 100 + 440 + 38.99
+        // Up to the rounding of the printed price: half a cent per unit.
+        EXPECT_LE(std::fabs(quantite * prix - valeur), 0.005 * quantite + 1e-9)
+            << v.join(' ').toStdString();
+    }
+}

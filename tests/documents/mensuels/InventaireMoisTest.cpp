@@ -61,7 +61,8 @@ TEST(InventaireMois, FormChecksTheExpenseAgainstTheExits) {
         EXPECT_EQ(depense->text(), QStringLiteral("500.00"));
         auto* controle = form.findChild<QLabel*>(QStringLiteral("LControleSorties"));
         EXPECT_NE(controle, nullptr);
-        EXPECT_TRUE(controle->text().contains(QStringLiteral("égal"))) << controle->text().toStdString();
+        EXPECT_TRUE(controle->text().contains(QStringLiteral("égal")))
+            << controle->text().toStdString();
         EXPECT_TRUE(controle->text().contains(QStringLiteral("500.00")));
 
         QLineEdit* inventaire = Champ(form, "EInventaire");
