@@ -192,12 +192,13 @@ TAjustement Ajuster(const QString& texte, const QRectF& r, const QFont& f, QPain
         for (const QString& l : lignes) {
             large = std::max(large, fm.horizontalAdvance(l));
         }
-        if (large <= r.width()) {
+        // A little room: what the device draws can be a shade wider than measured.
+        if (large <= r.width() * 0.98) {
             return {g, false};
         }
         const QRectF b =
             fm.boundingRect(QRectF(0, 0, r.width(), 1e6), Qt::AlignLeft | Qt::TextWordWrap, texte);
-        if (lignes.size() == 1 && b.width() <= r.width() && b.height() <= r.height()) {
+        if (lignes.size() == 1 && b.width() <= r.width() * 0.98 && b.height() <= r.height()) {
             return {g, true};
         }
         if (points * kPas < kPlusPetit) {
