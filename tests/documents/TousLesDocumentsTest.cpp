@@ -1,11 +1,11 @@
 #include "EtatOutils.h"
-#include "mensuels/MensuelsFixture.h"
 #include "UDocument.h"
 #include "UEtat.h"
 #include "UIdentiteOrganisme.h"
 #include "UListeDenrees.h"
 #include "UPagesEtat.h"
 #include "URemplirCatalogue.h"
+#include "mensuels/MensuelsFixture.h"
 
 #include <QFile>
 #include <QProcess>
@@ -112,7 +112,8 @@ void VerifierPdfA(const QString& pdf, int type) {
     EXPECT_FALSE(brut.contains(QStringLiteral("/Encrypt")));
     EXPECT_FALSE(brut.contains(QRegularExpression(QStringLiteral("/SMask\\s*(?!/None)[^\\s]"))));
     EXPECT_FALSE(brut.contains(QStringLiteral("/Transparency")));
-    EXPECT_FALSE(brut.contains(QRegularExpression(QStringLiteral("/BM\\s*/(?!Normal|Compatible)"))));
+    EXPECT_FALSE(
+        brut.contains(QRegularExpression(QStringLiteral("/BM\\s*/(?!Normal|Compatible)"))));
     const QRegularExpression alpha(QStringLiteral("/(?:CA|ca)\\s+([0-9.]+)"));
     for (auto it = alpha.globalMatch(brut); it.hasNext();) {
         EXPECT_EQ(it.next().captured(1).toDouble(), 1.0) << "transparent drawing";
@@ -127,7 +128,8 @@ QStringList MotsArabes(const QStringList& textes) {
         QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
     QStringList mots;
     for (const QString& t : textes) {
-        const QString lettres = QString(t).remove(marques).normalized(QString::NormalizationForm_KC);
+        const QString lettres =
+            QString(t).remove(marques).normalized(QString::NormalizationForm_KC);
         for (const QString& mot : lettres.split(QRegularExpression(QStringLiteral("\\s+")))) {
             if (mot.contains(lettre)) {
                 mots << mot;

@@ -34,7 +34,7 @@ void PreparerEcrivainPdf(QPdfWriter& pdf, const QPageLayout& miseEnPage,
 QByteArray XmpPdfA(const TMetaDonneesPdf& meta, const QDateTime& date);
 
 // After the writer has finished: gives the XMP the creation date of the information
-// dictionary. The writer dates the XMP when it starts and the dictionary when it ends, and
-// PDF/A wants both the same. Patched in place, same length; false when the file could not be
+// dictionary. The XMP is dated at set-up, the dictionary when drawing begins, and PDF/A wants
+// both the same. Patched in place, same length; false when the file could not be
 // read or written, or does not hold the two dates.
 bool AccorderDatesPdf(const QString& chemin);
