@@ -30,8 +30,9 @@ QString Champ(const QString& texte, const QString& motif) {
 // Our fields read back from the packet, whatever they hold.
 TEST(PdfArchive, MetadataFieldsReadBackAsGiven) {
     const TMetaDonneesPdf meta{QStringLiteral("Etat <mensuel> & \"dépenses\""),
-                               QStringLiteral("Lycée d'El Amel — ثانوية الأمل"), QStringLiteral("14"),
-                               QStringLiteral("Mars 2009"), QStringLiteral("a1b2c3")};
+                               QStringLiteral("Lycée d'El Amel — ثانوية الأمل"),
+                               QStringLiteral("14"), QStringLiteral("Mars 2009"),
+                               QStringLiteral("a1b2c3")};
     QXmlStreamReader xml(XmpPdfA(meta, QDateTime(QDate(2009, 3, 31), QTime(10, 20, 30), Qt::UTC)));
     QMap<QString, QString> lus;
     while (!xml.atEnd()) {
@@ -58,8 +59,7 @@ TEST(PdfArchive, DatesAgreeWhenASecondPassesBeforeDrawing) {
     const QString pdf = dir.filePath(QStringLiteral("lent.pdf"));
     {
         QPdfWriter w(pdf);
-        PreparerEcrivainPdf(w,
-                            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}),
+        PreparerEcrivainPdf(w, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}),
                             {QStringLiteral("Lent"), {}, QStringLiteral("1"), {}, {}});
         QThread::msleep(1100);
         QPainter p(&w);

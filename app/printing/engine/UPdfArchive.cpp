@@ -39,11 +39,10 @@ QString ProprieteSchema(const char* nom, const char* description) {
 } // namespace
 
 void TMetaDonneesPdf::Completer(const TMetaDonneesPdf& autre) {
-    for (auto [ici, la] : {std::pair{&titre, &autre.titre},
-                           std::pair{&etablissement, &autre.etablissement},
-                           std::pair{&typeDocument, &autre.typeDocument},
-                           std::pair{&periode, &autre.periode},
-                           std::pair{&empreinte, &autre.empreinte}}) {
+    for (auto [ici, la] :
+         {std::pair{&titre, &autre.titre}, std::pair{&etablissement, &autre.etablissement},
+          std::pair{&typeDocument, &autre.typeDocument}, std::pair{&periode, &autre.periode},
+          std::pair{&empreinte, &autre.empreinte}}) {
         if (ici->isEmpty()) {
             *ici = *la;
         }
@@ -70,20 +69,23 @@ QByteArray XmpPdfA(const TMetaDonneesPdf& meta, const QDateTime& date) {
                         "</rdf:Alt></dc:description>\n"
                         "    </rdf:Description>\n")
              .arg(Echapper(meta.titre), Echapper(description));
-    x += QStringLiteral("    <rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\""
-                        " xmp:CreatorTool=\"Qorda\" xmp:CreateDate=\"%1\" xmp:ModifyDate=\"%1\"/>\n")
+    x += QStringLiteral(
+             "    <rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\""
+             " xmp:CreatorTool=\"Qorda\" xmp:CreateDate=\"%1\" xmp:ModifyDate=\"%1\"/>\n")
              .arg(quand);
-    x += QStringLiteral("    <rdf:Description rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\""
-                        " pdf:Producer=\"Qt %1\"/>\n")
+    x += QStringLiteral(
+             "    <rdf:Description rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\""
+             " pdf:Producer=\"Qt %1\"/>\n")
              .arg(QLatin1String(qVersion()));
     x += QStringLiteral("    <rdf:Description rdf:about=\"\" "
                         "xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\" pdfaid:part=\"1\" "
                         "pdfaid:conformance=\"B\"/>\n");
-    x += QStringLiteral("    <rdf:Description rdf:about=\"\" xmlns:qorda=\"http://qorda.dz/ns/document/1.0/\""
-                        " qorda:etablissement=\"%1\" qorda:typeDocument=\"%2\" qorda:periode=\"%3\""
-                        " qorda:empreinte=\"%4\"/>\n")
-             .arg(Echapper(meta.etablissement), Echapper(meta.typeDocument),
-                  Echapper(meta.periode), Echapper(meta.empreinte));
+    x += QStringLiteral(
+             "    <rdf:Description rdf:about=\"\" xmlns:qorda=\"http://qorda.dz/ns/document/1.0/\""
+             " qorda:etablissement=\"%1\" qorda:typeDocument=\"%2\" qorda:periode=\"%3\""
+             " qorda:empreinte=\"%4\"/>\n")
+             .arg(Echapper(meta.etablissement), Echapper(meta.typeDocument), Echapper(meta.periode),
+                  Echapper(meta.empreinte));
     x += QStringLiteral(
         "    <rdf:Description rdf:about=\"\""
         " xmlns:pdfaExtension=\"http://www.aiim.org/pdfa/ns/extension/\""
@@ -93,7 +95,8 @@ QByteArray XmpPdfA(const TMetaDonneesPdf& meta, const QDateTime& date) {
         "        <rdf:Bag>\n"
         "          <rdf:li rdf:parseType=\"Resource\">\n"
         "            <pdfaSchema:schema>Qorda document</pdfaSchema:schema>\n"
-        "            <pdfaSchema:namespaceURI>http://qorda.dz/ns/document/1.0/</pdfaSchema:namespaceURI>\n"
+        "            "
+        "<pdfaSchema:namespaceURI>http://qorda.dz/ns/document/1.0/</pdfaSchema:namespaceURI>\n"
         "            <pdfaSchema:prefix>qorda</pdfaSchema:prefix>\n"
         "            <pdfaSchema:property>\n"
         "              <rdf:Seq>\n");
@@ -125,7 +128,11 @@ void PreparerEcrivainPdf(QPdfWriter& pdf, const QPageLayout& miseEnPage,
 
 bool AccorderDatesPdf(const QString& chemin) {
     QFile f(chemin);
-    if (!f.open(QIODevice::ReadWrite)) {
+    return f.open(QIODevice::ReadWrite) && AccorderDatesPdf(f);
+}
+
+bool AccorderDatesPdf(QIODevice& f) {
+    if (!f.isReadable() || !f.isWritable() || f.isSequential() || !f.seek(0)) {
         return false;
     }
     QByteArray tout = f.readAll();
@@ -146,8 +153,8 @@ bool AccorderDatesPdf(const QString& chemin) {
                                      m.captured(5), m.captured(6), zone)
                                 .toLatin1();
     bool trouve = false;
-    for (const QByteArray cle : {QByteArrayLiteral("xmp:CreateDate=\""),
-                                 QByteArrayLiteral("xmp:ModifyDate=\"")}) {
+    for (const QByteArray cle :
+         {QByteArrayLiteral("xmp:CreateDate=\""), QByteArrayLiteral("xmp:ModifyDate=\"")}) {
         const qsizetype debut = tout.indexOf(cle);
         if (debut < 0) {
             return false;
@@ -166,5 +173,5 @@ bool AccorderDatesPdf(const QString& chemin) {
     if (!trouve) {
         return true;
     }
-    return f.seek(0) && f.write(tout) == tout.size() && f.flush();
+    return f.seek(0) && f.write(tout) == tout.size();
 }

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
+class QIODevice;
 class QPageLayout;
 class QPdfWriter;
 
@@ -38,3 +39,6 @@ QByteArray XmpPdfA(const TMetaDonneesPdf& meta, const QDateTime& date);
 // both the same. Patched in place, same length; false when the file could not be
 // read or written, or does not hold the two dates.
 bool AccorderDatesPdf(const QString& chemin);
+// The same on a document still open for reading and writing (a work file before it is
+// renamed).
+bool AccorderDatesPdf(QIODevice& document);
