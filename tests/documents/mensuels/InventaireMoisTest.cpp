@@ -61,9 +61,11 @@ TEST(InventaireMois, FormChecksTheExpenseAgainstTheExits) {
         EXPECT_EQ(depense->text(), QStringLiteral("500.00"));
         auto* controle = form.findChild<QLabel*>(QStringLiteral("LControleSorties"));
         EXPECT_NE(controle, nullptr);
-        EXPECT_TRUE(controle->text().contains(QStringLiteral("égal")))
-            << controle->text().toStdString();
-        EXPECT_TRUE(controle->text().contains(QStringLiteral("500.00")));
+        const auto texte = [controle] {
+            return controle->text().replace(QChar(0x00A0), QLatin1Char(' '));
+        };
+        EXPECT_EQ(texte(), QStringLiteral("Valeur des sorties depuis le 1er janvier : 500.00\n"
+                                          "Le total de la dépense leur est égal."));
 
         QLineEdit* inventaire = Champ(form, "EInventaire");
         inventaire->setFocus();
@@ -71,8 +73,8 @@ TEST(InventaireMois, FormChecksTheExpenseAgainstTheExits) {
         QTest::keyClick(inventaire, Qt::Key_Backspace);
         QTest::keyClicks(inventaire, QStringLiteral("900"));
         EXPECT_EQ(depense->text(), QStringLiteral("600.00"));
-        EXPECT_TRUE(controle->text().contains(QStringLiteral("diffère de 100.00")))
-            << controle->text().toStdString();
+        EXPECT_TRUE(texte().endsWith(QStringLiteral("leur est supérieur de 100.00.")))
+            << texte().toStdString();
         form.findChild<QPushButton*>(QStringLiteral("BOk"))->click();
         return form.result();
     });

@@ -11,6 +11,8 @@
 
 #include <QKeyEvent>
 
+#include <cmath>
+
 namespace {
 
 TDataSet& Etat() {
@@ -147,17 +149,19 @@ void TFEtat_mensuel::Recalculer() {
     }
     const double sorties = MontantImprime(m_inventaire.sortiesDepuisJanvier);
     const double ecart = MontantImprime(MontantImprime(*depense) - sorties);
-    if (ecart == 0) {
-        ui->LControleSorties->setText(
-            QStringLiteral("Le total de la dépense est égal à la valeur des sorties depuis le "
-                           "1er janvier (%1).")
-                .arg(FormatMontant(sorties)));
-    } else {
-        ui->LControleSorties->setText(
-            QStringLiteral("Le total de la dépense diffère de %1 de la valeur des sorties depuis "
-                           "le 1er janvier (%2).")
-                .arg(FormatMontant(ecart), FormatMontant(sorties)));
+    // Figures kept whole on their line.
+    const auto montant = [](double x) {
+        return FormatMontant(x).replace(QLatin1Char(' '), QChar(0x00A0));
+    };
+    QString verdict = QStringLiteral("Le total de la dépense leur est égal.");
+    if (ecart != 0) {
+        verdict = QStringLiteral("Le total de la dépense leur est %1 de %2.")
+                      .arg(ecart > 0 ? QStringLiteral("supérieur") : QStringLiteral("inférieur"),
+                           montant(std::abs(ecart)));
     }
+    ui->LControleSorties->setText(
+        QStringLiteral("Valeur des sorties depuis le 1er janvier : %1\n").arg(montant(sorties)) +
+        verdict);
 }
 
 std::optional<double> TFEtat_mensuel::Inventaire() const {
