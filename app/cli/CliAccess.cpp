@@ -2,6 +2,7 @@
 
 #include "CliAccess.h"
 #include "CliCommand.h"
+#include "CliEtat.h"
 #include "JsonOrdonne.h"
 #include "UImportAccess.h"
 #include "UJetLecture.h"
@@ -47,7 +48,9 @@ int runImport(const QStringList& args, cli::Io& io) {
         io.err << "Usage: qorda-cli " << kImport << "\n";
         return cli::BadInput;
     }
+    const QStringList journaux = cli::JournauxPresents(args[1]);
     const TImportAccess r = ImporterAccess(args[0], args[1]);
+    cli::SignalerJournauxEcartes(io.err, journaux);
     return Fin(r, io,
                QStringLiteral("%1: written from %2 (%3, layout %4)")
                    .arg(args[1], args[0], r.format, r.version));

@@ -52,6 +52,7 @@ std::optional<QString> Valeur(sqlite3* db, const QString& sql, int* rc = nullptr
 SqliteDb OuvrirGestion(const QString& chemin, cli::Io& io, int& code,
                        VerificationPages pages = VerificationPages::Rapide) {
     const TDiagnosticFichier d = DiagnostiquerFichier(chemin, pages);
+    cli::SignalerReprise(io.err, d, chemin);
     if (d.etat != EtatFichier::Utilisable) {
         code = cli::RefuserFichier(io, d, chemin);
         return nullptr;
@@ -92,6 +93,7 @@ int runCheck(const QStringList& args, cli::Io& io) {
         return CheckAccess(a[0], json, io);
     }
     const TDiagnosticFichier d = DiagnostiquerFichier(a[0], VerificationPages::Complete);
+    cli::SignalerReprise(io.err, d, a[0]);
     if (d.etat == EtatFichier::Endommage) {
         io.err << "qorda-cli: " << RaisonEtatFichier({d.etat, {}}, a[0]) << ":\n";
         for (const QString& l : d.detail.split(u'\n')) {
@@ -277,7 +279,9 @@ int runNewYear(const QStringList& args, cli::Io& io) {
     if (QFileInfo(cible).absoluteFilePath() == QFileInfo(source).absoluteFilePath()) {
         return Refuser(io, QStringLiteral("TARGET must not be FILE itself"));
     }
+    const QStringList journaux = cli::JournauxPresents(cible);
     const TResultatNouvelleGestion r = CreerNouvelleGestion(db.get(), cible, annee);
+    cli::SignalerJournauxEcartes(io.err, journaux);
     switch (r.resultat) {
     case TResultatNouvelleGestion::Fait:
         break;

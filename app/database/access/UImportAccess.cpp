@@ -1,5 +1,7 @@
 #include "UImportAccess.h"
 
+#include "UFichiersVoisins.h"
+
 #include "SqlDialecte.h"
 #include "SqliteHandles.h"
 #include "UCVFichiers.h"
@@ -273,6 +275,9 @@ TImportAccess ImporterAccess(const QString& source, const QString& cible,
         r.raison = source + QStringLiteral(": copie des tables inconnues impossible");
         return r;
     }
+    // A journal left at the target's path by an earlier file there would be played back
+    // into this one.
+    EcarterJournaux(cible);
     if (!Synchroniser(brut) || !QFile::rename(brut, cible)) {
         r.raison = cible + QStringLiteral(": écriture impossible (ou le fichier vient "
                                           "d'apparaître)");

@@ -11,10 +11,13 @@
 // locked, damaged or replaced file from a refused row.
 class EDatabaseError : public std::runtime_error {
 public:
-    explicit EDatabaseError(const QString& message, int code = 0)
-        : std::runtime_error(message.toStdString()), m_message(message), m_code(code) {}
+    explicit EDatabaseError(const QString& message, int code = 0, int errnoSysteme = 0)
+        : std::runtime_error(message.toStdString()), m_message(message), m_code(code),
+          m_errno(errnoSysteme) {}
     const QString& Message() const { return m_message; }
     int Code() const { return m_code; }
+    // The system's errno of a failed file operation (a full disk behind an I/O error), or 0.
+    int ErrnoSysteme() const { return m_errno; }
     // Another program holds the file's lock (it is writing): worth trying again.
     bool Verrouille() const {
         return (m_code & 0xff) == SQLITE_BUSY || (m_code & 0xff) == SQLITE_LOCKED;
@@ -25,4 +28,5 @@ public:
 private:
     QString m_message;
     int m_code = 0;
+    int m_errno = 0;
 };

@@ -84,7 +84,7 @@ void TDatabase::Erreur() const {
         throw EDatabaseError(QStringLiteral("The database is not connected"));
     }
     throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db.get())),
-                         sqlite3_extended_errcode(m_db.get()));
+                         sqlite3_extended_errcode(m_db.get()), sqlite3_system_errno(m_db.get()));
 }
 
 SqliteStatement TDatabase::Preparer(const QString& sql) const {
@@ -199,7 +199,8 @@ TSavepoint::TSavepoint(TDatabase& db) : m_db(db) {
     }
     if (sqlite3_exec(m_db.Handle(), kSavepoint, nullptr, nullptr, nullptr) != SQLITE_OK) {
         const EDatabaseError e(QString::fromUtf8(sqlite3_errmsg(m_db.Handle())),
-                               sqlite3_extended_errcode(m_db.Handle()));
+                               sqlite3_extended_errcode(m_db.Handle()),
+                               sqlite3_system_errno(m_db.Handle()));
         if (m_transaction) {
             sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         }
@@ -228,7 +229,8 @@ void TSavepoint::Valider() {
     if (m_transaction && m_db.InTransaction() &&
         sqlite3_exec(m_db.Handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const EDatabaseError e(QString::fromUtf8(sqlite3_errmsg(m_db.Handle())),
-                               sqlite3_extended_errcode(m_db.Handle()));
+                               sqlite3_extended_errcode(m_db.Handle()),
+                               sqlite3_system_errno(m_db.Handle()));
         sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         m_ouvert = false;
         throw e;

@@ -2,6 +2,7 @@
 
 #include "SqliteHandles.h"
 #include "UCVFichiers.h"
+#include "UFichiersVoisins.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,6 +51,8 @@ void SynchroniserDossier(const QString& chemin) {
 
 bool RemplacerFichier(const QString& source, const QString& cible) {
     OterAttributs(cible);
+    // A journal of the file being replaced would be played back into its successor.
+    EcarterJournaux(cible);
     if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(cible).constData()) !=
         0) {
         return false;
@@ -62,7 +65,7 @@ bool CopierBaseOuverte(sqlite3* source, const QString& cible) {
     if (!source) {
         return false;
     }
-    const QString temp = cible + QStringLiteral(".tmp");
+    const QString temp = NomVoisin(cible, QStringLiteral(".tmp"));
     // A killed copy to the same target leaves its work file and journal: a journal left
     // beside the new work file would be played back into it.
     QFile::remove(temp);
@@ -84,6 +87,9 @@ bool CopierBaseOuverte(sqlite3* source, const QString& cible) {
                 } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
                 ok = sqlite3_backup_finish(b) == SQLITE_OK && rc == SQLITE_DONE;
             }
+            // The backup copies the source's header, write-ahead log mode included.
+            ok = ok && sqlite3_exec(dest.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr,
+                                    nullptr) == SQLITE_OK;
         }
     }
     ok = ok && Synchroniser(temp) && RemplacerFichier(temp, cible);

@@ -1,6 +1,7 @@
 #include "UEtatFichier.h"
 
 #include "SqliteHandles.h"
+#include "UReprise.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,8 @@ TDiagnosticFichier DepuisErreur(sqlite3* db, int rc) {
     const EtatFichier e = EtatDeCodeSqlite(code);
     return {e == EtatFichier::Utilisable ? EtatFichier::Endommage : e, texte};
 }
+
+TDiagnosticFichier Classer(const QString& chemin, VerificationPages pages);
 
 } // namespace
 
@@ -122,6 +125,20 @@ TDiagnosticFichier DiagnostiquerFichier(const QString& chemin, VerificationPages
     if (entete.size() < 100) {
         return Diagnostic(EtatFichier::Endommage, QStringLiteral("truncated header"));
     }
+    // A write cut short is undone first: the file is whole again, and what follows judges the
+    // file, not the half-written pages.
+    const TRepriseJournal reprise = ReprendreEcritureInterrompue(chemin);
+    if (reprise.etat == RepriseJournal::LectureSeule) {
+        return Diagnostic(EtatFichier::JournalLectureSeule, reprise.detail);
+    }
+    TDiagnosticFichier d = Classer(chemin, pages);
+    d.repris = reprise.etat == RepriseJournal::Annulee;
+    return d;
+}
+
+namespace {
+
+TDiagnosticFichier Classer(const QString& chemin, VerificationPages pages) {
     sqlite3* raw = nullptr;
     const int rc =
         sqlite3_open_v2(chemin.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
@@ -163,6 +180,20 @@ TDiagnosticFichier DiagnostiquerFichier(const QString& chemin, VerificationPages
     return Diagnostic(EtatFichier::Utilisable);
 }
 
+} // namespace
+
+QString MessageReprise(const QString& chemin) {
+    return QStringLiteral("La dernière sauvegarde du fichier ") + chemin +
+           QStringLiteral(" a été interrompue (coupure de courant ou arrêt du programme).\r\n"
+                          "Elle a été annulée : le fichier est entier, tel qu'il était avant "
+                          "cette sauvegarde.");
+}
+
+QString RaisonReprise(const QString& chemin) {
+    return chemin + QStringLiteral(": the last write was interrupted (power cut or program "
+                                   "killed); it was undone and the file is whole");
+}
+
 QString MessageEtatFichier(const TDiagnosticFichier& d, const QString& chemin) {
     const QString f = QStringLiteral("Le fichier ") + chemin;
     switch (d.etat) {
@@ -196,6 +227,17 @@ QString MessageEtatFichier(const TDiagnosticFichier& d, const QString& chemin) {
     case EtatFichier::Remplace:
         return f + QStringLiteral(" a été remplacé ou déplacé par un autre programme pendant "
                                   "qu'il était ouvert.");
+    case EtatFichier::JournalLectureSeule:
+        return f +
+               QStringLiteral(" a une sauvegarde interrompue à annuler, mais il est sur un "
+                              "support où il ne peut pas être écrit : copiez-le sur un "
+                              "disque où il peut être écrit, avec le fichier ") +
+               QFileInfo(chemin).fileName() +
+               QStringLiteral("-journal qui est à côté, puis ouvrez la copie.");
+    case EtatFichier::Etranger:
+        return f + QStringLiteral(" est le fichier d'une autre application (") +
+               d.detail.split(u'\n', Qt::SkipEmptyParts).join(QStringLiteral(", ")) +
+               QStringLiteral(") : il n'est pas ouvert.");
     }
     return {};
 }
@@ -242,6 +284,18 @@ QString RaisonEtatFichier(const TDiagnosticFichier& d, const QString& chemin) {
         break;
     case EtatFichier::Remplace:
         r = chemin + QStringLiteral(": replaced or moved by another program while open");
+        break;
+    case EtatFichier::JournalLectureSeule:
+        r = chemin +
+            QStringLiteral(": an interrupted write must be undone, but the file "
+                           "cannot be written here (read-only medium or folder); copy "
+                           "it together with ") +
+            QFileInfo(chemin).fileName() +
+            QStringLiteral("-journal to a disk where it can be written and open the copy");
+        break;
+    case EtatFichier::Etranger:
+        r = chemin + QStringLiteral(": another application's file (") +
+            d.detail.split(u'\n', Qt::SkipEmptyParts).join(QStringLiteral(", ")) + u')';
         break;
     }
     return r;

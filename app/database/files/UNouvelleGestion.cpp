@@ -9,6 +9,7 @@
 #include "UChamps.h"
 #include "UCopieBase.h"
 #include "UEtatFichier.h"
+#include "UFichiersVoisins.h"
 #include "UPreparation.h"
 
 #include <QFile>
@@ -116,5 +117,5 @@ TResultatNouvelleGestion CreerNouvelleGestion(sqlite3* source, const QString& ci
 }
 
 QString NomTemporaireNouvelleGestion(const QString& cible) {
-    return cible + QStringLiteral(".newyear");
+    return NomVoisin(cible, QStringLiteral(".newyear"));
 }
