@@ -25,7 +25,12 @@ void Bilan(const TImportAccess& r, cli::Io& io) {
     }
 }
 
-int Fin(const TImportAccess& r, cli::Io& io, const QString& fait) {
+int Fin(const TImportAccess& r, cli::Io& io, const QString& fait, const QString& cible) {
+    if (r.code == impRefuse && CauseEcriture(r.cause)) {
+        io.err << "qorda-cli: cannot write " << cible << ": " << CauseAnglaise(r.cause, cible)
+               << "; nothing written\n";
+        return cli::Failure;
+    }
     if (r.code == impRefuse) {
         io.err << "qorda-cli: " << r.raison << "\n";
         return cli::BadInput;
@@ -53,7 +58,8 @@ int runImport(const QStringList& args, cli::Io& io) {
     cli::SignalerJournauxEcartes(io.err, journaux);
     return Fin(r, io,
                QStringLiteral("%1: written from %2 (%3, layout %4)")
-                   .arg(args[1], args[0], r.format, r.version));
+                   .arg(args[1], args[0], r.format, r.version),
+               args[1]);
 }
 
 const cli::Registrar rImport({"import", kImport, runImport});
@@ -97,5 +103,6 @@ int ConvertAccess(const QString& chemin, cli::Io& io) {
     const TImportAccess r = ConvertirAccess(chemin, {}, &bak);
     return Fin(r, io,
                QStringLiteral("%1: Access %2 -> %3 (the Access file is kept as %4)")
-                   .arg(chemin, r.version, QString::fromLatin1(kVersionCourante), bak));
+                   .arg(chemin, r.version, QString::fromLatin1(kVersionCourante), bak),
+               chemin);
 }

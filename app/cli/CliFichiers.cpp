@@ -8,6 +8,7 @@
 #include "SqliteHandles.h"
 #include "TDatabase.h"
 #include "TSession.h"
+#include "UCVCauses.h"
 #include "UConversion.h"
 #include "UCopieBase.h"
 #include "UDB.h"
@@ -233,7 +234,13 @@ int runConvert(const QStringList& args, cli::Io& io) {
         io.out << chemin << ": already " << kVersionCourante << ", nothing done\n";
         return cli::Ok;
     }
-    if (!ConvertirAncienneBase(chemin)) {
+    CauseEchec cause = CauseEchec::Aucune;
+    if (!ConvertirAncienneBase(chemin, {}, {}, &cause)) {
+        if (cause != CauseEchec::Aucune) {
+            io.err << "qorda-cli: cannot convert " << chemin << ": " << CauseAnglaise(cause, chemin)
+                   << " (file untouched)\n";
+            return cli::Failure;
+        }
         return Refuser(io, chemin + QStringLiteral(": no conversion applies to version \"") +
                                version + QStringLiteral("\" (file untouched)"));
     }
@@ -294,7 +301,8 @@ int runNewYear(const QStringList& args, cli::Io& io) {
                << r.detail.section(u'\n', 0, 0) << "); nothing written\n";
         return cli::Damaged;
     case TResultatNouvelleGestion::Ecriture:
-        io.err << "qorda-cli: cannot write " << cible << "\n";
+        io.err << "qorda-cli: cannot write " << cible << ": "
+               << CauseAnglaise(r.cause, cible, r.detail) << "; nothing written\n";
         return cli::Failure;
     }
     io.out << cible << ": year " << annee << " from " << source << " (year " << gestion << ")\n";
@@ -352,7 +360,14 @@ int runPasswd(const QStringList& args, cli::Io& io) {
     if (mdp.trimmed().isEmpty()) {
         return Refuser(io, QStringLiteral("an empty password is not set (nothing read)"));
     }
-    if (!DefinirMotDePasse(module, args[1], mdp)) {
+    EDatabaseError erreur(QString{});
+    if (!DefinirMotDePasse(module, args[1], mdp, &erreur)) {
+        if (!erreur.Message().isEmpty()) {
+            io.err << "qorda-cli: cannot write " << args[0] << ": "
+                   << CauseAnglaise(erreur.Cause(), args[0], erreur.Message())
+                   << " (password not changed)\n";
+            return cli::Failure;
+        }
         return Refuser(io, QStringLiteral("no user named \"%1\"").arg(args[1]));
     }
     io.out << args[1].trimmed().toUpper() << ": password set\n";

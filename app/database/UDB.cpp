@@ -203,6 +203,12 @@ QString Tfdb::MessageEcriture(const EDatabaseError& e) const {
                QStringLiteral(" a été remplacé ou déplacé par un autre programme pendant qu'il "
                               "était ouvert : l'enregistrement n'a pas été fait.");
     }
+    if (CauseEcriture(e.Cause())) {
+        return QStringLiteral("Le fichier ") + CheminBase +
+               QStringLiteral(" n'a pas pu être écrit : ") +
+               CauseFrancaise(e.Cause(), CheminBase, e.Message()) +
+               QStringLiteral(". L'enregistrement n'a pas été fait.");
+    }
     return QStringLiteral(" --- :") + e.Message();
 }
 

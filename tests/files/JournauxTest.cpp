@@ -21,7 +21,7 @@
 
 namespace {
 
-QString Journal(const QString& chemin) {
+QString JournalVoisin(const QString& chemin) {
     return chemin + QStringLiteral("-journal");
 }
 
@@ -33,25 +33,24 @@ void AnneeCoupee(const QString& chemin) {
     }
     RemplirAnnee(chemin);
     QProcess p;
-    p.start(qtest::binDir() + QStringLiteral("/pilote_crash"),
-            {QStringLiteral("coupure"), chemin});
+    p.start(qtest::binDir() + QStringLiteral("/pilote_crash"), {QStringLiteral("coupure"), chemin});
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitStatus(), QProcess::CrashExit);
-    ASSERT_TRUE(JournalActif(Journal(chemin)));
+    ASSERT_TRUE(JournalActif(JournalVoisin(chemin)));
 }
 
 // Leaves at `cible` the journal of a killed writer of an earlier file, the file itself gone.
 void JournalOrphelin(const QString& cible) {
     const QString ancien = QFileInfo(cible).absolutePath() + QStringLiteral("/ANCIEN.MDB");
     AnneeCoupee(ancien);
-    ASSERT_TRUE(QFile::rename(Journal(ancien), Journal(cible)));
+    ASSERT_TRUE(QFile::rename(JournalVoisin(ancien), JournalVoisin(cible)));
     QFile::remove(ancien);
 }
 
 // The new file, opened as every opening does (which plays a journal beside it back), is sound.
 void AttendreFichierSain(const QString& cible) {
-    EXPECT_FALSE(QFileInfo::exists(Journal(cible)));
-    EXPECT_TRUE(QFileInfo::exists(Journal(cible) + QStringLiteral(".ecarte")));
+    EXPECT_FALSE(QFileInfo::exists(JournalVoisin(cible)));
+    EXPECT_TRUE(QFileInfo::exists(JournalVoisin(cible) + QStringLiteral(".ecarte")));
     const TDiagnosticFichier d = DiagnostiquerFichier(cible, VerificationPages::Complete);
     EXPECT_EQ(d.etat, EtatFichier::Utilisable) << d.detail.toStdString();
     EXPECT_EQ(ValeurDe(cible, "pragma journal_mode"), QStringLiteral("delete"));
@@ -67,8 +66,8 @@ TEST(JournauxOrphelins, LesCommandesQuiEcriventUnFichierLesEcartent) {
         QStringList args;
     } cas[] = {
         {"newyear", {QStringLiteral("newyear"), source.chemin(), cible, QStringLiteral("2010")}},
-        {"demo", {QStringLiteral("demo"), cible, QStringLiteral("--movements"),
-                  QStringLiteral("200")}},
+        {"demo",
+         {QStringLiteral("demo"), cible, QStringLiteral("--movements"), QStringLiteral("200")}},
         {"import",
          {QStringLiteral("import"),
           qtest::binDir() + QStringLiteral("/" QORDA_JET_DIR "/courante.mdb"), cible}},
@@ -141,7 +140,7 @@ TEST_F(JournauxFenetres, RestaurerNeGardePasLeJournalDuFichierRemplace) {
     gestion->Action_restore_database();
     EXPECT_TRUE(module.Connecte()) << d.transcript().toStdString();
     EXPECT_EQ(module.CheminBase, chemin);
-    EXPECT_FALSE(JournalActif(Journal(chemin)));
+    EXPECT_FALSE(JournalActif(JournalVoisin(chemin)));
     gestion->Deconnecter();
     const TDiagnosticFichier diag = DiagnostiquerFichier(chemin, VerificationPages::Complete);
     EXPECT_EQ(diag.etat, EtatFichier::Utilisable) << diag.detail.toStdString();
@@ -183,8 +182,8 @@ TEST(NomsVoisins, NouvelleGestionAvecUnNomLong) {
     FichierTest source;
     RemplirAnnee(source.chemin());
     const QString cible = dir.filePath(QString(236, u'N') + QStringLiteral(".MDB"));
-    const qtest::CliResult r = qtest::runCli(
-        {QStringLiteral("newyear"), source.chemin(), cible, QStringLiteral("2010")});
+    const qtest::CliResult r =
+        qtest::runCli({QStringLiteral("newyear"), source.chemin(), cible, QStringLiteral("2010")});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     EXPECT_EQ(DiagnostiquerFichier(cible).etat, EtatFichier::Utilisable);

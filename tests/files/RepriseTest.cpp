@@ -18,7 +18,7 @@
 
 namespace {
 
-QString Journal(const QString& chemin) {
+QString JournalDe(const QString& chemin) {
     return chemin + QStringLiteral("-journal");
 }
 
@@ -26,15 +26,14 @@ QString Journal(const QString& chemin) {
 // commit. True when it died that way and left a journal to play back.
 bool CouperPendantUneSauvegarde(const QString& chemin) {
     QProcess p;
-    p.start(qtest::binDir() + QStringLiteral("/pilote_crash"),
-            {QStringLiteral("coupure"), chemin});
+    p.start(qtest::binDir() + QStringLiteral("/pilote_crash"), {QStringLiteral("coupure"), chemin});
     if (!p.waitForFinished(60000)) {
         return false;
     }
-    return p.exitStatus() == QProcess::CrashExit && JournalActif(Journal(chemin));
+    return p.exitStatus() == QProcess::CrashExit && JournalActif(JournalDe(chemin));
 }
 
-QString Integrite(const QString& chemin) {
+QString IntegriteReprise(const QString& chemin) {
     return ValeurDe(chemin, "pragma integrity_check");
 }
 
@@ -46,8 +45,8 @@ protected:
         ASSERT_TRUE(CouperPendantUneSauvegarde(f.chemin()));
     }
     void AttendreFichierEntier() {
-        EXPECT_FALSE(QFileInfo::exists(Journal(f.chemin())));
-        EXPECT_EQ(Integrite(f.chemin()), QStringLiteral("ok"));
+        EXPECT_FALSE(QFileInfo::exists(JournalDe(f.chemin())));
+        EXPECT_EQ(IntegriteReprise(f.chemin()), QStringLiteral("ok"));
         EXPECT_EQ(ValeurDe(f.chemin(), "select count(*) from stock"), mouvements);
         EXPECT_EQ(ValeurDe(f.chemin(), "select count(*) from stock where obs='COUPURE'"),
                   QStringLiteral("0"));
@@ -70,7 +69,7 @@ TEST_F(Reprise, LaClassificationAnnuleLEcritureCoupeeUneSeuleFois) {
 TEST_F(Reprise, ChaqueCommandeRecupereLeFichier) {
     const QString copie = f.dossier() + QStringLiteral("/COUPE.MDB");
     ASSERT_TRUE(QFile::copy(f.chemin(), copie));
-    ASSERT_TRUE(QFile::copy(Journal(f.chemin()), Journal(copie)));
+    ASSERT_TRUE(QFile::copy(JournalDe(f.chemin()), JournalDe(copie)));
     const QStringList commandes[] = {
         {QStringLiteral("check"), QStringLiteral("%1")},
         {QStringLiteral("sheet"), QStringLiteral("%1"), QStringLiteral("01/06/2009")},
@@ -78,9 +77,9 @@ TEST_F(Reprise, ChaqueCommandeRecupereLeFichier) {
     };
     for (const QStringList& modele : commandes) {
         QFile::remove(f.chemin());
-        QFile::remove(Journal(f.chemin()));
+        QFile::remove(JournalDe(f.chemin()));
         ASSERT_TRUE(QFile::copy(copie, f.chemin()));
-        ASSERT_TRUE(QFile::copy(Journal(copie), Journal(f.chemin())));
+        ASSERT_TRUE(QFile::copy(JournalDe(copie), JournalDe(f.chemin())));
         QStringList args;
         for (const QString& a : modele) {
             args << (a == QLatin1String("%1") ? f.chemin() : a);
@@ -103,9 +102,8 @@ TEST_F(Reprise, SurUnSupportEnLectureSeuleLeFichierNestPasDitEndommage) {
     }
     const QString copie = montage.filePath(QStringLiteral("DOS1_2009.MDB"));
     const bool copies =
-        QFile::copy(f.chemin(), copie) && QFile::copy(Journal(f.chemin()), Journal(copie));
-    const bool lectureSeule =
-        std::system(("mount -o remount,ro " + point).constData()) == 0;
+        QFile::copy(f.chemin(), copie) && QFile::copy(JournalDe(f.chemin()), JournalDe(copie));
+    const bool lectureSeule = std::system(("mount -o remount,ro " + point).constData()) == 0;
     TDiagnosticFichier d;
     qtest::CliResult r;
     if (copies && lectureSeule) {
@@ -115,8 +113,8 @@ TEST_F(Reprise, SurUnSupportEnLectureSeuleLeFichierNestPasDitEndommage) {
     std::system(("umount " + point).constData());
     ASSERT_TRUE(copies && lectureSeule);
     EXPECT_EQ(d.etat, EtatFichier::JournalLectureSeule) << d.detail.toStdString();
-    EXPECT_TRUE(MessageEtatFichier(d, copie)
-                    .contains(QStringLiteral("copiez-le sur un disque où il peut être écrit")));
+    EXPECT_TRUE(MessageEtatFichier(d, copie).contains(
+        QStringLiteral("copiez-le sur un disque où il peut être écrit")));
     EXPECT_NE(r.code, 0);
     EXPECT_FALSE(r.err.contains(QStringLiteral("damaged"))) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("cannot be written here"))) << r.err.toStdString();
@@ -135,7 +133,8 @@ TEST_F(RepriseFenetres, LOuvertureDitQueLaSauvegardeInterrompueAEteAnnulee) {
     ASSERT_TRUE(gestion->Action_connectExecute()) << d.transcript().toStdString();
     ASSERT_EQ(d.asked().size(), 1) << d.transcript().toStdString();
     EXPECT_EQ(d.asked()[0].title, QStringLiteral("Sauvegarde interrompue"));
-    EXPECT_TRUE(d.asked()[0].text.contains(QStringLiteral("a été annulée : le fichier est entier")));
+    EXPECT_TRUE(
+        d.asked()[0].text.contains(QStringLiteral("a été annulée : le fichier est entier")));
     EXPECT_EQ(fenetre.ouvertures, 1);
     EXPECT_EQ(module.CheminBase, f.chemin());
     gestion->Deconnecter();

@@ -11,9 +11,11 @@
 #include "UPreparation.h"
 
 #include <QDir>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include <sqlite3.h>
 
@@ -221,6 +223,7 @@ TImportAccess ImporterAccess(const QString& source, const QString& cible,
     const QString brut = travail.path() + QStringLiteral("/ACCESS.MDB");
     const TLectureAccess l = CopierAccessIsole(source, brut, {}, options.avance);
     r.format = l.format;
+    r.cause = l.cause;
     if (!l.ok) {
         r.raison = l.raison.isEmpty() ? QStringLiteral("import annulé")
                                       : source + QStringLiteral(": ") + l.raison;
@@ -251,10 +254,10 @@ TImportAccess ImporterAccess(const QString& source, const QString& cible,
         TConversionCourante courante;
         converti = ConvertirBase(MotDePasseBase(), brut, modele, courante, liste,
                                  QString::fromLatin1(kVersionCourante),
-                                 QString::fromLatin1(kVersionCourante), options.fenetre);
+                                 QString::fromLatin1(kVersionCourante), options.fenetre, &r.cause);
     } else if (VersionsAnciennes().contains(version)) {
         ancienne = true;
-        converti = ConvertirAncienneBase(brut, options.fenetre, modele);
+        converti = ConvertirAncienneBase(brut, options.fenetre, modele, &r.cause);
     } else {
         r.raison = source + QStringLiteral(": structure de version inconnue \"%1\"").arg(r.version);
         return r;
@@ -278,7 +281,9 @@ TImportAccess ImporterAccess(const QString& source, const QString& cible,
     // A journal left at the target's path by an earlier file there would be played back
     // into this one.
     EcarterJournaux(cible);
+    errno = 0;
     if (!Synchroniser(brut) || !QFile::rename(brut, cible)) {
+        r.cause = CauseDeErrno(errno);
         r.raison = cible + QStringLiteral(": écriture impossible (ou le fichier vient "
                                           "d'apparaître)");
         return r;

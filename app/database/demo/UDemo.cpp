@@ -3,9 +3,9 @@
 #include "EDatabaseError.h"
 #include "SqliteValeurs.h"
 #include "TDatabase.h"
+#include "UCVCauses.h"
 #include "UCVDates.h"
 #include "UCVFichiers.h"
-#include "UCauses.h"
 #include "UCleRIB.h"
 #include "UFichiersVoisins.h"
 
@@ -453,7 +453,7 @@ QString CreerDossierDemo(const QString& chemin, const ParametresDemo& p, const Q
             db.Commit();
         } catch (const EDatabaseError& e) {
             erreur = QStringLiteral("cannot write %1: %2")
-                         .arg(chemin, CauseAnglaise(CauseDeErreur(e), chemin, e.Message()));
+                         .arg(chemin, CauseAnglaise(e.Cause(), chemin, e.Message()));
         }
     }
     if (erreur.isEmpty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UCVCauses.h"
+
 #include <QString>
 
 #include <sqlite3.h>
@@ -22,6 +24,8 @@ public:
     bool Verrouille() const {
         return (m_code & 0xff) == SQLITE_BUSY || (m_code & 0xff) == SQLITE_LOCKED;
     }
+    // What failed, in the words every writer uses.
+    CauseEchec Cause() const { return CauseDeSqlite(m_code, m_errno); }
     // The file was replaced or moved under the open connection.
     bool FichierRemplace() const { return m_code == SQLITE_READONLY_DBMOVED; }
 

@@ -293,7 +293,8 @@ void TGestionFichiers::Action_nouvelle_gestion() {
     if (r.resultat != TResultatNouvelleGestion::Fait) {
         AfficherErreur(r.resultat == TResultatNouvelleGestion::Ecriture
                            ? QStringLiteral("Le fichier ") + cible +
-                                 QStringLiteral(" n'a pas pu être écrit.")
+                                 QStringLiteral(" n'a pas pu être écrit : ") +
+                                 CauseFrancaise(r.cause, cible, r.detail) + u'.'
                            : QStringLiteral("Le fichier ") + m_module.CheminBase +
                                  QStringLiteral(" est endommagé : la nouvelle gestion n'a pas "
                                                 "été créée, aucun fichier n'a été écrit."));

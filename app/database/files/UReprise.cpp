@@ -30,8 +30,8 @@ bool JournalActif(const QString& journal) {
         return false;
     }
     const QByteArray entete = f.read(sizeof kEnteteJournal);
-    return entete == QByteArray(reinterpret_cast<const char*>(kEnteteJournal),
-                                int(sizeof kEnteteJournal));
+    return entete ==
+           QByteArray(reinterpret_cast<const char*>(kEnteteJournal), int(sizeof kEnteteJournal));
 }
 
 TRepriseJournal ReprendreEcritureInterrompue(const QString& chemin) {

@@ -1,5 +1,7 @@
 #include "UContextesDocument.h"
 
+#include "UCVDialogs.h"
+
 #include "UEtat.h"
 #include "ULancerEtat.h"
 #include "UPagesEtat.h"
@@ -11,6 +13,10 @@ TContexteFenetre::TContexteFenetre(const TListeDenrees& liste, QWidget* parent,
 bool TContexteFenetre::Montrer(TEtat& etat) {
     LancerEtat(etat, m_parent);
     return true;
+}
+
+void TContexteFenetre::CalculsNonEnregistres(const QString& francais, const QString&) {
+    AfficherErreur(francais);
 }
 
 std::unique_ptr<IProgressionDocument> TContexteFenetre::Progression() {
@@ -33,11 +39,17 @@ bool TContexteFichier::Montrer(TEtat& etat) {
     TPagesEtat pages;
     etat.Preparer(pages);
     pages.titre = etat.titre;
-    if (!pages.ExporterPdf(m_pdf, &m_erreur)) {
+    QString francais;
+    if (!pages.ExporterPdf(m_pdf, &francais, &m_erreur)) {
+        m_ecritureEchouee = pages.NombrePages() > 0;
         return false;
     }
     m_pages = pages.NombrePages();
     return true;
+}
+
+void TContexteFichier::CalculsNonEnregistres(const QString&, const QString& anglais) {
+    m_erreurEnregistrement = anglais;
 }
 
 std::unique_ptr<IProgressionDocument> TContexteFichier::Progression() {

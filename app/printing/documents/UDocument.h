@@ -48,6 +48,12 @@ public:
     // Whether figures a document computes (the month's row of the monthly statement) are
     // written back into the file; the program does, the command line only when asked.
     virtual bool EnregistrerCalculs() const { return true; }
+    // Those figures could not be written back: the program shows `francais`, qorda-cli
+    // reports `anglais` and fails.
+    virtual void CalculsNonEnregistres(const QString& francais, const QString& anglais) {
+        Q_UNUSED(francais);
+        Q_UNUSED(anglais);
+    }
 };
 
 // A document of the print menu: true when it produced something.

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class EDatabaseError;
-
 // Why a write failed, told the same way by every writer: the program in French, qorda-cli in
 // plain English. A message names the cause, not the engine's words ("database or disk is full"
 // blames the file; the disk is what is full).
@@ -19,12 +17,14 @@ enum class CauseEchec {
     Autre
 };
 
+// True for a cause that lies with the disk, the folder or another program rather than with
+// what was written: the message then blames that, not the file being read.
+bool CauseEcriture(CauseEchec cause);
+
 // From SQLite's extended result code and, when known, the system's errno of that failure.
 CauseEchec CauseDeSqlite(int code, int errnoSysteme = 0);
 // From the system's errno (a failed write, rename, open...).
 CauseEchec CauseDeErrno(int errnoSysteme);
-// From an engine error; its code says the cause.
-CauseEchec CauseDeErreur(const EDatabaseError& e);
 
 // Bytes free for this user on the disk that holds `chemin` (a file or a folder, existing or
 // not: its nearest existing folder counts); -1 when unknown.

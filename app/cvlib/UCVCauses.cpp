@@ -1,14 +1,18 @@
-#include "UCauses.h"
-
-#include "EDatabaseError.h"
+#include "UCVCauses.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
 
+// Only the result codes' values: the library itself is not linked here.
 #include <sqlite3.h>
 
 #include <cerrno>
+
+bool CauseEcriture(CauseEchec cause) {
+    return cause != CauseEchec::Aucune && cause != CauseEchec::Autre &&
+           cause != CauseEchec::Endommage;
+}
 
 CauseEchec CauseDeErrno(int e) {
     switch (e) {
@@ -53,7 +57,7 @@ CauseEchec CauseDeSqlite(int code, int errnoSysteme) {
         return CauseEchec::Verrouille;
     case SQLITE_IOERR:
         return systeme != CauseEchec::Aucune && systeme != CauseEchec::Autre ? systeme
-                                                                            : CauseEchec::ErreurES;
+                                                                             : CauseEchec::ErreurES;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
     case SQLITE_FORMAT:
@@ -64,15 +68,12 @@ CauseEchec CauseDeSqlite(int code, int errnoSysteme) {
     case SQLITE_AUTH:
         return CauseEchec::Permission;
     case SQLITE_CANTOPEN:
-        return systeme != CauseEchec::Aucune && systeme != CauseEchec::Autre ? systeme
-                                                                            : CauseEchec::Permission;
+        return systeme != CauseEchec::Aucune && systeme != CauseEchec::Autre
+                   ? systeme
+                   : CauseEchec::Permission;
     default:
         return CauseEchec::Autre;
     }
-}
-
-CauseEchec CauseDeErreur(const EDatabaseError& e) {
-    return CauseDeSqlite(e.Code(), e.ErrnoSysteme());
 }
 
 qint64 PlaceLibre(const QString& chemin) {
