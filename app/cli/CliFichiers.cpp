@@ -8,6 +8,7 @@
 #include "SqliteHandles.h"
 #include "TDatabase.h"
 #include "TSession.h"
+#include "UBorneDuree.h"
 #include "UCVCauses.h"
 #include "UConversion.h"
 #include "UCopieBase.h"
@@ -48,25 +49,41 @@ std::optional<QString> Valeur(sqlite3* db, const QString& sql, int* rc = nullptr
     return v;
 }
 
+// A read-only connection whose every statement is bounded in time.
+class TGestionLue {
+public:
+    TGestionLue() = default;
+    explicit TGestionLue(SqliteDb db)
+        : m_borne(std::make_unique<TBorneDuree>(TBorneDuree::kRequeteMs)), m_db(std::move(db)) {
+        m_borne->Installer(m_db.get());
+    }
+    sqlite3* get() const { return m_db.get(); }
+    explicit operator bool() const { return bool(m_db); }
+
+private:
+    std::unique_ptr<TBorneDuree> m_borne; // declared first: it outlives the connection
+    SqliteDb m_db;
+};
+
 // Opens a management file read-only, or says in one line why it cannot (its state's exit
 // code in `code`): the real reason, not a generic failure.
-SqliteDb OuvrirGestion(const QString& chemin, cli::Io& io, int& code,
-                       VerificationPages pages = VerificationPages::Rapide) {
+TGestionLue OuvrirGestion(const QString& chemin, cli::Io& io, int& code,
+                          VerificationPages pages = VerificationPages::Rapide) {
     const TDiagnosticFichier d = DiagnostiquerFichier(chemin, pages);
     cli::SignalerReprise(io.err, d, chemin);
     if (d.etat != EtatFichier::Utilisable) {
         code = cli::RefuserFichier(io, d, chemin);
-        return nullptr;
+        return {};
     }
     sqlite3* raw = nullptr;
     sqlite3_open_v2(chemin.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     SqliteDb db(raw);
     if (!db) {
         code = cli::RefuserFichier(io, {EtatFichier::Illisible, {}}, chemin);
-        return nullptr;
+        return {};
     }
     sqlite3_busy_timeout(raw, 2000);
-    return db;
+    return TGestionLue(std::move(db));
 }
 
 int Refuser(cli::Io& io, const QString& raison) {
@@ -103,7 +120,7 @@ int runCheck(const QStringList& args, cli::Io& io) {
         return cli::Damaged;
     }
     int code = cli::Ok;
-    SqliteDb db = OuvrirGestion(a[0], io, code, VerificationPages::Aucune);
+    TGestionLue db = OuvrirGestion(a[0], io, code, VerificationPages::Aucune);
     if (!db) {
         return code;
     }
@@ -222,7 +239,7 @@ int runConvert(const QStringList& args, cli::Io& io) {
     QString version;
     {
         int code = cli::Ok;
-        SqliteDb db = OuvrirGestion(chemin, io, code);
+        TGestionLue db = OuvrirGestion(chemin, io, code);
         if (!db) {
             return code;
         }
@@ -266,7 +283,7 @@ int runNewYear(const QStringList& args, cli::Io& io) {
     const int annee = a[2].toInt(&ok);
     int gestion = 0;
     int code = cli::Ok;
-    SqliteDb db = OuvrirGestion(source, io, code);
+    TGestionLue db = OuvrirGestion(source, io, code);
     if (!db) {
         return code;
     }

@@ -28,8 +28,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(montage.isValid());
         point = QFile::encodeName(montage.path());
-        if (std::system(("mount -t tmpfs -o size=2M tmpfs " + point + " 2>/dev/null").constData()) !=
-            0) {
+        if (std::system(
+                ("mount -t tmpfs -o size=2M tmpfs " + point + " 2>/dev/null").constData()) != 0) {
             GTEST_SKIP() << "mounting a file system is not permitted here";
         }
         monte = true;
@@ -120,7 +120,11 @@ TEST_F(DisquePlein, ChaqueCommandeQuiEcritEchoueSansRienLaisser) {
          surDisque,
          "password not changed",
          "secret\n"},
-        {"import", {QStringLiteral("import"), jet, Plein(QStringLiteral("IMPORT.MDB"))}, jet, "", {}},
+        {"import",
+         {QStringLiteral("import"), jet, Plein(QStringLiteral("IMPORT.MDB"))},
+         jet,
+         "",
+         {}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -56,6 +56,7 @@ void TDatabase::Open() {
     }
     sqlite3_extended_result_codes(raw, 0);
     sqlite3_busy_timeout(raw, 5000);
+    m_borne.Installer(raw);
     EnregistrerFonctionsSQL(raw);
     // A file that is not a database is refused now rather than at its first query.
     if (sqlite3_exec(raw, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) !=
@@ -83,8 +84,16 @@ void TDatabase::Erreur() const {
     if (!m_db) {
         throw EDatabaseError(QStringLiteral("The database is not connected"));
     }
-    throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db.get())),
-                         sqlite3_extended_errcode(m_db.get()), sqlite3_system_errno(m_db.get()));
+    const int code = sqlite3_extended_errcode(m_db.get());
+    if (code == SQLITE_INTERRUPT && m_borne.Depasse()) {
+        throw EDatabaseError(QStringLiteral("interrupted: a statement ran for more than %1 s on "
+                                            "%2 (not the work of a management file)")
+                                 .arg(m_borne.LimiteMs() / 1000)
+                                 .arg(m_databaseName),
+                             code);
+    }
+    throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db.get())), code,
+                         sqlite3_system_errno(m_db.get()));
 }
 
 SqliteStatement TDatabase::Preparer(const QString& sql) const {

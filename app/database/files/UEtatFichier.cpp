@@ -1,7 +1,10 @@
 #include "UEtatFichier.h"
 
 #include "SqliteHandles.h"
+#include "UBorneDuree.h"
+#include "UOuvrirBase.h"
 #include "UReprise.h"
+#include "UTablesProgramme.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +30,7 @@ TDiagnosticFichier DepuisErreur(sqlite3* db, int rc) {
 }
 
 TDiagnosticFichier Classer(const QString& chemin, VerificationPages pages);
+TDiagnosticFichier ClasserBorne(const QString& chemin, VerificationPages pages, TBorneDuree& borne);
 
 } // namespace
 
@@ -139,6 +143,17 @@ TDiagnosticFichier DiagnostiquerFichier(const QString& chemin, VerificationPages
 namespace {
 
 TDiagnosticFichier Classer(const QString& chemin, VerificationPages pages) {
+    // Outlives the connection: every read below is bounded in time.
+    TBorneDuree borne(TBorneDuree::kOuvertureMs);
+    const TDiagnosticFichier d = ClasserBorne(chemin, pages, borne);
+    if (borne.Depasse()) {
+        return Diagnostic(EtatFichier::TropLong, QString::number(borne.LimiteMs() / 1000));
+    }
+    return d;
+}
+
+TDiagnosticFichier ClasserBorne(const QString& chemin, VerificationPages pages,
+                                TBorneDuree& borne) {
     sqlite3* raw = nullptr;
     const int rc =
         sqlite3_open_v2(chemin.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
@@ -147,6 +162,7 @@ TDiagnosticFichier Classer(const QString& chemin, VerificationPages pages) {
         return DepuisErreur(raw, rc);
     }
     sqlite3_busy_timeout(raw, 1000);
+    borne.Installer(raw);
     sqlite3_stmt* st = nullptr;
     int r = sqlite3_prepare_v2(raw,
                                "select count(*), sum(lower(name)='version') from sqlite_master "
@@ -164,6 +180,20 @@ TDiagnosticFichier Classer(const QString& chemin, VerificationPages pages) {
     }
     if (tables == 0) {
         return Diagnostic(EtatFichier::Vide);
+    }
+    if (version > 0) {
+        bool courante = false;
+        sqlite3_stmt* v = nullptr;
+        if (sqlite3_prepare_v2(raw, "select count(*) from version where upper(trim(version))=?", -1,
+                               &v, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(v, 1, kVersionCourante, -1, SQLITE_STATIC);
+            courante = sqlite3_step(v) == SQLITE_ROW && sqlite3_column_int(v, 0) > 0;
+        }
+        sqlite3_finalize(v);
+        const QStringList etrangers = ElementsEtrangers(raw, courante);
+        if (!etrangers.isEmpty()) {
+            return Diagnostic(EtatFichier::Etranger, etrangers.join(u'\n'));
+        }
     }
     const QStringList dommages = VerifierPages(raw, pages);
     if (!dommages.isEmpty()) {
@@ -234,6 +264,11 @@ QString MessageEtatFichier(const TDiagnosticFichier& d, const QString& chemin) {
                               "disque où il peut être écrit, avec le fichier ") +
                QFileInfo(chemin).fileName() +
                QStringLiteral("-journal qui est à côté, puis ouvrez la copie.");
+    case EtatFichier::TropLong:
+        return f +
+               QStringLiteral(" n'est pas un fichier de gestion : sa lecture ne se termine "
+                              "pas (plus de ") +
+               d.detail + QStringLiteral(" s).");
     case EtatFichier::Etranger:
         return f + QStringLiteral(" est le fichier d'une autre application (") +
                d.detail.split(u'\n', Qt::SkipEmptyParts).join(QStringLiteral(", ")) +
@@ -292,6 +327,10 @@ QString RaisonEtatFichier(const TDiagnosticFichier& d, const QString& chemin) {
                            "it together with ") +
             QFileInfo(chemin).fileName() +
             QStringLiteral("-journal to a disk where it can be written and open the copy");
+        break;
+    case EtatFichier::TropLong:
+        r = chemin + QStringLiteral(": not a management file (reading it did not end within ") +
+            d.detail + QStringLiteral(" s)");
         break;
     case EtatFichier::Etranger:
         r = chemin + QStringLiteral(": another application's file (") +

@@ -25,6 +25,8 @@ enum class EtatFichier {
     // The program's tables are views, lack columns or carry triggers: made or changed by
     // another application, so reading or writing them would not do what the program means.
     Etranger,
+    // A read of the file did not end within the time a management file takes.
+    TropLong,
 };
 
 struct TDiagnosticFichier {

@@ -78,8 +78,8 @@ void TEcriturePdf::Echec(int errnoSysteme) {
     const QString detail = m_fichier.errorString();
     m_erreur = QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2.")
                    .arg(m_chemin, CauseFrancaise(cause, m_chemin, detail));
-    m_erreurAnglaise = QStringLiteral("cannot write %1: %2")
-                           .arg(m_chemin, CauseAnglaise(cause, m_chemin, detail));
+    m_erreurAnglaise =
+        QStringLiteral("cannot write %1: %2").arg(m_chemin, CauseAnglaise(cause, m_chemin, detail));
     m_writer.reset();
     if (m_fichier.isOpen()) {
         m_fichier.close();
@@ -93,8 +93,7 @@ bool TEcriturePdf::Terminer() {
     }
     m_writer.reset();
     errno = 0;
-    if (m_fichier.error() != QFileDevice::NoError || !m_fichier.flush() ||
-        m_fichier.Incomplet()) {
+    if (m_fichier.error() != QFileDevice::NoError || !m_fichier.flush() || m_fichier.Incomplet()) {
         Echec(m_fichier.Incomplet() ? m_fichier.ErrnoEcriture() : ErrnoDe(m_fichier, errno));
         return false;
     }
