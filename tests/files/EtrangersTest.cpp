@@ -61,9 +61,9 @@ TEST(FichiersEtrangers, RefusesCommeLeFichierDUneAutreApplication) {
         EXPECT_TRUE(check.err.contains(QStringLiteral("another application's file")) &&
                     check.err.contains(QLatin1String(c.nomme)))
             << check.err.toStdString();
-        const qtest::CliResult an = qtest::runCli(
-            {QStringLiteral("newyear"), f.chemin(), f.dossier() + QStringLiteral("/DOS1_2010.MDB"),
-             QStringLiteral("2010")});
+        const qtest::CliResult an =
+            qtest::runCli({QStringLiteral("newyear"), f.chemin(),
+                           f.dossier() + QStringLiteral("/DOS1_2010.MDB"), QStringLiteral("2010")});
         EXPECT_EQ(an.code, 3) << an.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(f.dossier() + QStringLiteral("/DOS1_2010.MDB")));
         EXPECT_LT(t.elapsed(), 20000);

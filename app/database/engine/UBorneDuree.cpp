@@ -26,8 +26,8 @@ void TBorneDuree::Retirer(sqlite3* db) {
 
 int TBorneDuree::Trace(unsigned type, void* borne, void*, void* x) {
     // Each statement that begins (not a trigger's inner one) starts its own count.
-    if (type == SQLITE_TRACE_STMT && x && !(static_cast<const char*>(x)[0] == '-' &&
-                                            static_cast<const char*>(x)[1] == '-')) {
+    if (type == SQLITE_TRACE_STMT && x &&
+        !(static_cast<const char*>(x)[0] == '-' && static_cast<const char*>(x)[1] == '-')) {
         auto* b = static_cast<TBorneDuree*>(borne);
         b->m_cumul = 0;
         b->m_dernier = b->m_horloge.elapsed();

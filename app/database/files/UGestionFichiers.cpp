@@ -1,6 +1,8 @@
 #include "UGestionFichiers.h"
 
 #include "EDatabaseError.h"
+#include "TDatabase.h"
+#include "TSession.h"
 #include "UCVDialogs.h"
 #include "UCVFichiers.h"
 #include "UCVLib.h"
@@ -31,6 +33,23 @@ QString Modele() {
 bool MemeFichier(const QString& a, const QString& b) {
     return QFileInfo(a.trimmed()).absoluteFilePath().toUpper() ==
            QFileInfo(b.trimmed()).absoluteFilePath().toUpper();
+}
+
+// The number of movements in the management file at `chemin`, as text ("?" when unreadable).
+QString MouvementsDe(const QString& chemin) {
+    TSession s;
+    TDatabase db(&s);
+    db.SetDatabaseName(chemin);
+    db.SetReadOnly(true);
+    try {
+        db.Open();
+        SqliteStatement st = db.Preparer(QStringLiteral("select count(*) from stock"));
+        if (sqlite3_step(st.get()) == SQLITE_ROW) {
+            return QString::number(sqlite3_column_int64(st.get(), 0));
+        }
+    } catch (const EDatabaseError&) {
+    }
+    return QStringLiteral("?");
 }
 
 void Rafraichir(TTable& t) {
@@ -116,7 +135,14 @@ bool TGestionFichiers::Action_connectExecute() {
     const QString alias = QString::fromLatin1(kAliasBase);
     int r = OuvrirBase(ModuleDe(m_module), alias, chemin, true, true, version, m_services);
     if (r == ouvVersion) {
-        if (!ConvertirAncienneBase(chemin, m_services.FenetreConversion)) {
+        CauseEchec cause = CauseEchec::Aucune;
+        if (!ConvertirAncienneBase(chemin, m_services.FenetreConversion, {}, &cause)) {
+            if (cause != CauseEchec::Aucune) {
+                AfficherErreur(QStringLiteral("Le fichier ") + chemin +
+                               QStringLiteral(" n'a pas pu être converti : ") +
+                               CauseFrancaise(cause, chemin) +
+                               QStringLiteral(". Il reste tel qu'il était."));
+            }
             return false;
         }
         r = OuvrirBase(ModuleDe(m_module), alias, chemin, false, true, version, m_services);
@@ -331,14 +357,27 @@ void TGestionFichiers::Action_save_database() {
     }
     const QString cible =
         Dialogs().saveFile(m_parent, {QString(), m_module.CheminBase, kFiltreSauvegarde});
-    if (cible.isEmpty() || MemeFichier(cible, m_module.CheminBase)) {
+    if (cible.isEmpty()) {
         return;
     }
-    if (!CopierBaseOuverte(m_module.Database1.Handle(), cible)) {
+    if (MemeFichier(cible, m_module.CheminBase)) {
+        AfficherErreur(QStringLiteral("La sauvegarde ne peut pas remplacer le fichier ouvert ") +
+                       m_module.CheminBase +
+                       QStringLiteral(" : choisissez un autre nom ou un autre dossier. Aucune "
+                                      "sauvegarde n'a été faite."));
+        return;
+    }
+    CauseEchec cause = CauseEchec::Autre;
+    if (!CopierBaseOuverte(m_module.Database1.Handle(), cible, &cause)) {
         AfficherErreur(QStringLiteral("Le fichier ") + cible +
-                       QStringLiteral(" n'a pas pu être écrit."));
+                       QStringLiteral(" n'a pas pu être écrit : ") + CauseFrancaise(cause, cible) +
+                       QStringLiteral(". Aucune sauvegarde n'a été faite."));
         return;
     }
+    // What the copy holds, read from the copy itself.
+    AfficherMessage(
+        QStringLiteral("Sauvegarde faite : %1, %2 mouvements").arg(cible, MouvementsDe(cible)),
+        QStringLiteral("Sauvegarde"));
     // Offered when this file is found damaged at a later opening.
     Profile().Ecrire(QStringLiteral("SAUVEGARDE_DE"), m_module.CheminBase);
     Profile().Ecrire(QStringLiteral("SAUVEGARDE"), cible);
