@@ -57,8 +57,9 @@ TEST(Causes, LesMotsDisentOuEtCombien) {
     EXPECT_TRUE(en.startsWith(QStringLiteral("the disk is full (")));
     EXPECT_TRUE(en.contains(QStringLiteral(" free in ") + dir.path())) << en.toStdString();
     EXPECT_GE(PlaceLibre(fichier), 0); // the file need not exist: its folder counts
-    EXPECT_FALSE(CauseFrancaise(CauseEchec::Verrouille, fichier, QStringLiteral("database is "
-                                                                                "locked"))
+    EXPECT_FALSE(CauseFrancaise(CauseEchec::Verrouille, fichier,
+                                QStringLiteral("database is "
+                                               "locked"))
                      .contains(QStringLiteral("database")));
     EXPECT_EQ(CauseAnglaise(CauseEchec::Autre, fichier, QStringLiteral("no such table: x")),
               QStringLiteral("no such table: x"));

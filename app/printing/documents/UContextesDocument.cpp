@@ -19,6 +19,10 @@ void TContexteFenetre::CalculsNonEnregistres(const QString& francais, const QStr
     AfficherErreur(francais);
 }
 
+void TContexteFenetre::EcritureImpossible(const QString& francais, const QString&) {
+    AfficherErreur(francais);
+}
+
 std::unique_ptr<IProgressionDocument> TContexteFenetre::Progression() {
     if (m_progression) {
         return m_progression();
@@ -50,6 +54,11 @@ bool TContexteFichier::Montrer(TEtat& etat) {
 
 void TContexteFichier::CalculsNonEnregistres(const QString&, const QString& anglais) {
     m_erreurEnregistrement = anglais;
+}
+
+void TContexteFichier::EcritureImpossible(const QString&, const QString& anglais) {
+    m_erreur = anglais;
+    m_ecritureEchouee = true;
 }
 
 std::unique_ptr<IProgressionDocument> TContexteFichier::Progression() {

@@ -22,6 +22,7 @@ public:
     std::unique_ptr<IProgressionDocument> Progression() override;
     QString FichierSortie() const override { return {}; }
     void CalculsNonEnregistres(const QString& francais, const QString& anglais) override;
+    void EcritureImpossible(const QString& francais, const QString& anglais) override;
 
 private:
     const TListeDenrees& m_liste;
@@ -44,6 +45,7 @@ public:
     bool EnregistrerCalculs() const override { return m_enregistrer; }
     void DefinirEnregistrerCalculs(bool oui) { m_enregistrer = oui; }
     void CalculsNonEnregistres(const QString& francais, const QString& anglais) override;
+    void EcritureImpossible(const QString& francais, const QString& anglais) override;
     // Why the computed figures were not kept; empty when they were (or were not asked for).
     const QString& ErreurEnregistrement() const { return m_erreurEnregistrement; }
     // True when the document was made but its file could not be written whole.

@@ -50,6 +50,12 @@ public:
     virtual bool EnregistrerCalculs() const { return true; }
     // Those figures could not be written back: the program shows `francais`, qorda-cli
     // reports `anglais` and fails.
+    // The document was made but its file could not be written (`francais` for the windows,
+    // `anglais` for qorda-cli).
+    virtual void EcritureImpossible(const QString& francais, const QString& anglais) {
+        Q_UNUSED(francais);
+        Q_UNUSED(anglais);
+    }
     virtual void CalculsNonEnregistres(const QString& francais, const QString& anglais) {
         Q_UNUSED(francais);
         Q_UNUSED(anglais);

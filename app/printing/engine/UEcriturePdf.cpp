@@ -76,15 +76,16 @@ TEcriturePdf::~TEcriturePdf() {
 void TEcriturePdf::Echec(int errnoSysteme) {
     const CauseEchec cause = CauseDeErrno(errnoSysteme);
     const QString detail = m_fichier.errorString();
-    m_erreur = QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2.")
-                   .arg(m_chemin, CauseFrancaise(cause, m_chemin, detail));
-    m_erreurAnglaise =
-        QStringLiteral("cannot write %1: %2").arg(m_chemin, CauseAnglaise(cause, m_chemin, detail));
     m_writer.reset();
     if (m_fichier.isOpen()) {
         m_fichier.close();
     }
+    // Removed first: the room told is the room there is without the partial document.
     QFile::remove(m_temp);
+    m_erreur = QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2.")
+                   .arg(m_chemin, CauseFrancaise(cause, m_chemin, detail));
+    m_erreurAnglaise =
+        QStringLiteral("cannot write %1: %2").arg(m_chemin, CauseAnglaise(cause, m_chemin, detail));
 }
 
 bool TEcriturePdf::Terminer() {
