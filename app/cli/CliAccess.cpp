@@ -3,6 +3,7 @@
 #include "CliAccess.h"
 #include "CliCommand.h"
 #include "CliEtat.h"
+#include "CliRestaurations.h"
 #include "JsonOrdonne.h"
 #include "UImportAccess.h"
 #include "UJetLecture.h"
@@ -53,6 +54,7 @@ int runImport(const QStringList& args, cli::Io& io) {
         io.err << "Usage: qorda-cli " << kImport << "\n";
         return cli::BadInput;
     }
+    cli::PointAvantEcriture(args[1], QStringLiteral("Import (remplacé)"), io);
     const QStringList journaux = cli::JournauxPresents(args[1]);
     const TImportAccess r = ImporterAccess(args[0], args[1]);
     cli::SignalerJournauxEcartes(io.err, journaux);

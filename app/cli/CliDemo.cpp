@@ -2,6 +2,7 @@
 
 #include "CliCommand.h"
 #include "CliEtat.h"
+#include "CliRestaurations.h"
 #include "UCVFichiers.h"
 #include "UDemo.h"
 
@@ -69,6 +70,7 @@ int runDemo(const QStringList& args, cli::Io& io) {
         io.err << "qorda-cli: " << fichier << " exists (use --force to replace it)\n";
         return cli::Failure;
     }
+    cli::PointAvantEcriture(fichier, QStringLiteral("Année de démonstration (remplacé)"), io);
     QElapsedTimer chrono;
     chrono.start();
     const QStringList journaux = cli::JournauxPresents(fichier);

@@ -3,6 +3,7 @@
 #include "CliAccess.h"
 #include "CliCommand.h"
 #include "CliEtat.h"
+#include "CliRestaurations.h"
 #include "EDatabaseError.h"
 #include "JsonOrdonne.h"
 #include "SqliteHandles.h"
@@ -251,6 +252,7 @@ int runConvert(const QStringList& args, cli::Io& io) {
         io.out << chemin << ": already " << kVersionCourante << ", nothing done\n";
         return cli::Ok;
     }
+    cli::PointAvantEcriture(chemin, QStringLiteral("Conversion"), io);
     CauseEchec cause = CauseEchec::Aucune;
     if (!ConvertirAncienneBase(chemin, {}, {}, &cause)) {
         if (cause != CauseEchec::Aucune) {
@@ -303,6 +305,7 @@ int runNewYear(const QStringList& args, cli::Io& io) {
     if (QFileInfo(cible).absoluteFilePath() == QFileInfo(source).absoluteFilePath()) {
         return Refuser(io, QStringLiteral("TARGET must not be FILE itself"));
     }
+    cli::PointAvantEcriture(cible, QStringLiteral("Nouvelle année (remplacé)"), io);
     const QStringList journaux = cli::JournauxPresents(cible);
     const TResultatNouvelleGestion r = CreerNouvelleGestion(db.get(), cible, annee);
     cli::SignalerJournauxEcartes(io.err, journaux);
@@ -377,6 +380,7 @@ int runPasswd(const QStringList& args, cli::Io& io) {
     if (mdp.trimmed().isEmpty()) {
         return Refuser(io, QStringLiteral("an empty password is not set (nothing read)"));
     }
+    cli::PointAvantEcriture(args[0], QStringLiteral("Gestion des utilisateurs"), io);
     EDatabaseError erreur(QString{});
     if (!DefinirMotDePasse(module, args[1], mdp, &erreur)) {
         if (!erreur.Message().isEmpty()) {
