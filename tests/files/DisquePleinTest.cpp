@@ -78,6 +78,27 @@ TEST_F(DisquePlein, ChaqueCommandeQuiEcritEchoueSansRienLaisser) {
     ASSERT_TRUE(QFile::copy(annee, surDisque));
     QFile::setPermissions(surDisque, QFile::ReadOwner | QFile::WriteOwner);
     const QString jet = qtest::binDir() + QStringLiteral("/" QORDA_JET_DIR "/courante.mdb");
+    // A file with a restore point to put back: a first write makes one.
+    QTemporaryDir donnees;
+    qtest::CliOptions env;
+    env.environment.insert(QStringLiteral("QORDA_HOME"), donnees.path());
+    const QString aRestaurer = Plein(QStringLiteral("R.MDB"));
+    ASSERT_EQ(qtest::runCli({QStringLiteral("demo"), aRestaurer, QStringLiteral("--year"),
+                             QStringLiteral("2009"), QStringLiteral("--movements"),
+                             QStringLiteral("100")})
+                  .code,
+              0);
+    ASSERT_EQ(qtest::runCli({QStringLiteral("print"), aRestaurer, QStringLiteral("14"),
+                             QStringLiteral("--journee"), QStringLiteral("15/06/2009"),
+                             QStringLiteral("--pdf"), local.filePath(QStringLiteral("r.pdf")),
+                             QStringLiteral("--enregistrer")},
+                            env)
+                  .code,
+              0);
+    const QString points =
+        qtest::runCli({QStringLiteral("backups"), aRestaurer, QStringLiteral("--json")}, env).out;
+    const QString point = points.section(QStringLiteral("\"id\": \""), 1).section(u'"', 0, 0);
+    ASSERT_FALSE(point.isEmpty()) << points.toStdString();
     const QString mois = local.filePath(QStringLiteral("mois.pdf"));
 
     const struct {
@@ -137,7 +158,7 @@ TEST_F(DisquePlein, ChaqueCommandeQuiEcritEchoueSansRienLaisser) {
         const QStringList avant = Contenu();
         const QByteArray empreinte = c.lu.isEmpty() ? QByteArray() : EmpreinteDisque(c.lu);
         Remplir(c.libre);
-        qtest::CliOptions o;
+        qtest::CliOptions o = env;
         o.input = c.entree;
         const qtest::CliResult r = qtest::runCli(c.args, o);
         QFile::remove(Plein(QStringLiteral("remplissage")));
