@@ -88,7 +88,8 @@ TEST_F(EtrangersFenetres, LeProgrammeNOuvrePasUnFichierAuxDeclencheurs) {
     gestion->ProchainFichier = f.chemin();
     EXPECT_FALSE(gestion->Action_connectExecute());
     ASSERT_EQ(d.asked().size(), 1) << d.transcript().toStdString();
-    EXPECT_TRUE(d.asked()[0].text.contains(QStringLiteral("autre application (trigger fois_dix")))
+    EXPECT_TRUE(d.asked()[0].text.contains(
+        QStringLiteral("autre application (déclencheur fois_dix sur STOCK) : il n'est pas ouvert")))
         << d.asked()[0].text.toStdString();
     EXPECT_FALSE(module.Connecte());
 }

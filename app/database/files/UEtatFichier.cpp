@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -269,10 +270,22 @@ QString MessageEtatFichier(const TDiagnosticFichier& d, const QString& chemin) {
                QStringLiteral(" n'est pas un fichier de gestion : sa lecture ne se termine "
                               "pas (plus de ") +
                d.detail + QStringLiteral(" s).");
-    case EtatFichier::Etranger:
+    case EtatFichier::Etranger: {
+        // The findings are kept in English for qorda-cli; their words are French here.
+        QStringList elements;
+        for (QString e : d.detail.split(u'\n', Qt::SkipEmptyParts)) {
+            static const QRegularExpression vue(QStringLiteral("^view (.*)$"));
+            static const QRegularExpression declencheur(QStringLiteral("^trigger (.*) on (.*)$"));
+            static const QRegularExpression colonne(
+                QStringLiteral("^table (.*) without column (.*)$"));
+            e.replace(vue, QStringLiteral("vue \\1"));
+            e.replace(declencheur, QStringLiteral("déclencheur \\1 sur \\2"));
+            e.replace(colonne, QStringLiteral("table \\1 sans la colonne \\2"));
+            elements << e;
+        }
         return f + QStringLiteral(" est le fichier d'une autre application (") +
-               d.detail.split(u'\n', Qt::SkipEmptyParts).join(QStringLiteral(", ")) +
-               QStringLiteral(") : il n'est pas ouvert.");
+               elements.join(QStringLiteral(", ")) + QStringLiteral(") : il n'est pas ouvert.");
+    }
     }
     return {};
 }
