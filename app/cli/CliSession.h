@@ -52,6 +52,7 @@ public:
     bool Ouvrir(const QString& chemin, const QDate& jour = QDate(), bool ecriture = false,
                 bool verificationDifferee = false) {
         const TDiagnosticFichier d = DiagnostiquerFichier(chemin, VerificationPages::Aucune);
+        SignalerReprise(m_err, d, chemin);
         if (d.etat != EtatFichier::Utilisable) {
             m_err << "qorda-cli: " << RaisonEtatFichier(d, chemin) << "\n";
             m_code = CodeEtat(d.etat);

@@ -1,5 +1,5 @@
 // The day index built from a demo year of 100,000 and of 1,000,000 movements, beside the one
-// ordered pass over the covering index it stands on (the same statement, every row's six
+// ordered pass over the covering index it stands on (the same statement, every row's five
 // values read and summed, nothing kept): the index must stay within 1.5 times that pass.
 
 #include "SqliteHandles.h"
@@ -68,12 +68,12 @@ void PassageSeul(benchmark::State& state) {
     std::int64_t lignes = 0;
     for (auto _ : state) {
         SqliteStatement st = m->Database1.Preparer(
-            QStringLiteral("select code_art, date_op, nat_op, quantite, pu, quantite*pu from stock"
+            QStringLiteral("select code_art, date_op, nat_op, quantite, quantite*pu from stock"
                            " where nat_op=10 or nat_op>=20 order by code_art, date_op"));
         while (sqlite3_step(st.get()) == SQLITE_ROW) {
             somme += sqlite3_column_int(st.get(), 0) + sqlite3_column_bytes(st.get(), 1) +
                      sqlite3_column_int(st.get(), 2) + sqlite3_column_double(st.get(), 3) +
-                     sqlite3_column_double(st.get(), 4) + sqlite3_column_double(st.get(), 5);
+                     sqlite3_column_double(st.get(), 4);
             ++lignes;
         }
     }

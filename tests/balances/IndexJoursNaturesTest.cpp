@@ -27,8 +27,7 @@ int cleDe(const QString& t) {
 
 // One foodstuff's sums of one day, or of every day before it.
 struct Sommes {
-    double q[2] = {0, 0}, v[2] = {0, 0}, pu[2] = {0, 0};
-    int n[2] = {0, 0};
+    double q[2] = {0, 0}, v[2] = {0, 0};
 };
 
 struct Attendu {
@@ -61,8 +60,6 @@ Attendu calculer(const QString& chemin) {
         Sommes& j = a.parJour[sqlite3_column_int(st, 0)][cle];
         j.q[s] += q;
         j.v[s] += valeur ? q * pu : 0;
-        j.pu[s] += pu;
-        j.n[s] += 1;
         const int repas = nature == 21                   ? 0
                           : nature == 20 || nature == 22 ? 1
                           : nature == 23                 ? 2
@@ -93,8 +90,6 @@ void comparer(const TIndexJours& index, const Attendu& a, const std::vector<int>
                     for (int i = 0; i < 2; ++i) {
                         cible.q[i] += s.q[i];
                         cible.v[i] += s.v[i];
-                        cible.pu[i] += s.pu[i];
-                        cible.n[i] += s.n[i];
                     }
                 }
             }
@@ -110,8 +105,9 @@ void comparer(const TIndexJours& index, const Attendu& a, const std::vector<int>
             EXPECT_DOUBLE_EQ(b[B::QteSortieJour], jour.q[1]);
             EXPECT_DOUBLE_EQ(b[B::ValEntreeJour], jour.v[0]);
             EXPECT_DOUBLE_EQ(b[B::ValSortieJour], jour.v[1]);
-            EXPECT_DOUBLE_EQ(b[B::PuMoyenEntree], jour.n[0] ? jour.pu[0] / jour.n[0] : 0.0);
-            EXPECT_DOUBLE_EQ(b[B::PuMoyenSortie], jour.n[1] ? jour.pu[1] / jour.n[1] : 0.0);
+            // The day's unit price is its value over its quantity.
+            EXPECT_DOUBLE_EQ(b[B::PuMoyenEntree], jour.q[0] != 0 ? jour.v[0] / jour.q[0] : 0.0);
+            EXPECT_DOUBLE_EQ(b[B::PuMoyenSortie], jour.q[1] != 0 ? jour.v[1] / jour.q[1] : 0.0);
         }
     }
     for (int cle : jours) {

@@ -16,10 +16,10 @@ namespace {
 // then NULL) and for a nature that is not a number (above every number, read as 0: the
 // entries' side), as the grouped query did.
 const QString kSqlTous =
-    QStringLiteral("select code_art, date_op, nat_op, quantite, pu, quantite*pu from stock"
+    QStringLiteral("select code_art, date_op, nat_op, quantite, quantite*pu from stock"
                    " where nat_op=10 or nat_op>=20 order by code_art, date_op");
 const QString kSqlUn =
-    QStringLiteral("select code_art, date_op, nat_op, quantite, pu, quantite*pu from stock"
+    QStringLiteral("select code_art, date_op, nat_op, quantite, quantite*pu from stock"
                    " where code_art=?1 and (nat_op=10 or nat_op>=20) order by code_art, date_op");
 
 // One nature's sums over one foodstuff's day, taken in the file's order as SQL's sum() takes
@@ -28,8 +28,6 @@ struct SommeNature {
     int nature = 0;
     double quantite = 0;
     double valeur = 0;
-    double sommePu = 0;
-    double nombre = 0;
 };
 
 bool jourAvant(const TIndexJours::Jour& a, const TIndexJours::Jour& b) {
@@ -55,8 +53,6 @@ void ordonner(std::vector<TIndexJours::Jour>& jours) {
             for (int s = 0; s < 2; ++s) {
                 d.quantite[s] += j.quantite[s];
                 d.valeur[s] += j.valeur[s];
-                d.sommePu[s] += j.sommePu[s];
-                d.nombre[s] += j.nombre[s];
             }
             for (int r = 0; r < 4; ++r) {
                 d.repas[r] += j.repas[r];
@@ -129,8 +125,6 @@ bool TIndexJours::Lire(int code) {
             const int s = EstSortie(n.nature) ? 1 : 0;
             j.quantite[s] += n.quantite;
             j.valeur[s] += n.valeur;
-            j.sommePu[s] += n.sommePu;
-            j.nombre[s] += n.nombre;
             if (const int r = RepasDeSortie(n.nature); r >= 1 && r <= 4) {
                 j.repas[r - 1] += n.valeur;
             }
@@ -220,9 +214,7 @@ bool TIndexJours::Lire(int code) {
             it = natures.end() - 1;
         }
         it->quantite += sqlite3_column_double(l, 3);
-        it->sommePu += sqlite3_column_double(l, 4);
-        it->valeur += sqlite3_column_double(l, 5);
-        it->nombre += 1;
+        it->valeur += sqlite3_column_double(l, 4);
     }
     if (enCours) {
         finirArticle();
@@ -278,10 +270,8 @@ void TIndexJours::Appliquer(TBilanDenree& b, int cle) const {
         b[TBilanDenree::QteSortieJour] = pos->quantite[1];
         b[TBilanDenree::ValEntreeJour] = pos->valeur[0];
         b[TBilanDenree::ValSortieJour] = pos->valeur[1];
-        b[TBilanDenree::PuMoyenEntree] =
-            pos->nombre[0] != 0 ? pos->sommePu[0] / pos->nombre[0] : 0.0;
-        b[TBilanDenree::PuMoyenSortie] =
-            pos->nombre[1] != 0 ? pos->sommePu[1] / pos->nombre[1] : 0.0;
+        b[TBilanDenree::PuMoyenEntree] = TBilanDenree::PrixDuJour(pos->valeur[0], pos->quantite[0]);
+        b[TBilanDenree::PuMoyenSortie] = TBilanDenree::PrixDuJour(pos->valeur[1], pos->quantite[1]);
     }
 }
 

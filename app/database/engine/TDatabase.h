@@ -11,6 +11,7 @@
 // Days are stored as ISO text; the SQL may use year/month/day/left and short-format days.
 
 #include "SqliteHandles.h"
+#include "UBorneDuree.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -104,6 +105,8 @@ private:
     QString m_aliasName;
     QStringList m_params;
     bool m_readOnly = false;
+    // Declared before the connection: it outlives it.
+    TBorneDuree m_borne{TBorneDuree::kRequeteMs};
     SqliteDb m_db;
     std::function<void()> m_attenteEcriture;
     int m_rowsAffected = 0;

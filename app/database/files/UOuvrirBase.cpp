@@ -84,6 +84,9 @@ int OuvrirBase(const TModuleBase& module, const QString& alias, const QString& c
     // locked one each get their own French message instead of the engine's text. Its pages are
     // checked beside the opening (damage is told by AttendreVerification).
     const TDiagnosticFichier diagnostic = DiagnostiquerFichier(chemin, VerificationPages::Aucune);
+    if (diagnostic.repris) {
+        AfficherMessage(MessageReprise(chemin), QStringLiteral("Sauvegarde interrompue"));
+    }
     if (diagnostic.etat == EtatFichier::Endommage) {
         return ouvEndommage; // the caller tells it and offers a backup
     }

@@ -335,11 +335,16 @@ private:
 
 void TEtat::Preparer(TPagesEtat& pages, const std::function<void(int)>& progression) {
     pages.titre = titre;
+    pages.metadonnees = metadonnees;
+    pages.metadonnees.Completer({titre, {}, {}, {}, {}});
     Preparation(*this, pages, progression).Executer();
 }
 
-bool TEtat::PreparerPdf(TPagesEtat& pages, const QString& chemin, QString* erreur) {
+bool TEtat::PreparerPdf(TPagesEtat& pages, const QString& chemin, QString* erreur,
+                        QString* erreurAnglaise) {
     pages.titre = titre;
+    pages.metadonnees = metadonnees;
+    pages.metadonnees.Completer({titre, {}, {}, {}, {}});
     pages.Commencer(TaillePapierMm(), QPicture().logicalDpiY());
     int dessinees = 0;
     const bool ecrit = pages.EcrirePdf(
@@ -350,7 +355,7 @@ bool TEtat::PreparerPdf(TPagesEtat& pages, const QString& chemin, QString* erreu
             dessinees = p.PagesDessinees();
             return ok;
         },
-        erreur);
+        erreur, erreurAnglaise);
     m_pagesDessinees = ecrit ? dessinees : 0;
     return ecrit;
 }

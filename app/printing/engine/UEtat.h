@@ -2,6 +2,7 @@
 
 #include "UBandeEtat.h"
 #include "UEtatCommun.h"
+#include "UPdfArchive.h"
 #include "USourceEtat.h"
 
 #include <QFont>
@@ -30,6 +31,8 @@ public:
     TEtat& operator=(const TEtat&) = delete;
 
     QString titre;
+    // Said by its PDF about itself; the title defaults to `titre`.
+    TMetaDonneesPdf metadonnees;
     TPapier papier = TPapier::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QFont police;
@@ -72,7 +75,8 @@ public:
     // For a document that is not previewed: the pages are drawn straight into the PDF file
     // as they are laid out, none is kept; `pages` gives the file its set-up (title, sheet).
     // False (with the reason) when the file could not be written.
-    bool PreparerPdf(TPagesEtat& pages, const QString& chemin, QString* erreur = nullptr);
+    bool PreparerPdf(TPagesEtat& pages, const QString& chemin, QString* erreur = nullptr,
+                     QString* erreurAnglaise = nullptr);
     // The number of pages the last PreparerPdf drew.
     int PagesDessinees() const { return m_pagesDessinees; }
 
