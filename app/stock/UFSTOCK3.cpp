@@ -4,6 +4,7 @@
 #include "UCVDialogs.h"
 #include "UCVFormulaires.h"
 #include "UCVMontant.h"
+#include "UCVSaisie.h"
 #include "UChamps.h"
 #include "UControleStock.h"
 #include "UDB.h"
@@ -143,6 +144,7 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
     ui->BOk->setAutoDefault(true);
     ui->BOk->setDefault(true);
     connect(ui->BOk, &QPushButton::clicked, this, &TFSTOCK3::Accepter);
+    new TGardeSaisies(this, ui->BOk);
     connect(ui->BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->BAjouterFournisseur, &QPushButton::clicked, this, [this] {
         if (EditerFournisseur(true, this)) {
@@ -284,6 +286,7 @@ void TFSTOCK3::LierFournisseur(bool lier) {
         for (QLineEdit* e :
              {ui->DBE1, ui->DBE_NUM_BC, ui->DBE_DATE_BC, ui->DBE_NUM_BL, ui->DBE_DATE_BL}) {
             e->clear();
+            e->setProperty(kProprieteRefus, QVariant());
         }
         ui->DBLookupComboBox1->clear();
     }
@@ -452,7 +455,7 @@ bool TFSTOCK3::eventFilter(QObject* objet, QEvent* evenement) {
         const auto* k = static_cast<QKeyEvent*>(evenement);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Down ||
              k->key() == Qt::Key_Up) &&
-            k->modifiers() == Qt::NoModifier) {
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             NaviguerChamps(w, k->key(), m_ordre);
             return true;
         }

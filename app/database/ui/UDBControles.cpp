@@ -2,6 +2,8 @@
 
 #include "EDatabaseError.h"
 #include "TTable.h"
+#include "UCVLectureDate.h"
+#include "UCVSaisie.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -77,6 +79,7 @@ bool forcerMajuscules(QLineEdit* e) {
 
 TDBEdit::TDBEdit(QLineEdit* edit, TDataSet* dataset, const QString& champ, bool majuscules)
     : TDBLien(edit, dataset, champ), m_edit(edit), m_majuscules(majuscules) {
+    InstallerSaisieClavier();
     connect(m_edit, &QLineEdit::textEdited, this, &TDBEdit::saisie);
     connect(m_edit, &QLineEdit::editingFinished, this, [this] {
         if (!m_ecriture) {
@@ -96,7 +99,34 @@ void TDBEdit::saisie(const QString& texte) {
     signalerRefus(f && !f->RefusedText().isNull());
 }
 
+namespace {
+// Why the field refuses what was typed, in the user's words.
+QString raisonRefus(const TField* f) {
+    if (!f) {
+        return QStringLiteral("Valeur refusée");
+    }
+    switch (f->DataType()) {
+    case TFieldType::Date:
+        return RaisonDateIllisible(f->RefusedText()).isEmpty()
+                   ? QStringLiteral("Date refusée")
+                   : RaisonDateIllisible(f->RefusedText());
+    case TFieldType::Float:
+        return QStringLiteral("Nombre invalide : deux décimales au plus");
+    case TFieldType::Integer:
+    case TFieldType::SmallInt:
+        return QStringLiteral("Nombre entier attendu");
+    default:
+        return QStringLiteral("Valeur refusée");
+    }
+}
+} // namespace
+
 void TDBEdit::signalerRefus(bool refus) {
+    // The form's guard keeps its accept button off while a box carries a reason.
+    const QVariant raison = refus ? QVariant(raisonRefus(Field())) : QVariant();
+    if (m_edit->property(kProprieteRefus) != raison) {
+        m_edit->setProperty(kProprieteRefus, raison);
+    }
     if (refus == m_refus) {
         return;
     }

@@ -1,0 +1,273 @@
+#include "UCVSaisie.h"
+
+#include "UCVLectureDate.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDynamicPropertyChangeEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyleOption>
+#include <QToolButton>
+
+namespace {
+
+const QString kNomClavier = QStringLiteral("qorda-saisie-clavier");
+
+// A ring two pixels wide in the highlight colour around the control holding the focus: the
+// style's own hint is a thin line few users see.
+class TStyleFocus : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        const bool focus = (option->state & State_HasFocus) != 0;
+        const bool cadre = element == PE_FrameFocusRect ||
+                           (focus && (element == PE_FrameLineEdit ||
+                                      element == PE_PanelButtonCommand ||
+                                      element == PE_PanelButtonTool));
+        if (!cadre || (element == PE_FrameFocusRect && widget && widget->inherits("QMenuBar"))) {
+            return;
+        }
+        painter->save();
+        QPen stylo(option->palette.color(QPalette::Highlight), 2);
+        painter->setPen(stylo);
+        painter->setBrush(Qt::NoBrush);
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(1, 1, -1, -1), 2, 2);
+        painter->restore();
+    }
+};
+
+bool RaisonClavier(Qt::FocusReason r) {
+    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason ||
+           r == Qt::ShortcutFocusReason || r == Qt::OtherFocusReason;
+}
+
+void ToutSelectionner(QObject* objet) {
+    if (auto* e = qobject_cast<QLineEdit*>(objet)) {
+        e->selectAll();
+    } else if (auto* s = qobject_cast<QAbstractSpinBox*>(objet)) {
+        s->selectAll();
+    } else if (auto* c = qobject_cast<QComboBox*>(objet); c && c->isEditable() && c->lineEdit()) {
+        c->lineEdit()->selectAll();
+    }
+}
+
+bool EstBoite(QObject* objet) {
+    return qobject_cast<QLineEdit*>(objet) || qobject_cast<QAbstractSpinBox*>(objet) ||
+           (qobject_cast<QComboBox*>(objet) && static_cast<QComboBox*>(objet)->isEditable());
+}
+
+bool Correspond(const QKeySequence& raccourci, const QKeySequence& touche) {
+    return !raccourci.isEmpty() && raccourci.matches(touche) == QKeySequence::ExactMatch;
+}
+
+// An enabled shortcut of the box's window for that key.
+bool RaccourciFenetre(QWidget* boite, const QKeySequence& touche) {
+    QWidget* fenetre = boite->window();
+    for (QAction* a : fenetre->findChildren<QAction*>()) {
+        if (!a->isEnabled() || a->shortcutContext() == Qt::WidgetShortcut) {
+            continue;
+        }
+        for (const QKeySequence& k : a->shortcuts()) {
+            if (Correspond(k, touche)) {
+                return true;
+            }
+        }
+    }
+    for (QShortcut* s : fenetre->findChildren<QShortcut*>()) {
+        if (s->isEnabled() && s->context() != Qt::WidgetShortcut && Correspond(s->key(), touche)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class TSaisieClavier : public QObject {
+public:
+    explicit TSaisieClavier(QObject* parent) : QObject(parent) { setObjectName(kNomClavier); }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override {
+        switch (evenement->type()) {
+        case QEvent::FocusIn:
+            if (EstBoite(objet) &&
+                RaisonClavier(static_cast<QFocusEvent*>(evenement)->reason())) {
+                ToutSelectionner(objet);
+            }
+            break;
+        case QEvent::ShortcutOverride: {
+            auto* k = static_cast<QKeyEvent*>(evenement);
+            const Qt::KeyboardModifiers mods =
+                k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+            if (mods != Qt::NoModifier && EstBoite(objet)) {
+                const QKeySequence touche(k->keyCombination());
+                if (RaccourciFenetre(static_cast<QWidget*>(objet), touche)) {
+                    // Not claimed by the box: the window's shortcut runs.
+                    k->ignore();
+                    return true;
+                }
+            }
+            break;
+        }
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(evenement);
+            const bool entree = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+            auto* bouton = qobject_cast<QAbstractButton*>(objet);
+            if (entree && bouton && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+                (qobject_cast<QPushButton*>(objet) || qobject_cast<QToolButton*>(objet)) &&
+                bouton->isEnabled() && bouton->hasFocus()) {
+                bouton->click();
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(objet, evenement);
+    }
+};
+
+} // namespace
+
+void InstallerSaisieClavier() {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || app->findChild<QObject*>(kNomClavier, Qt::FindDirectChildrenOnly)) {
+        return;
+    }
+    app->installEventFilter(new TSaisieClavier(app));
+    QApplication::setStyle(new TStyleFocus(QApplication::style()->name()));
+}
+
+TGardeSaisies::TGardeSaisies(QWidget* form, QAbstractButton* accepter,
+                             const QList<QLineEdit*>& dates)
+    : QObject(form), m_form(form), m_accepter(accepter) {
+    InstallerSaisieClavier();
+    for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
+        e->installEventFilter(this);
+    }
+    for (QLineEdit* d : dates) {
+        d->setProperty("saisieDate", true);
+        connect(d, &QLineEdit::textChanged, this, [this, d] { verifierDate(d); });
+        verifierDate(d);
+    }
+    if (m_accepter) {
+        m_voulu = !m_accepter->testAttribute(Qt::WA_ForceDisabled);
+        m_accepter->installEventFilter(this);
+    }
+    verifier();
+}
+
+bool TGardeSaisies::Valide() const {
+    for (const QLineEdit* e : m_form->findChildren<QLineEdit*>()) {
+        if (!Raison(e).isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString TGardeSaisies::Raison(const QLineEdit* box) const {
+    return box ? box->property(kProprieteRefus).toString() : QString();
+}
+
+void TGardeSaisies::verifierDate(QLineEdit* box) {
+    const QString raison = RaisonDateIllisible(box->text());
+    if (Raison(box) != raison) {
+        box->setProperty(kProprieteRefus, raison.isEmpty() ? QVariant() : QVariant(raison));
+    }
+}
+
+QLabel* TGardeSaisies::raisonDe(QLineEdit* box) {
+    const QString nom = QStringLiteral("raison_") + box->objectName();
+    if (auto* l = m_form->findChild<QLabel*>(nom)) {
+        return l;
+    }
+    auto* l = new QLabel(m_form); // owned by the form, outside its layout: nothing moves
+    l->setObjectName(nom);
+    l->setStyleSheet(QStringLiteral("QLabel { color: rgb(190,0,0); background: rgb(255,244,200);"
+                                    " border: 1px solid rgb(190,0,0); padding: 1px 4px; }"));
+    l->hide();
+    return l;
+}
+
+void TGardeSaisies::placer(QLineEdit* box, QLabel* raison) const {
+    raison->adjustSize();
+    const QRect cadre(box->mapTo(m_form, QPoint(0, 0)), box->size());
+    // Right of the box when nothing else is there, else just under it.
+    QRect droite(cadre.right() + 4, cadre.top() + (cadre.height() - raison->height()) / 2,
+                 raison->width(), raison->height());
+    bool libre = droite.right() < m_form->width();
+    for (const QWidget* w : m_form->findChildren<QWidget*>()) {
+        if (!libre) {
+            break;
+        }
+        if (w == raison || w == box || !w->isVisible() || !w->findChildren<QWidget*>().isEmpty() ||
+            box->isAncestorOf(w)) {
+            continue;
+        }
+        if (QRect(w->mapTo(m_form, QPoint(0, 0)), w->size()).intersects(droite)) {
+            libre = false;
+        }
+    }
+    raison->move(libre ? droite.topLeft() : QPoint(cadre.left(), cadre.bottom() + 1));
+    raison->raise();
+}
+
+void TGardeSaisies::verifier() {
+    if (m_dansGarde) {
+        return;
+    }
+    m_dansGarde = true;
+    bool valide = true;
+    for (QLineEdit* e : m_form->findChildren<QLineEdit*>()) {
+        const QString raison = Raison(e);
+        const bool montrer = !raison.isEmpty() && e->isVisibleTo(m_form) && e->isEnabled();
+        valide = valide && raison.isEmpty();
+        QLabel* l = montrer ? raisonDe(e)
+                            : m_form->findChild<QLabel*>(QStringLiteral("raison_") +
+                                                         e->objectName());
+        if (!l) {
+            continue;
+        }
+        l->setText(raison);
+        if (montrer) {
+            placer(e, l);
+        }
+        l->setVisible(montrer);
+    }
+    if (m_accepter) {
+        m_accepter->setEnabled(valide && m_voulu);
+    }
+    m_dansGarde = false;
+}
+
+bool TGardeSaisies::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == m_accepter && evenement->type() == QEvent::EnabledChange && !m_dansGarde) {
+        // The form switched its button: that is what it wants once nothing is refused.
+        m_voulu = !m_accepter->testAttribute(Qt::WA_ForceDisabled);
+        if (m_voulu && !Valide()) {
+            verifier();
+        }
+    } else if (evenement->type() == QEvent::DynamicPropertyChange &&
+               static_cast<QDynamicPropertyChangeEvent*>(evenement)->propertyName() ==
+                   kProprieteRefus) {
+        verifier();
+    }
+    return QObject::eventFilter(objet, evenement);
+}
+
+#include "moc_UCVSaisie.cpp"
