@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDynamicPropertyChangeEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +22,12 @@ namespace {
 
 const QString kNomClavier = QStringLiteral("qorda-saisie-clavier");
 
+// Sent to a box's window when the box's refusal changes.
+QEvent::Type EvenementRefus() {
+    static const int type = QEvent::registerEventType();
+    return QEvent::Type(type);
+}
+
 // A ring two pixels wide in the highlight colour around the control holding the focus: the
 // style's own hint is a thin line few users see.
 class TStyleFocus : public QProxyStyle {
@@ -33,10 +38,10 @@ public:
                        const QWidget* widget) const override {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         const bool focus = (option->state & State_HasFocus) != 0;
-        const bool cadre = element == PE_FrameFocusRect ||
-                           (focus && (element == PE_FrameLineEdit ||
-                                      element == PE_PanelButtonCommand ||
-                                      element == PE_PanelButtonTool));
+        const bool cadre =
+            element == PE_FrameFocusRect ||
+            (focus && (element == PE_FrameLineEdit || element == PE_PanelButtonCommand ||
+                       element == PE_PanelButtonTool));
         if (!cadre || (element == PE_FrameFocusRect && widget && widget->inherits("QMenuBar"))) {
             return;
         }
@@ -51,8 +56,8 @@ public:
 };
 
 bool RaisonClavier(Qt::FocusReason r) {
-    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason ||
-           r == Qt::ShortcutFocusReason || r == Qt::OtherFocusReason;
+    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason ||
+           r == Qt::OtherFocusReason;
 }
 
 void ToutSelectionner(QObject* objet) {
@@ -103,8 +108,7 @@ protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override {
         switch (evenement->type()) {
         case QEvent::FocusIn:
-            if (EstBoite(objet) &&
-                RaisonClavier(static_cast<QFocusEvent*>(evenement)->reason())) {
+            if (EstBoite(objet) && RaisonClavier(static_cast<QFocusEvent*>(evenement)->reason())) {
                 ToutSelectionner(objet);
             }
             break;
@@ -152,18 +156,27 @@ void InstallerSaisieClavier() {
     QApplication::setStyle(new TStyleFocus(QApplication::style()->name()));
 }
 
-TGardeSaisies::TGardeSaisies(QWidget* form, QAbstractButton* accepter,
-                             const QList<QLineEdit*>& dates)
+void SignalerRefus(QLineEdit* box, const QString& raison) {
+    const QVariant v = raison.isEmpty() ? QVariant() : QVariant(raison);
+    if (!box || box->property(kProprieteRefus) == v) {
+        return;
+    }
+    box->setProperty(kProprieteRefus, v);
+    QEvent e(EvenementRefus());
+    QCoreApplication::sendEvent(box->window(), &e);
+}
+
+void SurveillerDate(QLineEdit* box) {
+    QObject::connect(box, &QLineEdit::textChanged, box,
+                     [box](const QString& t) { SignalerRefus(box, RaisonDateIllisible(t)); });
+    SignalerRefus(box, RaisonDateIllisible(box->text()));
+}
+
+TGardeSaisies::TGardeSaisies(QWidget* form, QAbstractButton* accepter)
     : QObject(form), m_form(form), m_accepter(accepter) {
     InstallerSaisieClavier();
-    for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
-        e->installEventFilter(this);
-    }
-    for (QLineEdit* d : dates) {
-        d->setProperty("saisieDate", true);
-        connect(d, &QLineEdit::textChanged, this, [this, d] { verifierDate(d); });
-        verifierDate(d);
-    }
+    // A box may join the window later (a panel shown in it): the window hears of every change.
+    form->window()->installEventFilter(this);
     if (m_accepter) {
         m_voulu = !m_accepter->testAttribute(Qt::WA_ForceDisabled);
         m_accepter->installEventFilter(this);
@@ -171,9 +184,16 @@ TGardeSaisies::TGardeSaisies(QWidget* form, QAbstractButton* accepter,
     verifier();
 }
 
+namespace {
+// A refused box counts while the user can see and mend it.
+bool Compte(const QLineEdit* e, const QWidget* form) {
+    return e->isVisibleTo(form) && e->isEnabled();
+}
+} // namespace
+
 bool TGardeSaisies::Valide() const {
     for (const QLineEdit* e : m_form->findChildren<QLineEdit*>()) {
-        if (!Raison(e).isEmpty()) {
+        if (!Raison(e).isEmpty() && Compte(e, m_form)) {
             return false;
         }
     }
@@ -182,13 +202,6 @@ bool TGardeSaisies::Valide() const {
 
 QString TGardeSaisies::Raison(const QLineEdit* box) const {
     return box ? box->property(kProprieteRefus).toString() : QString();
-}
-
-void TGardeSaisies::verifierDate(QLineEdit* box) {
-    const QString raison = RaisonDateIllisible(box->text());
-    if (Raison(box) != raison) {
-        box->setProperty(kProprieteRefus, raison.isEmpty() ? QVariant() : QVariant(raison));
-    }
 }
 
 QLabel* TGardeSaisies::raisonDe(QLineEdit* box) {
@@ -235,11 +248,11 @@ void TGardeSaisies::verifier() {
     bool valide = true;
     for (QLineEdit* e : m_form->findChildren<QLineEdit*>()) {
         const QString raison = Raison(e);
-        const bool montrer = !raison.isEmpty() && e->isVisibleTo(m_form) && e->isEnabled();
-        valide = valide && raison.isEmpty();
-        QLabel* l = montrer ? raisonDe(e)
-                            : m_form->findChild<QLabel*>(QStringLiteral("raison_") +
-                                                         e->objectName());
+        const bool montrer = !raison.isEmpty() && Compte(e, m_form);
+        valide = valide && !montrer;
+        QLabel* l = montrer
+                        ? raisonDe(e)
+                        : m_form->findChild<QLabel*>(QStringLiteral("raison_") + e->objectName());
         if (!l) {
             continue;
         }
@@ -262,9 +275,7 @@ bool TGardeSaisies::eventFilter(QObject* objet, QEvent* evenement) {
         if (m_voulu && !Valide()) {
             verifier();
         }
-    } else if (evenement->type() == QEvent::DynamicPropertyChange &&
-               static_cast<QDynamicPropertyChangeEvent*>(evenement)->propertyName() ==
-                   kProprieteRefus) {
+    } else if (evenement->type() == EvenementRefus()) {
         verifier();
     }
     return QObject::eventFilter(objet, evenement);

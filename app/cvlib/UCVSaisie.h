@@ -19,6 +19,12 @@ void InstallerSaisieClavier();
 // The dynamic property a box carries while its text cannot be stored: the French reason.
 inline constexpr char kProprieteRefus[] = "saisieRefusee";
 
+// Marks `box` as holding a text that cannot be stored (`raison`, French) or, with an empty
+// reason, as accepted; the guard of its window follows.
+void SignalerRefus(QLineEdit* box, const QString& raison);
+// An unbound box that holds a date: read with the program's date reader as it is typed.
+void SurveillerDate(QLineEdit* box);
+
 // Keeps a form's accept button disabled while one of its boxes holds a text that cannot be
 // stored (a bound box whose field refuses it, or a date box whose date cannot be read), and shows
 // the French reason beside that box. The form enables and disables the button as before; the
@@ -26,8 +32,7 @@ inline constexpr char kProprieteRefus[] = "saisieRefusee";
 class TGardeSaisies : public QObject {
     Q_OBJECT
 public:
-    // `dates`: unbound boxes that hold a date, read with the program's date reader.
-    TGardeSaisies(QWidget* form, QAbstractButton* accepter, const QList<QLineEdit*>& dates = {});
+    TGardeSaisies(QWidget* form, QAbstractButton* accepter);
 
     // No box holds a refused text.
     bool Valide() const;
@@ -39,7 +44,6 @@ protected:
 
 private:
     void verifier();
-    void verifierDate(QLineEdit* box);
     void placer(QLineEdit* box, QLabel* raison) const;
     QLabel* raisonDe(QLineEdit* box);
 

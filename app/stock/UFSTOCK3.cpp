@@ -286,7 +286,7 @@ void TFSTOCK3::LierFournisseur(bool lier) {
         for (QLineEdit* e :
              {ui->DBE1, ui->DBE_NUM_BC, ui->DBE_DATE_BC, ui->DBE_NUM_BL, ui->DBE_DATE_BL}) {
             e->clear();
-            e->setProperty(kProprieteRefus, QVariant());
+            SignalerRefus(e, QString());
         }
         ui->DBLookupComboBox1->clear();
     }

@@ -123,10 +123,7 @@ QString raisonRefus(const TField* f) {
 
 void TDBEdit::signalerRefus(bool refus) {
     // The form's guard keeps its accept button off while a box carries a reason.
-    const QVariant raison = refus ? QVariant(raisonRefus(Field())) : QVariant();
-    if (m_edit->property(kProprieteRefus) != raison) {
-        m_edit->setProperty(kProprieteRefus, raison);
-    }
+    SignalerRefus(m_edit, refus ? raisonRefus(Field()) : QString());
     if (refus == m_refus) {
         return;
     }
