@@ -3,6 +3,7 @@
 #include "FichierGestion.h"
 #include "Saisie.h"
 #include "TestDirs.h"
+#include "UBankRef.h"
 #include "UCleRIB.h"
 #include "UFFournisseur.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -23,6 +25,9 @@ protected:
     ScopedHome home;
     FichierGestion f;
     Tfdb& m = f.module();
+    // The bank editor's referential, empty, of this test alone.
+    QTemporaryDir dir;
+    TBankRef ref{dir.filePath(QStringLiteral("aucun")), dir.filePath(QStringLiteral("local"))};
 };
 
 TEST_F(SaisieFournisseur, BirthDateIsReadLikeTheDayBoxAndAnUnreadableOneKeepsTheSupplier) {
