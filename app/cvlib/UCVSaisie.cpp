@@ -15,6 +15,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShortcutEvent>
 #include <QStyleOption>
 #include <QToolButton>
 
@@ -123,6 +124,17 @@ protected:
                     k->ignore();
                     return true;
                 }
+            }
+            break;
+        }
+        case QEvent::Shortcut: {
+            // A button's Alt key presses it at once: Qt's animated press waits a tenth of a
+            // second, and what a fast typist types meanwhile would go to the button.
+            auto* bouton = qobject_cast<QAbstractButton*>(objet);
+            if (bouton && bouton->isEnabled() &&
+                !static_cast<QShortcutEvent*>(evenement)->isAmbiguous()) {
+                bouton->click();
+                return true;
             }
             break;
         }

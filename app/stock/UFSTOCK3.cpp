@@ -189,7 +189,7 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
         b->setVisible(parRepas);
     }
     if (fdb->regime == 1) {
-        ui->RB22->setText(QStringLiteral("Sortie du Stock"));
+        ui->RB22->setText(QStringLiteral("&Sortie du Stock"));
     }
     MiseEnPage();
     MajEntete();

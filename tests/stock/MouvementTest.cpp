@@ -184,8 +184,8 @@ TEST_F(Mouvements, RegimeDecidesTheExitButtons) {
             }
             EXPECT_TRUE(enfant<QRadioButton>(d, "RB10")->isVisible());
             EXPECT_EQ(enfant<QRadioButton>(d, "RB22")->text(),
-                      regime == 1 ? QStringLiteral("Sortie du Stock")
-                                  : QStringLiteral("Sortie du Stock - Déjeuner :"));
+                      regime == 1 ? QStringLiteral("&Sortie du Stock")
+                                  : QStringLiteral("Sortie du Stock - &Déjeuner :"));
             enfant<QPushButton>(d, "BAnnuler")->click();
         });
     }

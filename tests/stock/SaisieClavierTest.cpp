@@ -146,6 +146,41 @@ TEST_F(SaisieClavier, MovementDatesTakeTheDayBoxFormsAndRefuseTheRestInFrench) {
     }
 }
 
+TEST_F(SaisieClavier, EachMealExitHasItsAltKey) {
+    m.regime = 2;
+    f.mouvement(1, 1, 10, QDate(2009, 3, 14), 50, 2);
+    feuilleDuJour(m, QDate(2009, 3, 15));
+    ASSERT_TRUE(m.db_ARTICLES.Locate(QStringLiteral("CODE_ART"), {1}));
+    m.db_STOCK.Refresh();
+    struct Cas {
+        Qt::Key lettre;
+        int nature;
+    };
+    int num = 1;
+    for (const Cas& c : {Cas{Qt::Key_P, 21}, Cas{Qt::Key_D, 22}, Cas{Qt::Key_G, 23},
+                         Cas{Qt::Key_I, 24}}) {
+        f.dialogues().answerForm([&](QDialog& d) {
+            return piloter(d, [&](QDialog& d) {
+                touche(c.lettre, Qt::AltModifier);
+                // The key chose the meal and left the focus on the quantity.
+                EXPECT_EQ(QApplication::focusWidget(), enfant<QLineEdit>(d, "DBE10"));
+                frapper(QStringLiteral("1"));
+                touche(Qt::Key_Return);
+                frapper(QStringLiteral("2"));
+                touche(Qt::Key_Return);
+                enfant<QPushButton>(d, "BOk")->click();
+            });
+        });
+        ASSERT_TRUE(SaisirMouvement(true, 10)) << c.nature;
+        ++num;
+        EXPECT_EQ(f.valeur(QStringLiteral("select nat_op||'/'||quantite||'/'||pu from stock "
+                                          "where num_mvt=%1")
+                               .arg(num)),
+                  QStringLiteral("%1/1.0/2.0").arg(c.nature))
+            << c.nature;
+    }
+}
+
 TEST_F(SaisieClavier, ArticlePriceTypedOverTheZeroIsTheFigureTyped) {
     f.dialogues().answerForm([&](QDialog& d) {
         return piloter(d, [](QDialog& d) {
