@@ -324,3 +324,26 @@ TEST_F(Clavier, TabLeavesTheGrids) {
 }
 
 } // namespace
+
+namespace {
+
+// The window's keys win over a box's own: the filter box, where the focus comes back after each
+// movement, would take Ctrl+U for its own line deletion.
+TEST_F(Clavier, WindowKeysWinOverTheFilterBox) {
+    q.fenetre().ChangerJour(J(7, 3));
+    BrancherEditeurs(q.fenetre());
+    auto* filtre = q.w<QLineEdit>("EFiltreArticles");
+    ASSERT_NE(filtre, nullptr);
+    filtre->setFocus();
+    filtre->setText(QStringLiteral("RI"));
+    bool modifier = false;
+    q.dialogues().answerForm([&modifier](QDialog& d) {
+        modifier = d.windowTitle() == QStringLiteral("Modifier Mouvement");
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(filtre, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_TRUE(modifier) << qPrintable(q.dialogues().transcript());
+    EXPECT_EQ(filtre->text(), QStringLiteral("RI"));
+}
+
+} // namespace
