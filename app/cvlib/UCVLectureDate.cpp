@@ -20,14 +20,14 @@ QDate jourExistant(int annee, int mois, int jour) {
 
 QDate LireDateSaisie(const QString& texte) {
     const QString t = texte.trimmed();
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
     if (const QRegularExpressionMatch m = iso.match(t); m.hasMatch()) {
         return jourExistant(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     }
     static const QRegularExpression parties(
-        QStringLiteral("^(\\d{1,2})([/.\\-])(\\d{1,2})\\2(\\d{4}|\\d{2})$"));
+        QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4}|\\d{2})$"));
     if (const QRegularExpressionMatch m = parties.match(t); m.hasMatch()) {
-        return jourExistant(anneeComplete(m.captured(4)), m.captured(3).toInt(),
+        return jourExistant(anneeComplete(m.captured(3)), m.captured(2).toInt(),
                             m.captured(1).toInt());
     }
     static const QRegularExpression colles(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4}|\\d{2})$"));
