@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -617,9 +618,19 @@ void TFQorda::validerBoiteDate() {
     if (m_boiteDate->isHidden()) {
         return;
     }
+    const QDate jour = TexteEnDate(m_boiteDate->text());
+    if (!jour.isValid()) {
+        // Refused where it is typed: the box stays for a correction while it has the focus.
+        statusBar()->showMessage(QStringLiteral("Journée \"") + m_boiteDate->text().trimmed() +
+                                     QStringLiteral("\" : date invalide (jj/mm/aaaa)."),
+                                 10000);
+        if (m_boiteDate->hasFocus()) {
+            m_boiteDate->selectAll();
+            return;
+        }
+    }
     // Hidden first: losing the focus while hiding ends the editing a second time.
     m_boiteDate->hide();
-    const QDate jour = TexteEnDate(m_boiteDate->text());
     if (jour.isValid() && fdb && jour != fdb->DateTravail()) {
         ChangerJour(jour);
     }

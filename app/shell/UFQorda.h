@@ -100,6 +100,8 @@ private:
     void creerArbre();
     void creerActions();
     void installerClavier();
+    // The month of the day box, for the mouse.
+    void ouvrirCalendrier();
     void lierBoutons();
     void construireOnglets();
     // Binds the grids and boxes to the data module's datasets, once the module exists.

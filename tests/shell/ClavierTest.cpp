@@ -2,16 +2,19 @@
 // Tab through the areas of a tab.
 
 #include "FenetreQorda.h"
+#include "Saisie.h"
 #include "UCVTexte.h"
 #include "UOperationsGestion.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -344,6 +347,58 @@ TEST_F(Clavier, WindowKeysWinOverTheFilterBox) {
     QTest::keyClick(filtre, Qt::Key_U, Qt::ControlModifier);
     EXPECT_TRUE(modifier) << qPrintable(q.dialogues().transcript());
     EXPECT_EQ(filtre->text(), QStringLiteral("RI"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Clavier, DayBoxOpensByKeyAndKeepsADayItCannotRead) {
+    auto* boite = q.w<QLineEdit>("EDate");
+    q.touche(Qt::Key_J, Qt::ControlModifier);
+    ASSERT_TRUE(boite->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), boite);
+    EXPECT_EQ(boite->selectedText(), boite->text());
+    qtest::frapper(QStringLiteral("150309"));
+    qtest::touche(Qt::Key_Return);
+    EXPECT_EQ(q.jour(), J(15, 3));
+    EXPECT_FALSE(boite->isVisible());
+
+    q.touche(Qt::Key_J, Qt::ControlModifier);
+    qtest::frapper(QStringLiteral("32/13/09"));
+    qtest::touche(Qt::Key_Return);
+    EXPECT_TRUE(boite->isVisible());
+    EXPECT_EQ(q.jour(), J(15, 3));
+    EXPECT_TRUE(q.fenetre().statusBar()->currentMessage().contains(QStringLiteral("invalide")))
+        << qPrintable(q.fenetre().statusBar()->currentMessage());
+    // What is typed next replaces the refused text.
+    qtest::frapper(QStringLiteral("7/3/09"));
+    qtest::touche(Qt::Key_Return);
+    EXPECT_EQ(q.jour(), J(7, 3));
+
+    // The calendar beside the box, for the mouse; Enter on a day takes it too.
+    q.touche(Qt::Key_J, Qt::ControlModifier);
+    auto* calendrier = boite->findChild<QAction*>(QStringLiteral("ACalendrierJour"));
+    ASSERT_NE(calendrier, nullptr);
+    calendrier->trigger();
+    auto* popup = q.fenetre().findChild<QCalendarWidget*>(QStringLiteral("CalendrierJour"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->selectedDate(), J(7, 3));
+    auto* jours = popup->findChild<QTableView*>();
+    ASSERT_NE(jours, nullptr);
+    QTest::keyClick(jours, Qt::Key_Right);
+    QTest::keyClick(jours, Qt::Key_Return);
+    EXPECT_EQ(q.jour(), J(8, 3));
+}
+
+TEST_F(Clavier, ExitOfAnEmptyArticleSaysWhyInTheStatusBar) {
+    BrancherEditeurs(q.fenetre());
+    ASSERT_TRUE(q.module().db_ARTICLES.Locate(QStringLiteral("CODE_ART"), {3}));
+    q.w("DBGrid1")->setFocus();
+    q.touche(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(q.dialogues().asked().isEmpty()) << qPrintable(q.dialogues().transcript());
+    EXPECT_EQ(q.fenetre().statusBar()->currentMessage(),
+              QStringLiteral("Sortie impossible : HUILE n'a rien en stock ce jour."));
 }
 
 } // namespace
