@@ -330,6 +330,21 @@ TEST_F(Clavier, TabLeavesTheGrids) {
 
 namespace {
 
+// Claims Ctrl+U for the box it watches, as a line edit does under X11.
+class Revendique : public QObject {
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_U && k->modifiers() == Qt::ControlModifier) {
+                k->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(objet, e);
+    }
+};
+
 // The window's keys win over a box's own: the filter box, where the focus comes back after each
 // movement, would take Ctrl+U for its own line deletion.
 TEST_F(Clavier, WindowKeysWinOverTheFilterBox) {
@@ -339,6 +354,10 @@ TEST_F(Clavier, WindowKeysWinOverTheFilterBox) {
     ASSERT_NE(filtre, nullptr);
     filtre->setFocus();
     filtre->setText(QStringLiteral("RI"));
+    // The X11 key bindings give Ctrl+U to a line edit (delete the line); the offscreen platform's
+    // do not. The box claims it here as it does on a desktop.
+    Revendique revendique;
+    filtre->installEventFilter(&revendique);
     bool modifier = false;
     q.dialogues().answerForm([&modifier](QDialog& d) {
         modifier = d.windowTitle() == QStringLiteral("Modifier Mouvement");
