@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -85,6 +86,9 @@ TOngletMenu::TOngletMenu(const Widgets& w, QObject* parent) : QObject(parent), m
     connect(m_w.editer, &QPushButton::clicked, this, &TOngletMenu::editerEffectifs);
     connect(m_w.supprimer, &QPushButton::clicked, this, &TOngletMenu::supprimer);
     connect(m_w.effectifs, &QTableWidget::cellDoubleClicked, this, &TOngletMenu::editerEffectifs);
+    // Enter on the headcounts is their double click.
+    m_w.effectifs->installEventFilter(this);
+    m_w.recap->installEventFilter(this);
     connect(m_w.recap, &QTableWidget::cellDoubleClicked, this, &TOngletMenu::editerEffectifs);
 }
 
@@ -190,6 +194,14 @@ void TOngletMenu::supprimer() {
 }
 
 bool TOngletMenu::eventFilter(QObject* objet, QEvent* evenement) {
+    if (evenement->type() == QEvent::KeyPress && (objet == m_w.effectifs || objet == m_w.recap)) {
+        const auto* k = static_cast<QKeyEvent*>(evenement);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            editerEffectifs();
+            return true;
+        }
+    }
     // Entering a meal's box opens its editor, once the focus has settled.
     if (evenement->type() == QEvent::FocusIn && m_editeurMenuRepas) {
         if (auto* memo = qobject_cast<QPlainTextEdit*>(objet);

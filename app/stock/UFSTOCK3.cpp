@@ -121,11 +121,10 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
     ui->SG2->setMinimumSize(94 + 91 * 3 + 95 + 24 + 2 * ui->SG2->frameWidth(),
                             7 * ui->SG2->verticalHeader()->defaultSectionSize() +
                                 2 * ui->SG2->frameWidth());
-    connect(ui->SG2, &QTableWidget::cellDoubleClicked, this, [this](int ligne, int) {
-        if (!ModeEntree() && ligne > 0 && m_controle.ChoisirLigne(ligne - 1, Stock())) {
-            ui->DBE10->setFocus();
-        }
-    });
+    connect(ui->SG2, &QTableWidget::cellDoubleClicked, this,
+            [this](int ligne, int) { ChoisirNiveau(ligne); });
+    // Enter on a price level is its double click.
+    ui->SG2->installEventFilter(this);
 
     TDataSet* st = &Stock();
     new TDBEdit(ui->DBE10, st, QStringLiteral("QUANTITE"), true);
@@ -386,6 +385,12 @@ void TFSTOCK3::Verifier() {
     }
 }
 
+void TFSTOCK3::ChoisirNiveau(int ligne) {
+    if (!ModeEntree() && ligne > 0 && m_controle.ChoisirLigne(ligne - 1, Stock())) {
+        ui->DBE10->setFocus();
+    }
+}
+
 void TFSTOCK3::AnimerBandeau() {
     m_pas += 2;
     int largeur = ui->IEpuise->width();
@@ -445,6 +450,15 @@ void TFSTOCK3::SortieFournisseur() {
 
 bool TFSTOCK3::eventFilter(QObject* objet, QEvent* evenement) {
     auto* w = qobject_cast<QWidget*>(objet);
+    if (w == ui->SG2 && evenement->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(evenement);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            ChoisirNiveau(ui->SG2->currentRow());
+            return true;
+        }
+        return QDialog::eventFilter(objet, evenement);
+    }
     if (evenement->type() == QEvent::FocusIn && (w == ui->DBE1 || w == ui->DBLookupComboBox1)) {
         // Queued: a modal window must not open inside the focus change itself.
         QTimer::singleShot(0, this, &TFSTOCK3::EntreeFournisseur);

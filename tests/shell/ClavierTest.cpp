@@ -421,3 +421,29 @@ TEST_F(Clavier, ExitOfAnEmptyArticleSaysWhyInTheStatusBar) {
 }
 
 } // namespace
+
+namespace {
+
+// The headcounts by keyboard: Enter on their grid, or Alt+T ("Edi&ter le Menu"), opens their
+// editor.
+TEST_F(Clavier, HeadcountEditorOpensFromTheKeyboard) {
+    BrancherEditeurs(q.fenetre());
+    q.fenetre().ChangerJour(J(7, 3));
+    q.onglet("TSMenu");
+    auto* effectifs = q.w("SGEffectifs");
+    ASSERT_NE(effectifs, nullptr);
+    int ouverts = 0;
+    for (int i = 0; i < 2; ++i) {
+        q.dialogues().answerForm([&ouverts](QDialog&) {
+            ++ouverts;
+            return int(QDialog::Rejected);
+        });
+    }
+    effectifs->setFocus();
+    QTest::keyClick(effectifs, Qt::Key_Return);
+    EXPECT_EQ(ouverts, 1);
+    q.touche(Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(ouverts, 2) << qPrintable(q.dialogues().transcript());
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,8 @@ protected:
     Tfdb& m = f.module();
 
     void SetUp() override {
-        f.sql(QStringLiteral("insert into fournisseur (code_four, nom_prenom) values (1, 'SARL BLE')"));
+        f.sql(QStringLiteral(
+            "insert into fournisseur (code_four, nom_prenom) values (1, 'SARL BLE')"));
         f.article(1, QStringLiteral("RIZ"), 0, 0);
         f.sql(QStringLiteral("update articles set pu=78.5 where code_art=1"));
         m.db_ARTICLES.Refresh();
@@ -60,9 +62,9 @@ TEST_F(SaisieClavier, EveryKeyboardWayIntoABoxSelectsItsWholeText) {
         Qt::KeyboardModifiers mods;
     };
     const Cas cas[] = {
-        {"DBE10", Qt::Key_Tab, Qt::NoModifier},     {"DBE10", Qt::Key_Return, Qt::NoModifier},
+        {"DBE10", Qt::Key_Tab, Qt::NoModifier},       {"DBE10", Qt::Key_Return, Qt::NoModifier},
         {"DBE10", Qt::Key_Enter, Qt::KeypadModifier}, {"DBE10", Qt::Key_Down, Qt::NoModifier},
-        {"DBE1", Qt::Key_Up, Qt::NoModifier},       {"DBE1", Qt::Key_Backtab, Qt::ShiftModifier},
+        {"DBE1", Qt::Key_Up, Qt::NoModifier},         {"DBE1", Qt::Key_Backtab, Qt::ShiftModifier},
     };
     entree([&](QDialog& d) {
         auto* pu = enfant<QLineEdit>(d, "DBEPU");
@@ -82,8 +84,8 @@ TEST_F(SaisieClavier, AFigureWithMoreDecimalsThanShownIsRefusedWhereTyped) {
         const char* prix;
         bool accepte;
     };
-    for (const Cas& c : {Cas{"78.508", false}, Cas{"78,505", false}, Cas{"78.500", true},
-                         Cas{"78,5", true}}) {
+    for (const Cas& c :
+         {Cas{"78.508", false}, Cas{"78,505", false}, Cas{"78.500", true}, Cas{"78,5", true}}) {
         const bool saved = entree([&](QDialog& d) {
             auto* ok = enfant<QPushButton>(d, "BOk");
             taper(enfant<QLineEdit>(d, "DBE10"), QStringLiteral("10"));
@@ -112,8 +114,7 @@ TEST_F(SaisieClavier, MovementDatesTakeTheDayBoxFormsAndRefuseTheRestInFrench) {
         const char* stocke; // empty: refused
     };
     for (const Cas& c : {Cas{"150309", "2009-03-15"}, Cas{"3/2/09", "2009-02-03"},
-                         Cas{"2009-03-01", "2009-03-01"}, Cas{"31/02/2009", ""},
-                         Cas{"3/2", ""}}) {
+                         Cas{"2009-03-01", "2009-03-01"}, Cas{"31/02/2009", ""}, Cas{"3/2", ""}}) {
         f.sql(QStringLiteral("delete from stock"));
         m.db_STOCK.Refresh();
         const bool saved = entree([&](QDialog& d) {
@@ -157,8 +158,8 @@ TEST_F(SaisieClavier, EachMealExitHasItsAltKey) {
         int nature;
     };
     int num = 1;
-    for (const Cas& c : {Cas{Qt::Key_P, 21}, Cas{Qt::Key_D, 22}, Cas{Qt::Key_G, 23},
-                         Cas{Qt::Key_I, 24}}) {
+    for (const Cas& c :
+         {Cas{Qt::Key_P, 21}, Cas{Qt::Key_D, 22}, Cas{Qt::Key_G, 23}, Cas{Qt::Key_I, 24}}) {
         f.dialogues().answerForm([&](QDialog& d) {
             return piloter(d, [&](QDialog& d) {
                 touche(c.lettre, Qt::AltModifier);
@@ -179,6 +180,31 @@ TEST_F(SaisieClavier, EachMealExitHasItsAltKey) {
                   QStringLiteral("%1/1.0/2.0").arg(c.nature))
             << c.nature;
     }
+}
+
+TEST_F(SaisieClavier, EnterOnAPriceLevelTakesIt) {
+    f.mouvement(1, 1, 10, QDate(2009, 3, 10), 5, 2);
+    f.mouvement(2, 1, 10, QDate(2009, 3, 11), 7, 3);
+    feuilleDuJour(m, QDate(2009, 3, 15));
+    ASSERT_TRUE(m.db_ARTICLES.Locate(QStringLiteral("CODE_ART"), {1}));
+    m.db_STOCK.Refresh();
+    f.dialogues().answerForm([&](QDialog& d) {
+        return piloter(d, [&](QDialog& d) {
+            auto* niveaux = enfant<QTableWidget>(d, "SG2");
+            niveaux->setFocus(Qt::TabFocusReason);
+            niveaux->setCurrentCell(1, 0);
+            touche(Qt::Key_Down);
+            touche(Qt::Key_Return);
+            // The second level: its price and all it holds, the focus back on the quantity.
+            EXPECT_EQ(enfant<QLineEdit>(d, "DBEPU")->text(), QStringLiteral("3.00"));
+            EXPECT_EQ(enfant<QLineEdit>(d, "DBE10")->text(), QStringLiteral("7.00"));
+            EXPECT_EQ(QApplication::focusWidget(), enfant<QLineEdit>(d, "DBE10"));
+            enfant<QPushButton>(d, "BOk")->click();
+        });
+    });
+    ASSERT_TRUE(SaisirMouvement(true, 22));
+    EXPECT_EQ(f.valeur(QStringLiteral("select quantite||'/'||pu from stock where nat_op=22")),
+              QStringLiteral("7.0/3.0"));
 }
 
 TEST_F(SaisieClavier, ArticlePriceTypedOverTheZeroIsTheFigureTyped) {
