@@ -1,5 +1,6 @@
 #include "UCVSaisie.h"
 
+#include "UCVAide.h"
 #include "UCVLectureDate.h"
 
 #include <QAbstractButton>
@@ -140,6 +141,12 @@ protected:
         }
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(evenement);
+            if (k->key() == Qt::Key_F1 && k->modifiers() == Qt::NoModifier &&
+                objet->isWidgetType()) {
+                // The guide at the page of the window in front, from any window.
+                AfficherAide(static_cast<QWidget*>(objet)->window());
+                return true;
+            }
             const bool entree = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
             auto* bouton = qobject_cast<QAbstractButton*>(objet);
             if (entree && bouton && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&

@@ -13,7 +13,8 @@ class QWidget;
 // is harmless): whichever way the keyboard brings the focus into a box (Tab, Shift+Tab, Enter,
 // the arrows, a mnemonic), its whole text is selected, so what is typed replaces it; the
 // window's shortcuts win over a box's own keys (Ctrl+U reaches "Modifier", not the box); Enter
-// on a focused button presses it; the control holding the focus wears a clear ring.
+// on a focused button presses it; F1 opens the guide at the page of the window in front; the
+// control holding the focus wears a clear ring.
 void InstallerSaisieClavier();
 
 // The dynamic property a box carries while its text cannot be stored: the French reason.

@@ -2,6 +2,7 @@
 
 #include "UFQorda.h"
 
+#include "UCVAide.h"
 #include "UCVDIGIT.h"
 
 #include "ui_UFQorda.h"
@@ -266,13 +267,7 @@ void TFQorda::appliquerNomsAccessibles() {
 }
 
 void TFQorda::aide() {
-    for (const char* nom : {"GuideutilisationQORDA1.doc", "GuideutilisationQORDA1.htm"}) {
-        const QString chemin = QDir(DossierProgramme()).filePath(QString::fromLatin1(nom));
-        if (QFileInfo::exists(chemin)) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
-            return;
-        }
-    }
+    AfficherAide(this);
 }
 
 void TFQorda::calculatrice() {
