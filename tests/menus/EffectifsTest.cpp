@@ -146,15 +146,47 @@ TEST(Effectifs, EmptiedRowIsKeptWithZerosAndCancelWritesNothing) {
             EXPECT_TRUE(Activer(d));
             Touches("99");
             Touche(Qt::Key_Return);
-            Touche(Qt::Key_Escape); // Esc in the grid
+            Touche(Qt::Key_Escape); // Esc in the grid, what was typed given up
             EXPECT_FALSE(d.isVisible());
             return d.result();
-        });
+        })
+        .answer(QMessageBox::Yes);
     EXPECT_TRUE(EditerEffectifs());
     EXPECT_EQ(f.lire(kEffectifs), "1:0,0,0,0");
     EXPECT_FALSE(EditerEffectifs());
     EXPECT_EQ(f.lire(kEffectifs), "1:0,0,0,0");
     EXPECT_EQ(f.lire("select count(*) from menu_menu"), "1"); // the first save made the day's row
+}
+
+TEST(Effectifs, EscAsksBeforeThrowingAwayWhatWasTyped) {
+    FichierMenus f;
+    f.effectif(J(4, 3), 1, 0, 8, 0, 0);
+    f.rafraichir();
+    f.dialogues()
+        .answerForm([](QDialog& d) {
+            // Nothing typed: Esc closes at once.
+            EXPECT_TRUE(Activer(d));
+            Touche(Qt::Key_Escape);
+            EXPECT_FALSE(d.isVisible());
+            return d.result();
+        })
+        .answerForm([&f](QDialog& d) {
+            EXPECT_TRUE(Activer(d));
+            Touches("45");
+            Touche(Qt::Key_Escape);
+            // "No": the form stays with the figure typed, which is then saved.
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(f.dialogues().asked().last().text,
+                      QStringLiteral("Abandonner les effectifs et les menus tapés ?"));
+            EXPECT_EQ(Grille(d)->Effectif(0, 1), 45);
+            qtest::cliquer(d, "BOk");
+            return d.result();
+        })
+        .answer(QMessageBox::No);
+    EXPECT_FALSE(EditerEffectifs());
+    EXPECT_EQ(f.dialogues().asked().size(), 1);
+    EXPECT_TRUE(EditerEffectifs());
+    EXPECT_EQ(f.lire(kEffectifs), "1:45,8,0,0");
 }
 
 TEST(Effectifs, NoCategoriesOnlyTotals) {
@@ -199,7 +231,8 @@ TEST(Effectifs, MenuTooLongStaysInTheForm) {
             QTest::keyClick(memo, Qt::Key_Escape);
             return d.result();
         })
-        .answer(QMessageBox::Ok);
+        .answer(QMessageBox::Ok)
+        .answer(QMessageBox::Yes);
     EXPECT_FALSE(EditerEffectifs());
     // Refused before anything was written.
     EXPECT_EQ(f.lire("select count(*) from menu_effect"), "0");
