@@ -15,10 +15,12 @@
 #include "UOperationsFichiers.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -440,6 +442,39 @@ void TFQorda::Refresh() {
     }
     m_menu->Activer(connecte);
     ui->PC0->setVisible(connecte);
+    montrerAucunFichier(!connecte);
+}
+
+void TFQorda::montrerAucunFichier(bool montrer) {
+    auto* l = findChild<QLabel*>(QStringLiteral("LAucunFichier"));
+    if (!montrer || m_dernierFichier.isEmpty()) {
+        if (l) {
+            l->hide();
+        }
+        return;
+    }
+    if (!l) {
+        l = new QLabel(ui->PC0->parentWidget());
+        l->setObjectName(QStringLiteral("LAucunFichier"));
+        l->setAlignment(Qt::AlignCenter);
+        l->setWordWrap(true);
+        l->setMargin(24);
+        QFont f = l->font();
+        f.setPointSize(f.pointSize() + 3);
+        l->setFont(f);
+        if (QLayout* disposition = ui->PC0->parentWidget()->layout()) {
+            if (auto* boite = qobject_cast<QBoxLayout*>(disposition)) {
+                boite->insertWidget(boite->indexOf(ui->PC0) + 1, l, 1);
+            } else {
+                disposition->addWidget(l);
+            }
+        }
+    }
+    // After a disconnection the window says so, and how to come back.
+    l->setText(QStringLiteral("Aucun fichier de gestion n'est ouvert.\n\nCtrl+C rouvre ") +
+               QFileInfo(m_dernierFichier).fileName() +
+               QStringLiteral(" (Bases de Données → Connect to Database)."));
+    l->show();
 }
 
 void TFQorda::DemarrerOuverture() {
@@ -465,6 +500,10 @@ void TFQorda::SetFichierLigneCommande(const QString& chemin) {
 
 void TFQorda::connecter() {
     lierDonnees();
+    if (m_prochainFichier.isEmpty() && !m_dernierFichier.isEmpty() &&
+        QFileInfo::exists(m_dernierFichier)) {
+        m_prochainFichier = m_dernierFichier;
+    }
     const bool garder = std::exchange(m_garderDefaut, false);
     const QString defaut = Profile().Lire(QStringLiteral("DATABASENAME"));
     m_operations->Connecter(*this);
@@ -517,6 +556,8 @@ void TFQorda::Deconnexion() {
     if (!fdb || !fdb->Connecte()) {
         return;
     }
+    // Ctrl+C reopens it: the file just closed, not a file dialog.
+    m_dernierFichier = fdb->CheminBase;
     fdb->Deconnecter();
     ui->LOrganisme->hide();
     Refresh();

@@ -8,8 +8,10 @@
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -444,6 +446,29 @@ TEST_F(Clavier, HeadcountEditorOpensFromTheKeyboard) {
     EXPECT_EQ(ouverts, 1);
     q.touche(Qt::Key_T, Qt::AltModifier);
     EXPECT_EQ(ouverts, 2) << qPrintable(q.dialogues().transcript());
+}
+
+} // namespace
+
+namespace {
+
+// Ctrl+F closes the file; the window then says so and Ctrl+C opens that same file again, with
+// no file dialog.
+TEST_F(Clavier, AfterCtrlFTheWindowSaysHowToReopenAndCtrlCReopens) {
+    const QString chemin = q.module().CheminBase;
+    ASSERT_FALSE(chemin.isEmpty());
+    q.touche(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_FALSE(q.module().Connecte());
+    auto* mot = q.w<QLabel>("LAucunFichier");
+    ASSERT_NE(mot, nullptr);
+    EXPECT_TRUE(mot->isVisible());
+    EXPECT_TRUE(mot->text().contains(QStringLiteral("Ctrl+C")));
+    EXPECT_TRUE(mot->text().contains(QFileInfo(chemin).fileName()));
+    q.touche(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(q.module().Connecte()) << qPrintable(q.dialogues().transcript());
+    EXPECT_EQ(q.module().CheminBase, chemin);
+    EXPECT_FALSE(mot->isVisible());
+    EXPECT_TRUE(q.dialogues().asked().isEmpty()) << qPrintable(q.dialogues().transcript());
 }
 
 } // namespace
