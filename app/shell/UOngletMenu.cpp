@@ -31,6 +31,8 @@ void preparerListe(QTableWidget* t, const QStringList& titres, const QList<int>&
         t->setColumnWidth(i, largeurs[i]);
     }
     t->verticalHeader()->hide();
+    // Rows a line of text high: the seven categories show whole on a 768-line screen.
+    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -131,9 +133,13 @@ void TOngletMenu::Afficher(Tfdb& donnees) {
     const int lignes = donnees.ListeCategories ? donnees.ListeCategories->Count() : 0;
     if (e->rowCount() != lignes) {
         e->setRowCount(lignes);
-        // Most categories show: the staff list below gives way first.
-        e->setMinimumHeight(e->horizontalHeader()->sizeHint().height() +
-                            std::min(lignes, 4) * e->verticalHeader()->defaultSectionSize() + 4);
+        // Every category shows (the layout was made for seven, a file may hold a few more):
+        // the staff list below gives way first.
+        const int hauteur = e->horizontalHeader()->sizeHint().height() +
+                            std::min(lignes, 8) * e->verticalHeader()->defaultSectionSize() +
+                            2 * e->frameWidth();
+        e->setMinimumHeight(hauteur);
+        e->setMaximumHeight(lignes <= 8 ? hauteur : QWIDGETSIZE_MAX);
     }
     for (int i = 0; i < lignes; ++i) {
         cellule(e, i, 0, donnees.ListeCategories->Item(i)->lib_fr, kGauche);
