@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QScreen>
@@ -16,6 +17,37 @@
 namespace {
 
 const QString kNomAide = QStringLiteral("FenetreAide");
+
+// The guide's pictures are screenshots of whole screens: shown no wider than the page.
+class TNavigateurAide : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+protected:
+    QVariant loadResource(int type, const QUrl& nom) override {
+        QVariant v = QTextBrowser::loadResource(type, nom);
+        if (type != QTextDocument::ImageResource) {
+            return v;
+        }
+        QImage image;
+        if (v.canConvert<QImage>()) {
+            image = v.value<QImage>();
+        }
+        if (image.isNull() && v.typeId() == QMetaType::QByteArray) {
+            image.loadFromData(v.toByteArray());
+        }
+        if (image.isNull()) {
+            return v;
+        }
+        // Palette pictures are drawn blank by the text engine: true colours.
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const int largeur = qMax(400, viewport()->width() - 90);
+        if (image.width() > largeur) {
+            image = image.scaledToWidth(largeur, Qt::SmoothTransformation);
+        }
+        return image;
+    }
+};
 
 } // namespace
 
@@ -78,7 +110,7 @@ void AfficherAide(QWidget* devant) {
         aide->setWindowTitle(QStringLiteral("Qorda — Aide"));
         auto* disposition = new QVBoxLayout(aide);
         disposition->setContentsMargins(0, 0, 0, 0);
-        auto* texte = new QTextBrowser(aide);
+        auto* texte = new TNavigateurAide(aide);
         texte->setObjectName(QStringLiteral("TBAide"));
         texte->setOpenExternalLinks(true);
         disposition->addWidget(texte);

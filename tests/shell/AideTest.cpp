@@ -5,7 +5,9 @@
 #include "UOperationsGestion.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,14 @@ TEST_F(Aide, F1OnEachTabOpensItsPage) {
         EXPECT_TRUE(texte->toPlainText().contains(QStringLiteral("Guide")) ||
                     texte->toPlainText().contains(QStringLiteral("Qorda")));
     }
+    // The pictures are drawn in true colours, no wider than the page.
+    auto* texte = FenetreAide()->findChild<QTextBrowser*>(QStringLiteral("TBAide"));
+    const QVariant image = texte->document()->resource(QTextDocument::ImageResource,
+                                                       QUrl(QStringLiteral("guide/menu.png")));
+    ASSERT_TRUE(image.canConvert<QImage>()) << image.typeName();
+    EXPECT_FALSE(image.value<QImage>().isNull());
+    EXPECT_LE(image.value<QImage>().width(), texte->viewport()->width());
+    EXPECT_NE(image.value<QImage>().format(), QImage::Format_Indexed8);
     // The menu's "Aide" is the same window.
     q.onglet("TSMenu");
     q.action("Action_aide")->trigger();
