@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QShortcut>
@@ -63,7 +64,9 @@ bool RaisonClavier(Qt::FocusReason r) {
 }
 
 void ToutSelectionner(QObject* objet) {
-    if (auto* e = qobject_cast<QLineEdit*>(objet)) {
+    if (auto* m = qobject_cast<QPlainTextEdit*>(objet)) {
+        m->selectAll();
+    } else if (auto* e = qobject_cast<QLineEdit*>(objet)) {
         e->selectAll();
     } else if (auto* s = qobject_cast<QAbstractSpinBox*>(objet)) {
         s->selectAll();
@@ -109,11 +112,24 @@ public:
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override {
         switch (evenement->type()) {
-        case QEvent::FocusIn:
-            if (EstBoite(objet) && RaisonClavier(static_cast<QFocusEvent*>(evenement)->reason())) {
+        case QEvent::FocusIn: {
+            const Qt::FocusReason raison = static_cast<QFocusEvent*>(evenement)->reason();
+            if (EstBoite(objet) && RaisonClavier(raison)) {
                 ToutSelectionner(objet);
+            } else if (auto* m = qobject_cast<QPlainTextEdit*>(objet);
+                       m && !m->isReadOnly() && !m_dansFocus &&
+                       (raison == Qt::TabFocusReason || raison == Qt::BacktabFocusReason ||
+                        raison == Qt::ShortcutFocusReason)) {
+                // A text of several lines, entered by Tab: what is typed replaces it too. Its
+                // own handling of the focus drops a selection: it runs first.
+                m_dansFocus = true;
+                QCoreApplication::sendEvent(m, evenement);
+                m_dansFocus = false;
+                ToutSelectionner(m);
+                return true;
             }
             break;
+        }
         case QEvent::ShortcutOverride: {
             auto* k = static_cast<QKeyEvent*>(evenement);
             const Qt::KeyboardModifiers mods =
@@ -162,6 +178,9 @@ protected:
         }
         return QObject::eventFilter(objet, evenement);
     }
+
+private:
+    bool m_dansFocus = false;
 };
 
 } // namespace

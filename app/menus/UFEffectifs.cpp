@@ -27,6 +27,8 @@ TFEffectifs::TFEffectifs(const QDate& jour, QWidget* parent)
     for (int m = 0; m < 4; ++m) {
         new TDBMemo(memos[m], &fdb->db_menu_menu, QStringLiteral("menu%1").arg(m + 1));
         memos[m]->installEventFilter(this);
+        // Tab goes on to the next menu and to "Accepter": a menu holds no tab character.
+        memos[m]->setTabChangesFocus(true);
     }
     connect(ui->SG1, &TGrilleEffectifs::Echap, this, &TFEffectifs::Abandonner);
     connect(ui->BOk, &QPushButton::clicked, this, &TFEffectifs::BOkClick);

@@ -13,6 +13,8 @@
 
 TDBLien::TDBLien(QObject* widget, TDataSet* dataset, const QString& champ)
     : QObject(widget), m_dataset(dataset), m_champ(champ) {
+    // Every form with a bound box types by the program's rules.
+    InstallerSaisieClavier();
     if (!m_dataset) {
         return;
     }
@@ -79,7 +81,6 @@ bool forcerMajuscules(QLineEdit* e) {
 
 TDBEdit::TDBEdit(QLineEdit* edit, TDataSet* dataset, const QString& champ, bool majuscules)
     : TDBLien(edit, dataset, champ), m_edit(edit), m_majuscules(majuscules) {
-    InstallerSaisieClavier();
     connect(m_edit, &QLineEdit::textEdited, this, &TDBEdit::saisie);
     connect(m_edit, &QLineEdit::editingFinished, this, [this] {
         if (!m_ecriture) {
