@@ -145,6 +145,14 @@ protected:
             break;
         }
         case QEvent::Shortcut: {
+            // The Alt key of a box's caption selects its text even when the box already has
+            // the focus (no focus change, so nothing else would).
+            if (auto* l = qobject_cast<QLabel*>(objet);
+                l && l->buddy() && EstBoite(l->buddy()) && l->buddy()->isEnabled()) {
+                l->buddy()->setFocus(Qt::ShortcutFocusReason);
+                ToutSelectionner(l->buddy());
+                return true;
+            }
             // A button's Alt key presses it at once: Qt's animated press waits a tenth of a
             // second, and what a fast typist types meanwhile would go to the button.
             auto* bouton = qobject_cast<QAbstractButton*>(objet);
@@ -274,7 +282,19 @@ void TGardeSaisies::placer(QLineEdit* box, QLabel* raison) const {
             libre = false;
         }
     }
-    raison->move(libre ? droite.topLeft() : QPoint(cadre.left(), cadre.bottom() + 1));
+    QPoint position = droite.topLeft();
+    if (!libre) {
+        // Else inside the box, at its right end, when what was typed leaves room there; else
+        // just under it.
+        const int tape = box->fontMetrics().horizontalAdvance(box->text()) + 12;
+        if (cadre.width() - tape >= raison->width() + 4) {
+            position = QPoint(cadre.right() - raison->width() - 3,
+                              cadre.top() + (cadre.height() - raison->height()) / 2);
+        } else {
+            position = QPoint(cadre.left(), cadre.bottom() + 1);
+        }
+    }
+    raison->move(position);
     raison->raise();
 }
 

@@ -472,3 +472,20 @@ TEST_F(Clavier, AfterCtrlFTheWindowSaysHowToReopenAndCtrlCReopens) {
 }
 
 } // namespace
+
+namespace {
+
+// Back from an editor the focus is in the filter box: Alt+G, its caption's key, selects what it
+// holds, so the next article's name replaces the last one.
+TEST_F(Clavier, TheFilterBoxKeySelectsItsTextEvenWhenItHasTheFocus) {
+    auto* filtre = q.w<QLineEdit>("EFiltreArticles");
+    filtre->setFocus();
+    QTest::keyClicks(filtre, QStringLiteral("RIZ"));
+    ASSERT_EQ(filtre->text(), QStringLiteral("RIZ"));
+    q.touche(Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), filtre);
+    qtest::frapper(QStringLiteral("SU"));
+    EXPECT_EQ(filtre->text(), QStringLiteral("SU"));
+}
+
+} // namespace
