@@ -1,6 +1,8 @@
 // qorda-cli demo: writes a sample management year made from the template.
 
 #include "CliCommand.h"
+#include "CliEtat.h"
+#include "CliRestaurations.h"
 #include "UCVFichiers.h"
 #include "UDemo.h"
 
@@ -68,10 +70,13 @@ int runDemo(const QStringList& args, cli::Io& io) {
         io.err << "qorda-cli: " << fichier << " exists (use --force to replace it)\n";
         return cli::Failure;
     }
+    cli::PointAvantEcriture(fichier, QStringLiteral("Année de démonstration (remplacé)"), io);
     QElapsedTimer chrono;
     chrono.start();
+    const QStringList journaux = cli::JournauxPresents(fichier);
     const QString erreur =
         CreerDossierDemo(fichier, p, DossierProgramme() + QStringLiteral("/fc.new"));
+    cli::SignalerJournauxEcartes(io.err, journaux);
     if (!erreur.isEmpty()) {
         io.err << "qorda-cli: " << erreur << "\n";
         return cli::Failure;

@@ -72,6 +72,13 @@ private:
     double m_stock;
 };
 
+// The next number of a key would pass the largest integer the file holds: nothing can be added
+// to that table. Its message is the French text shown to the user.
+class ENumerosEpuises : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
 // The largest quantity or price a row may hold: what the documents print in their columns,
 // with room for a year's totals.
 inline constexpr double kBorneValeur = 999999999.99;
@@ -105,6 +112,9 @@ public:
     int regime = -1;
     // Full path of the open file; empty while disconnected.
     QString CheminBase;
+    // Since this file was opened, the user was told that a restore point could not be made
+    // (shared, so that a message told later knows whether the module still lives).
+    std::shared_ptr<bool> PointRestaurationAverti = std::make_shared<bool>(false);
     // The active flag: 0 until a file is fully opened, 1 while it is open.
     int Tag = 0;
 

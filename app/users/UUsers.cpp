@@ -12,6 +12,7 @@
 #include "UFPWD.h"
 #include "UFUserList.h"
 #include "UMotDePasse.h"
+#include "UPointsOuverture.h"
 
 #include <sqlite3.h>
 
@@ -84,14 +85,18 @@ void ElargirMotsDePasse(Tfdb& base) {
     }
 }
 
-bool DefinirMotDePasse(Tfdb& base, const QString& nom, const QString& motDePasse) {
+bool DefinirMotDePasse(Tfdb& base, const QString& nom, const QString& motDePasse,
+                       EDatabaseError* erreur) {
     ElargirMotsDePasse(base);
     const QString hache = HacherMotDePasse(motDePasse);
     try {
         base.Database1.ExecSQL(QStringLiteral("update users set password=") + QuoterSQL(hache) +
                                QStringLiteral(" where username=") + QuoterSQL(nom.trimmed()));
         return base.Database1.RowsAffected() > 0;
-    } catch (const EDatabaseError&) {
+    } catch (const EDatabaseError& e) {
+        if (erreur) {
+            *erreur = e;
+        }
         return false;
     }
 }
@@ -198,6 +203,7 @@ bool ChangerMotDePasse(Tfdb& base) {
     if (!nouveau) {
         return false;
     }
+    PointsRestauration::AvantOperation(base, QStringLiteral("Changement de mot de passe"));
     ElargirMotsDePasse(base);
     u.motDePasse = HacherMotDePasse(*nouveau);
     base.ExecuterSQL(QStringLiteral("update users set password=") + QuoterSQL(u.motDePasse) +
@@ -209,6 +215,7 @@ bool GererUtilisateurs(Tfdb& base) {
     TFUserList dlg(LireUtilisateurs(base));
     const bool accepte = Dialogs().execForm(dlg) == QDialog::Accepted;
     if (accepte) {
+        PointsRestauration::AvantOperation(base, QStringLiteral("Gestion des utilisateurs"));
         EcrireUtilisateurs(base, dlg.Liste());
     }
     return accepte;

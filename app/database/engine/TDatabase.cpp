@@ -56,6 +56,7 @@ void TDatabase::Open() {
     }
     sqlite3_extended_result_codes(raw, 0);
     sqlite3_busy_timeout(raw, 5000);
+    m_borne.Installer(raw);
     EnregistrerFonctionsSQL(raw);
     // A file that is not a database is refused now rather than at its first query.
     if (sqlite3_exec(raw, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) !=
@@ -77,14 +78,73 @@ void TDatabase::Close() {
         ds->Close();
     }
     m_db.reset();
+    m_avantEcriture = nullptr;
+}
+
+void TDatabase::AvantPremiereEcriture(std::function<void()> action) {
+    if (!m_db) {
+        return;
+    }
+    m_avantEcriture = std::move(action);
+    // The authorizer sees every statement as it is prepared, before it takes any lock: the
+    // action can still read the file from another connection. It stays installed (changing it
+    // from inside its own call is not allowed) and lets everything through.
+    sqlite3_set_authorizer(m_db.get(), m_avantEcriture ? &TDatabase::AutoriserEcriture : nullptr,
+                           this);
+}
+
+int TDatabase::AutoriserEcriture(void* db, int action, const char*, const char*, const char* base,
+                                 const char*) {
+    auto* self = static_cast<TDatabase*>(db);
+    if (!self->m_avantEcriture) {
+        return SQLITE_OK;
+    }
+    bool ecriture = false;
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_ALTER_TABLE:
+        // Work tables of the connection's own are not the file.
+        ecriture = !base || qstrcmp(base, "temp") != 0;
+        break;
+    default:
+        break;
+    }
+    if (ecriture) {
+        const std::function<void()> faire = std::move(self->m_avantEcriture);
+        self->m_avantEcriture = nullptr;
+        // No exception may cross SQLite's frames.
+        try {
+            faire();
+        } catch (...) {
+        }
+    }
+    return SQLITE_OK;
 }
 
 void TDatabase::Erreur() const {
     if (!m_db) {
         throw EDatabaseError(QStringLiteral("The database is not connected"));
     }
-    throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db.get())),
-                         sqlite3_extended_errcode(m_db.get()));
+    const int code = sqlite3_extended_errcode(m_db.get());
+    if (code == SQLITE_INTERRUPT && m_borne.Depasse()) {
+        throw EDatabaseError(QStringLiteral("interrupted: a statement ran for more than %1 s on "
+                                            "%2 (not the work of a management file)")
+                                 .arg(m_borne.LimiteMs() / 1000)
+                                 .arg(m_databaseName),
+                             code);
+    }
+    throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db.get())), code,
+                         sqlite3_system_errno(m_db.get()));
 }
 
 SqliteStatement TDatabase::Preparer(const QString& sql) const {
@@ -199,7 +259,8 @@ TSavepoint::TSavepoint(TDatabase& db) : m_db(db) {
     }
     if (sqlite3_exec(m_db.Handle(), kSavepoint, nullptr, nullptr, nullptr) != SQLITE_OK) {
         const EDatabaseError e(QString::fromUtf8(sqlite3_errmsg(m_db.Handle())),
-                               sqlite3_extended_errcode(m_db.Handle()));
+                               sqlite3_extended_errcode(m_db.Handle()),
+                               sqlite3_system_errno(m_db.Handle()));
         if (m_transaction) {
             sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         }
@@ -228,7 +289,8 @@ void TSavepoint::Valider() {
     if (m_transaction && m_db.InTransaction() &&
         sqlite3_exec(m_db.Handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const EDatabaseError e(QString::fromUtf8(sqlite3_errmsg(m_db.Handle())),
-                               sqlite3_extended_errcode(m_db.Handle()));
+                               sqlite3_extended_errcode(m_db.Handle()),
+                               sqlite3_system_errno(m_db.Handle()));
         sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         m_ouvert = false;
         throw e;

@@ -11,6 +11,7 @@
 // Days are stored as ISO text; the SQL may use year/month/day/left and short-format days.
 
 #include "SqliteHandles.h"
+#include "UBorneDuree.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -75,6 +76,11 @@ public:
     void Rollback();
     bool InTransaction() const;
 
+    // Runs `action` once, just before the first statement that writes to the file is prepared
+    // (while the file still holds what it held before), then forgets it. Only while connected;
+    // closing forgets it too.
+    void AvantPremiereEcriture(std::function<void()> action);
+
     sqlite3* Handle() const { return m_db.get(); }
     // Prepares a statement or raises EDatabaseError.
     SqliteStatement Preparer(const QString& sql) const;
@@ -91,9 +97,14 @@ private:
     QString m_aliasName;
     QStringList m_params;
     bool m_readOnly = false;
+    // Declared before the connection: it outlives it.
+    TBorneDuree m_borne{TBorneDuree::kRequeteMs};
     SqliteDb m_db;
     int m_rowsAffected = 0;
     QVector<TDataSet*> m_datasets;
+    std::function<void()> m_avantEcriture;
+    static int AutoriserEcriture(void* db, int action, const char*, const char*, const char* base,
+                                 const char*);
 };
 
 // A savepoint on a connection, inside or outside a transaction: Valider keeps what was written

@@ -1,6 +1,8 @@
 #include "UGestionFichiers.h"
 
 #include "EDatabaseError.h"
+#include "TDatabase.h"
+#include "TSession.h"
 #include "UCVDialogs.h"
 #include "UCVFichiers.h"
 #include "UCVLib.h"
@@ -9,9 +11,13 @@
 #include "UCopieBase.h"
 #include "UDB.h"
 #include "UEtatFichier.h"
+#include "UFichiersVoisins.h"
 #include "UListeDenrees.h"
 #include "UNouvelleGestion.h"
+#include "UPointsOuverture.h"
+#include "UPointsRestauration.h"
 #include "UPreparation.h"
+#include "UReprise.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,6 +37,23 @@ QString Modele() {
 bool MemeFichier(const QString& a, const QString& b) {
     return QFileInfo(a.trimmed()).absoluteFilePath().toUpper() ==
            QFileInfo(b.trimmed()).absoluteFilePath().toUpper();
+}
+
+// The number of movements in the management file at `chemin`, as text ("?" when unreadable).
+QString MouvementsDe(const QString& chemin) {
+    TSession s;
+    TDatabase db(&s);
+    db.SetDatabaseName(chemin);
+    db.SetReadOnly(true);
+    try {
+        db.Open();
+        SqliteStatement st = db.Preparer(QStringLiteral("select count(*) from stock"));
+        if (sqlite3_step(st.get()) == SQLITE_ROW) {
+            return QString::number(sqlite3_column_int64(st.get(), 0));
+        }
+    } catch (const EDatabaseError&) {
+    }
+    return QStringLiteral("?");
 }
 
 void Rafraichir(TTable& t) {
@@ -116,7 +139,15 @@ bool TGestionFichiers::Action_connectExecute() {
     const QString alias = QString::fromLatin1(kAliasBase);
     int r = OuvrirBase(ModuleDe(m_module), alias, chemin, true, true, version, m_services);
     if (r == ouvVersion) {
-        if (!ConvertirAncienneBase(chemin, m_services.FenetreConversion)) {
+        AvertirSiPointManque(PointsRestauration::Creer(chemin, QStringLiteral("Conversion")));
+        CauseEchec cause = CauseEchec::Aucune;
+        if (!ConvertirAncienneBase(chemin, m_services.FenetreConversion, {}, &cause)) {
+            if (cause != CauseEchec::Aucune) {
+                AfficherErreur(QStringLiteral("Le fichier ") + chemin +
+                               QStringLiteral(" n'a pas pu être converti : ") +
+                               CauseFrancaise(cause, chemin) +
+                               QStringLiteral(". Il reste tel qu'il était."));
+            }
             return false;
         }
         r = OuvrirBase(ModuleDe(m_module), alias, chemin, false, true, version, m_services);
@@ -157,7 +188,15 @@ bool TGestionFichiers::Action_connectExecute() {
     if (m_fenetre) {
         m_fenetre->Ouvert(chemin);
     }
+    PointsRestauration::ArmerPremiereEcriture(m_module);
     return true;
+}
+
+void TGestionFichiers::AvertirSiPointManque(const QString& message) {
+    if (!message.isEmpty()) {
+        Dialogs().message(m_parent, {QMessageBox::Warning, QStringLiteral("Point de restauration"),
+                                     message, QMessageBox::Ok, QMessageBox::Ok});
+    }
 }
 
 QString TGestionFichiers::DerniereSauvegarde(const QString& fichier) const {
@@ -239,6 +278,8 @@ void TGestionFichiers::Deconnecter() {
     if (!m_module.Connecte()) {
         return;
     }
+    // A point of this file still being written is finished before the file is let go.
+    PointsRestauration::AttendrePointsDifferes();
     m_module.Deconnecter();
     if (m_fenetre) {
         m_fenetre->Deconnecte();
@@ -288,12 +329,16 @@ void TGestionFichiers::Action_nouvelle_gestion() {
             QMessageBox::Ok) {
         return;
     }
+    PointsRestauration::AvantOperation(m_module, QStringLiteral("Nouvelle année"), m_parent);
+    AvertirSiPointManque(
+        PointsRestauration::Creer(cible, QStringLiteral("Nouvelle année (remplacé)")));
     const TResultatNouvelleGestion r =
         CreerNouvelleGestion(m_module.Database1.Handle(), cible, nouvelle);
     if (r.resultat != TResultatNouvelleGestion::Fait) {
         AfficherErreur(r.resultat == TResultatNouvelleGestion::Ecriture
                            ? QStringLiteral("Le fichier ") + cible +
-                                 QStringLiteral(" n'a pas pu être écrit.")
+                                 QStringLiteral(" n'a pas pu être écrit : ") +
+                                 CauseFrancaise(r.cause, cible, r.detail) + u'.'
                            : QStringLiteral("Le fichier ") + m_module.CheminBase +
                                  QStringLiteral(" est endommagé : la nouvelle gestion n'a pas "
                                                 "été créée, aucun fichier n'a été écrit."));
@@ -330,14 +375,27 @@ void TGestionFichiers::Action_save_database() {
     }
     const QString cible =
         Dialogs().saveFile(m_parent, {QString(), m_module.CheminBase, kFiltreSauvegarde});
-    if (cible.isEmpty() || MemeFichier(cible, m_module.CheminBase)) {
+    if (cible.isEmpty()) {
         return;
     }
-    if (!CopierBaseOuverte(m_module.Database1.Handle(), cible)) {
+    if (MemeFichier(cible, m_module.CheminBase)) {
+        AfficherErreur(QStringLiteral("La sauvegarde ne peut pas remplacer le fichier ouvert ") +
+                       m_module.CheminBase +
+                       QStringLiteral(" : choisissez un autre nom ou un autre dossier. Aucune "
+                                      "sauvegarde n'a été faite."));
+        return;
+    }
+    CauseEchec cause = CauseEchec::Autre;
+    if (!CopierBaseOuverte(m_module.Database1.Handle(), cible, &cause)) {
         AfficherErreur(QStringLiteral("Le fichier ") + cible +
-                       QStringLiteral(" n'a pas pu être écrit."));
+                       QStringLiteral(" n'a pas pu être écrit : ") + CauseFrancaise(cause, cible) +
+                       QStringLiteral(". Aucune sauvegarde n'a été faite."));
         return;
     }
+    // What the copy holds, read from the copy itself.
+    AfficherMessage(
+        QStringLiteral("Sauvegarde faite : %1, %2 mouvements").arg(cible, MouvementsDe(cible)),
+        QStringLiteral("Sauvegarde"));
     // Offered when this file is found damaged at a later opening.
     Profile().Ecrire(QStringLiteral("SAUVEGARDE_DE"), m_module.CheminBase);
     Profile().Ecrire(QStringLiteral("SAUVEGARDE"), cible);
@@ -357,14 +415,67 @@ void TGestionFichiers::Action_restore_database() {
         return;
     }
     const QString cible = DossierBases() + u'/' + QFileInfo(choisi).fileName();
+    Restaurer(choisi, cible);
+}
+
+bool TGestionFichiers::Restaurer(const QString& source, const QString& cible) {
+    // The first write's point may still be being written.
+    PointsRestauration::AttendrePointsDifferes();
     Deconnecter();
-    if (!MemeFichier(choisi, cible) && !CopierBase(choisi, cible)) {
-        AfficherErreur(QStringLiteral("Le fichier ") + cible +
-                       QStringLiteral(" n'a pas pu être écrit."));
+    bool ok = true;
+    if (!MemeFichier(source, cible)) {
+        // The source is copied out before the point of the file it replaces is made: that
+        // point may push an older one, the source itself, out of its folder.
+        const QString temp = NomVoisin(cible, QStringLiteral(".rst"));
+        CauseEchec cause = CauseEchec::Autre;
+        ok = CopierBase(source, temp, &cause);
+        if (ok) {
+            // A save of the replaced file that was cut is undone first: its point is then the
+            // file as it was last saved whole, not half-written pages.
+            if (QFileInfo::exists(cible)) {
+                ReprendreEcritureInterrompue(cible);
+            }
+            AvertirSiPointManque(PointsRestauration::Creer(cible, QStringLiteral("Restauration")));
+            ok = RemplacerFichier(temp, cible, &cause);
+        }
+        if (!ok) {
+            QFile::remove(temp);
+            AfficherErreur(QStringLiteral("Le fichier ") + cible +
+                           QStringLiteral(" n'a pas pu être écrit : ") +
+                           CauseFrancaise(cause, cible) + u'.');
+        }
     }
     Profile().Ecrire(QStringLiteral("DATABASENAME"), cible);
     NombreConnexions = 0;
     Action_connectExecute();
+    return ok;
+}
+
+bool TGestionFichiers::RestaurerPoint(const QString& point) {
+    if (!m_module.Connecte()) {
+        return false;
+    }
+    if (m_services.AccesAutorise && !m_services.AccesAutorise(QStringLiteral("AB"), true)) {
+        return false;
+    }
+    const QString fichier = m_module.CheminBase;
+    if (DiagnostiquerFichier(point).etat != EtatFichier::Utilisable) {
+        AfficherErreur(QStringLiteral("Le point de restauration ") + point +
+                       QStringLiteral(" ne peut pas être lu : ") + fichier +
+                       QStringLiteral(" reste tel quel."));
+        return false;
+    }
+    if (Dialogs().message(m_parent, {QMessageBox::Question, QStringLiteral("Restaurer ce point"),
+                                     QStringLiteral("Remettre ") + QFileInfo(fichier).fileName() +
+                                         QStringLiteral(" dans l'état de ce point de "
+                                                        "restauration ?\r\nL'état actuel est "
+                                                        "gardé comme un point de restauration : "
+                                                        "la restauration peut être annulée."),
+                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel}) !=
+        QMessageBox::Ok) {
+        return false;
+    }
+    return Restaurer(point, fichier);
 }
 
 QStringList TGestionFichiers::ListeArchives() const {
