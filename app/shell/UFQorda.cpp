@@ -16,12 +16,15 @@
 #include "UPremiereExposition.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -440,6 +443,39 @@ void TFQorda::Refresh() {
     }
     m_menu->Activer(connecte);
     ui->PC0->setVisible(connecte);
+    montrerAucunFichier(!connecte);
+}
+
+void TFQorda::montrerAucunFichier(bool montrer) {
+    auto* l = findChild<QLabel*>(QStringLiteral("LAucunFichier"));
+    if (!montrer || m_dernierFichier.isEmpty()) {
+        if (l) {
+            l->hide();
+        }
+        return;
+    }
+    if (!l) {
+        l = new QLabel(ui->PC0->parentWidget());
+        l->setObjectName(QStringLiteral("LAucunFichier"));
+        l->setAlignment(Qt::AlignCenter);
+        l->setWordWrap(true);
+        l->setMargin(24);
+        QFont f = l->font();
+        f.setPointSize(f.pointSize() + 3);
+        l->setFont(f);
+        if (QLayout* disposition = ui->PC0->parentWidget()->layout()) {
+            if (auto* boite = qobject_cast<QBoxLayout*>(disposition)) {
+                boite->insertWidget(boite->indexOf(ui->PC0) + 1, l, 1);
+            } else {
+                disposition->addWidget(l);
+            }
+        }
+    }
+    // After a disconnection the window says so, and how to come back.
+    l->setText(QStringLiteral("Aucun fichier de gestion n'est ouvert.\n\nCtrl+C rouvre ") +
+               QFileInfo(m_dernierFichier).fileName() +
+               QStringLiteral(" (Bases de Données → Connect to Database)."));
+    l->show();
 }
 
 void TFQorda::DemarrerOuverture() {
@@ -459,6 +495,10 @@ void TFQorda::SetFichierLigneCommande(const QString& chemin) {
 
 void TFQorda::connecter() {
     lierDonnees();
+    if (m_prochainFichier.isEmpty() && !m_dernierFichier.isEmpty() &&
+        QFileInfo::exists(m_dernierFichier)) {
+        m_prochainFichier = m_dernierFichier;
+    }
     const bool garder = std::exchange(m_garderDefaut, false);
     const QString defaut = Profile().Lire(QStringLiteral("DATABASENAME"));
     m_operations->Connecter(*this);
@@ -511,6 +551,8 @@ void TFQorda::Deconnexion() {
     if (!fdb || !fdb->Connecte()) {
         return;
     }
+    // Ctrl+C reopens it: the file just closed, not a file dialog.
+    m_dernierFichier = fdb->CheminBase;
     fdb->Deconnecter();
     ui->LOrganisme->hide();
     Refresh();
@@ -612,9 +654,19 @@ void TFQorda::validerBoiteDate() {
     if (m_boiteDate->isHidden()) {
         return;
     }
+    const QDate jour = TexteEnDate(m_boiteDate->text());
+    if (!jour.isValid()) {
+        // Refused where it is typed: the box stays for a correction while it has the focus.
+        statusBar()->showMessage(QStringLiteral("Journée \"") + m_boiteDate->text().trimmed() +
+                                     QStringLiteral("\" : date invalide (jj/mm/aaaa)."),
+                                 10000);
+        if (m_boiteDate->hasFocus()) {
+            m_boiteDate->selectAll();
+            return;
+        }
+    }
     // Hidden first: losing the focus while hiding ends the editing a second time.
     m_boiteDate->hide();
-    const QDate jour = TexteEnDate(m_boiteDate->text());
     if (jour.isValid() && fdb && jour != fdb->DateTravail()) {
         ChangerJour(jour);
     }

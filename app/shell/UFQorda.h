@@ -101,6 +101,10 @@ private:
     void creerArbre();
     void creerActions();
     void installerClavier();
+    // The month of the day box, for the mouse.
+    void ouvrirCalendrier();
+    // The empty window's word after a disconnection: no file open, how to reopen it.
+    void montrerAucunFichier(bool montrer);
     void lierBoutons();
     void construireOnglets();
     // Binds the grids and boxes to the data module's datasets, once the module exists.
@@ -142,6 +146,8 @@ private:
     TOngletArchive* m_archive = nullptr;
     TOngletPoints* m_points = nullptr;
     QString m_prochainFichier;
+    // The file closed by the last disconnection, which Ctrl+C reopens.
+    QString m_dernierFichier;
     bool m_garderDefaut = false;
     QLineEdit* m_boiteDate = nullptr;
     QTimer* m_horloge = nullptr;

@@ -140,7 +140,7 @@ bool IdentifierUtilisateur(Tfdb& base) {
             choisi = 0;
         } else {
             for (int essai = 0; essai < 3 && choisi < 0; ++essai) {
-                const auto r = DemanderMotDePasse();
+                const auto r = DemanderMotDePasse(nullptr, essai > 0);
                 if (!r) {
                     break;
                 }
@@ -221,8 +221,11 @@ bool GererUtilisateurs(Tfdb& base) {
     return accepte;
 }
 
-std::optional<QString> DemanderMotDePasse(QWidget* parent) {
+std::optional<QString> DemanderMotDePasse(QWidget* parent, bool refuse) {
     TFPWD dlg(parent);
+    if (refuse) {
+        dlg.Refuse();
+    }
     if (Dialogs().execForm(dlg) != QDialog::Accepted) {
         return std::nullopt;
     }

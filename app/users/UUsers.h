@@ -30,7 +30,8 @@ bool ChangerMotDePasse(Tfdb& base);
 // The user-management window; the table is rewritten when it is accepted.
 bool GererUtilisateurs(Tfdb& base);
 // The plain password prompt: the text as typed, or nothing when cancelled.
-std::optional<QString> DemanderMotDePasse(QWidget* parent = nullptr);
+// `refuse`: the password typed before was wrong, and the prompt says so.
+std::optional<QString> DemanderMotDePasse(QWidget* parent = nullptr, bool refuse = false);
 // The password-change dialog: the new password (trimmed, upper case), or nothing.
 std::optional<QString> SaisirNouveauMotDePasse(const QString& stocke, const QString& nom,
                                                QWidget* parent = nullptr);
