@@ -36,8 +36,8 @@ LectureUsers LireUsers(const QString& fichier, QList<TUtilisateurFichier>& users
     if (sqlite3_prepare_v2(raw, "select username, password, priorite from users", -1, &st,
                            nullptr) != SQLITE_OK) {
         // An older file without users: nobody to ask for.
-        const bool sansTable = QString::fromUtf8(sqlite3_errmsg(raw)).contains(
-            QLatin1String("no such table"), Qt::CaseInsensitive);
+        const bool sansTable = QString::fromUtf8(sqlite3_errmsg(raw))
+                                   .contains(QLatin1String("no such table"), Qt::CaseInsensitive);
         return sansTable ? LectureUsers::SansTable : LectureUsers::Echec;
     }
     SqliteStatement owned(st);
@@ -139,8 +139,7 @@ int VerifierUtilisateur(const QString& fichier, const QString& nom, const QStrin
     if (!u->motDePasse.trimmed().isEmpty()) {
         const QString tape = lireMotDePasse ? lireMotDePasse() : LigneEntreeStandard();
         if (!VerifierMotDePasse(tape, u->motDePasse)) {
-            io.err << "qorda-cli: wrong password for " << u->nom
-                   << " (read from standard input)\n";
+            io.err << "qorda-cli: wrong password for " << u->nom << " (read from standard input)\n";
             return Failure;
         }
     }

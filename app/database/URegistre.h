@@ -19,10 +19,16 @@
 
 class TDatabase;
 
-// A change refused because its day lies in a closed month.
-class EMoisClos : public EDatabaseError {
+// A write refused by a rule of the record; its message is told as it is.
+class ERefus : public EDatabaseError {
 public:
     using EDatabaseError::EDatabaseError;
+};
+
+// A change refused because its day lies in a closed month.
+class EMoisClos : public ERefus {
+public:
+    using ERefus::ERefus;
 };
 
 namespace Registre {

@@ -214,12 +214,8 @@ TEST(PointsGardes, TheSizeBoundTakesTheOldestFirstButNeverTheNewest) {
         qint64 borne;
         QList<int> oter;
     } cas[] = {
-        {5, 100, 500, {}},
-        {5, 100, 499, {4}},
-        {5, 100, 250, {2, 3, 4}},
-        {3, 100, 50, {1, 2}},
-        {1, 100, 0, {}},
-        {0, 100, 0, {}},
+        {5, 100, 500, {}},    {5, 100, 499, {4}}, {5, 100, 250, {2, 3, 4}},
+        {3, 100, 50, {1, 2}}, {1, 100, 0, {}},    {0, 100, 0, {}},
     };
     for (const auto& c : cas) {
         EXPECT_EQ(PointsRestauration::AOter(Serie(Heures(t, c.points, 60), c.octets), c.borne),
@@ -232,8 +228,7 @@ TEST_F(Points, EachNewPointAppliesTheKeepingRulesOnDisk) {
     r.facteurTaille = 1000;
     for (int i = 0; i < 23; ++i) {
         horloge = horloge.addSecs(60);
-        ASSERT_EQ(PointsRestauration::Creer(f.chemin(), QStringLiteral("Ouverture"), r),
-                  QString());
+        ASSERT_EQ(PointsRestauration::Creer(f.chemin(), QStringLiteral("Ouverture"), r), QString());
     }
     QList<TPoint> l = Liste();
     ASSERT_EQ(l.size(), 20);

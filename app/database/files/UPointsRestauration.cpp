@@ -110,9 +110,9 @@ Copie CopierEtVerifier(const QString& source, const QString& temp) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(dest.get(), "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK) {
         SqliteStatement owned(st);
-        const bool wal = sqlite3_step(st) == SQLITE_ROW &&
-                         qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                                  "wal") == 0;
+        const bool wal =
+            sqlite3_step(st) == SQLITE_ROW &&
+            qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
         owned.reset();
         if (wal && sqlite3_exec(dest.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr,
                                 nullptr) != SQLITE_OK) {
@@ -142,8 +142,8 @@ void Supprimer(const QString& chemin) {
 // Work files left by a copy that was killed.
 void OterRestes(const QDir& dossier) {
     const QDateTime avant = QDateTime::currentDateTime().addSecs(-3600);
-    for (const QFileInfo& f : dossier.entryInfoList({QStringLiteral(".*.tmp")},
-                                                    QDir::Files | QDir::Hidden)) {
+    for (const QFileInfo& f :
+         dossier.entryInfoList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden)) {
         if (f.lastModified() < avant) {
             QFile::remove(f.absoluteFilePath());
         }
