@@ -1,13 +1,13 @@
 // qorda-cli post, amend, delete (movements through the data module's checks), close, reopen,
 // journal and verify (closed months and the journal of corrections).
 
-#include "CliCommand.h"
 #include "CliRegistre.h"
+#include "CliCommand.h"
 #include "CliSession.h"
 #include "CliUtilisateur.h"
 #include "JsonOrdonne.h"
-#include "UClotureMois.h"
 #include "UCVMontant.h"
+#include "UClotureMois.h"
 #include "UPointsRestauration.h"
 #include "URegistre.h"
 
@@ -82,7 +82,8 @@ bool LireMontant(const QString& texte, const char* quoi, double& v, cli::Io& io)
     bool ok = false;
     v = texte.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v)) {
-        return Erreur(io, QStringLiteral("%1 \"%2\" is not a number").arg(QLatin1String(quoi), texte));
+        return Erreur(io,
+                      QStringLiteral("%1 \"%2\" is not a number").arg(QLatin1String(quoi), texte));
     }
     if (!(v > 0) || v > kBorneValeur) {
         return Erreur(io, QStringLiteral("%1 must be above 0 and at most %2")
@@ -105,8 +106,8 @@ public:
 
     int Ouvrir(const QString& fichier, const QString& utilisateur, const QString& lettres,
                const char* commande, const QString& operation) {
-        const int droits = cli::VerifierUtilisateur(fichier, utilisateur, lettres,
-                                                    QLatin1String(commande), m_io);
+        const int droits =
+            cli::VerifierUtilisateur(fichier, utilisateur, lettres, QLatin1String(commande), m_io);
         if (droits != cli::Ok) {
             return droits;
         }
@@ -147,8 +148,8 @@ bool AllerAuMouvement(Tfdb& m, qint64 num) {
 }
 
 bool FournisseurExiste(Tfdb& m, qint64 code) {
-    const auto q =
-        m.Requete(QStringLiteral("select count(*) as n from fournisseur where code_four=?"), {code});
+    const auto q = m.Requete(
+        QStringLiteral("select count(*) as n from fournisseur where code_four=?"), {code});
     if (!q || q->IsEmpty()) {
         return false;
     }
@@ -232,8 +233,8 @@ QString Ecrire(Tfdb& m, const TSaisie& s) {
     if (s.date) {
         if (m.gestion > 0 && s.date->year() != m.gestion) {
             throw ERefus(QStringLiteral("Le %1 n'est pas dans l'année de gestion %2.")
-                                     .arg(DateCourte(*s.date))
-                                     .arg(m.gestion));
+                             .arg(DateCourte(*s.date))
+                             .arg(m.gestion));
         }
         st.FieldByName(QStringLiteral("DATE_OP")).SetValue(*s.date);
     }
@@ -470,7 +471,8 @@ QString EnTexte(const std::optional<QJsonObject>& o) {
         const QJsonValue v = it.value();
         parts << it.key() + u'=' +
                      (v.isDouble() ? QString::number(v.toDouble(), 'g', 15)
-                                   : v.isNull() ? QStringLiteral("null") : v.toString());
+                      : v.isNull() ? QStringLiteral("null")
+                                   : v.toString());
     }
     return parts.join(QStringLiteral(", "));
 }
@@ -510,8 +512,9 @@ int runJournal(const QStringList& args, cli::Io& io) {
         return cli::Ok;
     }
     for (const Registre::TEntree& e : entrees) {
-        io.out << e.num << "  " << e.quand << "  " << (e.utilisateur.isEmpty() ? "-" : e.utilisateur)
-               << "  " << e.action << "  " << e.table << "  " << e.cle << "\n";
+        io.out << e.num << "  " << e.quand << "  "
+               << (e.utilisateur.isEmpty() ? "-" : e.utilisateur) << "  " << e.action << "  "
+               << e.table << "  " << e.cle << "\n";
         io.out << "    before: " << EnTexte(e.avant) << "\n";
         io.out << "    after:  " << EnTexte(e.apres) << "\n";
     }
@@ -571,17 +574,17 @@ int runVerify(const QStringList& args, cli::Io& io) {
     }
     if (!cloture) {
         io.err << "qorda-cli: " << nom << " was not closed with fingerprint "
-               << Registre::EmpreinteCourte(donnee + QString(16, u'0'))
-               << " but with " << Registre::EmpreinteCourte(etat->cloture.empreinte) << "\n";
+               << Registre::EmpreinteCourte(donnee + QString(16, u'0')) << " but with "
+               << Registre::EmpreinteCourte(etat->cloture.empreinte) << "\n";
     }
     if (!etat->conforme) {
         io.err << "qorda-cli: " << nom << " was changed outside the program since it was closed\n";
         const QByteArray avant = Registre::ContenuCloture(db, annee, mois);
-        const QByteArray maintenant = Registre::FormeCanonique(
-            db, annee, mois,
-            mois > 1 && Registre::Cloture(db, annee, mois - 1)
-                ? Registre::Cloture(db, annee, mois - 1)->empreinte
-                : QString());
+        const QByteArray maintenant =
+            Registre::FormeCanonique(db, annee, mois,
+                                     mois > 1 && Registre::Cloture(db, annee, mois - 1)
+                                         ? Registre::Cloture(db, annee, mois - 1)->empreinte
+                                         : QString());
         DireDifferences(Registre::Comparer(avant, maintenant), io);
     }
     return cli::ChangedOutside;
