@@ -169,7 +169,8 @@ TEST_F(MoisClos, CorrectionsOfOpenMonthsAreJournaledBeforeAndAfter) {
     EXPECT_EQ(j[0].apres->value(QStringLiteral("QUANTITE")).toDouble(), 4);
     EXPECT_EQ(j[1].action, QStringLiteral("ajout"));
     EXPECT_FALSE(j[1].avant);
-    EXPECT_EQ(j[1].apres->value(QStringLiteral("DATE_OP")).toString(), QStringLiteral("2009-04-15"));
+    EXPECT_EQ(j[1].apres->value(QStringLiteral("DATE_OP")).toString(),
+              QStringLiteral("2009-04-15"));
     EXPECT_EQ(j[2].action, QStringLiteral("suppression"));
     EXPECT_EQ(j[2].avant->value(QStringLiteral("QUANTITE")).toDouble(), 4);
     EXPECT_FALSE(j[2].apres);

@@ -8,6 +8,9 @@
 
 #include <QJsonObject>
 
+#include <algorithm>
+#include <map>
+
 namespace {
 
 QString Mois(int annee, int mois) {
@@ -169,7 +172,8 @@ std::vector<Registre::TCloture> RouvrirMois(Tfdb& base, int annee, int mois, con
         }
     }
     // The latest first, so that the journal reads as the chain being undone.
-    for (auto it = rouverts.rbegin(); it != rouverts.rend(); ++it) {
+    std::reverse(rouverts.begin(), rouverts.end());
+    for (auto it = rouverts.begin(); it != rouverts.end(); ++it) {
         db.ExecSQL(QStringLiteral("delete from clotures where annee=? and mois=?"),
                    {it->annee, it->mois});
         Registre::Journaliser(db, base.NomUtilisateur, QStringLiteral("reouverture"),

@@ -28,9 +28,8 @@ Registre::TCloture CloturerMois(Tfdb& base, int annee, int mois);
 // Why the month cannot be reopened with that reason; empty when it can.
 QString RefusReouverture(Tfdb& base, int annee, int mois, const QString& motif);
 // Reopens the month and every later closed month, each journaled with the reason; returns the
-// months reopened.
-std::vector<Registre::TCloture> RouvrirMois(Tfdb& base, int annee, int mois,
-                                            const QString& motif);
+// months reopened, the latest first.
+std::vector<Registre::TCloture> RouvrirMois(Tfdb& base, int annee, int mois, const QString& motif);
 
 // A closed month checked against what the file holds now.
 struct TEtatCloture {
