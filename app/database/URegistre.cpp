@@ -573,6 +573,25 @@ TDifferences Comparer(const QByteArray& avant, const QByteArray& apres) {
     return d;
 }
 
+QString Mention(TDatabase& db, int annee, int mois) {
+    const auto c = Cloture(db, annee, mois);
+    if (!c) {
+        return QStringLiteral("Mois non clôturé");
+    }
+    QString texte = QStringLiteral("Mois clôturé le ") + DateCourte(c->quand.date());
+    if (!c->utilisateur.isEmpty()) {
+        texte += QStringLiteral(" par ") + c->utilisateur;
+    }
+    // Chained over the fingerprint the previous month was closed with, as at its closing.
+    const auto precedent = mois > 1 ? Cloture(db, annee, mois - 1) : std::nullopt;
+    const QString actuelle =
+        Empreinte(FormeCanonique(db, annee, mois, precedent ? precedent->empreinte : QString()));
+    if (actuelle != c->empreinte) {
+        return texte + QStringLiteral(" — empreinte non conforme");
+    }
+    return texte + QStringLiteral(" — empreinte ") + EmpreinteCourte(c->empreinte);
+}
+
 std::vector<std::pair<QString, QString>> Organisation(TDatabase& db) {
     std::vector<std::pair<QString, QString>> out;
     if (!db.Connected() || !TableExiste(db, "organisation")) {

@@ -119,6 +119,10 @@ struct TDifferences {
 // The lines of two canonical forms compared by their keys.
 TDifferences Comparer(const QByteArray& avant, const QByteArray& apres);
 
+// The line the monthly statements print: "Mois clôturé le 02/04/2009 par ALI — empreinte
+// 8F3A-…", "Mois non clôturé", or "… — empreinte non conforme" when the month changed since.
+QString Mention(TDatabase& db, int annee, int mois);
+
 // ---- Organisation identity kept in the file ----
 std::vector<std::pair<QString, QString>> Organisation(TDatabase& db);
 void EcrireOrganisation(TDatabase& db, const std::vector<std::pair<QString, QString>>& valeurs);

@@ -116,42 +116,59 @@ TEST_F(RegistreCli, RefusalsAndBadInputLeaveTheFileUnchanged) {
     const QString p = chemin;
     const Cas cas[] = {
         {{"close", p, "03/2009"}, true, 1, "Le mois de mars 2009 est déjà clôturé"},
-        {{"close", p, "05/2009"}, true, 1,
+        {{"close", p, "05/2009"},
+         true,
+         1,
          "Le mois de avril 2009 doit être clôturé avant celui de mai 2009."},
         {{"close", p, "04/2010"}, true, 1, "n'est pas de l'année de gestion 2009"},
         {{"close", p, "13/2009"}, true, 2, "usage"},
         {{"close", p, "04/2009", "--user", "moha"}, false, 1, ""},
-        {{"reopen", p, "05/2009", "--reason", "erreur"}, true, 1,
+        {{"reopen", p, "05/2009", "--reason", "erreur"},
+         true,
+         1,
          "Le mois de mai 2009 n'est pas clôturé."},
         {{"reopen", p, "03/2009"}, true, 2, "--reason"},
         {{"reopen", p, "03/2009", "--reason", "erreur", "--user", "moha"}, false, 1, ""},
-        {{"post", p, "--date", "15/03/2009", "--article", "1", "--nature", "22", "--quantity",
-          "1"},
-         true, 1, kRefusMars},
-        {{"post", p, "--date", "15/04/2009", "--article", "1", "--nature", "11", "--quantity",
-          "1"},
-         true, 2, "nature \"11\""},
-        {{"post", p, "--date", "15/04/2009", "--article", "1", "--nature", "22", "--quantity",
-          "0"},
-         true, 2, "quantity must be above 0"},
+        {{"post", p, "--date", "15/03/2009", "--article", "1", "--nature", "22", "--quantity", "1"},
+         true,
+         1,
+         kRefusMars},
+        {{"post", p, "--date", "15/04/2009", "--article", "1", "--nature", "11", "--quantity", "1"},
+         true,
+         2,
+         "nature \"11\""},
+        {{"post", p, "--date", "15/04/2009", "--article", "1", "--nature", "22", "--quantity", "0"},
+         true,
+         2,
+         "quantity must be above 0"},
         {{"post", p, "--date", "15/04/2009", "--article", "1", "--nature", "22", "--quantity",
           "1e308"},
-         true, 2, "quantity must be above 0"},
+         true,
+         2,
+         "quantity must be above 0"},
         {{"post", p, "--date", "15/04/2009", "--article", "1", "--nature", "22", "--quantity",
           "beaucoup"},
-         true, 2, "is not a number"},
-        {{"post", p, "--date", "15/04/2009", "--article", "9", "--nature", "22", "--quantity",
-          "1"},
-         true, 2, "no foodstuff 9"},
-        {{"post", p, "--date", "15/04/2010", "--article", "1", "--nature", "22", "--quantity",
-          "1"},
-         true, 1, "n'est pas dans l'année de gestion 2009"},
+         true,
+         2,
+         "is not a number"},
+        {{"post", p, "--date", "15/04/2009", "--article", "9", "--nature", "22", "--quantity", "1"},
+         true,
+         2,
+         "no foodstuff 9"},
+        {{"post", p, "--date", "15/04/2010", "--article", "1", "--nature", "22", "--quantity", "1"},
+         true,
+         1,
+         "n'est pas dans l'année de gestion 2009"},
         {{"post", p, "--date", "15/04/2009", "--article", "1", "--nature", "22", "--quantity",
           "30"},
-         true, 1, "Stock insuffisant"},
+         true,
+         1,
+         "Stock insuffisant"},
         {{"post", p, "--date", "15/04/2009", "--article", "1", "--nature", "10", "--quantity", "1",
           "--price", "2", "--supplier", "7"},
-         true, 1, "Le code fournisseur 7 n'existe pas."},
+         true,
+         1,
+         "Le code fournisseur 7 n'existe pas."},
         {{"amend", p, "1", "--quantity", "1"}, true, 1, kRefusMars},
         {{"amend", p, "4", "--date", "20/03/2009"}, true, 1, kRefusMars},
         {{"amend", p, "1", "--date", "20/04/2009"}, true, 1, kRefusMars},
@@ -195,10 +212,10 @@ TEST_F(RegistreCli, EveryActionIsJournaledWithItsRowsBeforeAndAfter) {
         const char* cle;
     };
     const Attendu attendus[] = {
-        {"cloture", "clotures", "mois=2009-01"},   {"cloture", "clotures", "mois=2009-02"},
-        {"cloture", "clotures", "mois=2009-03"},   {"ajout", "STOCK", "NUM_MVT=5"},
-        {"modification", "STOCK", "NUM_MVT=5"},    {"suppression", "STOCK", "NUM_MVT=4"},
-        {"cloture", "clotures", "mois=2009-04"},   {"reouverture", "clotures", "mois=2009-04"},
+        {"cloture", "clotures", "mois=2009-01"},     {"cloture", "clotures", "mois=2009-02"},
+        {"cloture", "clotures", "mois=2009-03"},     {"ajout", "STOCK", "NUM_MVT=5"},
+        {"modification", "STOCK", "NUM_MVT=5"},      {"suppression", "STOCK", "NUM_MVT=4"},
+        {"cloture", "clotures", "mois=2009-04"},     {"reouverture", "clotures", "mois=2009-04"},
         {"reouverture", "clotures", "mois=2009-03"}, {"modification", "users", "username=moha"},
     };
     ASSERT_EQ(j.size(), int(std::size(attendus)));
@@ -237,8 +254,8 @@ TEST_F(RegistreCli, EveryActionIsJournaledWithItsRowsBeforeAndAfter) {
 TEST_F(RegistreCli, ChangesMadeOutsideTheProgramAreFound) {
     const QString avant = QStringLiteral("2"); // as the fixture wrote it
     executer(chemin, QStringLiteral("update stock set quantite=2.5 where num_mvt=1; "
-                                              "insert into menu_effect values ('2009-03-16', 1, "
-                                              "1, 1, 1, 1)"));
+                                    "insert into menu_effect values ('2009-03-16', 1, "
+                                    "1, 1, 1, 1)"));
     qtest::CliResult r = cli({"check", chemin});
     EXPECT_EQ(r.code, 7);
     EXPECT_TRUE(r.err.contains(QStringLiteral("closed month 03/2009 was changed outside")))
@@ -252,16 +269,17 @@ TEST_F(RegistreCli, ChangesMadeOutsideTheProgramAreFound) {
         << r.err.toStdString();
     // Put back as it was, the month gives its fingerprint again.
     executer(chemin, QStringLiteral("update stock set quantite=%1 where num_mvt=1; "
-                                              "delete from menu_effect where date_menu="
-                                              "'2009-03-16'")
-                                   .arg(avant));
+                                    "delete from menu_effect where date_menu="
+                                    "'2009-03-16'")
+                         .arg(avant));
     EXPECT_EQ(cli({"verify", chemin, "03/2009", empreintes[2]}).code, 0);
 
     // One journal entry edited, then the last one removed.
     executer(chemin, QStringLiteral("update journal set utilisateur='X' where num=2"));
     r = cli({"check", chemin});
     EXPECT_EQ(r.code, 7);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("journal entry 2 was changed"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("journal entry 2 was changed")))
+        << r.err.toStdString();
     executer(chemin, QStringLiteral("update journal set utilisateur='ALI' where num=2"));
     EXPECT_EQ(cli({"check", chemin}).code, 0);
     executer(chemin, QStringLiteral("delete from journal where num=3"));

@@ -212,20 +212,3 @@ std::vector<TEtatCloture> VerifierClotures(TDatabase& db) {
     }
     return out;
 }
-
-QString MentionCloture(TDatabase& db, int annee, int mois) {
-    const auto c = Registre::Cloture(db, annee, mois);
-    if (!c) {
-        return QStringLiteral("Mois non clôturé");
-    }
-    QString texte = QStringLiteral("Mois clôturé le ") + DateCourte(c->quand.date());
-    if (!c->utilisateur.isEmpty()) {
-        texte += QStringLiteral(" par ") + c->utilisateur;
-    }
-    const QString actuelle =
-        Registre::Empreinte(Registre::FormeCanonique(db, annee, mois, Precedente(db, annee, mois)));
-    if (actuelle != c->empreinte) {
-        return texte + QStringLiteral(" — empreinte non conforme");
-    }
-    return texte + QStringLiteral(" — empreinte ") + Registre::EmpreinteCourte(c->empreinte);
-}

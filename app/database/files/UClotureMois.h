@@ -39,7 +39,3 @@ struct TEtatCloture {
 };
 // Every closed month recomputed, in one pass over the tables.
 std::vector<TEtatCloture> VerifierClotures(TDatabase& db);
-
-// The line the monthly statements print: "Mois clôturé le 02/04/2009 par ALI — empreinte
-// 8F3A-…", "Mois non clôturé", or "… empreinte non conforme" when the month changed since.
-QString MentionCloture(TDatabase& db, int annee, int mois);
