@@ -23,6 +23,7 @@ class TListeDenrees;
 class TOngletArchive;
 class TOngletHistorique;
 class TOngletMenu;
+class TRegistreFenetre;
 
 // Opens the first menu of the window's menu bar (F10).
 void OuvrirBarreMenus(QMainWindow* fenetre);
@@ -136,6 +137,7 @@ private:
     std::unique_ptr<IOperationsFichiers> m_operations;
     QHash<QString, std::function<bool()>> m_branchements;
     TOngletMenu* m_menu = nullptr;
+    TRegistreFenetre* m_registre = nullptr;
     TOngletHistorique* m_historique = nullptr;
     TOngletArchive* m_archive = nullptr;
     QString m_prochainFichier;
