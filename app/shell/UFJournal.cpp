@@ -58,10 +58,11 @@ QStringList ChampsModifies(const Registre::TEntree& e) {
     if (e.table == QLatin1String("clotures")) {
         const bool reouverture = e.action == QLatin1String("reouverture");
         for (const auto& o : {e.apres, e.avant}) {
-            for (auto it = o ? o->begin() : QJsonObject::const_iterator();
-                 o && it != o->end(); ++it) {
+            for (auto it = o ? o->begin() : QJsonObject::const_iterator(); o && it != o->end();
+                 ++it) {
                 const bool empreinte = it.key() == QLatin1String("empreinte");
-                if (reouverture && o == e.avant && !empreinte && it.key() != QLatin1String("mois")) {
+                if (reouverture && o == e.avant && !empreinte &&
+                    it.key() != QLatin1String("mois")) {
                     continue;
                 }
                 out << it.key() + QStringLiteral(" : ") +
@@ -251,20 +252,23 @@ void TFJournal::imprimer() {
         double x, l;
     };
     const TColonne colonnes[] = {
-        {"N°", "num", 0, 12},           {"Date et heure", "quand", 12, 30},
-        {"Utilisateur", "user", 42, 25}, {"Action", "action", 67, 27},
-        {"Table", "table", 94, 22},     {"Clé", "cle", 116, 40},
+        {"N°", "num", 0, 12},
+        {"Date et heure", "quand", 12, 30},
+        {"Utilisateur", "user", 42, 25},
+        {"Action", "action", 67, 27},
+        {"Table", "table", 94, 22},
+        {"Clé", "cle", 116, 40},
         {"Avant → après", "detail", 156, 121},
     };
     TBande& titre = etat.AjouterBande(TTypeBande::Titre, 14);
-    auto& t = titre.Ajouter<TLibelle>(QRectF(0, 0, 277, 8), QStringLiteral("JOURNAL DES CORRECTIONS"));
+    auto& t =
+        titre.Ajouter<TLibelle>(QRectF(0, 0, 277, 8), QStringLiteral("JOURNAL DES CORRECTIONS"));
     t.alignement = TAlignement::Centre;
     t.police = QFont(QStringLiteral("DejaVu Sans"), 12, QFont::Bold);
-    auto& p = titre.Ajouter<TLibelle>(QRectF(0, 8, 277, 5),
-                                      QStringLiteral("Du ") + DateCourte(m_du->date()) +
-                                          QStringLiteral(" au ") + DateCourte(m_au->date()) +
-                                          (fdb ? QStringLiteral(" — ") + fdb->CheminBase
-                                               : QString()));
+    auto& p = titre.Ajouter<TLibelle>(
+        QRectF(0, 8, 277, 5), QStringLiteral("Du ") + DateCourte(m_du->date()) +
+                                  QStringLiteral(" au ") + DateCourte(m_au->date()) +
+                                  (fdb ? QStringLiteral(" — ") + fdb->CheminBase : QString()));
     p.alignement = TAlignement::Centre;
     TBande& entete = etat.AjouterBande(TTypeBande::EnTeteColonnes, 6);
     TBande& detail = etat.AjouterBande(TTypeBande::Detail, 5);
@@ -273,7 +277,8 @@ void TFJournal::imprimer() {
         h.bordures = BordTous;
         h.alignement = TAlignement::Centre;
         h.police = QFont(QStringLiteral("DejaVu Sans"), 8, QFont::Bold);
-        auto& d = detail.Ajouter<TChampDonnees>(QRectF(c.x, 0, c.l, 5), QString::fromLatin1(c.champ));
+        auto& d =
+            detail.Ajouter<TChampDonnees>(QRectF(c.x, 0, c.l, 5), QString::fromLatin1(c.champ));
         d.bordures = BordTous;
     }
     LancerEtat(etat, this);

@@ -6,6 +6,7 @@
 #include "UClotureMois.h"
 #include "UDB.h"
 #include "UFJournal.h"
+#include "UIdentiteOrganisme.h"
 #include "UPointsRestauration.h"
 #include "UUsers.h"
 
@@ -24,10 +25,10 @@ const struct {
     const char* action;
     const char* bouton;
 } kEditeurs[] = {
-    {"Action_ajouter_mvt_entree", "BEntree"},  {"Action_ajouter_mvt_sortie", "BSortie"},
-    {"Action_modifier_mvt", "BModifierMvt"},   {"Action_supprimer_mvt", "BSupprimerMvt"},
+    {"Action_ajouter_mvt_entree", "BEntree"},       {"Action_ajouter_mvt_sortie", "BSortie"},
+    {"Action_modifier_mvt", "BModifierMvt"},        {"Action_supprimer_mvt", "BSupprimerMvt"},
     {"Action_supprimertous_mvt", "BSupprimerTous"}, {"Action_ph_ajouter", "BPhAjouter"},
-    {"Action_ph_modifier", "BPhModifier"},     {"Action_ph_supprimer", "BPhSupprimer"},
+    {"Action_ph_modifier", "BPhModifier"},          {"Action_ph_supprimer", "BPhSupprimer"},
     {"Action_ph_load_default", "BPhRestaurer"},
 };
 
@@ -155,6 +156,14 @@ void TRegistreFenetre::VerifierOuverture() {
     if (!FichierRegistreOuvert()) {
         return;
     }
+    // A file that keeps no identity yet takes the installation's, which its documents print.
+    if (!fdb->Database1.ReadOnly() && Registre::Organisation(fdb->Database1).empty()) {
+        const TIdentiteOrganisme reglages = IdentiteReglages();
+        if (!LigneMinistere(reglages, kEditionFR).isEmpty() ||
+            !reglages.etablissement[kEditionFR].isEmpty()) {
+            EnregistrerIdentiteFichier(fdb->Database1, reglages);
+        }
+    }
     std::vector<TEtatCloture> etats;
     try {
         etats = VerifierClotures(fdb->Database1);
@@ -246,8 +255,8 @@ bool TRegistreFenetre::Rouvrir() {
     }
     const std::vector<Registre::TCloture> clotures = Registre::Clotures(fdb->Database1);
     if (clotures.empty()) {
-        AfficherMessage(QStringLiteral("Aucun mois n'est clôturé."), QStringLiteral("Rouvrir un mois"),
-                        &m_fenetre);
+        AfficherMessage(QStringLiteral("Aucun mois n'est clôturé."),
+                        QStringLiteral("Rouvrir un mois"), &m_fenetre);
         return false;
     }
     // The sheet's month when it is closed, else the last closed one.
@@ -280,10 +289,10 @@ bool TRegistreFenetre::Rouvrir() {
             return false;
         }
         const auto motif = Dialogs().input(
-            &m_fenetre, {QStringLiteral("Rouvrir un mois"),
-                         QStringLiteral("Motif de la réouverture du mois de %1 :")
-                             .arg(NomMois(annee, mois)),
-                         QString(), false});
+            &m_fenetre,
+            {QStringLiteral("Rouvrir un mois"),
+             QStringLiteral("Motif de la réouverture du mois de %1 :").arg(NomMois(annee, mois)),
+             QString(), false});
         if (!motif) {
             return false;
         }
