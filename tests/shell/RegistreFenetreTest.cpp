@@ -34,10 +34,9 @@ TEST(RegistreFenetre, ClosingLocksTheDayAndReopeningFreesIt) {
         q.dialogues().answer(QMessageBox::Yes).answer(QMessageBox::Ok);
         q.action("Action_cloturer_mois")->trigger();
         ASSERT_GE(q.dialogues().asked().size(), 2) << q.dialogues().transcript().toStdString();
-        const QString confirmation =
-            q.dialogues().asked()[q.dialogues().asked().size() - 2].text;
-        EXPECT_TRUE(confirmation.contains(QStringLiteral("Clôture du mois de %1 2009")
-                                              .arg(QString::fromUtf8(mois))))
+        const QString confirmation = q.dialogues().asked()[q.dialogues().asked().size() - 2].text;
+        EXPECT_TRUE(confirmation.contains(
+            QStringLiteral("Clôture du mois de %1 2009").arg(QString::fromUtf8(mois))))
             << confirmation.toStdString();
         EXPECT_TRUE(dernier(q).startsWith(
             QStringLiteral("Le mois de %1 2009 est clôturé.").arg(QString::fromUtf8(mois))))
@@ -136,8 +135,8 @@ TEST(RegistreFenetre, AClosedMonthChangedOutsideIsToldAtOpeningAndJournaled) {
     // Another program raises the opening stock January was closed with.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(q.fichier().chemin().toUtf8().constData(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "update articles set qt31dec=99 where code_art=1", nullptr,
-                           nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(db, "update articles set qt31dec=99 where code_art=1", nullptr, nullptr,
+                           nullptr),
               SQLITE_OK);
     sqlite3_close(db);
     q.dialogues().answer(QMessageBox::Ok);
