@@ -449,6 +449,20 @@ std::vector<QByteArray> FormesCanoniques(TDatabase& db, int annee, const std::ve
         const int nb = int(cols.size());
         int rc;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            // The row's month first: most rows of a year belong to no month asked for.
+            int cible = -1;
+            if (s.colonneMois >= 0) {
+                const auto* jour =
+                    reinterpret_cast<const char*>(sqlite3_column_text(st.get(), s.colonneMois));
+                if (!jour || sqlite3_column_bytes(st.get(), s.colonneMois) < 7) {
+                    continue;
+                }
+                const auto it = indexMois.constFind(QByteArray::fromRawData(jour, 7));
+                if (it == indexMois.constEnd()) {
+                    continue;
+                }
+                cible = *it;
+            }
             QByteArray l = s.nom;
             l += ' ';
             for (int c = 0; c < nb; ++c) {
@@ -458,20 +472,13 @@ std::vector<QByteArray> FormesCanoniques(TDatabase& db, int annee, const std::ve
                 Valeur(l, st.get(), c);
             }
             l += '\n';
-            if (s.colonneMois < 0) {
-                for (int i = 0; i < n; ++i) {
-                    if (!s.janvierSeulement || mois[static_cast<std::size_t>(i)] == 1) {
-                        lignes[static_cast<std::size_t>(i)].push_back(l);
-                    }
-                }
+            if (cible >= 0) {
+                lignes[static_cast<std::size_t>(cible)].push_back(std::move(l));
                 continue;
             }
-            const auto* jour =
-                reinterpret_cast<const char*>(sqlite3_column_text(st.get(), s.colonneMois));
-            if (jour && sqlite3_column_bytes(st.get(), s.colonneMois) >= 7) {
-                const auto it = indexMois.constFind(QByteArray(jour, 7));
-                if (it != indexMois.constEnd()) {
-                    lignes[static_cast<std::size_t>(*it)].push_back(std::move(l));
+            for (int i = 0; i < n; ++i) {
+                if (!s.janvierSeulement || mois[static_cast<std::size_t>(i)] == 1) {
+                    lignes[static_cast<std::size_t>(i)].push_back(l);
                 }
             }
         }
