@@ -4,8 +4,8 @@
 // of 1,000,000 movements with twelve closed months (against the same file with none).
 
 #include "UCVFichiers.h"
-#include "UClotureMois.h"
 #include "UChamps.h"
+#include "UClotureMois.h"
 #include "UDB.h"
 #include "UDemo.h"
 #include "UDepenseMensuelle.h"
@@ -144,8 +144,8 @@ void ResumeMars(benchmark::State& state) {
 
 // qorda-cli check of a year of 1,000,000 movements; arg: closed months (0: today's check).
 void Check(benchmark::State& state) {
-    const QString chemin = state.range(0) == 0 ? fichierDemo(1000000)
-                                               : fichierClos(1000000, int(state.range(0)));
+    const QString chemin =
+        state.range(0) == 0 ? fichierDemo(1000000) : fichierClos(1000000, int(state.range(0)));
     if (chemin.isEmpty()) {
         state.SkipWithError("cannot write the demo file");
         return;

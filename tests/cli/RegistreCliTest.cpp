@@ -344,4 +344,21 @@ TEST_F(RegistreCli, TheManualsRecipeRecomputesEachFingerprint) {
     }
 }
 
+// The closings and the journal belong to their year: the next year's file starts with neither,
+// and its check does not take the emptied months for changed ones.
+TEST_F(RegistreCli, ANewYearStartsWithoutTheOldYearsClosings) {
+    const QString suivant = home.filePath(QStringLiteral("DOS1_2010.MDB"));
+    const qtest::CliResult r = cli({"newyear", chemin, suivant, "2010"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(cli({"check", suivant}).code, 0);
+    EXPECT_EQ(cli({"verify", suivant, "03/2009", empreintes[2]}).code, 7);
+    qtest::CliResult j = cli({"journal", suivant, "--json"});
+    const QJsonArray entrees = QJsonDocument::fromJson(j.out.toUtf8()).array();
+    ASSERT_EQ(entrees.size(), 1) << j.out.toStdString();
+    EXPECT_EQ(entrees[0]["action"].toString(), QStringLiteral("nouvelle-annee"));
+    // The old year keeps its own.
+    EXPECT_EQ(journal().size(), 3);
+    EXPECT_EQ(cli({"verify", chemin, "03/2009", empreintes[2]}).code, 0);
+}
+
 } // namespace
