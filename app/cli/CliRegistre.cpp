@@ -640,4 +640,23 @@ int VerifierRegistre(const QString& fichier, Io& io) {
     return code;
 }
 
+std::future<TVerificationRegistre> LancerVerificationRegistre(const QString& fichier) {
+    return std::async(std::launch::async, [fichier] {
+        TVerificationRegistre v;
+        QTextStream out(&v.messages);
+        QString rien;
+        QTextStream vide(&rien);
+        Io io{vide, out};
+        v.code = VerifierRegistre(fichier, io);
+        out.flush();
+        return v;
+    });
+}
+
+int FinirVerificationRegistre(std::future<TVerificationRegistre>& verification, Io& io) {
+    const TVerificationRegistre v = verification.get();
+    io.err << v.messages;
+    return v.code;
+}
+
 } // namespace cli

@@ -100,6 +100,10 @@ QByteArray FormeCanonique(TDatabase& db, int annee, int mois, const QString& pre
 // gives each month's previous fingerprint (same order as `mois`).
 std::vector<QByteArray> FormesCanoniques(TDatabase& db, int annee, const std::vector<int>& mois,
                                          const QStringList& precedentes);
+// The fingerprints of those months, the same as Empreinte of their canonical forms, without
+// keeping the forms (the check of every closed month).
+QStringList EmpreintesMois(TDatabase& db, int annee, const std::vector<int>& mois,
+                           const QStringList& precedentes);
 QString Empreinte(const QByteArray& forme);
 // "8F3A-09C1-77D2-E410": the fingerprint's first 16 hex digits, upper case, in fours.
 QString EmpreinteCourte(const QString& empreinte);
