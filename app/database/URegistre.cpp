@@ -340,6 +340,21 @@ void Journaliser(TDatabase& db, const QString& utilisateur, const QString& actio
                {QString::number(num) + u' ' + h});
 }
 
+bool JournaliserOperation(TDatabase& db, const QString& utilisateur, const QString& action,
+                          const QJsonObject& apres) {
+    if (!db.Connected() || db.ReadOnly()) {
+        return false;
+    }
+    try {
+        TSavepoint ecriture(db);
+        Journaliser(db, utilisateur, action, QString(), QString(), std::nullopt, apres);
+        ecriture.Valider();
+        return true;
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+}
+
 std::vector<TEntree> LireJournal(TDatabase& db, const QDate& du, const QDate& au) {
     std::vector<TEntree> out;
     if (!db.Connected() || !TableExiste(db, "journal")) {

@@ -79,6 +79,10 @@ struct TEntree {
 void Journaliser(TDatabase& db, const QString& utilisateur, const QString& action,
                  const QString& table, const QString& cle, const std::optional<QJsonObject>& avant,
                  const std::optional<QJsonObject>& apres, const QString& quand = {});
+// One entry in a write of its own, for an operation on the whole file (a restore): false when
+// the file could not take it (read-only, locked).
+bool JournaliserOperation(TDatabase& db, const QString& utilisateur, const QString& action,
+                          const QJsonObject& apres);
 // Entries whose day is within [du, au] (invalid bounds: open), in order.
 std::vector<TEntree> LireJournal(TDatabase& db, const QDate& du = {}, const QDate& au = {});
 // Empty when every entry matches the chain; else the English description of the first break.

@@ -1,4 +1,7 @@
 #include "UGestionFichiers.h"
+#include "URegistre.h"
+
+#include <QJsonObject>
 
 #include "EDatabaseError.h"
 #include "UCVDialogs.h"
@@ -365,6 +368,12 @@ void TGestionFichiers::Action_restore_database() {
     Profile().Ecrire(QStringLiteral("DATABASENAME"), cible);
     NombreConnexions = 0;
     Action_connectExecute();
+    // The restored file's own journal tells where it came from.
+    if (m_module.Connecte() && MemeFichier(m_module.CheminBase, cible)) {
+        Registre::JournaliserOperation(m_module.Database1, m_module.NomUtilisateur,
+                                       QStringLiteral("restauration"),
+                                       QJsonObject{{QStringLiteral("depuis"), choisi}});
+    }
 }
 
 QStringList TGestionFichiers::ListeArchives() const {
