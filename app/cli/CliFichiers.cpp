@@ -4,6 +4,7 @@
 #include "CliCommand.h"
 #include "CliEtat.h"
 #include "CliRegistre.h"
+#include "CliRestaurations.h"
 #include "EDatabaseError.h"
 #include "JsonOrdonne.h"
 #include "SqliteHandles.h"
@@ -234,6 +235,7 @@ int runConvert(const QStringList& args, cli::Io& io) {
         io.out << chemin << ": already " << kVersionCourante << ", nothing done\n";
         return cli::Ok;
     }
+    cli::PointAvantEcriture(chemin, QStringLiteral("Conversion"), io);
     if (!ConvertirAncienneBase(chemin)) {
         return Refuser(io, chemin + QStringLiteral(": no conversion applies to version \"") +
                                version + QStringLiteral("\" (file untouched)"));
@@ -280,6 +282,7 @@ int runNewYear(const QStringList& args, cli::Io& io) {
     if (QFileInfo(cible).absoluteFilePath() == QFileInfo(source).absoluteFilePath()) {
         return Refuser(io, QStringLiteral("TARGET must not be FILE itself"));
     }
+    cli::PointAvantEcriture(cible, QStringLiteral("Nouvelle année (remplacé)"), io);
     const TResultatNouvelleGestion r = CreerNouvelleGestion(db.get(), cible, annee);
     switch (r.resultat) {
     case TResultatNouvelleGestion::Fait:
@@ -351,6 +354,7 @@ int runPasswd(const QStringList& args, cli::Io& io) {
     if (mdp.trimmed().isEmpty()) {
         return Refuser(io, QStringLiteral("an empty password is not set (nothing read)"));
     }
+    cli::PointAvantEcriture(args[0], QStringLiteral("Gestion des utilisateurs"), io);
     if (!DefinirMotDePasse(module, args[1], mdp)) {
         return Refuser(io, QStringLiteral("no user named \"%1\"").arg(args[1]));
     }
