@@ -3,6 +3,7 @@
 
 #include "CliRegistre.h"
 #include "CliCommand.h"
+#include "CliRestaurations.h"
 #include "CliSession.h"
 #include "CliUtilisateur.h"
 #include "JsonOrdonne.h"
@@ -111,10 +112,7 @@ public:
         if (droits != cli::Ok) {
             return droits;
         }
-        const QString avertissement = PointsRestauration::Creer(fichier, operation);
-        if (!avertissement.isEmpty()) {
-            m_io.err << "qorda-cli: warning: " << avertissement << "\n";
-        }
+        cli::PointAvantEcriture(fichier, operation, m_io);
         if (!m_session.Ouvrir(fichier, QDate(), true)) {
             return m_session.CodeSortie();
         }

@@ -3,6 +3,7 @@
 #include "SqlDialecte.h"
 #include "SqliteValeurs.h"
 #include "TDatabase.h"
+#include "TSession.h"
 #include "UCVLocale.h"
 
 #include <QCryptographicHash>
@@ -353,6 +354,21 @@ bool JournaliserOperation(TDatabase& db, const QString& utilisateur, const QStri
     } catch (const EDatabaseError&) {
         return false;
     }
+}
+
+bool JournaliserOperation(const QString& chemin, const QString& utilisateur, const QString& action,
+                          const QJsonObject& apres) {
+    TSession session;
+    TDatabase db(&session);
+    db.SetDatabaseName(chemin);
+    try {
+        db.Open();
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+    const bool fait = JournaliserOperation(db, utilisateur, action, apres);
+    db.Close();
+    return fait;
 }
 
 std::vector<TEntree> LireJournal(TDatabase& db, const QDate& du, const QDate& au) {

@@ -83,6 +83,10 @@ void Journaliser(TDatabase& db, const QString& utilisateur, const QString& actio
 // the file could not take it (read-only, locked).
 bool JournaliserOperation(TDatabase& db, const QString& utilisateur, const QString& action,
                           const QJsonObject& apres);
+// The same in the file at `chemin`, opened for this entry alone (a copy about to replace the
+// open file, so that the copy carries its own story).
+bool JournaliserOperation(const QString& chemin, const QString& utilisateur, const QString& action,
+                          const QJsonObject& apres);
 // Entries whose day is within [du, au] (invalid bounds: open), in order.
 std::vector<TEntree> LireJournal(TDatabase& db, const QDate& du = {}, const QDate& au = {});
 // Empty when every entry matches the chain; else the English description of the first break.

@@ -7,7 +7,7 @@
 #include "UDB.h"
 #include "UFJournal.h"
 #include "UIdentiteOrganisme.h"
-#include "UPointsRestauration.h"
+#include "UPointsOuverture.h"
 #include "UUsers.h"
 
 #include <QAction>
@@ -233,11 +233,7 @@ bool TRegistreFenetre::Cloturer() {
                      QMessageBox::No, &m_fenetre) != QMessageBox::Yes) {
             return false;
         }
-        const QString avertissement =
-            PointsRestauration::Creer(fdb->CheminBase, QStringLiteral("Clôture du mois"));
-        if (!avertissement.isEmpty()) {
-            AfficherMessage(avertissement, QStringLiteral("Clôturer le mois"), &m_fenetre);
-        }
+        PointsRestauration::AvantOperation(*fdb, QStringLiteral("Clôture du mois"), &m_fenetre);
         const Registre::TCloture fait = CloturerMois(*fdb, mois.year(), mois.month());
         AfficherMessage(QStringLiteral("Le mois de %1 est clôturé.\n\nEmpreinte : %2")
                             .arg(nom, Registre::EmpreinteCourte(fait.empreinte)),
@@ -301,11 +297,7 @@ bool TRegistreFenetre::Rouvrir() {
             AfficherErreur(refus, QStringLiteral("Rouvrir un mois"), &m_fenetre);
             return false;
         }
-        const QString avertissement =
-            PointsRestauration::Creer(fdb->CheminBase, QStringLiteral("Réouverture du mois"));
-        if (!avertissement.isEmpty()) {
-            AfficherMessage(avertissement, QStringLiteral("Rouvrir un mois"), &m_fenetre);
-        }
+        PointsRestauration::AvantOperation(*fdb, QStringLiteral("Réouverture du mois"), &m_fenetre);
         QStringList noms;
         for (const Registre::TCloture& c : RouvrirMois(*fdb, annee, mois, *motif)) {
             noms << NomMois(c.annee, c.mois);

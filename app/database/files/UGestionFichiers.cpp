@@ -390,6 +390,10 @@ bool TGestionFichiers::Restaurer(const QString& source, const QString& cible) {
         const QString temp = cible + QStringLiteral(".rst");
         ok = CopierBase(source, temp);
         if (ok) {
+            // The restored copy's own journal tells where it came from.
+            Registre::JournaliserOperation(temp, m_module.NomUtilisateur,
+                                           QStringLiteral("restauration"),
+                                           QJsonObject{{QStringLiteral("depuis"), source}});
             AvertirSiPointManque(PointsRestauration::Creer(cible, QStringLiteral("Restauration")));
             ok = RemplacerFichier(temp, cible);
         }
@@ -402,12 +406,6 @@ bool TGestionFichiers::Restaurer(const QString& source, const QString& cible) {
     Profile().Ecrire(QStringLiteral("DATABASENAME"), cible);
     NombreConnexions = 0;
     Action_connectExecute();
-    // The restored file's own journal tells where it came from.
-    if (ok && m_module.Connecte() && MemeFichier(m_module.CheminBase, cible)) {
-        Registre::JournaliserOperation(m_module.Database1, m_module.NomUtilisateur,
-                                       QStringLiteral("restauration"),
-                                       QJsonObject{{QStringLiteral("depuis"), source}});
-    }
     return ok;
 }
 
