@@ -25,11 +25,22 @@ const struct {
     const char* action;
     const char* bouton;
 } kEditeurs[] = {
-    {"Action_ajouter_mvt_entree", "BEntree"},       {"Action_ajouter_mvt_sortie", "BSortie"},
-    {"Action_modifier_mvt", "BModifierMvt"},        {"Action_supprimer_mvt", "BSupprimerMvt"},
-    {"Action_supprimertous_mvt", "BSupprimerTous"}, {"Action_ph_ajouter", "BPhAjouter"},
-    {"Action_ph_modifier", "BPhModifier"},          {"Action_ph_supprimer", "BPhSupprimer"},
+    {"Action_ajouter_mvt_entree", "BEntree"},
+    {"Action_ajouter_mvt_sortie", "BSortie"},
+    {"Action_modifier_mvt", "BModifierMvt"},
+    {"Action_supprimer_mvt", "BSupprimerMvt"},
+    {"Action_supprimertous_mvt", "BSupprimerTous"},
+    {"Action_ph_ajouter", "BPhAjouter"},
+    {"Action_ph_modifier", "BPhModifier"},
+    {"Action_ph_supprimer", "BPhSupprimer"},
     {"Action_ph_load_default", "BPhRestaurer"},
+    // The menu tab's editors: its buttons follow the tab's own rules, its boxes are always on.
+    {nullptr, "BEditerMenu"},
+    {nullptr, "BSupprimerMenu"},
+    {nullptr, "DBMemo1"},
+    {nullptr, "DBMemo2"},
+    {nullptr, "DBMemo3"},
+    {nullptr, "DBMemo4"},
 };
 
 QIcon IconeVerrou() {
@@ -142,12 +153,19 @@ void TRegistreFenetre::Actualiser() {
         cible->setToolTip(refus.isEmpty() ? m_infobulles.value(o) : refus);
     };
     for (const auto& e : kEditeurs) {
-        QAction* a = m_fenetre.findChild<QAction*>(QLatin1String(e.action));
+        QAction* a = e.action ? m_fenetre.findChild<QAction*>(QLatin1String(e.action)) : nullptr;
         if (a && !refus.isEmpty()) {
             a->setEnabled(false);
         }
         infobulle(a, a);
         QWidget* b = m_fenetre.findChild<QWidget*>(QLatin1String(e.bouton));
+        if (b && !e.action) {
+            if (!refus.isEmpty()) {
+                b->setEnabled(false);
+            } else if (QLatin1String(e.bouton).startsWith(QLatin1String("DBMemo"))) {
+                b->setEnabled(true);
+            }
+        }
         infobulle(b, b);
     }
 }

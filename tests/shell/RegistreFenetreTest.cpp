@@ -60,13 +60,16 @@ TEST(RegistreFenetre, ClosingLocksTheDayAndReopeningFreesIt) {
         EXPECT_FALSE(q.action(a)->isEnabled()) << a;
         EXPECT_EQ(q.action(a)->toolTip(), refus) << a;
     }
-    EXPECT_FALSE(q.w<QPushButton>("BEntree")->isEnabled());
-    EXPECT_EQ(q.w<QPushButton>("BEntree")->toolTip(), refus);
+    for (const char* b : {"BEntree", "BEditerMenu", "DBMemo1"}) {
+        EXPECT_FALSE(q.w(b)->isEnabled()) << b;
+        EXPECT_EQ(q.w(b)->toolTip(), refus) << b;
+    }
     // An open day keeps its editors and their own tooltips.
     q.fenetre().ChangerJour(J(10, 3));
     EXPECT_FALSE(verrou->isVisible());
     EXPECT_TRUE(q.action("Action_ajouter_mvt_entree")->isEnabled());
     EXPECT_NE(q.w<QPushButton>("BEntree")->toolTip(), refus);
+    EXPECT_TRUE(q.w("DBMemo1")->isEnabled());
 
     // Reopening January reopens February too.
     q.dialogues()
