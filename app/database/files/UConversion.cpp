@@ -204,8 +204,8 @@ bool ConvertirBase(const QString& motDePasse, const QString& ancien, const QStri
                     }
                     dbNew.StartTransaction();
                     lignes.Fin(dbNew);
-                    Registre::Journaliser(dbNew, QString(), QStringLiteral("conversion"),
-                                          QString(), QString(), std::nullopt,
+                    Registre::Journaliser(dbNew, QString(), QStringLiteral("conversion"), QString(),
+                                          QString(), std::nullopt,
                                           QJsonObject{{QStringLiteral("depuis"), ancien}});
                     dbNew.Commit();
                     for (const QString& sql : cles) {

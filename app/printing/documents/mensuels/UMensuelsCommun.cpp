@@ -5,8 +5,8 @@
 #include "UCVLocale.h"
 #include "UDB.h"
 #include "UDocument.h"
-#include "UPoliceArabe.h"
 #include "UEtat.h"
+#include "UPoliceArabe.h"
 #include "URegistre.h"
 
 #include <algorithm>
