@@ -27,8 +27,9 @@ constexpr const char* kPost =
     "                         [--obs TEXT] [--user NAME]   adds a movement (the window's checks:\n"
     "                         stock never negative, closed months, year, keys); prints its number";
 constexpr const char* kAmend =
-    "amend FILE NUM [--date D] [--nature N] [--quantity Q] [--price P] [--obs TEXT]\n"
-    "                         [--user NAME]   modifies movement NUM with the same checks";
+    "amend FILE NUM [--date D] [--nature N] [--quantity Q] [--price P] [--supplier N]\n"
+    "                         [--obs TEXT] [--user NAME]   modifies movement NUM with the same\n"
+    "                         checks";
 constexpr const char* kDelete = "delete FILE NUM [--user NAME]   deletes movement NUM";
 constexpr const char* kClose =
     "close FILE MM/YYYY [--user NAME]   closes the month: prints its fingerprint and figures";
