@@ -201,6 +201,7 @@ int runCheck(const QStringList& args, cli::Io& io) {
                    << " movements lie outside the management year " << *gestion << "\n";
         }
     }
+    const cli::TVerificationRegistre registreVu = registre.get();
     if (json) {
         JValeur o = JValeur::objet({{"version", JValeur(version)}});
         o.ajouterMembre(QStringLiteral("organisme"), organisme && !organisme->isEmpty()
@@ -216,6 +217,13 @@ int runCheck(const QStringList& args, cli::Io& io) {
             }
             o.ajouterMembre(QStringLiteral("duplicates"), liste);
         }
+        if (!registreVu.messages.isEmpty()) {
+            JValeur liste = JValeur::tableau();
+            for (const QString& l : registreVu.messages.split(u'\n', Qt::SkipEmptyParts)) {
+                liste.ajouter(JValeur(l.mid(l.indexOf(u' ') + 1)));
+            }
+            o.ajouterMembre(QStringLiteral("changed_outside"), liste);
+        }
         io.out << o.texte();
     } else {
         io.out << "version: " << version << "\n";
@@ -223,7 +231,8 @@ int runCheck(const QStringList& args, cli::Io& io) {
         io.out << "gestion: " << (gestion ? *gestion : QString()) << "\n";
         io.out << "tables:\n" << lignes.join(u'\n') << "\n";
     }
-    return cli::FinirVerificationRegistre(registre, io);
+    io.err << registreVu.messages;
+    return registreVu.code;
 }
 
 // --- convert -----------------------------------------------------------------------------
