@@ -112,8 +112,13 @@ int runCheck(const QStringList& args, cli::Io& io) {
     if (EstFichierAccess(a[0])) {
         return CheckAccess(a[0], json, io);
     }
-    // The closed months are recomputed while the pages are read for damage.
-    auto registre = cli::LancerVerificationRegistre(a[0]);
+    // The closed months are recomputed while the pages are read for damage; after them when a
+    // journal lies beside the file, which the diagnosis may have to play back first.
+    std::future<cli::TVerificationRegistre> registre;
+    if (!QFileInfo::exists(a[0] + QStringLiteral("-journal")) &&
+        !QFileInfo::exists(a[0] + QStringLiteral("-wal"))) {
+        registre = cli::LancerVerificationRegistre(a[0]);
+    }
     const TDiagnosticFichier d = DiagnostiquerFichier(a[0], VerificationPages::Complete);
     cli::SignalerReprise(io.err, d, a[0]);
     if (d.etat == EtatFichier::Endommage) {
@@ -200,6 +205,9 @@ int runCheck(const QStringList& args, cli::Io& io) {
             io.err << "qorda-cli: warning: " << *dehors
                    << " movements lie outside the management year " << *gestion << "\n";
         }
+    }
+    if (!registre.valid()) {
+        registre = cli::LancerVerificationRegistre(a[0]);
     }
     const cli::TVerificationRegistre registreVu = registre.get();
     if (json) {
