@@ -47,8 +47,9 @@ TListeUtilisateurs LireUtilisateurs(Tfdb& base);
 void EcrireUtilisateurs(Tfdb& base, const TListeUtilisateurs& liste);
 // Stores the hash of `motDePasse` for user `nom`.
 // False with `erreur` set when the file could not be written, false alone when there is no
-// such user.
+// such user. Journaled (that it changed, never the password) unless the stored form is only
+// brought up to date.
 bool DefinirMotDePasse(Tfdb& base, const QString& nom, const QString& motDePasse,
-                       EDatabaseError* erreur = nullptr);
+                       EDatabaseError* erreur = nullptr, bool journaliser = true);
 // Widens the password column of an older file so that it holds the hashed form.
 void ElargirMotsDePasse(Tfdb& base);
