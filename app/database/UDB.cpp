@@ -5,6 +5,7 @@
 #include "UCVDialogs.h"
 #include "UCVMontant.h"
 #include "UChamps.h"
+#include "UStockSuivi.h"
 
 #include <limits>
 
@@ -87,6 +88,7 @@ QString Tfdb::Connecter(const QString& path, bool readOnly) {
             Database1.ElargirColonne(QStringLiteral("fournisseur"), QStringLiteral("rsociale"), 50);
         } catch (const EDatabaseError&) {
         }
+        AjouterColonnesSuivi(Database1);
     }
     QString rapport;
     for (TTable* t : Tables()) {

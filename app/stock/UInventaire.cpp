@@ -1,0 +1,285 @@
+#include "UInventaire.h"
+
+#include "EDatabaseError.h"
+#include "SqlDialecte.h"
+#include "SqliteValeurs.h"
+#include "UCVLocale.h"
+#include "UCVMontant.h"
+#include "UCodes.h"
+#include "UControleStock.h"
+#include "UDB.h"
+#include "UStockSuivi.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+double TLigneInventaire::Ecart() const {
+    return compte ? Arrondi2(*compte - livre) : 0.0;
+}
+
+double TLigneInventaire::ValeurEcart() const {
+    return Arrondi2(Ecart() * pu);
+}
+
+double TLigneInventaire::ValeurComptee() const {
+    // The book value moved by the difference: after the post the store is worth exactly this.
+    return Arrondi2(valeurLivre + ValeurEcart());
+}
+
+TQuantiteLue LireQuantiteComptee(const QString& texte) {
+    TQuantiteLue r;
+    const QString t = texte.trimmed();
+    if (t.isEmpty()) {
+        return r;
+    }
+    static const QRegularExpression nombre(QStringLiteral("^-?[0-9]+(\\.[0-9]*)?$"));
+    const QString cite = QStringLiteral("« ") + t + QStringLiteral(" »");
+    if (t.contains(u',')) {
+        r.erreur = cite + QStringLiteral(" : le séparateur décimal est le point (") +
+                   QString(t).replace(u',', u'.') + QStringLiteral(").");
+        r.error = QStringLiteral("\"") + t + QStringLiteral("\": the decimal separator is a dot");
+    } else if (t.contains(u' ') || t.contains(QChar(0xA0))) {
+        r.erreur = cite + QStringLiteral(" : une quantité s'écrit sans espace.");
+        r.error = QStringLiteral("\"") + t + QStringLiteral("\": a quantity has no blanks");
+    } else if (!nombre.match(t).hasMatch()) {
+        r.erreur = cite + QStringLiteral(" n'est pas une quantité.");
+        r.error = QStringLiteral("\"") + t + QStringLiteral("\" is not a quantity");
+    } else if (t.startsWith(u'-') && t.toDouble() != 0) {
+        r.erreur = cite + QStringLiteral(" : une quantité comptée ne peut pas être négative.");
+        r.error = QStringLiteral("\"") + t + QStringLiteral("\": a counted quantity is not negative");
+    } else if (t.toDouble() > kBorneValeur) {
+        r.erreur = cite + QStringLiteral(" : la quantité doit être au plus ") +
+                   FormatMontant(kBorneValeur) + u'.';
+        r.error = QStringLiteral("\"") + t + QStringLiteral("\": at most 999999999.99");
+    } else {
+        r.quantite = Arrondi2(std::abs(t.toDouble()));
+    }
+    return r;
+}
+
+TInventaire TInventaire::Preparer(const QDate& jour, const std::vector<TBilanDenree>& bilans) {
+    std::vector<TLigneInventaire> lignes;
+    if (!fdb) {
+        return {};
+    }
+    QHash<int, const TBilanDenree*> parCode;
+    for (const TBilanDenree& b : bilans) {
+        parCode.insert(b.CODE_ART, &b);
+    }
+    SqliteStatement st = fdb->Database1.Preparer(
+        QStringLiteral("select code_art, designation, pu, pu31dec, code_four from articles where "
+                       "code_art>0 order by code_art"));
+    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+        TLigneInventaire l;
+        l.code = sqlite3_column_int(st.get(), 0);
+        l.designation = LireColonne(st.get(), 1).toString();
+        l.codeFour = sqlite3_column_int(st.get(), 4);
+        // A new movement's price: an unknown one counts as 1.00, as in the movement editor.
+        const auto prix = [&](int c) {
+            return sqlite3_column_type(st.get(), c) == SQLITE_NULL
+                       ? 1.0
+                       : sqlite3_column_double(st.get(), c);
+        };
+        const double prixArticle = std::max(prix(2), prix(3));
+        if (const TBilanDenree* b = parCode.value(l.code)) {
+            l.livre = Arrondi2(b->QuantiteRestes());
+            l.valeurLivre = Arrondi2(b->ValeurRestes());
+        }
+        // What is on hand is worth its average price; with nothing on hand, the article's.
+        l.pu = l.livre > 0 && l.valeurLivre > 0 ? Arrondi2(l.valeurLivre / l.livre)
+                                                : Arrondi2(prixArticle);
+        if (!(l.pu > 0)) {
+            l.pu = 1.0;
+        }
+        lignes.push_back(std::move(l));
+    }
+    return TInventaire(jour, std::move(lignes));
+}
+
+TLigneInventaire* TInventaire::Ligne(int code) {
+    const auto it = std::find_if(m_lignes.begin(), m_lignes.end(),
+                                 [code](const TLigneInventaire& l) { return l.code == code; });
+    return it == m_lignes.end() ? nullptr : &*it;
+}
+
+TInventaire::TTotaux TInventaire::Totaux() const {
+    TTotaux t;
+    for (const TLigneInventaire& l : m_lignes) {
+        t.valeurLivre += l.valeurLivre;
+        t.valeurComptee += l.ValeurComptee();
+        const double v = l.ValeurEcart();
+        if (l.Ecart() < 0) {
+            t.pertes -= v;
+            ++t.ecarts;
+        } else if (l.Ecart() > 0) {
+            t.excedents += v;
+            ++t.ecarts;
+        }
+    }
+    for (double* x : {&t.valeurLivre, &t.valeurComptee, &t.pertes, &t.excedents}) {
+        *x = Arrondi2(*x);
+    }
+    return t;
+}
+
+QString RefusMoisClos(Tfdb& module, const QDate& jour) {
+    // Call site of the closed months' check (accountability); until it is merged no month is
+    // closed, so nothing is refused here.
+    Q_UNUSED(module);
+    Q_UNUSED(jour);
+    return {};
+}
+
+namespace {
+
+QString messageEcritureInventaire(Tfdb& module, const EDatabaseError& e) {
+    if (dynamic_cast<const EStockNegatif*>(&e)) {
+        return e.Message();
+    }
+    return module.MessageEcriture(e);
+}
+
+QString refusJour(Tfdb& module, const QDate& jour) {
+    if (!jour.isValid() || (module.gestion > 0 && jour.year() != module.gestion)) {
+        return QStringLiteral("Le %1 n'est pas un jour de la gestion %2.")
+            .arg(DateCourte(jour))
+            .arg(module.gestion);
+    }
+    return RefusMoisClos(module, jour);
+}
+
+} // namespace
+
+QString TInventaire::Valider(Tfdb& module, const QString& utilisateur, int* postes) const {
+    if (postes) {
+        *postes = 0;
+    }
+    if (QString refus = refusJour(module, m_jour); !refus.isEmpty()) {
+        return refus;
+    }
+    if (!ColonnesSuiviPresentes(module.Database1) || !TableComptesPresente(module.Database1)) {
+        return QStringLiteral("Ce fichier est ouvert en lecture seule : l'inventaire ne peut pas "
+                              "y être enregistré.");
+    }
+    int n = 0;
+    module.OublierApports();
+    try {
+        TSavepoint ecriture(module.Database1);
+        qint64 num = 0;
+        {
+            SqliteStatement st =
+                module.Database1.Preparer(QStringLiteral("select max(num_mvt) from stock"));
+            if (sqlite3_step(st.get()) == SQLITE_ROW) {
+                num = sqlite3_column_int64(st.get(), 0);
+            }
+        }
+        const QString obs = QStringLiteral("INVENTAIRE DU ") + DateCourte(m_jour);
+        for (const TLigneInventaire& l : m_lignes) {
+            const double ecart = l.Ecart();
+            if (ecart == 0) {
+                continue;
+            }
+            if (num == std::numeric_limits<qint64>::max()) {
+                throw EDatabaseError(QStringLiteral("No movement number left"));
+            }
+            const bool perte = ecart < 0;
+            module.Database1.ExecSQL(
+                QStringLiteral("insert into stock (num_mvt, code_art, nat_op, date_op, quantite, "
+                               "pu, code_four, num_bc, date_bc, num_bl, date_bl, obs, motif) "
+                               "values (?,?,?,?,?,?,?,0,?,0,?,?,?)"),
+                {++num, l.code, perte ? NAT_PERTE : NAT_ENTREE, m_jour, std::abs(ecart), l.pu,
+                 perte ? l.codeFour : 0, m_jour, m_jour, obs,
+                 perte ? MOTIF_ECART : MOTIF_EXCEDENT});
+            module.NoterApport(l.code, m_jour, ecart);
+            ++n;
+        }
+        // The same check as any movement: no later day of any foodstuff below zero.
+        module.VerifierStock();
+        const TTotaux t = Totaux();
+        module.Database1.ExecSQL(QStringLiteral("insert or replace into inventaire_valide "
+                                                "(date_inv, valeur_livre, valeur_comptee, "
+                                                "utilisateur) values (?,?,?,?)"),
+                                 {m_jour, t.valeurLivre, t.valeurComptee, utilisateur});
+        module.Database1.ExecSQL(QStringLiteral("delete from inventaire_compte where date_inv=?"),
+                                 {m_jour});
+        // Call site of the journal of corrections (accountability), inside this write.
+        ecriture.Valider();
+    } catch (const EDatabaseError& e) {
+        module.OublierApports();
+        return messageEcritureInventaire(module, e);
+    }
+    if (postes) {
+        *postes = n;
+    }
+    return {};
+}
+
+QString TInventaire::Enregistrer(Tfdb& module) const {
+    if (QString refus = refusJour(module, m_jour); !refus.isEmpty()) {
+        return refus;
+    }
+    if (!TableComptesPresente(module.Database1)) {
+        return QStringLiteral("Ce fichier est ouvert en lecture seule : le comptage ne peut pas "
+                              "y être enregistré.");
+    }
+    try {
+        TSavepoint ecriture(module.Database1);
+        module.Database1.ExecSQL(QStringLiteral("delete from inventaire_compte where date_inv=?"),
+                                 {m_jour});
+        for (const TLigneInventaire& l : m_lignes) {
+            if (l.compte) {
+                module.Database1.ExecSQL(QStringLiteral("insert into inventaire_compte (date_inv, "
+                                                        "code_art, compte) values (?,?,?)"),
+                                         {m_jour, l.code, *l.compte});
+            }
+        }
+        ecriture.Valider();
+    } catch (const EDatabaseError& e) {
+        return messageEcritureInventaire(module, e);
+    }
+    return {};
+}
+
+int TInventaire::Reprendre(Tfdb& module) {
+    if (!TableComptesPresente(module.Database1)) {
+        return 0;
+    }
+    int n = 0;
+    SqliteStatement st = module.Database1.Preparer(
+        QStringLiteral("select code_art, compte from inventaire_compte where date_inv=?"));
+    LierValeur(st.get(), 1, m_jour);
+    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+        if (TLigneInventaire* l = Ligne(sqlite3_column_int(st.get(), 0))) {
+            l->compte = Arrondi2(sqlite3_column_double(st.get(), 1));
+            ++n;
+        }
+    }
+    return n;
+}
+
+std::optional<double> ValeurInventaire(Tfdb& module, const QDate& jour) {
+    if (!module.Connecte() || !TableComptesPresente(module.Database1)) {
+        return std::nullopt;
+    }
+    SqliteStatement st = module.Database1.Preparer(
+        QStringLiteral("select valeur_comptee from inventaire_valide where date_inv=?"));
+    LierValeur(st.get(), 1, jour);
+    if (sqlite3_step(st.get()) == SQLITE_ROW) {
+        return sqlite3_column_double(st.get(), 0);
+    }
+    return std::nullopt;
+}
+
+bool InventaireEnCours(Tfdb& module, const QDate& jour) {
+    if (!module.Connecte() || !TableComptesPresente(module.Database1)) {
+        return false;
+    }
+    SqliteStatement st = module.Database1.Preparer(
+        QStringLiteral("select count(*) from inventaire_compte where date_inv=?"));
+    LierValeur(st.get(), 1, jour);
+    return sqlite3_step(st.get()) == SQLITE_ROW && sqlite3_column_int(st.get(), 0) > 0;
+}
