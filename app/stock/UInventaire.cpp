@@ -50,7 +50,8 @@ TQuantiteLue LireQuantiteComptee(const QString& texte) {
         r.error = QStringLiteral("\"") + t + QStringLiteral("\" is not a quantity");
     } else if (t.startsWith(u'-') && t.toDouble() != 0) {
         r.erreur = cite + QStringLiteral(" : une quantité comptée ne peut pas être négative.");
-        r.error = QStringLiteral("\"") + t + QStringLiteral("\": a counted quantity is not negative");
+        r.error =
+            QStringLiteral("\"") + t + QStringLiteral("\": a counted quantity is not negative");
     } else if (t.toDouble() > kBorneValeur) {
         r.erreur = cite + QStringLiteral(" : la quantité doit être au plus ") +
                    FormatMontant(kBorneValeur) + u'.';

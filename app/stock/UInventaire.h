@@ -17,10 +17,10 @@ class Tfdb;
 struct TLigneInventaire {
     int code = 0;
     QString designation;
-    int codeFour = 0;      // the usual supplier, kept by a loss like any exit
-    double livre = 0;      // book stock at the end of the day
-    double valeurLivre = 0; // its value (to the cent)
-    double pu = 0;          // price of a difference
+    int codeFour = 0;             // the usual supplier, kept by a loss like any exit
+    double livre = 0;             // book stock at the end of the day
+    double valeurLivre = 0;       // its value (to the cent)
+    double pu = 0;                // price of a difference
     std::optional<double> compte; // nothing: not counted (no difference)
 
     double Compte() const { return compte.value_or(livre); }

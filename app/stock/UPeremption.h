@@ -70,8 +70,8 @@ public:
 
 private:
     static TDenreeASurveiller Examiner(int code, double stock,
-                                       const std::vector<TEntreeDatee>& entrees,
-                                       const QDate& jour, int jours);
+                                       const std::vector<TEntreeDatee>& entrees, const QDate& jour,
+                                       int jours);
     static void Trier(std::vector<TDenreeASurveiller>& r);
     std::unordered_map<int, std::vector<TEntreeDatee>> m_entrees;
 };

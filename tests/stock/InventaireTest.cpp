@@ -39,13 +39,17 @@ TEST(PeremptionTest, StockOnHandIsMadeOfTheLatestEntries) {
                                                {K(25, 1), 8, J(10, 2)}};
     const CasRepartition cas[] = {
         // 8 + 30 + 10 = 48, the last 2 from the entry of the 10th.
-        {"after every entry", 50, K(26, 1), {{J(10, 2), 8}, {J(15, 2), 30}, {J(1, 3), 2},
-                                              {QDate(), 10}}},
+        {"after every entry",
+         50,
+         K(26, 1),
+         {{J(10, 2), 8}, {J(15, 2), 30}, {J(1, 3), 2}, {QDate(), 10}}},
         // The entry of the 25th is not there yet: 30 + 10 + 5.
         {"before the last entry", 45, K(22, 1), {{J(15, 2), 30}, {J(1, 3), 5}, {QDate(), 10}}},
         // 68 from the entries, the opening's 5 and 2 more are undated.
-        {"more than the entries", 75, K(26, 1), {{J(10, 2), 8}, {J(15, 2), 30}, {J(1, 3), 20},
-                                                 {QDate(), 17}}},
+        {"more than the entries",
+         75,
+         K(26, 1),
+         {{J(10, 2), 8}, {J(15, 2), 30}, {J(1, 3), 20}, {QDate(), 17}}},
         {"only the newest", 6, K(31, 1), {{J(10, 2), 6}}},
         {"nothing on hand", 0, K(31, 1), {}},
     };
@@ -137,7 +141,8 @@ TEST_F(PertesFigures, StockAndValueCountLossesConsumptionDoesNot) {
     const TDepense_Mensuelle mois(J(5, 1));
     const Cas cas[] = {
         // Stock and value: every exit, the loss among them.
-        {"sheet: exits of the day (quantity)", [&] { return bilan()[TBilanDenree::QteSortieJour]; }, 15},
+        {"sheet: exits of the day (quantity)", [&] { return bilan()[TBilanDenree::QteSortieJour]; },
+         15},
         {"sheet: remains (quantity)", [&] { return bilan().QuantiteRestes(); }, 88},
         {"sheet: remains (value)", [&] { return bilan().ValeurRestes(); }, 528},
         {"day index: remains (value)", [&] { return liste.FindArticle(1)->ValeurRestes(); }, 528},
@@ -149,17 +154,18 @@ TEST_F(PertesFigures, StockAndValueCountLossesConsumptionDoesNot) {
         {"history: expense per person", [&] { return jourHist().depenseParPersonne; }, 0.6},
         {"menu: lunch value", [&] { return menu.ValeurRepas(2); }, 60},
         {"menu: cost per person", [&] { return menu.CoutParPersonne(); }, 0.6},
-        {"day index: meals' exits", [&] {
+        {"day index: meals' exits",
+         [&] {
              std::array<double, 4> v{};
              liste.SortiesParRepas(J(5, 1), v);
              return v[0] + v[1] + v[2] + v[3];
-         }, 60},
+         },
+         60},
         {"month: expense of the month", [&] { return mois.MoisEnCours().valeurTotale; }, 60},
         {"month: cost per person", [&] { return mois.MoisEnCours().coutParPersonne; }, 0.6},
         // A surplus is no purchase.
-        {"supplier 0 has no invoice amount", [&] {
-             return f.module().MontantFacture(0, J(1, 1), J(31, 1)).isEmpty() ? 0.0 : 1.0;
-         }, 0},
+        {"supplier 0 has no invoice amount",
+         [&] { return f.module().MontantFacture(0, J(1, 1), J(31, 1)).isEmpty() ? 0.0 : 1.0; }, 0},
     };
     for (const Cas& c : cas) {
         EXPECT_NEAR(c.valeur(), c.attendu, 1e-9) << c.figure;
@@ -189,10 +195,9 @@ struct CasQuantite {
 
 TEST(InventaireTest, CountedQuantitiesAreReadStrictly) {
     const CasQuantite cas[] = {
-        {"12.5", false, 12.5},  {" 7 ", false, 7},    {"0", false, 0},
-        {"3.", false, 3},       {"", false, {}},      {"   ", false, {}},
-        {"12,5", true, {}},     {"1 200", true, {}},  {"12KG", true, {}},
-        {"douze", true, {}},    {"-3", true, {}},     {"1e3", true, {}},
+        {"12.5", false, 12.5},    {" 7 ", false, 7},   {"0", false, 0},    {"3.", false, 3},
+        {"", false, {}},          {"   ", false, {}},  {"12,5", true, {}}, {"1 200", true, {}},
+        {"12KG", true, {}},       {"douze", true, {}}, {"-3", true, {}},   {"1e3", true, {}},
         {"9999999999", true, {}},
     };
     for (const CasQuantite& c : cas) {
@@ -301,9 +306,9 @@ TEST(SuiviColonnesTest, AnOlderFileGainsTheColumnsAndNothingElse) {
     f.article(1, "RIZ", 10, 1);
     f.mouvement(1, 1, 10, J(2, 1), 5, 1);
     // As an older file has it: the columns and tables dropped.
-    for (const char* s : {"drop table inventaire_compte", "drop table inventaire_valide",
-                          "alter table stock drop column peremption",
-                          "alter table stock drop column motif"}) {
+    for (const char* s :
+         {"drop table inventaire_compte", "drop table inventaire_valide",
+          "alter table stock drop column peremption", "alter table stock drop column motif"}) {
         f.sql(QString::fromLatin1(s));
     }
     EXPECT_FALSE(ColonnesSuiviPresentes(f.module().Database1));
