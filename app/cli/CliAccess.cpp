@@ -2,6 +2,7 @@
 
 #include "CliAccess.h"
 #include "CliCommand.h"
+#include "CliRestaurations.h"
 #include "JsonOrdonne.h"
 #include "UImportAccess.h"
 #include "UJetLecture.h"
@@ -47,6 +48,7 @@ int runImport(const QStringList& args, cli::Io& io) {
         io.err << "Usage: qorda-cli " << kImport << "\n";
         return cli::BadInput;
     }
+    cli::PointAvantEcriture(args[1], QStringLiteral("Import (remplacé)"), io);
     const TImportAccess r = ImporterAccess(args[0], args[1]);
     return Fin(r, io,
                QStringLiteral("%1: written from %2 (%3, layout %4)")
