@@ -1,4 +1,5 @@
 #include "UDB.h"
+#include "URegistre.h"
 
 #include "EDatabaseError.h"
 #include "SqlDialecte.h"
@@ -89,6 +90,10 @@ QString Tfdb::Connecter(const QString& path, bool readOnly) {
         } catch (const EDatabaseError&) {
         }
         AjouterColonnesSuivi(Database1);
+        try {
+            Registre::AssurerTables(Database1);
+        } catch (const EDatabaseError&) {
+        }
     }
     QString rapport;
     for (TTable* t : Tables()) {
@@ -193,7 +198,7 @@ bool Tfdb::EditerFiche(TDataSet& table, bool ajout, const std::function<bool()>&
 }
 
 QString Tfdb::MessageEcriture(const EDatabaseError& e) const {
-    if (dynamic_cast<const EStockNegatif*>(&e)) {
+    if (dynamic_cast<const EStockNegatif*>(&e) || dynamic_cast<const EMoisClos*>(&e)) {
         return e.Message();
     }
     if (e.Verrouille()) {

@@ -371,4 +371,6 @@ void Tfdb::definirEvenements() {
             mettre(ds, c, 0);
         }
     };
+
+    definirRegistre();
 }

@@ -1,5 +1,6 @@
 #include "UListeHospitalises.h"
 
+#include "EDatabaseError.h"
 #include "UCVDialogs.h"
 #include "UCVLocale.h"
 #include "UDB.h"
@@ -41,6 +42,9 @@ bool Action_ph_supprimer(QWidget* parent) {
     }
     try {
         t.Delete();
+    } catch (const EDatabaseError& e) {
+        AfficherErreur(fdb->MessageEcriture(e), QString(), parent);
+        return false;
     } catch (const std::exception&) {
         return false;
     }
@@ -130,8 +134,30 @@ bool SupprimerMenuJour(QWidget* parent) {
         return false;
     }
     const QString w = QStringLiteral(" where ") + ConditionJourMenu(jour);
-    for (const char* table : {"menu_menu", "menu_effect", "menu_liste"}) {
-        fdb->ExecuterSQL(QStringLiteral("delete from ") + QLatin1String(table) + w);
+    // One write: the day's menu goes whole, journaled, or not at all (a closed month).
+    try {
+        TSavepoint suppression(fdb->Database1);
+        const struct {
+            const char* table;
+            QStringList cle;
+        } tables[] = {
+            {"menu_menu", {QStringLiteral("date_menu")}},
+            {"menu_effect", {QStringLiteral("date_menu"), QStringLiteral("code_categ")}},
+            {"menu_liste",
+             {QStringLiteral("date_menu"), QStringLiteral("code_categ"),
+              QStringLiteral("num_ord")}},
+        };
+        for (const auto& t : tables) {
+            fdb->JournaliserSuppressions(QLatin1String(t.table), w, t.cle,
+                                         QStringLiteral("date_menu"),
+                                         QStringLiteral("le menu de ses journées ne peut plus être "
+                                                        "supprimé."));
+            fdb->Database1.ExecSQL(QStringLiteral("delete from ") + QLatin1String(t.table) + w);
+        }
+        suppression.Valider();
+    } catch (const EDatabaseError& e) {
+        AfficherErreur(fdb->MessageEcriture(e), QString(), parent);
+        return false;
     }
     for (TTable* t : {&fdb->db_menu_menu, &fdb->db_menu_effect, &fdb->db_menu_liste}) {
         rafraichir(*t);

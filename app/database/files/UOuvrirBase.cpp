@@ -10,6 +10,7 @@
 #include "UChamps.h"
 #include "UDB.h"
 #include "UEtatFichier.h"
+#include "URegistre.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -117,6 +118,12 @@ int OuvrirBase(const TModuleBase& module, const QString& alias, const QString& c
             !services.IdentifierUtilisateur(*fdbModule)) {
             module.session->Close();
             return ouvLoginRefuse;
+        }
+    }
+    if (!db.ReadOnly()) {
+        try {
+            Registre::AssurerTables(db);
+        } catch (const EDatabaseError&) {
         }
     }
     std::unique_ptr<IProgression> progres;
