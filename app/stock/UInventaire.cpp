@@ -8,6 +8,7 @@
 #include "UCodes.h"
 #include "UControleStock.h"
 #include "UDB.h"
+#include "URegistre.h"
 #include "UStockSuivi.h"
 
 #include <QHash>
@@ -16,6 +17,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+namespace {
+const QString kQuoiInventaire = QStringLiteral("un inventaire ne peut pas y être enregistré.");
+}
 
 double TLigneInventaire::Ecart() const {
     return compte ? Arrondi2(*compte - livre) : 0.0;
@@ -128,11 +133,7 @@ TInventaire::TTotaux TInventaire::Totaux() const {
 }
 
 QString RefusMoisClos(Tfdb& module, const QDate& jour) {
-    // Call site of the closed months' check (accountability); until it is merged no month is
-    // closed, so nothing is refused here.
-    Q_UNUSED(module);
-    Q_UNUSED(jour);
-    return {};
+    return Registre::Refus(module.Database1, jour, kQuoiInventaire);
 }
 
 namespace {
@@ -170,6 +171,8 @@ QString TInventaire::Valider(Tfdb& module, const QString& utilisateur, int* post
     module.OublierApports();
     try {
         TSavepoint ecriture(module.Database1);
+        // Again under the write lock: a month closed since the window opened.
+        Registre::RefuserSiClos(module.Database1, m_jour, kQuoiInventaire);
         qint64 num = 0;
         {
             SqliteStatement st =
@@ -196,6 +199,14 @@ QString TInventaire::Valider(Tfdb& module, const QString& utilisateur, int* post
                  perte ? l.codeFour : 0, m_jour, m_jour, obs,
                  perte ? MOTIF_ECART : MOTIF_EXCEDENT});
             module.NoterApport(l.code, m_jour, ecart);
+            const std::optional<QJsonObject> ligne = Registre::LireLigne(
+                module.Database1, QStringLiteral("STOCK"),
+                sqlite3_last_insert_rowid(module.Database1.Handle()));
+            Registre::Journaliser(module.Database1, utilisateur, QStringLiteral("ajout"),
+                                  QStringLiteral("STOCK"),
+                                  Registre::Cle(ligne.value_or(QJsonObject()),
+                                                {QStringLiteral("NUM_MVT")}),
+                                  std::nullopt, ligne);
             ++n;
         }
         // The same check as any movement: no later day of any foodstuff below zero.
@@ -207,7 +218,6 @@ QString TInventaire::Valider(Tfdb& module, const QString& utilisateur, int* post
                                  {m_jour, t.valeurLivre, t.valeurComptee, utilisateur});
         module.Database1.ExecSQL(QStringLiteral("delete from inventaire_compte where date_inv=?"),
                                  {m_jour});
-        // Call site of the journal of corrections (accountability), inside this write.
         ecriture.Valider();
     } catch (const EDatabaseError& e) {
         module.OublierApports();

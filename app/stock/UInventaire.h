@@ -66,7 +66,8 @@ public:
 
     // Posts the differences: "" when done (also with nothing to post), else the French
     // refusal (closed month, a later day that would go below zero, a locked file...) and
-    // nothing is written. `utilisateur` is kept with the count.
+    // nothing is written. `utilisateur` is kept with the count and named by the journal of
+    // corrections, which gets one entry per movement posted.
     QString Valider(Tfdb& module, const QString& utilisateur, int* postes = nullptr) const;
     // The counts typed so far, kept in the file for another session; "" or the refusal.
     QString Enregistrer(Tfdb& module) const;
@@ -84,5 +85,5 @@ std::optional<double> ValeurInventaire(Tfdb& module, const QDate& jour);
 // Whether a count of `jour` was saved unfinished.
 bool InventaireEnCours(Tfdb& module, const QDate& jour);
 
-// Closed months: the refusal of a write dated `jour`, empty when it is allowed.
+// The closed months' refusal of a count dated `jour`, empty when it is allowed.
 QString RefusMoisClos(Tfdb& module, const QDate& jour);

@@ -1,5 +1,6 @@
 #include "FichierGestion.h"
 #include "UCodes.h"
+#include "UClotureMois.h"
 #include "UDepenseMensuelle.h"
 #include "UHistorique.h"
 #include "UInventaire.h"
@@ -263,6 +264,13 @@ TEST_F(InventaireFichier, ValidatingPostsOneLossOrSurplusPerDifference) {
     EXPECT_NEAR(liste.ValeurMagasinFinJournee(), 840 - 8.5 * 6.17 + 36, 1e-6);
     EXPECT_EQ(ValeurInventaire(f.module(), J(31, 1)), std::optional<double>(t.valeurComptee));
     EXPECT_EQ(ValeurInventaire(f.module(), J(30, 1)), std::nullopt);
+    // One journal entry per movement posted, naming the user.
+    QStringList journal;
+    for (const Registre::TEntree& e : Registre::LireJournal(f.module().Database1)) {
+        journal << e.utilisateur + u':' + e.action + u':' + e.table + u':' + e.cle;
+    }
+    EXPECT_EQ(journal, (QStringList{QStringLiteral("ALI:ajout:STOCK:NUM_MVT=2"),
+                                    QStringLiteral("ALI:ajout:STOCK:NUM_MVT=3")}));
 }
 
 TEST_F(InventaireFichier, RefusedCountsPostNothing) {
@@ -276,12 +284,22 @@ TEST_F(InventaireFichier, RefusedCountsPostNothing) {
     EXPECT_EQ(f.valeur(QStringLiteral("select count(*) from stock")), QStringLiteral("2"));
     EXPECT_EQ(ValeurInventaire(f.module(), J(31, 1)), std::nullopt);
 
+    // A day of a closed month.
+    f.sql(QStringLiteral("delete from stock where num_mvt=2"));
+    CloturerMois(f.module(), 2009, 1);
+    const QString clos = inv.Valider(f.module(), QStringLiteral("ALI"));
+    EXPECT_TRUE(clos.startsWith(QStringLiteral("Le mois de janvier 2009 est clôturé depuis le ")))
+        << clos.toStdString();
+    EXPECT_TRUE(clos.endsWith(QStringLiteral("un inventaire ne peut pas y être enregistré.")))
+        << clos.toStdString();
+    EXPECT_EQ(f.valeur(QStringLiteral("select count(*) from stock")), QStringLiteral("1"));
+
     // A day outside the management year.
     TInventaire ailleurs = compte(J(31, 12, 2010));
     ailleurs.Ligne(2)->compte = 1;
     EXPECT_EQ(ailleurs.Valider(f.module(), {}),
               QStringLiteral("Le 31/12/2010 n'est pas un jour de la gestion 2009."));
-    EXPECT_EQ(f.valeur(QStringLiteral("select count(*) from stock")), QStringLiteral("2"));
+    EXPECT_EQ(f.valeur(QStringLiteral("select count(*) from stock")), QStringLiteral("1"));
 }
 
 TEST_F(InventaireFichier, AnUnfinishedCountIsSavedAndResumed) {
