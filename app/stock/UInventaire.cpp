@@ -199,14 +199,13 @@ QString TInventaire::Valider(Tfdb& module, const QString& utilisateur, int* post
                  perte ? l.codeFour : 0, m_jour, m_jour, obs,
                  perte ? MOTIF_ECART : MOTIF_EXCEDENT});
             module.NoterApport(l.code, m_jour, ecart);
-            const std::optional<QJsonObject> ligne = Registre::LireLigne(
-                module.Database1, QStringLiteral("STOCK"),
-                sqlite3_last_insert_rowid(module.Database1.Handle()));
-            Registre::Journaliser(module.Database1, utilisateur, QStringLiteral("ajout"),
-                                  QStringLiteral("STOCK"),
-                                  Registre::Cle(ligne.value_or(QJsonObject()),
-                                                {QStringLiteral("NUM_MVT")}),
-                                  std::nullopt, ligne);
+            const std::optional<QJsonObject> ligne =
+                Registre::LireLigne(module.Database1, QStringLiteral("STOCK"),
+                                    sqlite3_last_insert_rowid(module.Database1.Handle()));
+            Registre::Journaliser(
+                module.Database1, utilisateur, QStringLiteral("ajout"), QStringLiteral("STOCK"),
+                Registre::Cle(ligne.value_or(QJsonObject()), {QStringLiteral("NUM_MVT")}),
+                std::nullopt, ligne);
             ++n;
         }
         // The same check as any movement: no later day of any foodstuff below zero.

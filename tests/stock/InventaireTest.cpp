@@ -1,6 +1,6 @@
 #include "FichierGestion.h"
-#include "UCodes.h"
 #include "UClotureMois.h"
+#include "UCodes.h"
 #include "UDepenseMensuelle.h"
 #include "UHistorique.h"
 #include "UInventaire.h"
