@@ -84,7 +84,8 @@ std::optional<ArgsInventaire> lireArgsInventaire(QStringList args, cli::Io& io) 
     a.fichier = positions[0];
     a.jour = TexteEnDate(positions[1]);
     if (!a.jour.isValid()) {
-        io.err << "qorda-cli: \"" << positions[1] << "\" is not a date (dd/mm/yyyy or yyyy-mm-dd)\n";
+        io.err << "qorda-cli: \"" << positions[1]
+               << "\" is not a date (dd/mm/yyyy or yyyy-mm-dd)\n";
         return std::nullopt;
     }
     return a;
@@ -127,8 +128,8 @@ std::optional<QHash<int, double>> lireComptes(const QString& chemin, const QSet<
         const int code = champs[0].trimmed().toInt(&ok);
         if (!ok) {
             // A heading line ("code;quantity") is allowed first.
-            if (n == 1 && champs[0].trimmed().compare(QLatin1String("code"),
-                                                      Qt::CaseInsensitive) == 0) {
+            if (n == 1 &&
+                champs[0].trimmed().compare(QLatin1String("code"), Qt::CaseInsensitive) == 0) {
                 continue;
             }
             dire(QStringLiteral("\"") + champs[0].trimmed() + QStringLiteral("\" is not a code"));
@@ -202,10 +203,11 @@ void ecrireInventaire(const TInventaire& inv, bool json, cli::Io& io) {
                             {FormatMontant(l.pu), 12},
                             {FormatMontant(l.ValeurEcart()), 16}});
     }
-    const std::pair<const char*, double> totaux[] = {{"Valeur des existants en écritures", t.valeurLivre},
-                                                      {"Valeur des existants comptés", t.valeurComptee},
-                                                      {"Pertes", t.pertes},
-                                                      {"Excédents", t.excedents}};
+    const std::pair<const char*, double> totaux[] = {
+        {"Valeur des existants en écritures", t.valeurLivre},
+        {"Valeur des existants comptés", t.valeurComptee},
+        {"Pertes", t.pertes},
+        {"Excédents", t.excedents}};
     for (const auto& [libelle, v] : totaux) {
         io.out << colonnes({{QString::fromUtf8(libelle), -40}, {FormatMontant(v), 20}});
     }
@@ -217,9 +219,8 @@ int runInventory(const QStringList& args, cli::Io& io) {
         return cli::BadInput;
     }
     if (!a->essai) {
-        if (const int code = cli::VerifierUtilisateur(a->fichier, a->utilisateur,
-                                                      QStringLiteral("AB"),
-                                                      QStringLiteral("inventory"), io);
+        if (const int code = cli::VerifierUtilisateur(
+                a->fichier, a->utilisateur, QStringLiteral("AB"), QStringLiteral("inventory"), io);
             code != cli::Ok) {
             return code;
         }
@@ -297,7 +298,8 @@ int runExpiring(const QStringList& args, cli::Io& io) {
     }
     const QDate jour = TexteEnDate(positions[1]);
     if (!jour.isValid()) {
-        io.err << "qorda-cli: \"" << positions[1] << "\" is not a date (dd/mm/yyyy or yyyy-mm-dd)\n";
+        io.err << "qorda-cli: \"" << positions[1]
+               << "\" is not a date (dd/mm/yyyy or yyyy-mm-dd)\n";
         return cli::BadInput;
     }
     cli::TReportsSession session(io.err);

@@ -29,8 +29,8 @@ protected:
 };
 
 TEST_F(InventaireCliTest, DryRunPrintsTheVariancesThenTheCountPostsThem) {
-    qtest::CliResult r = runCli({"inventory", f.chemin(), "31/01/2009", "--counts", comptes,
-                                 "--dry-run", "--json"});
+    qtest::CliResult r =
+        runCli({"inventory", f.chemin(), "31/01/2009", "--counts", comptes, "--dry-run", "--json"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
     const QJsonArray lignes = o["foodstuffs"].toArray();
@@ -75,7 +75,8 @@ TEST_F(InventaireCliTest, BadCountsAreRefusedWholeAndNothingIsPosted) {
     };
     for (const Cas& c : cas) {
         qtest::writeFile(comptes, c.contenu);
-        const qtest::CliResult r = runCli({"inventory", f.chemin(), "31/01/2009", "--counts", comptes});
+        const qtest::CliResult r =
+            runCli({"inventory", f.chemin(), "31/01/2009", "--counts", comptes});
         EXPECT_EQ(r.code, 2) << c.contenu;
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("nothing was posted"))) << c.contenu;
@@ -98,8 +99,7 @@ TEST_F(InventaireCliTest, AFileWithUsersIsCountedByAnAOrBUser) {
                          "'B'), ('OMAR', '', 'C')"));
     EXPECT_EQ(runCli({"inventory", f.chemin(), "31/01/2009", "--counts", comptes}).code, 1);
     EXPECT_EQ(
-        runCli({"inventory", f.chemin(), "31/01/2009", "--counts", comptes, "--user", "OMAR"})
-            .code,
+        runCli({"inventory", f.chemin(), "31/01/2009", "--counts", comptes, "--user", "OMAR"}).code,
         1);
     EXPECT_EQ(mouvements(), 0);
     const qtest::CliResult r =
