@@ -2,6 +2,7 @@
 
 #include "UChamps.h"
 #include "UDB.h"
+#include "UInventaireFenetre.h"
 #include "UEditions.h"
 #include "UFArticle.h"
 #include "UFEffectifs.h"
@@ -137,4 +138,5 @@ void BrancherEditeurs(TFQorda& w) {
     w.BrancherEditeurMenuRepas([&w](int repas) { return EditerMenuRepas(repas, &w); });
     w.BrancherSuppressionMenu([&w] { return SupprimerMenuJour(&w); });
     BrancherEditions(w);
+    BrancherInventaire(w);
 }

@@ -8,14 +8,17 @@
 #include "UCodes.h"
 #include "UControleStock.h"
 #include "UDB.h"
+#include "UListeDenrees.h"
 #include "URegistre.h"
 #include "UStockSuivi.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -156,23 +159,32 @@ QString refusJour(Tfdb& module, const QDate& jour) {
 
 } // namespace
 
-QString TInventaire::Valider(Tfdb& module, const QString& utilisateur, int* postes) const {
-    if (postes) {
-        *postes = 0;
-    }
-    if (QString refus = refusJour(module, m_jour); !refus.isEmpty()) {
+namespace {
+
+struct TMouvementCompte {
+    const TLigneInventaire* ligne;
+    double apport; // + surplus, - loss
+    QString motif;
+};
+
+// Posts the movements in one write with the stock check and the journal; `fin` runs last
+// inside the write. "" or the French refusal, and then nothing is written.
+QString posterMouvements(Tfdb& module, const QDate& jour,
+                         const std::vector<TMouvementCompte>& mouvements,
+                         const QString& utilisateur, const QString& obs,
+                         const std::function<void()>& fin) {
+    if (QString refus = refusJour(module, jour); !refus.isEmpty()) {
         return refus;
     }
     if (!ColonnesSuiviPresentes(module.Database1) || !TableComptesPresente(module.Database1)) {
-        return QStringLiteral("Ce fichier est ouvert en lecture seule : l'inventaire ne peut pas "
-                              "y être enregistré.");
+        return QStringLiteral("Ce fichier est ouvert en lecture seule : rien ne peut y être "
+                              "enregistré.");
     }
-    int n = 0;
     module.OublierApports();
     try {
         TSavepoint ecriture(module.Database1);
         // Again under the write lock: a month closed since the window opened.
-        Registre::RefuserSiClos(module.Database1, m_jour, kQuoiInventaire);
+        Registre::RefuserSiClos(module.Database1, jour, kQuoiInventaire);
         qint64 num = 0;
         {
             SqliteStatement st =
@@ -181,51 +193,89 @@ QString TInventaire::Valider(Tfdb& module, const QString& utilisateur, int* post
                 num = sqlite3_column_int64(st.get(), 0);
             }
         }
-        const QString obs = QStringLiteral("INVENTAIRE DU ") + DateCourte(m_jour);
-        for (const TLigneInventaire& l : m_lignes) {
-            const double ecart = l.Ecart();
-            if (ecart == 0) {
-                continue;
-            }
+        for (const TMouvementCompte& m : mouvements) {
             if (num == std::numeric_limits<qint64>::max()) {
                 throw EDatabaseError(QStringLiteral("No movement number left"));
             }
-            const bool perte = ecart < 0;
+            const TLigneInventaire& l = *m.ligne;
+            const bool perte = m.apport < 0;
             module.Database1.ExecSQL(
                 QStringLiteral("insert into stock (num_mvt, code_art, nat_op, date_op, quantite, "
                                "pu, code_four, num_bc, date_bc, num_bl, date_bl, obs, motif) "
                                "values (?,?,?,?,?,?,?,0,?,0,?,?,?)"),
-                {++num, l.code, perte ? NAT_PERTE : NAT_ENTREE, m_jour, std::abs(ecart), l.pu,
-                 perte ? l.codeFour : 0, m_jour, m_jour, obs,
-                 perte ? MOTIF_ECART : MOTIF_EXCEDENT});
-            module.NoterApport(l.code, m_jour, ecart);
-            const std::optional<QJsonObject> ligne =
-                Registre::LireLigne(module.Database1, QStringLiteral("STOCK"),
-                                    sqlite3_last_insert_rowid(module.Database1.Handle()));
+                {++num, l.code, perte ? NAT_PERTE : NAT_ENTREE, jour, std::abs(m.apport), l.pu,
+                 perte ? l.codeFour : 0, jour, jour, obs, m.motif});
+            module.NoterApport(l.code, jour, m.apport);
+            const std::optional<QJsonObject> ligne = Registre::LireLigne(
+                module.Database1, QStringLiteral("STOCK"),
+                sqlite3_last_insert_rowid(module.Database1.Handle()));
             Registre::Journaliser(
                 module.Database1, utilisateur, QStringLiteral("ajout"), QStringLiteral("STOCK"),
                 Registre::Cle(ligne.value_or(QJsonObject()), {QStringLiteral("NUM_MVT")}),
                 std::nullopt, ligne);
-            ++n;
         }
         // The same check as any movement: no later day of any foodstuff below zero.
         module.VerifierStock();
-        const TTotaux t = Totaux();
-        module.Database1.ExecSQL(QStringLiteral("insert or replace into inventaire_valide "
-                                                "(date_inv, valeur_livre, valeur_comptee, "
-                                                "utilisateur) values (?,?,?,?)"),
-                                 {m_jour, t.valeurLivre, t.valeurComptee, utilisateur});
-        module.Database1.ExecSQL(QStringLiteral("delete from inventaire_compte where date_inv=?"),
-                                 {m_jour});
+        if (fin) {
+            fin();
+        }
         ecriture.Valider();
     } catch (const EDatabaseError& e) {
         module.OublierApports();
         return messageEcritureInventaire(module, e);
     }
-    if (postes) {
-        *postes = n;
-    }
     return {};
+}
+
+} // namespace
+
+QString TInventaire::Valider(Tfdb& module, const QString& utilisateur, int* postes) const {
+    if (postes) {
+        *postes = 0;
+    }
+    std::vector<TMouvementCompte> mouvements;
+    for (const TLigneInventaire& l : m_lignes) {
+        if (const double ecart = l.Ecart(); ecart != 0) {
+            mouvements.push_back({&l, ecart, ecart < 0 ? MOTIF_ECART : MOTIF_EXCEDENT});
+        }
+    }
+    const QString refus = posterMouvements(
+        module, m_jour, mouvements, utilisateur,
+        QStringLiteral("INVENTAIRE DU ") + DateCourte(m_jour), [&] {
+            const TTotaux t = Totaux();
+            module.Database1.ExecSQL(QStringLiteral("insert or replace into inventaire_valide "
+                                                    "(date_inv, valeur_livre, valeur_comptee, "
+                                                    "utilisateur) values (?,?,?,?)"),
+                                     {m_jour, t.valeurLivre, t.valeurComptee, utilisateur});
+            module.Database1.ExecSQL(
+                QStringLiteral("delete from inventaire_compte where date_inv=?"), {m_jour});
+        });
+    if (refus.isEmpty() && postes) {
+        *postes = static_cast<int>(mouvements.size());
+    }
+    return refus;
+}
+
+QString DeclarerPerte(Tfdb& module, int code, const QDate& jour, double quantite,
+                      const QString& motif, const QString& utilisateur) {
+    TInventaire inv = TInventaire::Preparer(jour, CalculerBilansSQL(jour));
+    const TLigneInventaire* l = inv.Ligne(code);
+    const double q = Arrondi2(quantite);
+    if (!l) {
+        return QStringLiteral("L'article %1 n'existe pas.").arg(code);
+    }
+    if (!(q > 0)) {
+        return QStringLiteral("La quantité perdue doit être plus grande que zéro.");
+    }
+    if (q > l->livre) {
+        return QStringLiteral("Stock insuffisant : %1 disponible le %2, la perte est de %3.")
+            .arg(FormatMontant(l->livre), DateCourte(jour), FormatMontant(q));
+    }
+    if (motif.trimmed().isEmpty() || motif.size() > kLongueurMotif) {
+        return QStringLiteral("Le motif de la perte est obligatoire (%1 caractères au plus).")
+            .arg(kLongueurMotif);
+    }
+    return posterMouvements(module, jour, {{l, -q, motif}}, utilisateur, QString(), {});
 }
 
 QString TInventaire::Enregistrer(Tfdb& module) const {

@@ -79,6 +79,11 @@ private:
     std::vector<TLigneInventaire> m_lignes;
 };
 
+// Posts a loss of `quantite` of a foodstuff on `jour` with its reason (the quantity at the day's
+// price of what is on hand), checked and journaled like a count; "" or the French refusal.
+QString DeclarerPerte(Tfdb& module, int code, const QDate& jour, double quantite,
+                      const QString& motif, const QString& utilisateur);
+
 // The counted value of the store on `jour` when a count was validated that day (the monthly
 // statement's inventory takes it on the month's last day); nothing otherwise.
 std::optional<double> ValeurInventaire(Tfdb& module, const QDate& jour);

@@ -53,7 +53,7 @@ std::vector<TLotPeremption> RepartirStock(double stock, const std::vector<TEntre
     return lots;
 }
 
-bool TIndexPeremptions::Construire(const TDatabase& db) {
+bool TIndexPeremptions::Construire(const TDatabase& db, int code) {
     m_entrees.clear();
     if (!db.Connected() || !ColonnesSuiviPresentes(db)) {
         return false;
@@ -61,10 +61,13 @@ bool TIndexPeremptions::Construire(const TDatabase& db) {
     try {
         // Every entry of the foodstuffs that have a dated one, in the order they came in; the
         // opening stock needs no row: what the entries do not explain is undated.
-        SqliteStatement st = db.Preparer(QStringLiteral(
-            "select code_art, date_op, quantite, peremption from stock where nat_op=10 and "
-            "code_art in (select code_art from stock where nat_op=10 and peremption is not null "
-            "and peremption<>'') order by code_art, date_op, num_mvt"));
+        const QString un = code >= 0 ? QStringLiteral(" and code_art=%1").arg(code) : QString();
+        SqliteStatement st = db.Preparer(
+            QStringLiteral("select code_art, date_op, quantite, peremption from stock where "
+                           "nat_op=10%1 and code_art in (select code_art from stock where "
+                           "nat_op=10%1 and peremption is not null and peremption<>'') order by "
+                           "code_art, date_op, num_mvt")
+                .arg(un));
         while (sqlite3_step(st.get()) == SQLITE_ROW) {
             const auto texte = [&](int c) {
                 const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), c));
@@ -140,6 +143,15 @@ QString AlertePeremption(const TDenreeASurveiller& d, const QString& unite) {
         q += u' ' + unite;
     }
     return QStringLiteral("Attention : %1 expirent le %2").arg(q, DateCourte(d.premiere));
+}
+
+QString UniteDeDesignation(const QString& designation) {
+    const QString d = designation.trimmed();
+    const qsizetype ouvre = d.lastIndexOf(u'(');
+    if (!d.endsWith(u')') || ouvre < 0 || d.size() - ouvre - 2 > 8) {
+        return {};
+    }
+    return d.mid(ouvre + 1, d.size() - ouvre - 2).trimmed();
 }
 
 int JoursAvantPeremption() {

@@ -46,7 +46,8 @@ class TIndexPeremptions {
 public:
     // False when the file has no best-before column (an older file opened read-only) or the
     // query failed: then nothing is dated.
-    bool Construire(const TDatabase& db);
+    // `code` >= 0: that foodstuff only (the movement editor).
+    bool Construire(const TDatabase& db, int code = -1);
     bool Vide() const { return m_entrees.empty(); }
     // Codes of the foodstuffs with at least one dated entry.
     std::vector<int> Codes() const;
@@ -78,6 +79,8 @@ private:
 
 // "Attention : 12.00 KG expirent le 15/01/2027" for the earliest lot; `unite` may be empty.
 QString AlertePeremption(const TDenreeASurveiller& d, const QString& unite = {});
+// The unit a designation ends with between brackets ("RIZ (KG)" -> "KG"); empty without one.
+QString UniteDeDesignation(const QString& designation);
 
 // The setting: how many days ahead the main window looks (15 by default).
 int JoursAvantPeremption();
