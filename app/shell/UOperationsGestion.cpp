@@ -2,7 +2,6 @@
 
 #include "UChamps.h"
 #include "UDB.h"
-#include "UInventaireFenetre.h"
 #include "UEditions.h"
 #include "UFArticle.h"
 #include "UFEffectifs.h"
@@ -13,6 +12,7 @@
 #include "UFPersonne.h"
 #include "UFQorda.h"
 #include "UFSTOCK3.h"
+#include "UInventaireFenetre.h"
 #include "UListeDenrees.h"
 #include "UListeHospitalises.h"
 #include "UMouvements.h"

@@ -78,7 +78,8 @@ TFDenreesSurveiller::TFDenreesSurveiller(TSurveillancePeremption& surveillance, 
     ui->LDenrees->setColumnWidth(0, fm.horizontalAdvance(QStringLiteral("00000")) + 20);
     ui->LDenrees->setColumnWidth(1, fm.horizontalAdvance(QStringLiteral("M")) * 20);
     for (int c = 2; c < 5; ++c) {
-        ui->LDenrees->setColumnWidth(c, fm.horizontalAdvance(QStringLiteral("999 999 999.99")) + 24);
+        ui->LDenrees->setColumnWidth(c,
+                                     fm.horizontalAdvance(QStringLiteral("999 999 999.99")) + 24);
     }
 }
 
@@ -109,9 +110,9 @@ void TFDenreesSurveiller::remplir() {
             dates << FormatMontant(l.quantite) + QStringLiteral(" le ") + DateCourte(l.peremption);
         }
         const double perime = TSurveillancePeremption::QuantitePerimee(d, m_jour);
-        auto* item = new QTreeWidgetItem(
-            {QString::number(d.code), designations.value(d.code), FormatMontant(d.stock),
-             FormatMontant(d.quantiteEchue), FormatMontant(perime), dates.join(QStringLiteral("; "))});
+        auto* item = new QTreeWidgetItem({QString::number(d.code), designations.value(d.code),
+                                          FormatMontant(d.stock), FormatMontant(d.quantiteEchue),
+                                          FormatMontant(perime), dates.join(QStringLiteral("; "))});
         for (int c = 2; c < 5; ++c) {
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         }
@@ -139,16 +140,15 @@ void TFDenreesSurveiller::declarerPerime() {
         return;
     }
     const QString article = ui->LDenrees->currentItem()->text(1);
-    if (Dialogs().message(this, {QMessageBox::Question, QStringLiteral("Déclarer périmé"),
-                                 QStringLiteral("Sortir du stock %1 de %2 comme perte (%3) le %4 ?")
-                                     .arg(FormatMontant(q), article, MOTIF_PERIME,
-                                          DateCourte(m_jour)),
-                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel}) !=
+    if (Dialogs().message(this,
+                          {QMessageBox::Question, QStringLiteral("Déclarer périmé"),
+                           QStringLiteral("Sortir du stock %1 de %2 comme perte (%3) le %4 ?")
+                               .arg(FormatMontant(q), article, MOTIF_PERIME, DateCourte(m_jour)),
+                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel}) !=
         QMessageBox::Ok) {
         return;
     }
-    const QString refus =
-        DeclarerPerte(*fdb, d.code, m_jour, q, MOTIF_PERIME, fdb->NomUtilisateur);
+    const QString refus = DeclarerPerte(*fdb, d.code, m_jour, q, MOTIF_PERIME, fdb->NomUtilisateur);
     if (!refus.isEmpty()) {
         AfficherErreur(refus + QStringLiteral("\r\nRien n'a été enregistré."), QString(), this);
         return;

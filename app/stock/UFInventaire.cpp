@@ -252,15 +252,14 @@ void TFInventaire::valider() {
     }
     const TInventaire::TTotaux t = m_inventaire.Totaux();
     const QString question =
-        t.ecarts == 0
-            ? QStringLiteral("Aucun écart : valider l'inventaire du %1 sans mouvement ?")
-                  .arg(DateCourte(m_inventaire.Jour()))
-            : QStringLiteral("Valider l'inventaire du %1 ?\r\n%2 écart(s) : pertes %3, "
-                             "excédents %4, valeur comptée %5.")
-                  .arg(DateCourte(m_inventaire.Jour()))
-                  .arg(t.ecarts)
-                  .arg(FormatMontant(t.pertes), FormatMontant(t.excedents),
-                       FormatMontant(t.valeurComptee));
+        t.ecarts == 0 ? QStringLiteral("Aucun écart : valider l'inventaire du %1 sans mouvement ?")
+                            .arg(DateCourte(m_inventaire.Jour()))
+                      : QStringLiteral("Valider l'inventaire du %1 ?\r\n%2 écart(s) : pertes %3, "
+                                       "excédents %4, valeur comptée %5.")
+                            .arg(DateCourte(m_inventaire.Jour()))
+                            .arg(t.ecarts)
+                            .arg(FormatMontant(t.pertes), FormatMontant(t.excedents),
+                                 FormatMontant(t.valeurComptee));
     if (Dialogs().message(this, {QMessageBox::Question, QStringLiteral("Inventaire"), question,
                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel}) !=
         QMessageBox::Ok) {

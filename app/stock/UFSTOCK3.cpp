@@ -3,18 +3,18 @@
 #include "EDatabaseError.h"
 #include "UCVDialogs.h"
 #include "UCVFormulaires.h"
+#include "UCVLocale.h"
 #include "UCVMontant.h"
 #include "UChamps.h"
+#include "UCodes.h"
 #include "UControleStock.h"
 #include "UDB.h"
 #include "UDBControles.h"
 #include "UFFournisseur.h"
-#include "UCVLocale.h"
-#include "UCodes.h"
 #include "UGrilleStock.h"
+#include "UMouvements.h"
 #include "UPeremption.h"
 #include "UStockSuivi.h"
-#include "UMouvements.h"
 #include "ui_UFSTOCK3.h"
 
 #include <QHeaderView>
@@ -157,9 +157,9 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
         connect(e, &QLineEdit::textChanged, this, &TFSTOCK3::Verifier);
     }
 
-    m_ordre = {ui->DBE10,       ui->DBEPU,       ui->DBE1,    ui->DBE_NUM_BC,
-               ui->DBE_DATE_BC, ui->DBE_NUM_BL,  ui->DBE_DATE_BL, ui->DBE_OBS,
-               ui->CBMotif,     ui->EPrecision,  ui->DBE_PEREMPTION, ui->BOk};
+    m_ordre = {ui->DBE10,       ui->DBEPU,      ui->DBE1,           ui->DBE_NUM_BC,
+               ui->DBE_DATE_BC, ui->DBE_NUM_BL, ui->DBE_DATE_BL,    ui->DBE_OBS,
+               ui->CBMotif,     ui->EPrecision, ui->DBE_PEREMPTION, ui->BOk};
     for (QWidget* w : m_ordre) {
         w->installEventFilter(this);
     }

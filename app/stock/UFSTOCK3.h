@@ -14,8 +14,8 @@ namespace Ui {
 class TFSTOCK3;
 }
 
-// Adds (nature 10 entry, 22 exit, 29 loss) or modifies the current movement of the current article on
-// the working date, with the live stock control; true when a movement was saved.
+// Adds (nature 10 entry, 22 exit, 29 loss) or modifies the current movement of the current article
+// on the working date, with the live stock control; true when a movement was saved.
 bool SaisirMouvement(bool ajout, int nature, QWidget* parent = nullptr);
 
 // The movement editor, bound to the data module's current STOCK row.

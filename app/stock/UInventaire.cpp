@@ -206,9 +206,9 @@ QString posterMouvements(Tfdb& module, const QDate& jour,
                 {++num, l.code, perte ? NAT_PERTE : NAT_ENTREE, jour, std::abs(m.apport), l.pu,
                  perte ? l.codeFour : 0, jour, jour, obs, m.motif});
             module.NoterApport(l.code, jour, m.apport);
-            const std::optional<QJsonObject> ligne = Registre::LireLigne(
-                module.Database1, QStringLiteral("STOCK"),
-                sqlite3_last_insert_rowid(module.Database1.Handle()));
+            const std::optional<QJsonObject> ligne =
+                Registre::LireLigne(module.Database1, QStringLiteral("STOCK"),
+                                    sqlite3_last_insert_rowid(module.Database1.Handle()));
             Registre::Journaliser(
                 module.Database1, utilisateur, QStringLiteral("ajout"), QStringLiteral("STOCK"),
                 Registre::Cle(ligne.value_or(QJsonObject()), {QStringLiteral("NUM_MVT")}),
