@@ -11,7 +11,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
-#include <QTimer>
 
 namespace {
 
@@ -31,7 +30,7 @@ protected:
                 auto* w = qobject_cast<QWidget*>(editeur);
                 emit commitData(w);
                 emit closeEditor(w, QAbstractItemDelegate::NoHint);
-                QTimer::singleShot(0, parent(), m_suivant);
+                m_suivant();
                 return true;
             }
         }

@@ -5,6 +5,7 @@
 #include "UCVLocale.h"
 #include "UCVMontant.h"
 #include "UCVReglages.h"
+#include "UCodes.h"
 #include "UStockSuivi.h"
 
 #include <QSettings>
@@ -25,10 +26,18 @@ const QString kCleJours = QStringLiteral("peremption/jours");
 } // namespace
 
 std::vector<TLotPeremption> RepartirStock(double stock, const std::vector<TEntreeDatee>& entrees,
-                                          int cle) {
+                                          int cle, const std::vector<TPertePerimee>& perimees) {
+    // The spoilt goods were on hand until their loss: put them back, then take them out of
+    // what was past its date.
+    double aRetirer = 0;
+    for (const TPertePerimee& p : perimees) {
+        if (p.cle <= cle) {
+            aRetirer += p.quantite;
+        }
+    }
     std::map<int, double> dates; // yyyymmdd of the best-before date -> quantity
     double sansDate = 0;
-    double reste = centimesPeremption(stock);
+    double reste = centimesPeremption(stock + aRetirer);
     for (auto it = entrees.rbegin(); it != entrees.rend() && reste > 0; ++it) {
         if (it->cle > cle || it->quantite <= 0) {
             continue;
@@ -43,9 +52,30 @@ std::vector<TLotPeremption> RepartirStock(double stock, const std::vector<TEntre
     }
     // More on hand than the entries explain (older data): that part has no known date.
     sansDate += reste;
+    for (const TPertePerimee& p : perimees) {
+        if (p.cle > cle) {
+            continue;
+        }
+        double q = p.quantite;
+        // What was past its date on the loss's day first, then the earliest dates, then the
+        // undated stock.
+        for (int passe = 0; passe < 2 && q > 0; ++passe) {
+            for (auto& [k, lot] : dates) {
+                if (q <= 0 || (passe == 0 && k >= p.cle)) {
+                    continue;
+                }
+                const double part = std::min(q, lot);
+                lot = centimesPeremption(lot - part);
+                q = centimesPeremption(q - part);
+            }
+        }
+        sansDate = centimesPeremption(sansDate - std::min(q, sansDate));
+    }
     std::vector<TLotPeremption> lots;
     for (const auto& [k, q] : dates) {
-        lots.push_back({QDate(k / 10000, k / 100 % 100, k % 100), centimesPeremption(q)});
+        if (centimesPeremption(q) > 0) {
+            lots.push_back({QDate(k / 10000, k / 100 % 100, k % 100), centimesPeremption(q)});
+        }
     }
     if (centimesPeremption(sansDate) > 0) {
         lots.push_back({QDate(), centimesPeremption(sansDate)});
@@ -55,6 +85,7 @@ std::vector<TLotPeremption> RepartirStock(double stock, const std::vector<TEntre
 
 bool TIndexPeremptions::Construire(const TDatabase& db, int code) {
     m_entrees.clear();
+    m_perimees.clear();
     if (!db.Connected() || !ColonnesSuiviPresentes(db)) {
         return false;
     }
@@ -80,8 +111,24 @@ bool TIndexPeremptions::Construire(const TDatabase& db, int code) {
             m_entrees[sqlite3_column_int(st.get(), 0)].push_back(
                 {clePeremption(jour), sqlite3_column_double(st.get(), 2), texte(3)});
         }
+        SqliteStatement p = db.Preparer(
+            QStringLiteral("select code_art, date_op, quantite from stock where nat_op=%1 and "
+                           "motif=?%2")
+                .arg(NAT_PERTE)
+                .arg(un));
+        const QByteArray motif = MOTIF_PERIME.toUtf8();
+        sqlite3_bind_text(p.get(), 1, motif.constData(), int(motif.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(p.get()) == SQLITE_ROW) {
+            const int c = sqlite3_column_int(p.get(), 0);
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(p.get(), 1));
+            const QDate jour = t ? LireDateUtf8(t, sqlite3_column_bytes(p.get(), 1)) : QDate();
+            if (jour.isValid() && m_entrees.count(c)) {
+                m_perimees[c].push_back({clePeremption(jour), sqlite3_column_double(p.get(), 2)});
+            }
+        }
     } catch (const std::exception&) {
         m_entrees.clear();
+        m_perimees.clear();
         return false;
     }
     return true;
@@ -102,17 +149,22 @@ std::vector<TLotPeremption> TIndexPeremptions::Lots(int code, double stock,
     if (it == m_entrees.end()) {
         return RepartirStock(stock, {}, clePeremption(jour));
     }
-    return RepartirStock(stock, it->second, clePeremption(jour));
+    const auto p = m_perimees.find(code);
+    return RepartirStock(stock, it->second, clePeremption(jour),
+                         p == m_perimees.end() ? std::vector<TPertePerimee>{} : p->second);
 }
 
 TDenreeASurveiller TIndexPeremptions::Examiner(int code, double stock,
                                                const std::vector<TEntreeDatee>& entrees,
-                                               const QDate& jour, int jours) {
+                                               const QDate& jour, int jours) const {
     TDenreeASurveiller d;
     d.code = code;
     d.stock = stock;
     const QDate limite = jour.addDays(jours);
-    for (const TLotPeremption& l : RepartirStock(stock, entrees, clePeremption(jour))) {
+    const auto p = m_perimees.find(code);
+    for (const TLotPeremption& l :
+         RepartirStock(stock, entrees, clePeremption(jour),
+                       p == m_perimees.end() ? std::vector<TPertePerimee>{} : p->second)) {
         if (!l.peremption.isValid()) {
             continue;
         }

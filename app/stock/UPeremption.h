@@ -24,11 +24,20 @@ struct TLotPeremption {
     double quantite = 0;
 };
 
+// A loss declared for spoilt goods ("Périmé"): it took what was past its date on its day.
+struct TPertePerimee {
+    int cle = 0; // yyyymmdd
+    double quantite = 0;
+};
+
 // The stock on hand `stock` split by best-before date: the entries (in the order they came in)
 // are used from the newest back until the stock is covered. Dated lots come in date order,
-// the undated rest last; entries after `cle` are not on hand yet.
+// the undated rest last; entries after `cle` are not on hand yet. The spoilt-goods losses up
+// to `cle` are taken from the lots already past their date on the loss's day (the earliest
+// first), not from the oldest stock as other exits are.
 std::vector<TLotPeremption> RepartirStock(double stock, const std::vector<TEntreeDatee>& entrees,
-                                          int cle);
+                                          int cle,
+                                          const std::vector<TPertePerimee>& perimees = {});
 
 // A foodstuff that has stock past or within some days of its best-before date.
 struct TDenreeASurveiller {
@@ -70,11 +79,11 @@ public:
     }
 
 private:
-    static TDenreeASurveiller Examiner(int code, double stock,
-                                       const std::vector<TEntreeDatee>& entrees, const QDate& jour,
-                                       int jours);
+    TDenreeASurveiller Examiner(int code, double stock, const std::vector<TEntreeDatee>& entrees,
+                                const QDate& jour, int jours) const;
     static void Trier(std::vector<TDenreeASurveiller>& r);
     std::unordered_map<int, std::vector<TEntreeDatee>> m_entrees;
+    std::unordered_map<int, std::vector<TPertePerimee>> m_perimees;
 };
 
 // "Attention : 12.00 KG expirent le 15/01/2027" for the earliest lot; `unite` may be empty.
