@@ -36,8 +36,7 @@ struct TPertePerimee {
 // to `cle` are taken from the lots already past their date on the loss's day (the earliest
 // first), not from the oldest stock as other exits are.
 std::vector<TLotPeremption> RepartirStock(double stock, const std::vector<TEntreeDatee>& entrees,
-                                          int cle,
-                                          const std::vector<TPertePerimee>& perimees = {});
+                                          int cle, const std::vector<TPertePerimee>& perimees = {});
 
 // A foodstuff that has stock past or within some days of its best-before date.
 struct TDenreeASurveiller {

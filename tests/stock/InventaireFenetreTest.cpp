@@ -63,8 +63,9 @@ TEST_F(InventaireFenetre, EnterRunsDownTheCountedColumnAndValiderPostsOrRefuses)
             g->setFocus();
             frapper(QStringLiteral("52"));
             EXPECT_TRUE(enfant<QLabel>(d, "LErreur")->text().isEmpty());
-            EXPECT_TRUE(enfant<QLabel>(d, "LTotaux")->text().contains(
-                QStringLiteral("Pertes : 15.00    Excédents : 4.00")));
+            EXPECT_TRUE(enfant<QLabel>(d, "LTotaux")
+                            ->text()
+                            .contains(QStringLiteral("Pertes : 15.00    Excédents : 4.00")));
             enfant<QPushButton>(d, "BValider")->click();
         });
     });
@@ -80,8 +81,7 @@ TEST_F(InventaireFenetre, EnterRunsDownTheCountedColumnAndValiderPostsOrRefuses)
                                     "order by num_mvt")),
               QStringLiteral("1:29:2.5|2:10:2.0"));
     // The sheet's balances follow.
-    EXPECT_DOUBLE_EQ(static_cast<TListeDenrees*>(m.ListeDenrees())->ValeurMagasinFinJournee(),
-                     689);
+    EXPECT_DOUBLE_EQ(static_cast<TListeDenrees*>(m.ListeDenrees())->ValeurMagasinFinJournee(), 689);
 }
 
 TEST_F(InventaireFenetre, CancelPostsNothingAndASavedCountComesBack) {

@@ -55,20 +55,28 @@ TEST(PeremptionTest, StockOnHandIsMadeOfTheLatestEntries) {
         {"only the newest", 6, K(31, 1), {{J(10, 2), 6}}},
         // On 12/02, 5 declared spoilt: 50 were on hand as above; the 8 of 10/02 were past their
         // date, 5 of them went.
-        {"a spoilt-goods loss", 45, K(12, 2), {{J(10, 2), 3}, {J(15, 2), 30}, {J(1, 3), 2},
-                                               {QDate(), 10}}, {{K(12, 2), 5}}},
+        {"a spoilt-goods loss",
+         45,
+         K(12, 2),
+         {{J(10, 2), 3}, {J(15, 2), 30}, {J(1, 3), 2}, {QDate(), 10}},
+         {{K(12, 2), 5}}},
         // 20 declared spoilt on 20/02: the 8 of 10/02 and 12 of 15/02 (both past), not the
         // undated stock that is older.
-        {"more spoilt than past one date", 30, K(20, 2), {{J(15, 2), 18}, {J(1, 3), 2},
-                                                          {QDate(), 10}}, {{K(20, 2), 20}}},
+        {"more spoilt than past one date",
+         30,
+         K(20, 2),
+         {{J(15, 2), 18}, {J(1, 3), 2}, {QDate(), 10}},
+         {{K(20, 2), 20}}},
         // A loss declared later is not counted yet.
-        {"a loss after the day", 50, K(26, 1), {{J(10, 2), 8}, {J(15, 2), 30}, {J(1, 3), 2},
-                                                {QDate(), 10}}, {{K(12, 2), 5}}},
+        {"a loss after the day",
+         50,
+         K(26, 1),
+         {{J(10, 2), 8}, {J(15, 2), 30}, {J(1, 3), 2}, {QDate(), 10}},
+         {{K(12, 2), 5}}},
         {"nothing on hand", 0, K(31, 1), {}},
     };
     for (const CasRepartition& c : cas) {
-        const std::vector<TLotPeremption> lots =
-            RepartirStock(c.stock, entrees, c.cle, c.perimees);
+        const std::vector<TLotPeremption> lots = RepartirStock(c.stock, entrees, c.cle, c.perimees);
         ASSERT_EQ(lots.size(), c.attendu.size()) << c.nom;
         for (std::size_t i = 0; i < lots.size(); ++i) {
             EXPECT_EQ(lots[i].peremption, c.attendu[i].peremption) << c.nom << " lot " << i;
