@@ -39,10 +39,12 @@ QString colonnes(std::initializer_list<std::pair<QString, int>> cols) {
 
 constexpr const char* kUsageInventory =
     "inventory FILE DATE --counts CSV [--dry-run] [--json] [--user NAME]\n"
-    "      the physical count of DATE: CSV lines \"code;quantity\" (a dot for decimals); prints\n"
-    "      book, counted, difference, price and value per foodstuff and posts one loss or\n"
-    "      surplus per difference, in one write, unless --dry-run. A code that is no foodstuff,\n"
-    "      a quantity that is negative or unreadable, or a day outside the year refuses it all";
+    "                         the physical count of DATE from CSV lines \"code;quantity\" (a dot\n"
+    "                         for decimals): book, counted, difference, price and value per\n"
+    "                         foodstuff, then one loss or surplus posted per difference in one\n"
+    "                         write (not with --dry-run). A code that is no foodstuff, a\n"
+    "                         negative or unreadable quantity or a day outside the year refuses\n"
+    "                         the whole count";
 
 struct ArgsInventaire {
     QString fichier;
@@ -268,8 +270,8 @@ int runInventory(const QStringList& args, cli::Io& io) {
 
 constexpr const char* kUsageExpiring =
     "expiring FILE DATE [--days N] [--json]\n"
-    "      the foodstuffs with stock past or within N days (15) of its best-before date on\n"
-    "      DATE, the oldest entries counted as gone first";
+    "                         the foodstuffs with stock past or within N days (15) of its\n"
+    "                         best-before date on DATE, the oldest entries counted as gone first";
 
 int runExpiring(const QStringList& args, cli::Io& io) {
     QStringList positions;
