@@ -3,9 +3,9 @@
 #include "SqliteValeurs.h"
 #include "UCVDialogs.h"
 #include "UCVFormatMontant.h"
-#include "UControleStock.h"
 #include "UCVLocale.h"
 #include "UCodes.h"
+#include "UControleStock.h"
 #include "UDB.h"
 #include "UDocument.h"
 #include "UEtat.h"
@@ -72,11 +72,11 @@ void Tableau(TEtat& e, const std::vector<TColonne>& colonnes, std::shared_ptr<TS
     const QFont fLigne = PoliceInventaire(8);
     double x = 0;
     for (const TColonne& c : colonnes) {
-        auto& t = Texte(entetes, {x, 1, c.largeur, 10}, c.titre, fEntete, TAlignement::Centre,
-                        BordTous);
+        auto& t =
+            Texte(entetes, {x, 1, c.largeur, 10}, c.titre, fEntete, TAlignement::Centre, BordTous);
         t.retourLigne = true;
-        auto& cellule = detail.Ajouter<TChampDonnees>(
-            QRectF(x + 1, 0, c.largeur - 2, hauteurLigne), QStringLiteral("QPrint.") + c.champ);
+        auto& cellule = detail.Ajouter<TChampDonnees>(QRectF(x + 1, 0, c.largeur - 2, hauteurLigne),
+                                                      QStringLiteral("QPrint.") + c.champ);
         cellule.police = fLigne;
         cellule.alignement = c.alignement;
         auto& regle = detail.Ajouter<TLibelle>(QRectF(x, 0, c.largeur, hauteurLigne), QString());
@@ -169,16 +169,16 @@ bool DocumentDenreesSurveiller(const TParametresEdition&, TContexteDocument& ctx
         source->AjouterLigne({d.code, designation, Quantite(d.stock), Quantite(d.quantiteEchue),
                               Quantite(perime), dates.join(QStringLiteral("; "))});
     }
-    Tableau(*e,
-            {{QStringLiteral("Code"), QStringLiteral("code"), 13, TAlignement::Centre},
-             {QStringLiteral("Désignation"), QStringLiteral("designation"), 52, TAlignement::Gauche},
-             {QStringLiteral("Stock"), QStringLiteral("stock"), 22, TAlignement::Droite},
-             {QStringLiteral("À surveiller"), QStringLiteral("surveiller"), 22,
-              TAlignement::Droite},
-             {QStringLiteral("Périmé"), QStringLiteral("perime"), 22, TAlignement::Droite},
-             {QStringLiteral("À consommer avant le"), QStringLiteral("dates"), largeur - 131,
-              TAlignement::Gauche}},
-            source, 5.5);
+    Tableau(
+        *e,
+        {{QStringLiteral("Code"), QStringLiteral("code"), 13, TAlignement::Centre},
+         {QStringLiteral("Désignation"), QStringLiteral("designation"), 52, TAlignement::Gauche},
+         {QStringLiteral("Stock"), QStringLiteral("stock"), 22, TAlignement::Droite},
+         {QStringLiteral("À surveiller"), QStringLiteral("surveiller"), 22, TAlignement::Droite},
+         {QStringLiteral("Périmé"), QStringLiteral("perime"), 22, TAlignement::Droite},
+         {QStringLiteral("À consommer avant le"), QStringLiteral("dates"), largeur - 131,
+          TAlignement::Gauche}},
+        source, 5.5);
     TBande& resume = e->AjouterBande(TTypeBande::Resume, 10);
     Texte(resume, {0, 2, largeur, 6},
           QStringLiteral("%1 denrée(s) à surveiller").arg(denrees.size()),
@@ -227,10 +227,10 @@ std::unique_ptr<TEtat> QRep_feuille_comptage(const TInventaire& inv, bool aveugl
     e->orientation = QPageLayout::Portrait;
     e->margesMm = {kMargeInventaire, kMargeInventaire, kMargeInventaire, kMargeInventaire};
     const double largeur = 210 - 2 * kMargeInventaire;
-    EnTete(*e, largeur, QStringLiteral("FEUILLE DE COMPTAGE"),
-           QStringLiteral("Inventaire du magasin au ") + DateCourte(inv.Jour()) +
-               (aveugle ? QStringLiteral(" (comptage sans les quantités en écritures)")
-                        : QString()));
+    EnTete(
+        *e, largeur, QStringLiteral("FEUILLE DE COMPTAGE"),
+        QStringLiteral("Inventaire du magasin au ") + DateCourte(inv.Jour()) +
+            (aveugle ? QStringLiteral(" (comptage sans les quantités en écritures)") : QString()));
     auto source = std::make_shared<TSourceTable>(
         QStringList{"code", "designation", "unite", "livre", "compte", "obs"});
     for (const TLigneInventaire& l : inv.Lignes()) {
@@ -241,8 +241,7 @@ std::unique_ptr<TEtat> QRep_feuille_comptage(const TInventaire& inv, bool aveugl
         {QStringLiteral("Code"), QStringLiteral("code"), 13, TAlignement::Centre},
         {QStringLiteral("Désignation"), QStringLiteral("designation"), 66, TAlignement::Gauche},
         {QStringLiteral("Unité"), QStringLiteral("unite"), 14, TAlignement::Centre},
-        {QStringLiteral("Quantité en écritures"), QStringLiteral("livre"), 28,
-         TAlignement::Droite},
+        {QStringLiteral("Quantité en écritures"), QStringLiteral("livre"), 28, TAlignement::Droite},
         {QStringLiteral("Quantité comptée"), QStringLiteral("compte"), 30, TAlignement::Droite},
         {QStringLiteral("Observations"), QStringLiteral("obs"), largeur - 151,
          TAlignement::Gauche}};
@@ -254,8 +253,7 @@ std::unique_ptr<TEtat> QRep_feuille_comptage(const TInventaire& inv, bool aveugl
     TBande& resume = e->AjouterBande(TTypeBande::Resume, 30);
     const QFont f = PoliceInventaire(9, true);
     Texte(resume, {0, 4, largeur / 2, 6},
-          QStringLiteral("%1 denrée(s). Compté le : ....................")
-              .arg(inv.Lignes().size()),
+          QStringLiteral("%1 denrée(s). Compté le : ....................").arg(inv.Lignes().size()),
           PoliceInventaire(9));
     Texte(resume, {0, 14, largeur / 2, 6}, QStringLiteral("Les compteurs"), f, TAlignement::Centre);
     Texte(resume, {largeur / 2, 14, largeur / 2, 6}, QStringLiteral("Le Magasinier"), f,
@@ -316,13 +314,11 @@ std::unique_ptr<TEtat> QRep_proces_verbal(const TInventaire& inv, bool valide) {
     for (const auto& [libelle, v] : totaux) {
         Texte(resume, {largeur - 150, y, 100, 6}, libelle + QStringLiteral(" :"), g,
               TAlignement::Droite);
-        Texte(resume, {largeur - 46, y, 46, 6}, FormatMontant(v), g, TAlignement::Droite,
-              BordTous);
+        Texte(resume, {largeur - 46, y, 46, 6}, FormatMontant(v), g, TAlignement::Droite, BordTous);
         y += 7;
     }
     Texte(resume, {0, 3, largeur - 160, 6},
-          QStringLiteral("Arrêté le présent procès-verbal le ") + DateCourte(inv.Jour()) + u'.',
-          f);
+          QStringLiteral("Arrêté le présent procès-verbal le ") + DateCourte(inv.Jour()) + u'.', f);
     const double tiers = largeur / 3;
     const QString signataires[] = {QStringLiteral("Le Magasinier"),
                                    QStringLiteral("Le Gestionnaire"),
