@@ -3,6 +3,7 @@
 #include "CliAccess.h"
 #include "CliCommand.h"
 #include "CliEtat.h"
+#include "CliRegistre.h"
 #include "CliRestaurations.h"
 #include "EDatabaseError.h"
 #include "JsonOrdonne.h"
@@ -200,7 +201,7 @@ int runCheck(const QStringList& args, cli::Io& io) {
         io.out << "gestion: " << (gestion ? *gestion : QString()) << "\n";
         io.out << "tables:\n" << lignes.join(u'\n') << "\n";
     }
-    return cli::Ok;
+    return cli::VerifierRegistre(a[0], io);
 }
 
 // --- convert -----------------------------------------------------------------------------

@@ -198,7 +198,7 @@ bool Tfdb::EditerFiche(TDataSet& table, bool ajout, const std::function<bool()>&
 }
 
 QString Tfdb::MessageEcriture(const EDatabaseError& e) const {
-    if (dynamic_cast<const EStockNegatif*>(&e) || dynamic_cast<const EMoisClos*>(&e)) {
+    if (dynamic_cast<const EStockNegatif*>(&e) || dynamic_cast<const ERefus*>(&e)) {
         return e.Message();
     }
     if (e.Verrouille()) {

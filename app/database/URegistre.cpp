@@ -291,8 +291,8 @@ void Journaliser(TDatabase& db, const QString& utilisateur, const QString& actio
     }
     const QString moment = quand.isEmpty() ? Maintenant() : quand;
     const QString a = TexteJson(avant), b = TexteJson(apres);
-    const QString h = Chainer(precedent, FormeBrute(num, moment, utilisateur, action, table, cle, a,
-                                                    !avant, b, !apres));
+    const QString h = Chainer(
+        precedent, FormeBrute(num, moment, utilisateur, action, table, cle, a, !avant, b, !apres));
     db.ExecSQL(QStringLiteral("insert into journal (num, quand, utilisateur, action, nom_table, "
                               "cle, avant, apres, empreinte) values (?,?,?,?,?,?,?,?,?)"),
                {num, moment, utilisateur, action, table, cle,
@@ -356,12 +356,12 @@ QString VerifierChaine(TDatabase& db) {
         if (num != attendu) {
             return QStringLiteral("journal entry %1 is missing").arg(attendu);
         }
-        const QString h = Chainer(
-            precedent,
-            FormeBrute(num, Texte(st.get(), 1), Texte(st.get(), 2), Texte(st.get(), 3),
-                       Texte(st.get(), 4), Texte(st.get(), 5), Texte(st.get(), 6),
-                       sqlite3_column_type(st.get(), 6) == SQLITE_NULL, Texte(st.get(), 7),
-                       sqlite3_column_type(st.get(), 7) == SQLITE_NULL));
+        const QString h =
+            Chainer(precedent,
+                    FormeBrute(num, Texte(st.get(), 1), Texte(st.get(), 2), Texte(st.get(), 3),
+                               Texte(st.get(), 4), Texte(st.get(), 5), Texte(st.get(), 6),
+                               sqlite3_column_type(st.get(), 6) == SQLITE_NULL, Texte(st.get(), 7),
+                               sqlite3_column_type(st.get(), 7) == SQLITE_NULL));
         if (h != Texte(st.get(), 8)) {
             return QStringLiteral("journal entry %1 was changed").arg(num);
         }
@@ -375,9 +375,9 @@ QString VerifierChaine(TDatabase& db) {
     const QString reel = attendu == 1 ? QString() : QString::number(attendu - 1) + u' ' + precedent;
     if (fin != reel) {
         const qint64 n = fin.section(u' ', 0, 0).toLongLong();
-        return n > attendu - 1 ? QStringLiteral("journal entries after %1 were removed")
-                                     .arg(attendu - 1)
-                               : QStringLiteral("the end of the journal does not match");
+        return n > attendu - 1
+                   ? QStringLiteral("journal entries after %1 were removed").arg(attendu - 1)
+                   : QStringLiteral("the end of the journal does not match");
     }
     return {};
 }
@@ -421,8 +421,7 @@ QString Cle(const QJsonObject& ligne, const QStringList& colonnes) {
     QStringList parts;
     for (const QString& c : colonnes) {
         const QJsonValue v = ligne.value(c);
-        parts << c + u'=' +
-                     (v.isDouble() ? QString::number(v.toDouble(), 'g', 15) : v.toString());
+        parts << c + u'=' + (v.isDouble() ? QString::number(v.toDouble(), 'g', 15) : v.toString());
     }
     return parts.join(u';');
 }
@@ -433,11 +432,10 @@ std::vector<QByteArray> FormesCanoniques(TDatabase& db, int annee, const std::ve
     std::vector<QByteArray> out(static_cast<std::size_t>(n));
     QHash<QByteArray, int> indexMois; // "2009-03" -> position
     for (int i = 0; i < n; ++i) {
-        out[static_cast<std::size_t>(i)] = Entete(annee, mois[static_cast<std::size_t>(i)],
-                                                  precedentes.value(i));
-        indexMois.insert(QString::asprintf("%04d-%02d", annee, mois[static_cast<std::size_t>(i)])
-                             .toLatin1(),
-                         i);
+        out[static_cast<std::size_t>(i)] =
+            Entete(annee, mois[static_cast<std::size_t>(i)], precedentes.value(i));
+        indexMois.insert(
+            QString::asprintf("%04d-%02d", annee, mois[static_cast<std::size_t>(i)]).toLatin1(), i);
     }
     for (const TSorte& s : kSortes) {
         if (!TableExiste(db, s.table)) {
@@ -445,8 +443,9 @@ std::vector<QByteArray> FormesCanoniques(TDatabase& db, int annee, const std::ve
         }
         std::vector<std::vector<QByteArray>> lignes(static_cast<std::size_t>(n));
         const QStringList cols = QString::fromLatin1(s.colonnes).split(u',');
-        SqliteStatement st = db.Preparer(QStringLiteral("select ") + QString::fromLatin1(s.colonnes) +
-                                         QStringLiteral(" from ") + QString::fromLatin1(s.table));
+        SqliteStatement st =
+            db.Preparer(QStringLiteral("select ") + QString::fromLatin1(s.colonnes) +
+                        QStringLiteral(" from ") + QString::fromLatin1(s.table));
         const int nb = int(cols.size());
         int rc;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
@@ -521,8 +520,8 @@ QByteArray ContenuCloture(TDatabase& db, int annee, int mois) {
     if (!TableExiste(db, "clotures")) {
         return {};
     }
-    SqliteStatement st = db.Preparer(
-        QStringLiteral("select contenu from clotures where annee=? and mois=?"));
+    SqliteStatement st =
+        db.Preparer(QStringLiteral("select contenu from clotures where annee=? and mois=?"));
     sqlite3_bind_int(st.get(), 1, annee);
     sqlite3_bind_int(st.get(), 2, mois);
     if (sqlite3_step(st.get()) != SQLITE_ROW) {
@@ -534,30 +533,63 @@ QByteArray ContenuCloture(TDatabase& db, int annee, int mois) {
 
 TDifferences Comparer(const QByteArray& avant, const QByteArray& apres) {
     const auto lire = [](const QByteArray& forme) {
-        std::multimap<QByteArray, QByteArray> m;
+        std::map<QByteArray, int> m;
         for (const QByteArray& l : forme.split('\n')) {
             if (SorteDe(l)) {
-                m.emplace(CleLigne(l), l);
+                ++m[l];
             }
         }
         return m;
     };
     const auto a = lire(avant), b = lire(apres);
-    TDifferences d;
-    for (const auto& [cle, ligne] : a) {
-        const auto r = b.equal_range(cle);
-        if (r.first == r.second) {
-            d.supprimees << QString::fromUtf8(ligne);
-        } else if (std::none_of(r.first, r.second, [&](const auto& p) { return p.second == ligne; })) {
-            d.modifiees << QString::fromUtf8(ligne);
+    // Lines only in one side (as many times as they are in excess), then paired by key: a key
+    // that lost a line and gained one was changed.
+    std::multimap<QByteArray, QByteArray> parties, venues;
+    for (const auto& [l, n] : a) {
+        const auto it = b.find(l);
+        for (int k = it == b.end() ? n : n - it->second; k > 0; --k) {
+            parties.emplace(CleLigne(l), l);
         }
     }
-    for (const auto& [cle, ligne] : b) {
-        if (a.find(cle) == a.end()) {
-            d.ajoutees << QString::fromUtf8(ligne);
+    for (const auto& [l, n] : b) {
+        const auto it = a.find(l);
+        for (int k = it == a.end() ? n : n - it->second; k > 0; --k) {
+            venues.emplace(CleLigne(l), l);
         }
+    }
+    TDifferences d;
+    for (auto it = parties.begin(); it != parties.end(); ++it) {
+        const auto v = venues.find(it->first);
+        if (v != venues.end()) {
+            d.modifiees << QString::fromUtf8(v->second);
+            venues.erase(v);
+        } else {
+            d.supprimees << QString::fromUtf8(it->second);
+        }
+    }
+    for (const auto& [cle, l] : venues) {
+        d.ajoutees << QString::fromUtf8(l);
     }
     return d;
+}
+
+QString Mention(TDatabase& db, int annee, int mois) {
+    const auto c = Cloture(db, annee, mois);
+    if (!c) {
+        return QStringLiteral("Mois non clôturé");
+    }
+    QString texte = QStringLiteral("Mois clôturé le ") + DateCourte(c->quand.date());
+    if (!c->utilisateur.isEmpty()) {
+        texte += QStringLiteral(" par ") + c->utilisateur;
+    }
+    // Chained over the fingerprint the previous month was closed with, as at its closing.
+    const auto precedent = mois > 1 ? Cloture(db, annee, mois - 1) : std::nullopt;
+    const QString actuelle =
+        Empreinte(FormeCanonique(db, annee, mois, precedent ? precedent->empreinte : QString()));
+    if (actuelle != c->empreinte) {
+        return texte + QStringLiteral(" — empreinte non conforme");
+    }
+    return texte + QStringLiteral(" — empreinte ") + EmpreinteCourte(c->empreinte);
 }
 
 std::vector<std::pair<QString, QString>> Organisation(TDatabase& db) {

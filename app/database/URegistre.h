@@ -19,10 +19,16 @@
 
 class TDatabase;
 
-// A change refused because its day lies in a closed month.
-class EMoisClos : public EDatabaseError {
+// A write refused by a rule of the record; its message is told as it is.
+class ERefus : public EDatabaseError {
 public:
     using EDatabaseError::EDatabaseError;
+};
+
+// A change refused because its day lies in a closed month.
+class EMoisClos : public ERefus {
+public:
+    using ERefus::ERefus;
 };
 
 namespace Registre {
@@ -112,6 +118,10 @@ struct TDifferences {
 };
 // The lines of two canonical forms compared by their keys.
 TDifferences Comparer(const QByteArray& avant, const QByteArray& apres);
+
+// The line the monthly statements print: "Mois clôturé le 02/04/2009 par ALI — empreinte
+// 8F3A-…", "Mois non clôturé", or "… — empreinte non conforme" when the month changed since.
+QString Mention(TDatabase& db, int annee, int mois);
 
 // ---- Organisation identity kept in the file ----
 std::vector<std::pair<QString, QString>> Organisation(TDatabase& db);

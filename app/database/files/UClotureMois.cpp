@@ -8,6 +8,9 @@
 
 #include <QJsonObject>
 
+#include <algorithm>
+#include <map>
+
 namespace {
 
 QString Mois(int annee, int mois) {
@@ -25,12 +28,9 @@ double Somme(TDatabase& db, const QString& sql, const QString& parametre) {
 }
 
 QJsonObject EnJson(const Registre::TCloture& c) {
-    return {{QStringLiteral("mois"), Mois(c.annee, c.mois)},
-            {QStringLiteral("entrees"), c.entrees},
-            {QStringLiteral("sorties"), c.sorties},
-            {QStringLiteral("depense"), c.depense},
-            {QStringLiteral("nourris"), c.nourris},
-            {QStringLiteral("valeur"), c.valeur},
+    return {{QStringLiteral("mois"), Mois(c.annee, c.mois)}, {QStringLiteral("entrees"), c.entrees},
+            {QStringLiteral("sorties"), c.sorties},          {QStringLiteral("depense"), c.depense},
+            {QStringLiteral("nourris"), c.nourris},          {QStringLiteral("valeur"), c.valeur},
             {QStringLiteral("empreinte"), c.empreinte}};
 }
 
@@ -59,12 +59,12 @@ TChiffresMois ChiffresMois(Tfdb& base, int annee, int mois) {
     // The store's value: the opening stock and every movement up to the month's last day.
     const double ouverture =
         Somme(db, QStringLiteral("select total(qt31dec*pu31dec) from articles where ?1=?1"), m);
-    const double mouvements =
-        Somme(db,
-              QStringLiteral("select total(iif(nat_op=10,quantite*pu,iif(nat_op>=20,-quantite*pu,"
-                             "0))) from stock where substr(date_op,1,7)<=? and substr(date_op,1,4)=") +
-                  QString::number(annee),
-              m);
+    const double mouvements = Somme(
+        db,
+        QStringLiteral("select total(iif(nat_op=10,quantite*pu,iif(nat_op>=20,-quantite*pu,"
+                       "0))) from stock where substr(date_op,1,7)<=? and substr(date_op,1,4)='") +
+            QString::number(annee) + u'\'',
+        m);
     c.valeur = ouverture + mouvements;
     const TDepense_Mensuelle resume(QDate(annee, mois, 1));
     c.depense = resume.MoisEnCours().valeurTotale;
@@ -106,7 +106,7 @@ Registre::TCloture CloturerMois(Tfdb& base, int annee, int mois) {
     const QString refus =
         RefusCloture(base, annee, mois, base.Aujourdhui ? base.Aujourdhui() : QDate::currentDate());
     if (!refus.isEmpty()) {
-        throw EDatabaseError(refus);
+        throw ERefus(refus);
     }
     Registre::AssurerTables(db);
     const QByteArray forme = Registre::FormeCanonique(db, annee, mois, Precedente(db, annee, mois));
@@ -124,10 +124,22 @@ Registre::TCloture CloturerMois(Tfdb& base, int annee, int mois) {
     c.valeur = chiffres.valeur;
     c.empreinte = Registre::Empreinte(forme);
     db.ExecSQL(QStringLiteral("insert into clotures (annee, mois, quand, utilisateur, entrees, "
-                              "sorties, depense, nourris, valeur, empreinte, contenu) values "
-                              "(?,?,?,?,?,?,?,?,?,?,?)"),
+                              "sorties, depense, nourris, valeur, empreinte) values "
+                              "(?,?,?,?,?,?,?,?,?,?)"),
                {annee, mois, c.quand.toString(Qt::ISODate), c.utilisateur, c.entrees, c.sorties,
-                c.depense, c.nourris, c.valeur, c.empreinte, qCompress(forme)});
+                c.depense, c.nourris, c.valeur, c.empreinte});
+    {
+        // Kept to tell, later, which rows changed since the closing.
+        const QByteArray contenu = qCompress(forme);
+        SqliteStatement st =
+            db.Preparer(QStringLiteral("update clotures set contenu=? where annee=? and mois=?"));
+        sqlite3_bind_blob(st.get(), 1, contenu.constData(), int(contenu.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(st.get(), 2, annee);
+        sqlite3_bind_int(st.get(), 3, mois);
+        if (sqlite3_step(st.get()) != SQLITE_DONE) {
+            db.Erreur();
+        }
+    }
     Registre::Journaliser(db, base.NomUtilisateur, QStringLiteral("cloture"),
                           QStringLiteral("clotures"), QStringLiteral("mois=") + Mois(annee, mois),
                           std::nullopt, EnJson(c), c.quand.toString(Qt::ISODate));
@@ -146,13 +158,12 @@ QString RefusReouverture(Tfdb& base, int annee, int mois, const QString& motif) 
     return {};
 }
 
-std::vector<Registre::TCloture> RouvrirMois(Tfdb& base, int annee, int mois,
-                                            const QString& motif) {
+std::vector<Registre::TCloture> RouvrirMois(Tfdb& base, int annee, int mois, const QString& motif) {
     TDatabase& db = base.Database1;
     TSavepoint ecriture(db);
     const QString refus = RefusReouverture(base, annee, mois, motif);
     if (!refus.isEmpty()) {
-        throw EDatabaseError(refus);
+        throw ERefus(refus);
     }
     std::vector<Registre::TCloture> rouverts;
     for (const Registre::TCloture& c : Registre::Clotures(db)) {
@@ -161,7 +172,8 @@ std::vector<Registre::TCloture> RouvrirMois(Tfdb& base, int annee, int mois,
         }
     }
     // The latest first, so that the journal reads as the chain being undone.
-    for (auto it = rouverts.rbegin(); it != rouverts.rend(); ++it) {
+    std::reverse(rouverts.begin(), rouverts.end());
+    for (auto it = rouverts.begin(); it != rouverts.end(); ++it) {
         db.ExecSQL(QStringLiteral("delete from clotures where annee=? and mois=?"),
                    {it->annee, it->mois});
         Registre::Journaliser(db, base.NomUtilisateur, QStringLiteral("reouverture"),
@@ -199,21 +211,4 @@ std::vector<TEtatCloture> VerifierClotures(TDatabase& db) {
         }
     }
     return out;
-}
-
-QString MentionCloture(TDatabase& db, int annee, int mois) {
-    const auto c = Registre::Cloture(db, annee, mois);
-    if (!c) {
-        return QStringLiteral("Mois non clôturé");
-    }
-    QString texte = QStringLiteral("Mois clôturé le ") + DateCourte(c->quand.date());
-    if (!c->utilisateur.isEmpty()) {
-        texte += QStringLiteral(" par ") + c->utilisateur;
-    }
-    const QString actuelle = Registre::Empreinte(
-        Registre::FormeCanonique(db, annee, mois, Precedente(db, annee, mois)));
-    if (actuelle != c->empreinte) {
-        return texte + QStringLiteral(" — empreinte non conforme");
-    }
-    return texte + QStringLiteral(" — empreinte ") + Registre::EmpreinteCourte(c->empreinte);
 }

@@ -28,9 +28,8 @@ Registre::TCloture CloturerMois(Tfdb& base, int annee, int mois);
 // Why the month cannot be reopened with that reason; empty when it can.
 QString RefusReouverture(Tfdb& base, int annee, int mois, const QString& motif);
 // Reopens the month and every later closed month, each journaled with the reason; returns the
-// months reopened.
-std::vector<Registre::TCloture> RouvrirMois(Tfdb& base, int annee, int mois,
-                                            const QString& motif);
+// months reopened, the latest first.
+std::vector<Registre::TCloture> RouvrirMois(Tfdb& base, int annee, int mois, const QString& motif);
 
 // A closed month checked against what the file holds now.
 struct TEtatCloture {
@@ -40,7 +39,3 @@ struct TEtatCloture {
 };
 // Every closed month recomputed, in one pass over the tables.
 std::vector<TEtatCloture> VerifierClotures(TDatabase& db);
-
-// The line the monthly statements print: "Mois clôturé le 02/04/2009 par ALI — empreinte
-// 8F3A-…", "Mois non clôturé", or "… empreinte non conforme" when the month changed since.
-QString MentionCloture(TDatabase& db, int annee, int mois);
