@@ -10,8 +10,8 @@
 #include "UClotureMois.h"
 #include "UCodes.h"
 #include "UPointsRestauration.h"
-#include "UStockSuivi.h"
 #include "URegistre.h"
+#include "UStockSuivi.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -227,7 +227,8 @@ bool LireSaisie(const TChamps& c, TSaisie& s, cli::Io& io) {
     s.obs = c.obs;
     if (c.motif) {
         if (c.motif->trimmed().isEmpty() || c.motif->trimmed().size() > kLongueurMotif) {
-            return Erreur(io, QStringLiteral("--reason takes 1 to %1 characters").arg(kLongueurMotif));
+            return Erreur(io,
+                          QStringLiteral("--reason takes 1 to %1 characters").arg(kLongueurMotif));
         }
         s.motif = c.motif->trimmed();
     }
