@@ -6,6 +6,7 @@
 #include "UCVLocale.h"
 #include "UCVMontant.h"
 #include "UControleStock.h"
+#include "SqliteHandles.h"
 #include "UDB.h"
 #include "UInventaire.h"
 #include "UListeDenrees.h"
@@ -14,16 +15,38 @@
 
 #include <QHeaderView>
 
+namespace {
+constexpr qint64 kChangementsUnArticle = 4;
+}
+
 std::vector<TDenreeASurveiller> TSurveillancePeremption::Denrees(const QDate& jour, int jours) {
     if (!fdb || !fdb->Connecte()) {
         return {};
     }
     const qint64 changements = balances::ChangementsFichier();
-    if (changements != m_changements || fdb->CheminBase != m_chemin) {
-        m_index.Construire(fdb->Database1);
-        m_changements = changements;
-        m_chemin = fdb->CheminBase;
+    qint64 version = -1;
+    {
+        // Another program's writes show in the data version, this one's in the changes.
+        SqliteStatement st = fdb->Database1.Preparer(QStringLiteral("pragma data_version"));
+        if (sqlite3_step(st.get()) == SQLITE_ROW) {
+            version = sqlite3_column_int64(st.get(), 0);
+        }
     }
+    const std::optional<int> courant = balances::ArticleCourant();
+    if (fdb->CheminBase != m_chemin || version != m_versionDonnees) {
+        m_index.Construire(fdb->Database1);
+    } else if (changements != m_changements) {
+        // A movement typed in the editor changes a row or three (the movement, its article's
+        // price, the journal): that foodstuff alone is read again.
+        if (courant && changements - m_changements <= kChangementsUnArticle) {
+            m_index.Reconstruire(fdb->Database1, *courant);
+        } else {
+            m_index.Construire(fdb->Database1);
+        }
+    }
+    m_changements = changements;
+    m_versionDonnees = version;
+    m_chemin = fdb->CheminBase;
     if (m_index.Vide()) {
         return {};
     }
@@ -154,6 +177,7 @@ void TFDenreesSurveiller::declarerPerime() {
         return;
     }
     m_poste = true;
+    m_surveillance.Invalider();
     if (IListeDenrees* l = fdb->ListeDenrees()) {
         l->Recompute(d.code);
     }

@@ -18,10 +18,13 @@ public:
     std::vector<TDenreeASurveiller> Denrees(const QDate& jour, int jours);
     // The quantity of `d` whose date is before `jour` (no longer good that day).
     static double QuantitePerimee(const TDenreeASurveiller& d, const QDate& jour);
+    // After a write of several foodstuffs (or not the current one): everything is read again.
+    void Invalider() { m_chemin.clear(); }
 
 private:
     TIndexPeremptions m_index;
     qint64 m_changements = -2;
+    qint64 m_versionDonnees = -2;
     QString m_chemin;
 };
 

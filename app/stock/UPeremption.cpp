@@ -83,6 +83,20 @@ std::vector<TLotPeremption> RepartirStock(double stock, const std::vector<TEntre
     return lots;
 }
 
+bool TIndexPeremptions::Reconstruire(const TDatabase& db, int code) {
+    TIndexPeremptions un;
+    const bool lu = un.Construire(db, code);
+    m_entrees.erase(code);
+    m_perimees.erase(code);
+    for (auto& [c, e] : un.m_entrees) {
+        m_entrees[c] = std::move(e);
+    }
+    for (auto& [c, p] : un.m_perimees) {
+        m_perimees[c] = std::move(p);
+    }
+    return lu;
+}
+
 bool TIndexPeremptions::Construire(const TDatabase& db, int code) {
     m_entrees.clear();
     m_perimees.clear();

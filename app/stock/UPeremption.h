@@ -56,6 +56,8 @@ public:
     // query failed: then nothing is dated.
     // `code` >= 0: that foodstuff only (the movement editor).
     bool Construire(const TDatabase& db, int code = -1);
+    // Reads one foodstuff's entries again (after one of its movements changed).
+    bool Reconstruire(const TDatabase& db, int code);
     bool Vide() const { return m_entrees.empty(); }
     // Codes of the foodstuffs with at least one dated entry.
     std::vector<int> Codes() const;

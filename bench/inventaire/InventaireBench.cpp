@@ -1,7 +1,8 @@
 // The count and the best-before dates on a year of 1,000,000 movements over 500 foodstuffs,
 // every entry dated (the worst case): opening the count window, opening the list of the
 // foodstuffs to watch, the main window's figure after a day change, and reading the index of
-// dated entries again after a write. Opening either window must take at most 100 ms.
+// dated entries again after a write (all of it, or one foodstuff's after a movement typed).
+// Opening either window must take at most 100 ms.
 
 #include "UCVFichiers.h"
 #include "UDB.h"
@@ -118,6 +119,17 @@ void IndexApresEcriture(benchmark::State& state) {
     }
 }
 
+// After a movement typed in the editor only its foodstuff is read again.
+void IndexApresUnMouvement(benchmark::State& state) {
+    SESSION_OU_ERREUR(s, state);
+    TIndexPeremptions index;
+    index.Construire(s->module.Database1);
+    int i = 0;
+    for (auto _ : state) {
+        index.Reconstruire(s->module.Database1, 1 + (i++ * 7) % kArticles);
+    }
+}
+
 class Collecteur : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ms;
@@ -138,6 +150,7 @@ BENCHMARK(FenetreInventaire)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListeDenreesSurveiller)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChiffreApresChangementDeJour)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(IndexApresEcriture)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(IndexApresUnMouvement)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
