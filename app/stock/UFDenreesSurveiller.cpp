@@ -1,12 +1,12 @@
 #include "UFDenreesSurveiller.h"
 
+#include "SqliteHandles.h"
 #include "UBalancesFdb.h"
 #include "UCVDialogs.h"
 #include "UCVFormulaires.h"
 #include "UCVLocale.h"
 #include "UCVMontant.h"
 #include "UControleStock.h"
-#include "SqliteHandles.h"
 #include "UDB.h"
 #include "UInventaire.h"
 #include "UListeDenrees.h"

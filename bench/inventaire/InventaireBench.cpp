@@ -58,8 +58,8 @@ Session* session(int mouvements) {
     m.LoadOptions();
     m.CreerListeCategories();
     // Every entry keeps 40 days.
-    m.Database1.ExecSQL(QStringLiteral(
-        "update stock set peremption=date(date_op, '+40 days') where nat_op=10"));
+    m.Database1.ExecSQL(
+        QStringLiteral("update stock set peremption=date(date_op, '+40 days') where nat_op=10"));
     m.SetListeDenrees(std::make_unique<TListeDenrees>(nullptr, QDate(2009, 6, 16)));
     m.SetActif(true);
     courante->liste = static_cast<TListeDenrees*>(m.ListeDenrees());
@@ -90,8 +90,7 @@ void ListeDenreesSurveiller(benchmark::State& state) {
         TFDenreesSurveiller form(s->surveillance);
         n = form.findChildren<QObject*>().size();
     }
-    state.counters["denrees"] =
-        double(s->surveillance.Denrees(s->liste->WorkingDate(), 15).size());
+    state.counters["denrees"] = double(s->surveillance.Denrees(s->liste->WorkingDate(), 15).size());
     benchmark::DoNotOptimize(n);
 }
 
