@@ -32,6 +32,11 @@ void AjouterColonnesSuivi(TDatabase& db) {
         essayer(db, QStringLiteral("create table inventaire_compte (date_inv DATE, code_art "
                                    "INTEGER, compte DOUBLE, primary key (date_inv, code_art))"));
     }
+    if (!db.TableNames().contains(QStringLiteral("inventaire_ligne"), Qt::CaseInsensitive)) {
+        essayer(db, QStringLiteral("create table inventaire_ligne (date_inv DATE, code_art INTEGER, "
+                                   "livre DOUBLE, valeur_livre DOUBLE, compte DOUBLE, pu DOUBLE, "
+                                   "primary key (date_inv, code_art))"));
+    }
     if (!db.TableNames().contains(QStringLiteral("inventaire_valide"), Qt::CaseInsensitive)) {
         essayer(db, QStringLiteral("create table inventaire_valide (date_inv DATE primary key, "
                                    "valeur_livre DOUBLE, valeur_comptee DOUBLE, utilisateur "
@@ -48,6 +53,7 @@ bool ColonnesSuiviPresentes(const TDatabase& db) {
 bool TableComptesPresente(const TDatabase& db) {
     const QStringList t = db.TableNames();
     return t.contains(QStringLiteral("inventaire_compte"), Qt::CaseInsensitive) &&
+           t.contains(QStringLiteral("inventaire_ligne"), Qt::CaseInsensitive) &&
            t.contains(QStringLiteral("inventaire_valide"), Qt::CaseInsensitive);
 }
 

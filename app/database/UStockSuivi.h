@@ -14,7 +14,8 @@ void AjouterColonnesSuivi(TDatabase& db);
 // Whether the file has them (a file opened read-only may not).
 bool ColonnesSuiviPresentes(const TDatabase& db);
 // The tables of the counts: unfinished ones (inventaire_compte) and validated ones
-// (inventaire_valide, with the counted value of the store).
+// (inventaire_valide, with the counted value of the store, and their lines inventaire_ligne as
+// the report prints them).
 bool TableComptesPresente(const TDatabase& db);
 
 // The reasons offered for a loss; the last one takes a typed text.

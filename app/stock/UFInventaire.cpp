@@ -167,6 +167,13 @@ void TFInventaire::compteChange(QTableWidgetItem* item) {
     const TQuantiteLue q = LireQuantiteComptee(item->text());
     m_erreurs[static_cast<std::size_t>(i)] = q.erreur;
     l.compte = q.Refusee() ? std::nullopt : q.quantite;
+    if (l.compte) {
+        // Shown as every quantity is; a refused text stays as typed, to be corrected.
+        const bool avant = m_remplissage;
+        m_remplissage = true;
+        item->setText(FormatMontantBrut(*l.compte));
+        m_remplissage = avant;
+    }
     afficherLigne(i);
     afficherTotaux();
 }
@@ -250,6 +257,8 @@ void TFInventaire::valider() {
         return;
     }
     const TInventaire::TTotaux t = m_inventaire.Totaux();
+    // An amount is never broken between its groups of digits.
+    const auto m = [](double v) { return FormatMontant(v).replace(u' ', QChar(0xA0)); };
     const QString question =
         t.ecarts == 0 ? QStringLiteral("Aucun écart : valider l'inventaire du %1 sans mouvement ?")
                             .arg(DateCourte(m_inventaire.Jour()))

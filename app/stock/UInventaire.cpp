@@ -249,6 +249,16 @@ QString TInventaire::Valider(Tfdb& module, const QString& utilisateur, int* post
                                      {m_jour, t.valeurLivre, t.valeurComptee, utilisateur});
             module.Database1.ExecSQL(
                 QStringLiteral("delete from inventaire_compte where date_inv=?"), {m_jour});
+            // The lines as counted, for the report: later movements of the day do not change
+            // what was found.
+            module.Database1.ExecSQL(
+                QStringLiteral("delete from inventaire_ligne where date_inv=?"), {m_jour});
+            for (const TLigneInventaire& l : m_lignes) {
+                module.Database1.ExecSQL(
+                    QStringLiteral("insert into inventaire_ligne (date_inv, code_art, livre, "
+                                   "valeur_livre, compte, pu) values (?,?,?,?,?,?)"),
+                    {m_jour, l.code, l.livre, l.valeurLivre, l.Compte(), l.pu});
+            }
         });
     if (refus.isEmpty() && postes) {
         *postes = static_cast<int>(mouvements.size());

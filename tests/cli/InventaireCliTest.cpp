@@ -1,4 +1,5 @@
 #include "CliProcess.h"
+#include "EtatOutils.h"
 #include "FichierGestion.h"
 #include "TestDirs.h"
 
@@ -126,6 +127,45 @@ TEST_F(InventaireCliTest, ExpiringListsTheDatedStockOnHand) {
     o = QJsonDocument::fromJson(r.out.toUtf8()).object();
     EXPECT_EQ(o["foodstuffs"].toArray().size(), 0);
     EXPECT_EQ(runCli({"expiring", f.chemin(), "15/01/2009", "--days", "x"}).code, 2);
+}
+
+TEST_F(InventaireCliTest, TheCountsDocumentsAddUpAndKeepWhatWasCounted) {
+    const QString pdf = f.dossier() + QStringLiteral("/doc.pdf");
+    const auto imprimer = [&](const QStringList& plus) {
+        QStringList args = {"print", f.chemin(), "", "--journee", "31/01/2009", "--pdf", pdf};
+        args[2] = plus.first();
+        args << plus.mid(1);
+        const qtest::CliResult r = runCli(args);
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        return qtest::TextePdf(pdf).simplified();
+    };
+    // The count sheet, with and without the book quantities.
+    QString t = imprimer({"19"});
+    EXPECT_TRUE(t.contains(QStringLiteral("FEUILLE DE COMPTAGE")));
+    EXPECT_TRUE(t.contains(QStringLiteral("RIZ (KG) KG 100.00"))) << t.toStdString();
+    t = imprimer({"19", "--modele", "1"});
+    EXPECT_TRUE(t.contains(QStringLiteral("RIZ (KG) KG")));
+    EXPECT_FALSE(t.contains(QStringLiteral("100.00"))) << t.toStdString();
+    // No report before a count.
+    EXPECT_EQ(runCli({"print", f.chemin(), "20", "--journee", "31/01/2009", "--pdf", pdf}).code,
+              2);
+
+    ASSERT_EQ(runCli({"inventory", f.chemin(), "31/01/2009", "--counts", comptes}).code, 0);
+    // A loss typed later that day is no part of the count.
+    ASSERT_EQ(runCli({"post", f.chemin(), "--date", "31/01/2009", "--article", "2", "--nature",
+                      "29", "--quantity", "1", "--price", "2", "--reason", "Avarié"})
+                  .code,
+              0);
+    t = imprimer({"20"});
+    for (const char* attendu :
+         {"PROCÈS-VERBAL D'INVENTAIRE",
+          "1 RIZ (KG) 100.00 97.50 -2.50 6.00 600.00 585.00 -15.00",
+          "2 SEL (KG) 50.00 52.00 2.00 2.00 100.00 104.00 4.00",
+          "Valeur du magasin en écritures : 700.00", "Pertes (manquants) : 15.00",
+          "Excédents : 4.00", "Valeur du magasin comptée : 689.00", "Le Magasinier",
+          "Le Gestionnaire", "Le Chef d'Établissement"}) {
+        EXPECT_TRUE(t.contains(QString::fromUtf8(attendu))) << attendu << "\n" << t.toStdString();
+    }
 }
 
 } // namespace

@@ -346,7 +346,7 @@ TEST(SuiviColonnesTest, AnOlderFileGainsTheColumnsAndNothingElse) {
     f.mouvement(1, 1, 10, J(2, 1), 5, 1);
     // As an older file has it: the columns and tables dropped.
     for (const char* s :
-         {"drop table inventaire_compte", "drop table inventaire_valide",
+         {"drop table inventaire_compte", "drop table inventaire_valide", "drop table inventaire_ligne",
           "alter table stock drop column peremption", "alter table stock drop column motif"}) {
         f.sql(QString::fromLatin1(s));
     }

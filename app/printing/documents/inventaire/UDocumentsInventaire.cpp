@@ -194,28 +194,23 @@ bool InventaireDuJour(Tfdb& module, const QDate& jour, TInventaire& inv, bool& v
     if (!valide) {
         return inv.Reprendre(module) > 0;
     }
-    // The validated count read back: what remains now was counted, less what its movements
-    // changed was the book. Foodstuffs without a movement were found as booked.
+    // The lines kept when the count was validated, whatever moved later that day.
     for (TLigneInventaire& l : inv.Lignes()) {
-        l.compte = l.livre;
+        l.compte = std::nullopt;
     }
     SqliteStatement st = module.Database1.Preparer(
-        QStringLiteral("select code_art, nat_op, quantite, pu from stock where date_op=? and "
-                       "motif in (?, ?) order by num_mvt"));
+        QStringLiteral("select code_art, livre, valeur_livre, compte, pu from inventaire_ligne "
+                       "where date_inv=?"));
     LierValeur(st.get(), 1, jour);
-    LierValeur(st.get(), 2, MOTIF_ECART);
-    LierValeur(st.get(), 3, MOTIF_EXCEDENT);
     while (sqlite3_step(st.get()) == SQLITE_ROW) {
         TLigneInventaire* l = inv.Ligne(sqlite3_column_int(st.get(), 0));
         if (!l) {
             continue;
         }
-        const double q = sqlite3_column_double(st.get(), 2);
-        const double pu = sqlite3_column_double(st.get(), 3);
-        const double ecart = EstPerte(sqlite3_column_int(st.get(), 1)) ? -q : q;
-        l->livre = Arrondi2(l->livre - ecart);
-        l->valeurLivre = Arrondi2(l->valeurLivre - ecart * pu);
-        l->pu = pu;
+        l->livre = sqlite3_column_double(st.get(), 1);
+        l->valeurLivre = sqlite3_column_double(st.get(), 2);
+        l->compte = sqlite3_column_double(st.get(), 3);
+        l->pu = sqlite3_column_double(st.get(), 4);
     }
     return true;
 }
