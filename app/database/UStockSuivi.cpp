@@ -33,9 +33,10 @@ void AjouterColonnesSuivi(TDatabase& db) {
                                    "INTEGER, compte DOUBLE, primary key (date_inv, code_art))"));
     }
     if (!db.TableNames().contains(QStringLiteral("inventaire_ligne"), Qt::CaseInsensitive)) {
-        essayer(db, QStringLiteral("create table inventaire_ligne (date_inv DATE, code_art INTEGER, "
-                                   "livre DOUBLE, valeur_livre DOUBLE, compte DOUBLE, pu DOUBLE, "
-                                   "primary key (date_inv, code_art))"));
+        essayer(db,
+                QStringLiteral("create table inventaire_ligne (date_inv DATE, code_art INTEGER, "
+                               "livre DOUBLE, valeur_livre DOUBLE, compte DOUBLE, pu DOUBLE, "
+                               "primary key (date_inv, code_art))"));
     }
     if (!db.TableNames().contains(QStringLiteral("inventaire_valide"), Qt::CaseInsensitive)) {
         essayer(db, QStringLiteral("create table inventaire_valide (date_inv DATE primary key, "

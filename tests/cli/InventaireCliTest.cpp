@@ -147,8 +147,7 @@ TEST_F(InventaireCliTest, TheCountsDocumentsAddUpAndKeepWhatWasCounted) {
     EXPECT_TRUE(t.contains(QStringLiteral("RIZ (KG) KG")));
     EXPECT_FALSE(t.contains(QStringLiteral("100.00"))) << t.toStdString();
     // No report before a count.
-    EXPECT_EQ(runCli({"print", f.chemin(), "20", "--journee", "31/01/2009", "--pdf", pdf}).code,
-              2);
+    EXPECT_EQ(runCli({"print", f.chemin(), "20", "--journee", "31/01/2009", "--pdf", pdf}).code, 2);
 
     ASSERT_EQ(runCli({"inventory", f.chemin(), "31/01/2009", "--counts", comptes}).code, 0);
     // A loss typed later that day is no part of the count.
@@ -158,8 +157,7 @@ TEST_F(InventaireCliTest, TheCountsDocumentsAddUpAndKeepWhatWasCounted) {
               0);
     t = imprimer({"20"});
     for (const char* attendu :
-         {"PROCÈS-VERBAL D'INVENTAIRE",
-          "1 RIZ (KG) 100.00 97.50 -2.50 6.00 600.00 585.00 -15.00",
+         {"PROCÈS-VERBAL D'INVENTAIRE", "1 RIZ (KG) 100.00 97.50 -2.50 6.00 600.00 585.00 -15.00",
           "2 SEL (KG) 50.00 52.00 2.00 2.00 100.00 104.00 4.00",
           "Valeur du magasin en écritures : 700.00", "Pertes (manquants) : 15.00",
           "Excédents : 4.00", "Valeur du magasin comptée : 689.00", "Le Magasinier",

@@ -345,9 +345,9 @@ TEST(SuiviColonnesTest, AnOlderFileGainsTheColumnsAndNothingElse) {
     f.article(1, "RIZ", 10, 1);
     f.mouvement(1, 1, 10, J(2, 1), 5, 1);
     // As an older file has it: the columns and tables dropped.
-    for (const char* s :
-         {"drop table inventaire_compte", "drop table inventaire_valide", "drop table inventaire_ligne",
-          "alter table stock drop column peremption", "alter table stock drop column motif"}) {
+    for (const char* s : {"drop table inventaire_compte", "drop table inventaire_valide",
+                          "drop table inventaire_ligne", "alter table stock drop column peremption",
+                          "alter table stock drop column motif"}) {
         f.sql(QString::fromLatin1(s));
     }
     EXPECT_FALSE(ColonnesSuiviPresentes(f.module().Database1));
