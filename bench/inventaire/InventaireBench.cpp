@@ -78,6 +78,9 @@ void FenetreInventaire(benchmark::State& state) {
     SESSION_OU_ERREUR(s, state);
     for (auto _ : state) {
         TFInventaire form(TInventaire::Preparer(s->liste->WorkingDate(), s->liste->Records()));
+        // Shown and drawn once, as the user sees it open.
+        form.show();
+        QApplication::processEvents();
         benchmark::DoNotOptimize(form.Inventaire().Lignes().size());
     }
 }
@@ -88,6 +91,8 @@ void ListeDenreesSurveiller(benchmark::State& state) {
     std::size_t n = 0;
     for (auto _ : state) {
         TFDenreesSurveiller form(s->surveillance);
+        form.show();
+        QApplication::processEvents();
         n = form.findChildren<QObject*>().size();
     }
     state.counters["denrees"] = double(s->surveillance.Denrees(s->liste->WorkingDate(), 15).size());

@@ -166,4 +166,19 @@ TEST_F(InventaireCliTest, TheCountsDocumentsAddUpAndKeepWhatWasCounted) {
     }
 }
 
+TEST_F(InventaireCliTest, TheDailySheetTakesTheLossesOutOfTheCostPerPerson) {
+    // 10 of RIZ for lunch (60.00), 5 lost (30.00), 20 persons fed.
+    f.mouvement(1, 1, 22, J(5, 1), 10, 6);
+    f.mouvement(2, 1, 29, J(5, 1), 5, 6);
+    f.effectif(J(5, 1), 1, 0, 20, 0, 20);
+    const QString pdf = f.dossier() + QStringLiteral("/feuille.pdf");
+    const qtest::CliResult r =
+        runCli({"print", f.chemin(), "4", "--journee", "05/01/2009", "--pdf", pdf});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString t = qtest::TextePdf(pdf).simplified();
+    EXPECT_TRUE(t.contains(QStringLiteral("Sorties 90.00 dont pertes 30.00 (hors consommation)")))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("60.00 / 20 = 3.00"))) << t.toStdString();
+}
+
 } // namespace
