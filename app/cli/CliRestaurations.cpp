@@ -12,11 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 namespace {
 
-constexpr const char* kBackups =
-    "backups FILE [--json]  the restore points of FILE, newest first";
+constexpr const char* kBackups = "backups FILE [--json]  the restore points of FILE, newest first";
 constexpr const char* kRestore =
     "restore FILE ID [--user NAME]  puts FILE back as it was at restore point ID";
 
@@ -56,9 +54,8 @@ int runBackups(const QStringList& arguments, cli::Io& io) {
         const PointsRestauration::TContenu c = PointsRestauration::Lire(p.chemin);
         io.out << p.id << "  " << p.quand.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << "  "
                << QStringLiteral("%1").arg(p.operation, -32) << " "
-               << QStringLiteral("%1").arg(c.lisible ? QString::number(c.mouvements)
-                                                     : QStringLiteral("unreadable"),
-                                           10)
+               << QStringLiteral("%1").arg(
+                      c.lisible ? QString::number(c.mouvements) : QStringLiteral("unreadable"), 10)
                << " movements " << QStringLiteral("%1").arg(p.octets, 12) << " bytes\n";
     }
     return cli::Ok;

@@ -117,6 +117,7 @@ void Tfdb::Deconnecter() {
     m_queries.clear();
     Session1.Close();
     CheminBase.clear();
+    *PointRestaurationAverti = false;
     LibererListeCategories();
     LibererListeDenrees();
 }

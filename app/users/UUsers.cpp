@@ -12,6 +12,7 @@
 #include "UFPWD.h"
 #include "UFUserList.h"
 #include "UMotDePasse.h"
+#include "UPointsOuverture.h"
 #include "URegistre.h"
 
 #include <QJsonObject>
@@ -280,6 +281,7 @@ bool ChangerMotDePasse(Tfdb& base) {
     if (!nouveau) {
         return false;
     }
+    PointsRestauration::AvantOperation(base, QStringLiteral("Changement de mot de passe"));
     ElargirMotsDePasse(base);
     u.motDePasse = HacherMotDePasse(*nouveau);
     try {
@@ -299,6 +301,7 @@ bool GererUtilisateurs(Tfdb& base) {
     TFUserList dlg(LireUtilisateurs(base));
     const bool accepte = Dialogs().execForm(dlg) == QDialog::Accepted;
     if (accepte) {
+        PointsRestauration::AvantOperation(base, QStringLiteral("Gestion des utilisateurs"));
         EcrireUtilisateurs(base, dlg.Liste());
     }
     return accepte;

@@ -99,9 +99,10 @@ TEST_F(Points, OperationsThatCannotBeFileNamesAreListedReadably) {
         const char* operation;
         const char* liste;
     } cas[] = {
-        {"Import de a/b.mdb", "Import de a-b.mdb"},
+        {"Import de a/b.mdb", "Import de a/b.mdb"},
         {"  Suppression   des mouvements du 03/03/2009 ", "Suppression des mouvements du "
-                                                          "03-03-2009"},
+                                                          "03/03/2009"},
+        {"a\\b\tc", "a-b c"},
         {"", "Modification"},
     };
     for (const auto& c : cas) {
@@ -114,7 +115,7 @@ TEST_F(Points, OperationsThatCannotBeFileNamesAreListedReadably) {
     // A name of any length stays within the file system's limit.
     horloge = horloge.addSecs(1);
     EXPECT_EQ(PointsRestauration::Creer(f.chemin(), QString(300, u'é'), r), QString());
-    EXPECT_EQ(Liste().size(), 4);
+    EXPECT_EQ(Liste().size(), 5);
     EXPECT_LE(QFileInfo(Liste()[0].chemin).fileName().toUtf8().size(), 255);
 }
 

@@ -28,7 +28,8 @@ protected:
     }
     QString Mouvements() const { return f.valeur(QStringLiteral("select count(*) from stock")); }
     QJsonArray Points() const {
-        const CliResult r = runCli({QStringLiteral("backups"), f.chemin(), QStringLiteral("--json")});
+        const CliResult r =
+            runCli({QStringLiteral("backups"), f.chemin(), QStringLiteral("--json")});
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
         return QJsonDocument::fromJson(r.out.toUtf8()).array();
     }
@@ -58,7 +59,8 @@ TEST_F(CliRestaurations, ARestoreCanItselfBeUndone) {
     CliResult r = runCli({QStringLiteral("restore"), f.chemin(), p["id"].toString()});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(Mouvements(), QStringLiteral("3"));
-    EXPECT_TRUE(r.out.contains(QStringLiteral("restored to ") + p["id"].toString())) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("restored to ") + p["id"].toString()))
+        << r.out.toStdString();
     l = Points();
     ASSERT_EQ(l.size(), 2);
     EXPECT_EQ(l[0].toObject()["operation"].toString(), QStringLiteral("Restauration"));
@@ -96,8 +98,9 @@ TEST_F(CliRestaurations, OnlyAUserWithRightsAOrBRestoresAFileWithUsers) {
     };
     for (const auto& c : cas) {
         const QByteArray avant = qtest::fileBytes(f.chemin());
-        const CliResult r = runCli(
-            QStringList{QStringLiteral("restore"), f.chemin(), id} + c.options, {.input = c.entree});
+        const CliResult r =
+            runCli(QStringList{QStringLiteral("restore"), f.chemin(), id} + c.options,
+                   {.input = c.entree});
         EXPECT_EQ(r.code, c.code) << c.options.join(u' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_EQ(qtest::fileBytes(f.chemin()), avant) << c.options.join(u' ').toStdString();
@@ -119,7 +122,8 @@ TEST_F(CliRestaurations, AnUnknownOrDamagedPointLeavesTheFileAlone) {
     const QByteArray avant = qtest::fileBytes(f.chemin());
     CliResult r = runCli({QStringLiteral("restore"), f.chemin(), QStringLiteral("1")});
     EXPECT_EQ(r.code, 2);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("has no restore point \"1\""))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("has no restore point \"1\"")))
+        << r.err.toStdString();
 
     ASSERT_EQ(PointsRestauration::Creer(f.chemin(), QStringLiteral("Import")), QString());
     const QString point = Points()[0].toObject()["path"].toString();
@@ -133,10 +137,10 @@ TEST_F(CliRestaurations, AnUnknownOrDamagedPointLeavesTheFileAlone) {
 
 // What the commands below change in a file.
 QString Empreinte(const QString& chemin) {
-    return ValeurDe(chemin, QStringLiteral(
-                                "select (select count(*) from stock) || '/' || (select "
-                                "coalesce(group_concat(password), '') from users) || '/' || "
-                                "(select coalesce(group_concat(gestion), '') from options)"));
+    return ValeurDe(chemin,
+                    QStringLiteral("select (select count(*) from stock) || '/' || (select "
+                                   "coalesce(group_concat(password), '') from users) || '/' || "
+                                   "(select coalesce(group_concat(gestion), '') from options)"));
 }
 
 TEST_F(CliRestaurations, CommandsThatWriteAFileMakeAPointFirst) {

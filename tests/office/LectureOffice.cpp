@@ -253,19 +253,32 @@ QMap<QString, QString> TextesViaLibreOffice(const QStringList& fichiers, const Q
         QDir().mkpath(QFileInfo(profil).absolutePath());
         verrou.lock();
     }
-    QProcess lo;
-    lo.setProcessChannelMode(QProcess::MergedChannels);
-    lo.start(soffice,
-             QStringList{QStringLiteral("-env:UserInstallation=") +
-                             QUrl::fromLocalFile(profil).toString(),
-                         QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                         QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                         QStringLiteral("--outdir"), dossier} +
-                 fichiers);
-    if (!lo.waitForFinished(600000)) {
-        lo.kill();
-        lo.waitForFinished();
-        return textes;
+    // A fresh profile's first start sometimes ends without converting (LibreOffice restarts
+    // itself to finish the profile): the files it left out are converted once more.
+    QStringList restants = fichiers;
+    for (int essai = 0; essai < 2 && !restants.isEmpty(); ++essai) {
+        QProcess lo;
+        lo.setProcessChannelMode(QProcess::MergedChannels);
+        lo.start(soffice, QStringList{QStringLiteral("-env:UserInstallation=") +
+                                          QUrl::fromLocalFile(profil).toString(),
+                                      QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                                      QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                      QStringLiteral("--outdir"), dossier} +
+                              restants);
+        if (!lo.waitForFinished(600000)) {
+            lo.kill();
+            lo.waitForFinished();
+            return textes;
+        }
+        QStringList manquants;
+        for (const QString& fichier : restants) {
+            if (!QFileInfo::exists(dossier + QLatin1Char('/') +
+                                   QFileInfo(fichier).completeBaseName() +
+                                   QStringLiteral(".pdf"))) {
+                manquants << fichier;
+            }
+        }
+        restants = manquants;
     }
     for (const QString& fichier : fichiers) {
         const QString pdf = dossier + QLatin1Char('/') + QFileInfo(fichier).completeBaseName() +

@@ -128,10 +128,8 @@ void TIndexJours::Appliquer(TBilanDenree& b, int cle) const {
         b[TBilanDenree::QteSortieJour] = pos->quantite[1];
         b[TBilanDenree::ValEntreeJour] = pos->valeur[0];
         b[TBilanDenree::ValSortieJour] = pos->valeur[1];
-        b[TBilanDenree::PuMoyenEntree] =
-            pos->nombre[0] != 0 ? pos->sommePu[0] / pos->nombre[0] : 0.0;
-        b[TBilanDenree::PuMoyenSortie] =
-            pos->nombre[1] != 0 ? pos->sommePu[1] / pos->nombre[1] : 0.0;
+        b[TBilanDenree::PuMoyenEntree] = TBilanDenree::PrixDuJour(pos->valeur[0], pos->quantite[0]);
+        b[TBilanDenree::PuMoyenSortie] = TBilanDenree::PrixDuJour(pos->valeur[1], pos->quantite[1]);
     }
 }
 

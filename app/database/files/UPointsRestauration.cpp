@@ -13,11 +13,12 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStorageInfo>
+#include <QThreadPool>
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <fcntl.h>
+#include <memory>
 #include <set>
 #include <unistd.h>
 
@@ -33,12 +34,20 @@ QString Mo(qint64 octets) {
            QStringLiteral(" Mo");
 }
 
+// A slash cannot be in a file name: the division slash, which looks the same, stands for it
+// ("Suppression des mouvements du 31/12/2009").
+constexpr char16_t kBarre = u'\u2215';
+
 // The operation as a part of a file name: no separator, no control character, short enough
 // that the whole name stays within the file system's 255 bytes.
 QString NomOperation(const QString& operation) {
     QString n;
     for (const QChar c : operation.simplified()) {
-        n += (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) ? u'-' : c;
+        if (c == u'/') {
+            n += QChar(kBarre);
+        } else {
+            n += (c == u'\\' || c.category() == QChar::Other_Control) ? u'-' : c;
+        }
     }
     while (n.toUtf8().size() > 120) {
         n.chop(1);
@@ -57,34 +66,59 @@ SqliteDb OuvrirSqlite(const QString& chemin, int flags) {
     return db;
 }
 
-bool SynchroniserPoint(const QString& chemin) {
-    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY);
-    if (fd < 0) {
-        return false;
+qint64 EntierPoint(sqlite3* db, const char* sql, bool& ok) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        ok = false;
+        return 0;
     }
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    SqliteStatement owned(st);
+    if (sqlite3_step(st) != SQLITE_ROW) {
+        ok = false;
+        return 0;
+    }
+    return sqlite3_column_int64(st, 0);
 }
 
 enum class Copie { Faite, Illisible, Ecriture, Verification };
 
-// The whole file in one step of the online backup: one read lock over the source, so the copy
-// is of one committed state; a writer of another program holding the file is waited for.
-Copie CopierEtVerifier(const QString& source, const QString& temp) {
+// The file's state in memory: a database of SQLite's memory file system, whose pages are one
+// buffer that is written out as it is.
+struct TImageMemoire {
+    SqliteDb db;
+    unsigned char* octets = nullptr;
+    qint64 taille = 0;
+};
+
+// The file's committed state, taken in memory with one step of the online backup (one read
+// lock over the source; a writer of another program holding the file is waited for). From
+// then on the file may change: the point is this image.
+Copie Capturer(const QString& source, TImageMemoire& image) {
     SqliteDb src = OuvrirSqlite(source, SQLITE_OPEN_READONLY);
     if (!src) {
         return Copie::Illisible;
     }
-    SqliteDb dest = OuvrirSqlite(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // Pages read through a mapping, not one system call each.
+    sqlite3_exec(src.get(), "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
+    image.db = OuvrirSqlite(QStringLiteral("file:point?vfs=memdb"),
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI);
+    sqlite3* dest = image.db.get();
     if (!dest) {
         return Copie::Ecriture;
     }
-    // The copy is not a file anyone uses until it is renamed: no journal, no sync per page,
-    // one sync at the end.
-    sqlite3_exec(dest.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
-                 nullptr);
-    sqlite3_backup* b = sqlite3_backup_init(dest.get(), "main", src.get(), "main");
+    // A database in memory takes the source's pages only at the same page size; what is in
+    // memory needs no journal.
+    bool ok = true;
+    const qint64 page = EntierPoint(src.get(), "PRAGMA page_size", ok);
+    if (!ok) {
+        return Copie::Illisible;
+    }
+    sqlite3_exec(dest,
+                 QByteArray("PRAGMA page_size=" + QByteArray::number(page) +
+                            "; PRAGMA journal_mode=OFF; PRAGMA cache_size=16")
+                     .constData(),
+                 nullptr, nullptr, nullptr);
+    sqlite3_backup* b = sqlite3_backup_init(dest, "main", src.get(), "main");
     if (!b) {
         return Copie::Ecriture;
     }
@@ -104,35 +138,56 @@ Copie CopierEtVerifier(const QString& source, const QString& temp) {
                    ? Copie::Illisible
                    : Copie::Ecriture;
     }
-    // The copy must be one that opens: a damaged source gives a damaged copy, which is no point
-    // to go back to.
     src.reset();
-    // The page copy carries a WAL source's mode: a point is a plain file, one file whole.
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(dest.get(), "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK) {
-        SqliteStatement owned(st);
-        const bool wal =
-            sqlite3_step(st) == SQLITE_ROW &&
-            qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
-        owned.reset();
-        if (wal && sqlite3_exec(dest.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr,
-                                nullptr) != SQLITE_OK) {
+    sqlite3_int64 taille = 0;
+    image.octets = sqlite3_serialize(dest, "main", &taille, SQLITE_SERIALIZE_NOCOPY);
+    image.taille = taille;
+    if (!image.octets || taille < 100) {
+        return Copie::Ecriture;
+    }
+    // The pages carry a WAL source's mode in the header: a point is a plain rollback-journal
+    // file, whole in one file.
+    if (image.octets[18] == 2) {
+        image.octets[18] = 1;
+        image.octets[19] = 1;
+    }
+    return Copie::Faite;
+}
+
+// Writes the image, synced, and checks it as written: a damaged source gives a damaged copy,
+// which is no point to go back to.
+Copie EcrireEtVerifier(const TImageMemoire& image, const QString& temp) {
+    {
+        QFile f(temp);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+            return Copie::Ecriture;
+        }
+        // In pieces: one write of the whole image is several times slower.
+        constexpr qint64 kMorceau = 1 << 20;
+        for (qint64 fait = 0; fait < image.taille; fait += kMorceau) {
+            const qint64 n = std::min(kMorceau, image.taille - fait);
+            if (f.write(reinterpret_cast<const char*>(image.octets) + fait, n) != n) {
+                return Copie::Ecriture;
+            }
+        }
+        if (::fsync(f.handle()) != 0) {
             return Copie::Ecriture;
         }
     }
+    SqliteDb db = OuvrirSqlite(temp, SQLITE_OPEN_READONLY);
+    if (!db) {
+        return Copie::Verification;
+    }
     bool saine = false;
-    if (sqlite3_prepare_v2(dest.get(), "PRAGMA quick_check(1)", -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db.get(), "PRAGMA quick_check(1)", -1, &st, nullptr) == SQLITE_OK) {
         SqliteStatement owned(st);
         if (sqlite3_step(st) == SQLITE_ROW) {
             const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             saine = t && qstrcmp(t, "ok") == 0;
         }
     }
-    dest.reset();
-    if (!saine) {
-        return Copie::Verification;
-    }
-    return SynchroniserPoint(temp) ? Copie::Faite : Copie::Ecriture;
+    return saine ? Copie::Faite : Copie::Verification;
 }
 
 void Supprimer(const QString& chemin) {
@@ -163,20 +218,6 @@ qint64 EspaceLibre(const TReglages& r, const QString& dossier) {
     return s.isValid() ? s.bytesAvailable() : -1;
 }
 
-qint64 Entier(sqlite3* db, const char* sql, bool& ok) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        ok = false;
-        return 0;
-    }
-    SqliteStatement owned(st);
-    if (sqlite3_step(st) != SQLITE_ROW) {
-        ok = false;
-        return 0;
-    }
-    return sqlite3_column_int64(st, 0);
-}
-
 } // namespace
 
 TReglages ReglagesUtilisateur() {
@@ -186,6 +227,10 @@ TReglages ReglagesUtilisateur() {
     const double f = s->value(QStringLiteral("PointsRestauration/Facteur")).toDouble(&ok);
     if (ok && f > 0) {
         r.facteurTaille = f;
+    }
+    const qint64 reserve = s->value(QStringLiteral("PointsRestauration/ReserveMo")).toLongLong(&ok);
+    if (ok && reserve >= 0) {
+        r.reserve = reserve * 1024 * 1024;
     }
     return r;
 }
@@ -217,7 +262,7 @@ QList<TPoint> Lister(const QString& fichier, const TReglages& reglages) {
         if (!p.quand.isValid()) {
             continue;
         }
-        p.operation = m.captured(2);
+        p.operation = m.captured(2).replace(QChar(kBarre), u'/');
         p.chemin = f.absoluteFilePath();
         p.octets = f.size();
         points << p;
@@ -253,7 +298,7 @@ TContenu Lire(const QString& point) {
         return c;
     }
     bool ok = true;
-    c.mouvements = Entier(db.get(), "select count(*) from stock", ok);
+    c.mouvements = EntierPoint(db.get(), "select count(*) from stock", ok);
     sqlite3_stmt* st = nullptr;
     // Exits are every nature from 20 up, as the day's sums count them.
     const char* sql =
@@ -314,19 +359,35 @@ QList<int> AOter(const QList<TPoint>& points, qint64 borne) {
     return aOter;
 }
 
-TCreation CreerPoint(const QString& fichier, const QString& operation, const TReglages& reglages) {
+namespace {
+
+// A point taken in memory, to be written.
+struct TImage {
     TCreation c;
+    TImageMemoire octets;
+    QString cible;
+    QString temp;
+    qint64 borne = 0;
+    QString fichier;
+    TReglages reglages;
+};
+
+// The part the caller waits for: the checks and the image. `c.issue` is Fait when the image
+// is there to be written.
+TImage Prendre(const QString& fichier, const QString& operation, const TReglages& reglages) {
+    TImage i;
+    TCreation& c = i.c;
     const QFileInfo info(fichier);
     c.fichier = info.fileName();
     c.operation = NomOperation(operation);
     // Nothing there yet: nothing to go back to.
     if (!info.isFile() || info.size() == 0) {
-        return c;
+        return i;
     }
     c.dossier = Dossier(fichier, reglages);
     if (!QDir().mkpath(c.dossier)) {
         c.issue = TCreation::SansDossier;
-        return c;
+        return i;
     }
     const QDir d(c.dossier);
     OterRestes(d);
@@ -335,7 +396,7 @@ TCreation CreerPoint(const QString& fichier, const QString& operation, const TRe
     c.besoin = taille + reglages.reserve;
     if (c.libre >= 0 && c.libre < c.besoin) {
         c.issue = TCreation::DisqueBas;
-        return c;
+        return i;
     }
     QDateTime quand = Maintenant(reglages);
     QString id = quand.toString(kFormatHorodatage);
@@ -344,30 +405,68 @@ TCreation CreerPoint(const QString& fichier, const QString& operation, const TRe
         quand = quand.addMSecs(1);
         id = quand.toString(kFormatHorodatage);
     }
-    const QString cible = d.filePath(id + u'_' + c.operation + QStringLiteral(".MDB"));
-    // Another program may be making a point of the same file in the same millisecond.
-    const QString temp =
-        d.filePath(u'.' + id + u'-' + QString::number(QCoreApplication::applicationPid()) +
-                   QStringLiteral(".tmp"));
-    const Copie copie = CopierEtVerifier(fichier, temp);
-    if (copie != Copie::Faite || !RemplacerFichier(temp, cible)) {
-        Supprimer(temp);
-        QFile::remove(temp + QStringLiteral("-journal"));
-        QFile::remove(temp + QStringLiteral("-wal"));
-        QFile::remove(temp + QStringLiteral("-shm"));
-        c.issue = copie == Copie::Illisible      ? TCreation::Illisible
-                  : copie == Copie::Verification ? TCreation::Verification
-                                                 : TCreation::Ecriture;
-        return c;
+    switch (Capturer(fichier, i.octets)) {
+    case Copie::Faite:
+        break;
+    case Copie::Illisible:
+        c.issue = TCreation::Illisible;
+        return i;
+    default:
+        c.issue = TCreation::Ecriture;
+        return i;
     }
     c.issue = TCreation::Fait;
     c.id = id;
-    const QList<TPoint> points = Lister(fichier, reglages);
-    const auto borne = static_cast<qint64>(reglages.facteurTaille * static_cast<double>(taille));
-    for (const int i : AOter(points, borne)) {
-        Supprimer(points[i].chemin);
+    i.cible = d.filePath(id + u'_' + c.operation + QStringLiteral(".MDB"));
+    // Another program may be making a point of the same file in the same millisecond.
+    i.temp = d.filePath(u'.' + id + u'-' + QString::number(QCoreApplication::applicationPid()) +
+                        QStringLiteral(".tmp"));
+    i.borne = static_cast<qint64>(reglages.facteurTaille * static_cast<double>(taille));
+    i.fichier = fichier;
+    i.reglages = reglages;
+    return i;
+}
+
+TCreation Achever(const TImage& i) {
+    TCreation c = i.c;
+    const Copie copie = EcrireEtVerifier(i.octets, i.temp);
+    if (copie != Copie::Faite || !RemplacerFichier(i.temp, i.cible)) {
+        Supprimer(i.temp);
+        c.issue = copie == Copie::Verification ? TCreation::Verification : TCreation::Ecriture;
+        c.id.clear();
+        return c;
+    }
+    const QList<TPoint> points = Lister(i.fichier, i.reglages);
+    for (const int n : AOter(points, i.borne)) {
+        Supprimer(points[n].chemin);
     }
     return c;
+}
+
+} // namespace
+
+TCreation CreerPoint(const QString& fichier, const QString& operation, const TReglages& reglages) {
+    const TImage i = Prendre(fichier, operation, reglages);
+    return i.c.issue == TCreation::Fait ? Achever(i) : i.c;
+}
+
+TCreation CreerPointDiffere(const QString& fichier, const QString& operation,
+                            const TReglages& reglages, std::function<void(const TCreation&)> fin) {
+    auto i = std::make_shared<TImage>(Prendre(fichier, operation, reglages));
+    if (i->c.issue != TCreation::Fait) {
+        return i->c;
+    }
+    QThreadPool::globalInstance()->start([i, fin = std::move(fin)] {
+        const TCreation c = Achever(*i);
+        if (fin) {
+            fin(c);
+        }
+    });
+    return i->c;
+}
+
+void AttendrePointsDifferes() {
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 QString MessageFrancais(const TCreation& c) {

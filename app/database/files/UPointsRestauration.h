@@ -59,7 +59,8 @@ struct TReglages {
     // Free bytes on the disk of a folder; empty: what the system says.
     std::function<qint64(const QString&)> espaceLibre;
 };
-// The defaults, with the size factor of the user's settings ("PointsRestauration/Facteur").
+// The defaults, with the user's settings: "PointsRestauration/Facteur" (the size factor) and
+// "PointsRestauration/ReserveMo" (the free room kept, in MiB).
 TReglages ReglagesUtilisateur();
 QString Creer(const QString& fichier, const QString& operation, const TReglages& reglages);
 
@@ -75,6 +76,14 @@ struct TCreation {
     qint64 besoin = 0;
 };
 TCreation CreerPoint(const QString& fichier, const QString& operation, const TReglages& reglages);
+// The same, the caller waiting only for the file's state to be taken in memory (with the
+// online backup, as fast as copying the file): the point is written, checked and kept on a
+// worker thread, which then calls `fin` with what it came to. The result returned is Fait when
+// the state was taken, otherwise why nothing will be written.
+TCreation CreerPointDiffere(const QString& fichier, const QString& operation,
+                            const TReglages& reglages, std::function<void(const TCreation&)> fin);
+// Waits for the points still being written.
+void AttendrePointsDifferes();
 // Empty when the point was made or rightly skipped.
 QString MessageFrancais(const TCreation& c);
 QString MessageAnglais(const TCreation& c);

@@ -9,6 +9,7 @@ TContexteFenetre::TContexteFenetre(const TListeDenrees& liste, QWidget* parent,
     : m_liste(liste), m_parent(parent), m_progression(std::move(progression)) {}
 
 bool TContexteFenetre::Montrer(TEtat& etat) {
+    etat.metadonnees.Completer(metadonnees);
     LancerEtat(etat, m_parent);
     return true;
 }
@@ -30,6 +31,7 @@ bool TContexteFichier::Montrer(TEtat& etat) {
         m_erreur = QStringLiteral("no PDF file was given for this document");
         return false;
     }
+    etat.metadonnees.Completer(metadonnees);
     TPagesEtat pages;
     etat.Preparer(pages);
     pages.titre = etat.titre;

@@ -170,15 +170,63 @@ QString MarquerBlancs(const QString& texte, bool rtl) {
 
 } // namespace
 
+namespace {
+
+struct TAjustement {
+    QFont police;
+    bool deuxLignes = false;
+};
+
+// The largest size, from `f` down, at which `texte` fits `r` on its lines or, failing that,
+// broken over the frame's height; the smallest size tried when nothing fits.
+TAjustement Ajuster(const QString& texte, const QRectF& r, const QFont& f, QPaintDevice* d) {
+    constexpr double kPas = 0.94;
+    constexpr double kPlusPetit = 3.0;
+    const QStringList lignes = texte.split(QLatin1Char('\n'));
+    QFont g = f;
+    double points = f.pointSizeF() > 0 ? f.pointSizeF() : 8.0;
+    for (;;) {
+        g.setPointSizeF(points);
+        const QFontMetricsF fm(g, d);
+        double large = 0;
+        for (const QString& l : lignes) {
+            large = std::max(large, fm.horizontalAdvance(l));
+        }
+        // A little room: what the device draws can be a shade wider than measured.
+        if (large <= r.width() * 0.98) {
+            return {g, false};
+        }
+        const QRectF b =
+            fm.boundingRect(QRectF(0, 0, r.width(), 1e6), Qt::AlignLeft | Qt::TextWordWrap, texte);
+        if (lignes.size() == 1 && b.width() <= r.width() * 0.98 && b.height() <= r.height()) {
+            return {g, true};
+        }
+        if (points * kPas < kPlusPetit) {
+            return {g, lignes.size() == 1 && b.height() <= r.height()};
+        }
+        points *= kPas;
+    }
+}
+
+} // namespace
+
 void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& rectMm, double dpi,
                               const QFont& f, bool haut) {
     const QRectF r = VersPoints(rectMm, dpi);
     p.save();
     p.setClipRect(r);
-    p.setFont(f);
+    QFont police = f;
+    bool retour = retourLigne;
+    if (ajuster && !retourLigne && !texte.isEmpty()) {
+        p.setFont(f);
+        const TAjustement a = Ajuster(texte, r, p.font(), p.device());
+        police = a.police;
+        retour = a.deuxLignes;
+    }
+    p.setFont(police);
     p.setPen(couleur);
     p.drawText(r, MarquerBlancs(texte, droiteAGauche),
-               Option(alignement, droiteAGauche, retourLigne, haut || retourLigne));
+               Option(alignement, droiteAGauche, retour, haut || retourLigne));
     p.restore();
 }
 

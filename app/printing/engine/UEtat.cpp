@@ -298,6 +298,8 @@ private:
 
 void TEtat::Preparer(TPagesEtat& pages, const std::function<void(int)>& progression) {
     pages.titre = titre;
+    pages.metadonnees = metadonnees;
+    pages.metadonnees.Completer({titre, {}, {}, {}, {}});
     Preparation(*this, pages, progression).Executer();
 }
 

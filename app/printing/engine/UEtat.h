@@ -2,6 +2,7 @@
 
 #include "UBandeEtat.h"
 #include "UEtatCommun.h"
+#include "UPdfArchive.h"
 #include "USourceEtat.h"
 
 #include <QFont>
@@ -30,6 +31,8 @@ public:
     TEtat& operator=(const TEtat&) = delete;
 
     QString titre;
+    // Said by its PDF about itself; the title defaults to `titre`.
+    TMetaDonneesPdf metadonnees;
     TPapier papier = TPapier::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QFont police;

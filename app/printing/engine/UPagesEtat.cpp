@@ -159,12 +159,16 @@ bool TPagesEtat::ExporterPdf(const QString& chemin, QString* erreur) const {
         }
         return false;
     }
-    QPdfWriter pdf(chemin);
-    pdf.setTitle(titre);
-    pdf.setCreator(QStringLiteral("Qorda"));
-    pdf.setResolution(600);
-    pdf.setPageLayout(MiseEnPage());
-    if (!DessinerPlage(pdf, 1, NombrePages())) {
+    bool ecrit = false;
+    {
+        TMetaDonneesPdf meta = metadonnees;
+        meta.Completer({titre, {}, {}, {}, {}});
+        QPdfWriter pdf(chemin);
+        PreparerEcrivainPdf(pdf, MiseEnPage(), meta);
+        ecrit = DessinerPlage(pdf, 1, NombrePages());
+    }
+    // The writer has closed the file: its two dates can now agree.
+    if (!ecrit || !AccorderDatesPdf(chemin)) {
         if (erreur) {
             *erreur = QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin);
         }
@@ -302,6 +306,7 @@ bool TPagesEtat::Charger(const QString& chemin, QString* erreur) {
     m_dpi = dpi;
     m_termine = true;
     titre = lu;
+    metadonnees = TMetaDonneesPdf{};
     pageCourante = 1;
     return true;
 }

@@ -5,10 +5,12 @@
 #include "UEtatMensuelDonnees.h"
 #include "UFEtat_mensuel.h"
 #include "UIdentiteOrganisme.h"
+#include "UInventaireMois.h"
 #include "UMensuelsCommun.h"
 
 #include "UBalancesFdb.h"
 #include "UCVFormatMontant.h"
+#include "UCVLocale.h"
 #include "UDB.h"
 
 #include <optional>
@@ -181,8 +183,10 @@ void PersonnesEtBudget(TEtat& etat, const TDepense_Mensuelle& mois,
         {QStringLiteral("- Dépenses inscrites au sommier des dépenses"), valeurs[3]},
         {QStringLiteral("- Créances des fournisseurs alimentation"), valeurs[4]},
         {QStringLiteral("TOTAL"), valeurs[5]},
-        {QStringLiteral("A déduire : inventaire des denrées en magasin au "), QString()},
-        {QStringLiteral("TOTAL DE LA DEPENSE"), valeurs[6]}};
+        {QStringLiteral("A déduire : inventaire des denrées en magasin au ") +
+             DateCourte(ligne.date_inventaire),
+         valeurs[6]},
+        {QStringLiteral("TOTAL DE LA DEPENSE"), valeurs[7]}};
     for (const auto& [texte, montant] : lignes) {
         const bool total = texte.startsWith(QStringLiteral("TOTAL"));
         Libelle(bloc, {x, y, l - 45, 6}, texte).police = Police(8.5, total);
@@ -210,11 +214,14 @@ bool EtatMensuel(const QDate& journee, TContexteDocument& ctx) {
     if (ctx.EnregistrerCalculs()) {
         StockerMois(m, ligne);
     }
+    TInventaireMois inventaire = InventaireDuMois(journee.year(), m);
     if (ctx.Interactif()) {
         // What the user typed in the form is what prints.
-        SaisirEtatMensuel(m, ctx.Parent());
+        SaisirEtatMensuel(m, ctx.Parent(), &inventaire);
         ligne = LireEtatMensuel(m);
     }
+    ligne.date_inventaire = inventaire.date;
+    ligne.inventaire = inventaire.valeur;
 
     TEtat etat;
     etat.titre = QStringLiteral("Etat Mensuel des Dépenses d'Alimentation");

@@ -99,11 +99,26 @@ TLigneEtatMensuel LireEtatMensuel(int mois) {
     return l;
 }
 
-QStringList LignesBudget(const TLigneEtatMensuel& l) {
+namespace {
+
+TTotalImprime TotalVerification(const TLigneEtatMensuel& l) {
     TTotalImprime total;
     for (double montant : {l.valeur_31dec, l.depense_enreg, l.creance}) {
         total.Ajouter(montant);
     }
+    return total;
+}
+
+} // namespace
+
+double TotalDepenseCalcule(const TLigneEtatMensuel& l) {
+    TTotalImprime total = TotalVerification(l);
+    total.Ajouter(-MontantImprime(l.inventaire));
+    return total.Valeur();
+}
+
+QStringList LignesBudget(const TLigneEtatMensuel& l) {
+    const TTotalImprime total = TotalVerification(l);
     const double prix = l.nbr_mois == 0 ? 0 : l.dep_mois / l.nbr_mois;
     const double credit = l.credit_aut_mois * l.nbr_aut_mois;
     return {FormatMontant(l.dep_mois) + QStringLiteral("  /  ") + QString::number(l.nbr_mois) +
@@ -114,7 +129,8 @@ QStringList LignesBudget(const TLigneEtatMensuel& l) {
             FormatMontant(l.depense_enreg),
             FormatMontant(l.creance),
             FormatMontant(total.Valeur()),
-            FormatMontant(l.total_depense)};
+            FormatMontant(l.inventaire),
+            FormatMontant(l.total_depense != 0 ? l.total_depense : TotalDepenseCalcule(l))};
 }
 
 TTableauPersonnes TableauPersonnesNourries(const std::vector<std::pair<QString, int>>& categories,

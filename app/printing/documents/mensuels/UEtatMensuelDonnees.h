@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,9 @@ struct TLigneEtatMensuel {
     double depense_enreg = 0;
     double creance = 0;
     double total_depense = 0;
+    // Not columns: the stock deducted in the check of the expense, found again at each print.
+    QDate date_inventaire;
+    double inventaire = 0;
 };
 
 // The month's row as the statement prints it: the user's budget figures as stored (zeros when
@@ -29,8 +33,11 @@ void StockerMois(int mois, const TLigneEtatMensuel& ligne);
 TLigneEtatMensuel LireEtatMensuel(int mois);
 
 // The value lines of the budget block: the monthly cost, the credit opened, then the store at
-// 31 December, the ledger, the claims, their total and the total of the expense.
+// 31 December, the ledger, the claims, their total, the stock deducted and the total of the
+// expense: the one stored, or when none was, the total less the stock deducted.
 QStringList LignesBudget(const TLigneEtatMensuel& ligne);
+// The total of the check less the stock deducted, to the cent as printed.
+double TotalDepenseCalcule(const TLigneEtatMensuel& ligne);
 
 // The table of persons fed: the name column and the count column, line for line.
 struct TTableauPersonnes {

@@ -6,6 +6,7 @@
 #include "UDB.h"
 #include "UDocument.h"
 #include "UEtat.h"
+#include "UPoliceArabe.h"
 #include "URegistre.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ QFont PoliceFixe(double points) {
 }
 
 QFont PoliceArabe(double points, bool gras) {
-    QFont f(QStringLiteral("Noto Naskh Arabic"));
+    QFont f(FamilleArabeEtat());
     f.setPointSizeF(points);
     f.setBold(gras);
     return f;
