@@ -61,8 +61,8 @@ TEST(InventaireMois, ACountOnTheLastDayGivesTheCountedValue) {
     // An exit typed after the count that day leaves the store at 850.00: the count says 900.00.
     f.mouvement(9, 1, 22, QDate(2024, 3, 31), 1, 50);
     const QString t = TexteEnLignes(f.imprimer(EtatMensuel, QDate(2024, 3, 15)));
-    EXPECT_TRUE(t.contains(QStringLiteral(
-        "A déduire : inventaire des denrées en magasin au 31/03/2024 900.00")))
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("A déduire : inventaire des denrées en magasin au 31/03/2024 900.00")))
         << t.toStdString();
 }
 
