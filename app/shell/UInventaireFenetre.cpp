@@ -9,7 +9,7 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QPushButton>
+#include <QLabel>
 #include <QStatusBar>
 
 #include <memory>
@@ -20,13 +20,13 @@ namespace {
 class TIndicateurPeremption {
 public:
     explicit TIndicateurPeremption(TFQorda& fenetre) : m_fenetre(fenetre) {
-        m_bouton = new QPushButton(&fenetre);
-        m_bouton->setObjectName(QStringLiteral("BDenreesSurveiller"));
-        m_bouton->setFlat(true);
-        m_bouton->setFocusPolicy(Qt::NoFocus);
+        // A link, not a button: the status bar keeps the height of its text.
+        m_bouton = new QLabel(&fenetre);
+        m_bouton->setObjectName(QStringLiteral("LDenreesSurveiller"));
+        m_bouton->setTextFormat(Qt::RichText);
         m_bouton->hide();
         fenetre.statusBar()->addPermanentWidget(m_bouton);
-        QObject::connect(m_bouton, &QPushButton::clicked, &fenetre, [this] { Ouvrir(); });
+        QObject::connect(m_bouton, &QLabel::linkActivated, &fenetre, [this] { Ouvrir(); });
     }
 
     void Actualiser() {
@@ -50,12 +50,15 @@ public:
         m_chemin = fdb->CheminBase;
         const std::size_t n = m_surveillance.Denrees(jour, jours).size();
         m_bouton->setVisible(n > 0);
-        m_bouton->setText(n == 1 ? QStringLiteral("1 denrée à surveiller")
-                                 : QStringLiteral("%1 denrées à surveiller").arg(n));
+        const QString texte = n == 1 ? QStringLiteral("1 denrée à surveiller")
+                                     : QStringLiteral("%1 denrées à surveiller").arg(n);
+        m_bouton->setText(QStringLiteral("<a href=\"#\" style=\"color:#d70000; "
+                                         "font-weight:bold;\">") +
+                          texte + QStringLiteral("</a>"));
+        m_bouton->setAccessibleName(texte);
         m_bouton->setToolTip(QStringLiteral("Denrées dont la date « À consommer avant le » est "
                                             "passée ou tombe dans les %1 jours")
                                  .arg(jours));
-        m_bouton->setStyleSheet(QStringLiteral("color: rgb(215,0,0); font-weight: bold;"));
     }
 
     void Ouvrir() {
@@ -68,7 +71,7 @@ public:
 
 private:
     TFQorda& m_fenetre;
-    QPushButton* m_bouton = nullptr;
+    QLabel* m_bouton = nullptr;
     TSurveillancePeremption m_surveillance;
     QDate m_jour;
     int m_jours = -1;

@@ -146,8 +146,11 @@ TEST_F(InventaireCliTest, TheCountsDocumentsAddUpAndKeepWhatWasCounted) {
     t = imprimer({"19", "--modele", "1"});
     EXPECT_TRUE(t.contains(QStringLiteral("RIZ (KG) KG")));
     EXPECT_FALSE(t.contains(QStringLiteral("100.00"))) << t.toStdString();
-    // No report before a count.
-    EXPECT_EQ(runCli({"print", f.chemin(), "20", "--journee", "31/01/2009", "--pdf", pdf}).code, 2);
+    // Before a count the report says there is none and shows the books.
+    t = imprimer({"20"});
+    EXPECT_TRUE(t.contains(QStringLiteral("aucun comptage ce jour : quantités en écritures")))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Valeur du magasin comptée : 700.00")));
 
     ASSERT_EQ(runCli({"inventory", f.chemin(), "31/01/2009", "--counts", comptes}).code, 0);
     // A loss typed later that day is no part of the count.

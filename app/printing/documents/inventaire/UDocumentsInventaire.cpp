@@ -1,7 +1,6 @@
 #include "UDocumentsInventaire.h"
 
 #include "SqliteValeurs.h"
-#include "UCVDialogs.h"
 #include "UCVFormatMontant.h"
 #include "UCVLocale.h"
 #include "UCodes.h"
@@ -111,17 +110,9 @@ bool DocumentProcesVerbal(const TParametresEdition&, TContexteDocument& ctx) {
     }
     TInventaire inv;
     bool valide = false;
-    if (!InventaireDuJour(*fdb, ctx.Journee(), inv, valide)) {
-        if (ctx.Interactif()) {
-            Dialogs().message(ctx.Parent(),
-                              {QMessageBox::Information, QStringLiteral("Inventaire"),
-                               QStringLiteral("Aucun inventaire n'est validé ni enregistré le ") +
-                                   DateCourte(ctx.Journee()) + u'.',
-                               QMessageBox::Ok, QMessageBox::Ok});
-        }
-        return false;
-    }
-    const auto etat = QRep_proces_verbal(inv, valide);
+    // Without a count of the day the report shows the books alone, and says so.
+    const bool compte = InventaireDuJour(*fdb, ctx.Journee(), inv, valide);
+    const auto etat = QRep_proces_verbal(inv, valide, compte);
     return ctx.Montrer(*etat);
 }
 
@@ -256,7 +247,7 @@ std::unique_ptr<TEtat> QRep_feuille_comptage(const TInventaire& inv, bool aveugl
     return e;
 }
 
-std::unique_ptr<TEtat> QRep_proces_verbal(const TInventaire& inv, bool valide) {
+std::unique_ptr<TEtat> QRep_proces_verbal(const TInventaire& inv, bool valide, bool compte) {
     auto e = std::make_unique<TEtat>();
     e->titre = QStringLiteral("PROCÈS-VERBAL D'INVENTAIRE");
     e->papier = TEtat::TPapier::A4;
@@ -265,7 +256,9 @@ std::unique_ptr<TEtat> QRep_proces_verbal(const TInventaire& inv, bool valide) {
     const double largeur = 297 - 2 * kMargeInventaire;
     EnTete(*e, largeur, QStringLiteral("PROCÈS-VERBAL D'INVENTAIRE"),
            QStringLiteral("Inventaire du magasin au ") + DateCourte(inv.Jour()) +
-               (valide ? QString() : QStringLiteral(" — comptage enregistré, non validé")));
+               (!compte  ? QStringLiteral(" — aucun comptage ce jour : quantités en écritures")
+                : valide ? QString()
+                         : QStringLiteral(" — comptage enregistré, non validé")));
     auto source = std::make_shared<TSourceTable>(QStringList{
         "code", "designation", "livre", "compte", "ecart", "pu", "vlivre", "vcompte", "vecart"});
     TTotalImprime totalLivre, totalCompte, totalPertes, totalExcedents;

@@ -21,4 +21,5 @@ void EnregistrerDocumentsInventaire(TCatalogueDocuments& catalogue);
 bool InventaireDuJour(Tfdb& module, const QDate& jour, TInventaire& inv, bool& valide);
 
 std::unique_ptr<TEtat> QRep_feuille_comptage(const TInventaire& inv, bool aveugle);
-std::unique_ptr<TEtat> QRep_proces_verbal(const TInventaire& inv, bool valide);
+// `compte` false: no count that day, the books alone.
+std::unique_ptr<TEtat> QRep_proces_verbal(const TInventaire& inv, bool valide, bool compte = true);
