@@ -8,8 +8,8 @@
 #include "UUsers.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 
 #include <memory>
