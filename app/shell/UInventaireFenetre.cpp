@@ -38,15 +38,17 @@ public:
         const QDate jour = fdb->DateTravail();
         const int jours = JoursAvantPeremption();
         const qint64 changements = balances::ChangementsFichier();
+        const qint64 version = TSurveillancePeremption::VersionDonnees();
         // The sheet's figures are written on every move in the article list: work the figure
         // again only when the day, the span or the file changed.
         if (jour == m_jour && jours == m_jours && changements == m_changements &&
-            fdb->CheminBase == m_chemin) {
+            version == m_version && fdb->CheminBase == m_chemin) {
             return;
         }
         m_jour = jour;
         m_jours = jours;
         m_changements = changements;
+        m_version = version;
         m_chemin = fdb->CheminBase;
         const std::size_t n = m_surveillance.Denrees(jour, jours).size();
         m_bouton->setVisible(n > 0);
@@ -76,6 +78,7 @@ private:
     QDate m_jour;
     int m_jours = -1;
     qint64 m_changements = -2;
+    qint64 m_version = -2;
     QString m_chemin;
 };
 

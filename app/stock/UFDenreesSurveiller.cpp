@@ -24,21 +24,17 @@ std::vector<TDenreeASurveiller> TSurveillancePeremption::Denrees(const QDate& jo
         return {};
     }
     const qint64 changements = balances::ChangementsFichier();
-    qint64 version = -1;
-    {
-        // Another program's writes show in the data version, this one's in the changes.
-        SqliteStatement st = fdb->Database1.Preparer(QStringLiteral("pragma data_version"));
-        if (sqlite3_step(st.get()) == SQLITE_ROW) {
-            version = sqlite3_column_int64(st.get(), 0);
-        }
-    }
+    // Another program's writes show in the data version, this one's in the changes.
+    const qint64 version = VersionDonnees();
     const std::optional<int> courant = balances::ArticleCourant();
-    if (fdb->CheminBase != m_chemin || version != m_versionDonnees) {
+    const void* connexion = fdb->Database1.Handle();
+    if (fdb->CheminBase != m_chemin || version != m_versionDonnees || connexion != m_connexion) {
         m_index.Construire(fdb->Database1);
     } else if (changements != m_changements) {
         // A movement typed in the editor changes a row or three (the movement, its article's
         // price, the journal): that foodstuff alone is read again.
-        if (courant && changements - m_changements <= kChangementsUnArticle) {
+        const qint64 n = changements - m_changements;
+        if (courant && n > 0 && n <= kChangementsUnArticle) {
             m_index.Reconstruire(fdb->Database1, *courant);
         } else {
             m_index.Construire(fdb->Database1);
@@ -46,6 +42,7 @@ std::vector<TDenreeASurveiller> TSurveillancePeremption::Denrees(const QDate& jo
     }
     m_changements = changements;
     m_versionDonnees = version;
+    m_connexion = connexion;
     m_chemin = fdb->CheminBase;
     if (m_index.Vide()) {
         return {};
@@ -62,6 +59,14 @@ std::vector<TDenreeASurveiller> TSurveillancePeremption::Denrees(const QDate& jo
         stocks[b.CODE_ART] = b.QuantiteRestes();
     }
     return m_index.ASurveiller(jour, jours, [&stocks](int code) { return stocks[code]; });
+}
+
+qint64 TSurveillancePeremption::VersionDonnees() {
+    if (!fdb || !fdb->Connecte()) {
+        return -1;
+    }
+    SqliteStatement st = fdb->Database1.Preparer(QStringLiteral("pragma data_version"));
+    return sqlite3_step(st.get()) == SQLITE_ROW ? sqlite3_column_int64(st.get(), 0) : -1;
 }
 
 double TSurveillancePeremption::QuantitePerimee(const TDenreeASurveiller& d, const QDate& jour) {

@@ -18,6 +18,8 @@ public:
     std::vector<TDenreeASurveiller> Denrees(const QDate& jour, int jours);
     // The quantity of `d` whose date is before `jour` (no longer good that day).
     static double QuantitePerimee(const TDenreeASurveiller& d, const QDate& jour);
+    // SQLite's data version of the open file: it moves when another program wrote.
+    static qint64 VersionDonnees();
     // After a write of several foodstuffs (or not the current one): everything is read again.
     void Invalider() { m_chemin.clear(); }
 
@@ -25,6 +27,7 @@ private:
     TIndexPeremptions m_index;
     qint64 m_changements = -2;
     qint64 m_versionDonnees = -2;
+    const void* m_connexion = nullptr; // a file opened again starts its counts afresh
     QString m_chemin;
 };
 
