@@ -61,9 +61,13 @@ TEST(InventaireMois, ACountOnTheLastDayGivesTheCountedValue) {
     // An exit typed after the count that day leaves the store at 850.00: the count says 900.00.
     f.mouvement(9, 1, 22, QDate(2024, 3, 31), 1, 50);
     const QString t = TexteEnLignes(f.imprimer(EtatMensuel, QDate(2024, 3, 15)));
-    EXPECT_TRUE(t.contains(
-        QStringLiteral("A déduire : inventaire des denrées en magasin au 31/03/2024 900.00")))
-        << t.toStdString();
+    // 1 500 − 900: 600 left the store since 1 January, 100 of them lost at the count.
+    for (const char* attendu :
+         {"A déduire : inventaire des denrées en magasin au 31/03/2024 900.00",
+          "TOTAL DE LA DEPENSE 600.00",
+          "dont pertes (hors consommation) depuis le 1er janvier 100.00"}) {
+        EXPECT_TRUE(t.contains(QString::fromUtf8(attendu))) << attendu << "\n" << t.toStdString();
+    }
 }
 
 // The form prefills the stock, says whether the expense equals the exits since 1 January,

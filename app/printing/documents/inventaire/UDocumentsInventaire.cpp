@@ -181,7 +181,9 @@ bool DocumentDenreesSurveiller(const TParametresEdition&, TContexteDocument& ctx
 
 bool InventaireDuJour(Tfdb& module, const QDate& jour, TInventaire& inv, bool& valide) {
     inv = TInventaire::Preparer(jour, CalculerBilansSQL(jour));
-    valide = ValeurInventaire(module, jour).has_value();
+    valide = ValeurInventaire(module, jour).has_value() &&
+             module.Database1.TableNames().contains(QStringLiteral("inventaire_ligne"),
+                                                    Qt::CaseInsensitive);
     if (!valide) {
         return inv.Reprendre(module) > 0;
     }
