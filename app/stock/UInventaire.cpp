@@ -333,9 +333,8 @@ int TInventaire::Reprendre(Tfdb& module) {
 
 std::optional<double> ValeurInventaire(Tfdb& module, const QDate& jour) {
     // Read-only readers (qorda-cli's documents) need the validated counts' table alone.
-    if (!module.Connecte() ||
-        !module.Database1.TableNames().contains(QStringLiteral("inventaire_valide"),
-                                                Qt::CaseInsensitive)) {
+    if (!module.Connecte() || !module.Database1.TableNames().contains(
+                                  QStringLiteral("inventaire_valide"), Qt::CaseInsensitive)) {
         return std::nullopt;
     }
     SqliteStatement st = module.Database1.Preparer(
