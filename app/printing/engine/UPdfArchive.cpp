@@ -153,8 +153,8 @@ bool AccorderDatesPdf(QIODevice& f) {
                                      m.captured(5), m.captured(6), zone)
                                 .toLatin1();
     bool trouve = false;
-    for (const QByteArray cle :
-         {QByteArrayLiteral("xmp:CreateDate=\""), QByteArrayLiteral("xmp:ModifyDate=\"")}) {
+    for (const char* nom : {"xmp:CreateDate=\"", "xmp:ModifyDate=\""}) {
+        const QByteArray cle(nom);
         const qsizetype debut = tout.indexOf(cle);
         if (debut < 0) {
             return false;

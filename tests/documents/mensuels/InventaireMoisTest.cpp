@@ -77,19 +77,24 @@ TEST(InventaireMois, FormChecksTheExpenseAgainstTheExits) {
     Magasin(f);
     f.dialogues().answerForm([](QDialog& form) {
         EXPECT_TRUE(qtest::Activer(form));
-        EXPECT_EQ(Champ(form, "EDateInventaire")->text(), QStringLiteral("31/03/2024"));
-        EXPECT_EQ(Champ(form, "EInventaire")->text(), QStringLiteral("1000.00"));
+        QLineEdit* date = Champ(form, "EDateInventaire");
+        QLineEdit* inventaire = Champ(form, "EInventaire");
         QLineEdit* depense = Champ(form, "DBE_total_depense");
-        EXPECT_EQ(depense->text(), QStringLiteral("500.00"));
         auto* controle = form.findChild<QLabel*>(QStringLiteral("LControleSorties"));
         EXPECT_NE(controle, nullptr);
+        if (!date || !inventaire || !depense || !controle) {
+            form.reject();
+            return form.result();
+        }
+        EXPECT_EQ(date->text(), QStringLiteral("31/03/2024"));
+        EXPECT_EQ(inventaire->text(), QStringLiteral("1000.00"));
+        EXPECT_EQ(depense->text(), QStringLiteral("500.00"));
         const auto texte = [controle] {
             return controle->text().replace(QChar(0x00A0), QLatin1Char(' '));
         };
         EXPECT_EQ(texte(), QStringLiteral("Valeur des sorties depuis le 1er janvier : 500.00\n"
                                           "Le total de la dépense leur est égal."));
 
-        QLineEdit* inventaire = Champ(form, "EInventaire");
         inventaire->setFocus();
         inventaire->selectAll();
         QTest::keyClick(inventaire, Qt::Key_Backspace);
