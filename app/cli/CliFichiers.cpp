@@ -93,6 +93,8 @@ int runCheck(const QStringList& args, cli::Io& io) {
     if (EstFichierAccess(a[0])) {
         return CheckAccess(a[0], json, io);
     }
+    // The closed months are recomputed while the pages are read for damage.
+    auto registre = cli::LancerVerificationRegistre(a[0]);
     const TDiagnosticFichier d = DiagnostiquerFichier(a[0], VerificationPages::Complete);
     if (d.etat == EtatFichier::Endommage) {
         io.err << "qorda-cli: " << RaisonEtatFichier({d.etat, {}}, a[0]) << ":\n";
@@ -201,7 +203,7 @@ int runCheck(const QStringList& args, cli::Io& io) {
         io.out << "gestion: " << (gestion ? *gestion : QString()) << "\n";
         io.out << "tables:\n" << lignes.join(u'\n') << "\n";
     }
-    return cli::VerifierRegistre(a[0], io);
+    return cli::FinirVerificationRegistre(registre, io);
 }
 
 // --- convert -----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "CliRegistre.h"
 #include "CliCommand.h"
+#include "CliRestaurations.h"
 #include "CliSession.h"
 #include "CliUtilisateur.h"
 #include "JsonOrdonne.h"
@@ -117,10 +118,7 @@ public:
         if (droits != cli::Ok) {
             return droits;
         }
-        const QString avertissement = PointsRestauration::Creer(fichier, operation);
-        if (!avertissement.isEmpty()) {
-            m_io.err << "qorda-cli: warning: " << avertissement << "\n";
-        }
+        cli::PointAvantEcriture(fichier, operation, m_io);
         if (!m_session.Ouvrir(fichier, QDate(), true)) {
             return m_session.CodeSortie();
         }
@@ -705,6 +703,25 @@ int VerifierRegistre(const QString& fichier, Io& io) {
         return Failure;
     }
     return code;
+}
+
+std::future<TVerificationRegistre> LancerVerificationRegistre(const QString& fichier) {
+    return std::async(std::launch::async, [fichier] {
+        TVerificationRegistre v;
+        QTextStream out(&v.messages);
+        QString rien;
+        QTextStream vide(&rien);
+        Io io{vide, out};
+        v.code = VerifierRegistre(fichier, io);
+        out.flush();
+        return v;
+    });
+}
+
+int FinirVerificationRegistre(std::future<TVerificationRegistre>& verification, Io& io) {
+    const TVerificationRegistre v = verification.get();
+    io.err << v.messages;
+    return v.code;
 }
 
 } // namespace cli

@@ -189,6 +189,9 @@ public:
 
     // Who the journal of corrections names for the changes made through this module.
     QString NomUtilisateur;
+    // The closed-month checks and the journal on the table datasets; off only where a
+    // benchmark sets the cost of the record against the write without it.
+    bool RegistreActif = true;
     // Inside a write that deletes rows by SQL: refuses when one lies in a closed month (its day
     // in `colonneJour`, `quoi` the refusal's end), else journals each row as deleted.
     void JournaliserSuppressions(const QString& table, const QString& condition,

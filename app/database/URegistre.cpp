@@ -3,6 +3,7 @@
 #include "SqlDialecte.h"
 #include "SqliteValeurs.h"
 #include "TDatabase.h"
+#include "TSession.h"
 #include "UCVLocale.h"
 
 #include <QCryptographicHash>
@@ -11,8 +12,12 @@
 #include <QJsonValue>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <future>
 #include <map>
+#include <string>
+#include <string_view>
 
 namespace Registre {
 
@@ -54,26 +59,58 @@ void Echapper(QByteArray& out, const char* p, int n) {
     }
 }
 
-// One stored value as the canonical form writes it: by SQLite's storage class.
-void Valeur(QByteArray& out, sqlite3_stmt* st, int i) {
+void Echapper(std::string& out, const char* p, int n) {
+    for (int i = 0; i < n; ++i) {
+        switch (p[i]) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '|':
+            out += "\\|";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += p[i];
+        }
+    }
+}
+
+// One stored value as the canonical form writes it: by SQLite's storage class. Reals go through
+// to_chars, which rounds as printf("%.6f") does, for a year's million values.
+void Valeur(std::string& out, sqlite3_stmt* st, int i) {
+    char tampon[400];
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_NULL:
         out += "\\N";
         break;
-    case SQLITE_INTEGER:
-        out += QByteArray::number(sqlite3_column_int64(st, i));
-        break;
-    case SQLITE_FLOAT: {
-        char tampon[64];
-        std::snprintf(tampon, sizeof tampon, "%.6f", sqlite3_column_double(st, i));
-        out += tampon;
+    case SQLITE_INTEGER: {
+        const auto r = std::to_chars(tampon, tampon + sizeof tampon, sqlite3_column_int64(st, i));
+        out.append(tampon, r.ptr);
         break;
     }
-    case SQLITE_BLOB:
-        out += QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
-                          sqlite3_column_bytes(st, i))
-                   .toHex();
+    case SQLITE_FLOAT: {
+        const auto r = std::to_chars(tampon, tampon + sizeof tampon, sqlite3_column_double(st, i),
+                                     std::chars_format::fixed, 6);
+        if (r.ec == std::errc()) {
+            out.append(tampon, r.ptr);
+        } else {
+            std::snprintf(tampon, sizeof tampon, "%.6f", sqlite3_column_double(st, i));
+            out += tampon;
+        }
         break;
+    }
+    case SQLITE_BLOB: {
+        const QByteArray h = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
+                                        sqlite3_column_bytes(st, i))
+                                 .toHex();
+        out.append(h.constData(), std::size_t(h.size()));
+        break;
+    }
     default:
         Echapper(out, reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
                  sqlite3_column_bytes(st, i));
@@ -304,6 +341,36 @@ void Journaliser(TDatabase& db, const QString& utilisateur, const QString& actio
                {QString::number(num) + u' ' + h});
 }
 
+bool JournaliserOperation(TDatabase& db, const QString& utilisateur, const QString& action,
+                          const QJsonObject& apres) {
+    if (!db.Connected() || db.ReadOnly()) {
+        return false;
+    }
+    try {
+        TSavepoint ecriture(db);
+        Journaliser(db, utilisateur, action, QString(), QString(), std::nullopt, apres);
+        ecriture.Valider();
+        return true;
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+}
+
+bool JournaliserOperation(const QString& chemin, const QString& utilisateur, const QString& action,
+                          const QJsonObject& apres) {
+    TSession session;
+    TDatabase db(&session);
+    db.SetDatabaseName(chemin);
+    try {
+        db.Open();
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+    const bool fait = JournaliserOperation(db, utilisateur, action, apres);
+    db.Close();
+    return fait;
+}
+
 std::vector<TEntree> LireJournal(TDatabase& db, const QDate& du, const QDate& au) {
     std::vector<TEntree> out;
     if (!db.Connected() || !TableExiste(db, "journal")) {
@@ -426,30 +493,59 @@ QString Cle(const QJsonObject& ligne, const QStringList& colonnes) {
     return parts.join(u';');
 }
 
-std::vector<QByteArray> FormesCanoniques(TDatabase& db, int annee, const std::vector<int>& mois,
-                                         const QStringList& precedentes) {
-    const int n = int(mois.size());
-    std::vector<QByteArray> out(static_cast<std::size_t>(n));
-    QHash<QByteArray, int> indexMois; // "2009-03" -> position
-    for (int i = 0; i < n; ++i) {
-        out[static_cast<std::size_t>(i)] =
-            Entete(annee, mois[static_cast<std::size_t>(i)], precedentes.value(i));
-        indexMois.insert(
-            QString::asprintf("%04d-%02d", annee, mois[static_cast<std::size_t>(i)]).toLatin1(), i);
+namespace {
+
+// The lines of one kind for one month: their text end to end, and where each starts.
+struct TLignes {
+    std::string texte;
+    std::vector<std::pair<std::size_t, std::size_t>> places;
+    std::vector<std::string_view> Triees() const {
+        std::vector<std::string_view> v;
+        v.reserve(places.size());
+        for (const auto& [debut, taille] : places) {
+            v.emplace_back(texte.data() + debut, taille);
+        }
+        std::sort(v.begin(), v.end());
+        return v;
     }
-    for (const TSorte& s : kSortes) {
+};
+
+// Every month's lines, kind by kind (kSortes' order), from one pass over each table.
+std::vector<std::vector<TLignes>> LireLignes(TDatabase& db, int annee,
+                                             const std::vector<int>& mois) {
+    const std::size_t n = mois.size();
+    std::vector<std::vector<TLignes>> parMois(n, std::vector<TLignes>(std::size(kSortes)));
+    QHash<QByteArray, int> indexMois; // "2009-03" -> position
+    for (std::size_t i = 0; i < n; ++i) {
+        indexMois.insert(QString::asprintf("%04d-%02d", annee, mois[i]).toLatin1(), int(i));
+    }
+    std::string l;
+    for (std::size_t k = 0; k < std::size(kSortes); ++k) {
+        const TSorte& s = kSortes[k];
         if (!TableExiste(db, s.table)) {
             continue;
         }
-        std::vector<std::vector<QByteArray>> lignes(static_cast<std::size_t>(n));
-        const QStringList cols = QString::fromLatin1(s.colonnes).split(u',');
+        const int nb = int(QString::fromLatin1(s.colonnes).split(u',').size());
         SqliteStatement st =
             db.Preparer(QStringLiteral("select ") + QString::fromLatin1(s.colonnes) +
                         QStringLiteral(" from ") + QString::fromLatin1(s.table));
-        const int nb = int(cols.size());
         int rc;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-            QByteArray l = s.nom;
+            // The row's month first: most rows of a year belong to no month asked for.
+            int cible = -1;
+            if (s.colonneMois >= 0) {
+                const auto* jour =
+                    reinterpret_cast<const char*>(sqlite3_column_text(st.get(), s.colonneMois));
+                if (!jour || sqlite3_column_bytes(st.get(), s.colonneMois) < 7) {
+                    continue;
+                }
+                const auto it = indexMois.constFind(QByteArray::fromRawData(jour, 7));
+                if (it == indexMois.constEnd()) {
+                    continue;
+                }
+                cible = *it;
+            }
+            l.assign(s.nom);
             l += ' ';
             for (int c = 0; c < nb; ++c) {
                 if (c > 0) {
@@ -458,33 +554,61 @@ std::vector<QByteArray> FormesCanoniques(TDatabase& db, int annee, const std::ve
                 Valeur(l, st.get(), c);
             }
             l += '\n';
-            if (s.colonneMois < 0) {
-                for (int i = 0; i < n; ++i) {
-                    if (!s.janvierSeulement || mois[static_cast<std::size_t>(i)] == 1) {
-                        lignes[static_cast<std::size_t>(i)].push_back(l);
-                    }
+            for (std::size_t i = 0; i < n; ++i) {
+                if (cible >= 0 ? int(i) != cible : (s.janvierSeulement && mois[i] != 1)) {
+                    continue;
                 }
-                continue;
-            }
-            const auto* jour =
-                reinterpret_cast<const char*>(sqlite3_column_text(st.get(), s.colonneMois));
-            if (jour && sqlite3_column_bytes(st.get(), s.colonneMois) >= 7) {
-                const auto it = indexMois.constFind(QByteArray(jour, 7));
-                if (it != indexMois.constEnd()) {
-                    lignes[static_cast<std::size_t>(*it)].push_back(std::move(l));
-                }
+                TLignes& d = parMois[i][k];
+                d.places.emplace_back(d.texte.size(), l.size());
+                d.texte += l;
             }
         }
         if (rc != SQLITE_DONE) {
             db.Erreur();
         }
-        for (int i = 0; i < n; ++i) {
-            auto& v = lignes[static_cast<std::size_t>(i)];
-            std::sort(v.begin(), v.end());
-            for (const QByteArray& l : v) {
-                out[static_cast<std::size_t>(i)] += l;
+    }
+    return parMois;
+}
+
+} // namespace
+
+std::vector<QByteArray> FormesCanoniques(TDatabase& db, int annee, const std::vector<int>& mois,
+                                         const QStringList& precedentes) {
+    const std::vector<std::vector<TLignes>> lignes = LireLignes(db, annee, mois);
+    std::vector<QByteArray> out;
+    for (std::size_t i = 0; i < mois.size(); ++i) {
+        QByteArray f = Entete(annee, mois[i], precedentes.value(int(i)));
+        for (const TLignes& l : lignes[i]) {
+            for (const std::string_view v : l.Triees()) {
+                f.append(v.data(), qsizetype(v.size()));
             }
         }
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+QStringList EmpreintesMois(TDatabase& db, int annee, const std::vector<int>& mois,
+                           const QStringList& precedentes) {
+    const std::vector<std::vector<TLignes>> lignes = LireLignes(db, annee, mois);
+    // Each month sorted and hashed on its own thread: a year of closed months is checked in the
+    // time of one pass over the tables.
+    std::vector<std::future<QString>> calculs;
+    for (std::size_t i = 0; i < mois.size(); ++i) {
+        calculs.push_back(std::async(std::launch::async, [&, i] {
+            QCryptographicHash h(QCryptographicHash::Sha256);
+            h.addData(Entete(annee, mois[i], precedentes.value(int(i))));
+            for (const TLignes& l : lignes[i]) {
+                for (const std::string_view v : l.Triees()) {
+                    h.addData(QByteArrayView(v.data(), qsizetype(v.size())));
+                }
+            }
+            return QString::fromLatin1(h.result().toHex());
+        }));
+    }
+    QStringList out;
+    for (auto& c : calculs) {
+        out << c.get();
     }
     return out;
 }

@@ -79,6 +79,14 @@ struct TEntree {
 void Journaliser(TDatabase& db, const QString& utilisateur, const QString& action,
                  const QString& table, const QString& cle, const std::optional<QJsonObject>& avant,
                  const std::optional<QJsonObject>& apres, const QString& quand = {});
+// One entry in a write of its own, for an operation on the whole file (a restore): false when
+// the file could not take it (read-only, locked).
+bool JournaliserOperation(TDatabase& db, const QString& utilisateur, const QString& action,
+                          const QJsonObject& apres);
+// The same in the file at `chemin`, opened for this entry alone (a copy about to replace the
+// open file, so that the copy carries its own story).
+bool JournaliserOperation(const QString& chemin, const QString& utilisateur, const QString& action,
+                          const QJsonObject& apres);
 // Entries whose day is within [du, au] (invalid bounds: open), in order.
 std::vector<TEntree> LireJournal(TDatabase& db, const QDate& du = {}, const QDate& au = {});
 // Empty when every entry matches the chain; else the English description of the first break.
@@ -100,6 +108,10 @@ QByteArray FormeCanonique(TDatabase& db, int annee, int mois, const QString& pre
 // gives each month's previous fingerprint (same order as `mois`).
 std::vector<QByteArray> FormesCanoniques(TDatabase& db, int annee, const std::vector<int>& mois,
                                          const QStringList& precedentes);
+// The fingerprints of those months, the same as Empreinte of their canonical forms, without
+// keeping the forms (the check of every closed month).
+QStringList EmpreintesMois(TDatabase& db, int annee, const std::vector<int>& mois,
+                           const QStringList& precedentes);
 QString Empreinte(const QByteArray& forme);
 // "8F3A-09C1-77D2-E410": the fingerprint's first 16 hex digits, upper case, in fours.
 QString EmpreinteCourte(const QString& empreinte);

@@ -41,7 +41,10 @@ const QString kOuverture = QStringLiteral("le stock initial ne peut plus être m
 
 void Tfdb::definirRegistre() {
     const TRegle regles[] = {
-        {&db_STOCK, QStringLiteral("STOCK"), {QStringLiteral("NUM_MVT")}, QStringLiteral("DATE_OP"),
+        {&db_STOCK,
+         QStringLiteral("STOCK"),
+         {QStringLiteral("NUM_MVT")},
+         QStringLiteral("DATE_OP"),
          QStringLiteral("ses mouvements ne peuvent être ni ajoutés, ni modifiés, ni supprimés.")},
         {&db_ARTICLES, QStringLiteral("ARTICLES"), {QStringLiteral("CODE_ART")}, {}, {}},
         {&db_fournisseur, QStringLiteral("fournisseur"), {QStringLiteral("code_four")}, {}, {}},
@@ -50,7 +53,9 @@ void Tfdb::definirRegistre() {
          {QStringLiteral("CODE_FOUR"), QStringLiteral("NUM_FACTURE")},
          QStringLiteral("DATE_FACTURE"),
          QStringLiteral("ses factures ne peuvent plus être ajoutées, modifiées ou supprimées.")},
-        {&db_menu_menu, QStringLiteral("menu_menu"), {QStringLiteral("date_menu")},
+        {&db_menu_menu,
+         QStringLiteral("menu_menu"),
+         {QStringLiteral("date_menu")},
          QStringLiteral("date_menu"),
          QStringLiteral("les menus de ses journées ne peuvent plus être modifiés.")},
         {&db_menu_effect,
@@ -82,12 +87,13 @@ void Tfdb::definirRegistre() {
         const auto mouvementsClos = [this](const QString& colonne, const QJsonValue& code,
                                            const QString& quoi) {
             for (const Registre::TCloture& c : Registre::Clotures(Database1)) {
-                SqliteStatement st = Database1.Preparer(
-                    QStringLiteral("select 1 from stock where ") + colonne +
-                    QStringLiteral("=? and substr(date_op,1,7)=? limit 1"));
+                SqliteStatement st =
+                    Database1.Preparer(QStringLiteral("select 1 from stock where ") + colonne +
+                                       QStringLiteral("=? and substr(date_op,1,7)=? limit 1"));
                 sqlite3_bind_int64(st.get(), 1, code.toInteger());
                 const QByteArray mois = QString::asprintf("%04d-%02d", c.annee, c.mois).toLatin1();
-                sqlite3_bind_text(st.get(), 2, mois.constData(), int(mois.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(st.get(), 2, mois.constData(), int(mois.size()),
+                                  SQLITE_TRANSIENT);
                 if (sqlite3_step(st.get()) == SQLITE_ROW) {
                     Registre::RefuserSiClos(Database1, QDate(c.annee, c.mois, 1), quoi);
                 }
@@ -96,6 +102,12 @@ void Tfdb::definirRegistre() {
 
         const TDataSet::Event avantPost = t->BeforePost;
         t->BeforePost = [this, r, avantPost, articles, ouvertureClose](TDataSet& ds) {
+            if (!RegistreActif) {
+                if (avantPost) {
+                    avantPost(ds);
+                }
+                return;
+            }
             std::optional<QJsonObject> avant;
             if (ds.state() == TDataSet::dsEdit) {
                 avant = Registre::LireLigne(Database1, r.nom, ds.CurrentRowid());
@@ -136,6 +148,12 @@ void Tfdb::definirRegistre() {
         const TDataSet::Event avantSuppression = t->BeforeDelete;
         t->BeforeDelete = [this, r, avantSuppression, articles, fournisseurs, ouvertureClose,
                            mouvementsClos](TDataSet& ds) {
+            if (!RegistreActif) {
+                if (avantSuppression) {
+                    avantSuppression(ds);
+                }
+                return;
+            }
             const std::optional<QJsonObject> avant =
                 Registre::LireLigne(Database1, r.nom, ds.CurrentRowid());
             if (avant) {
@@ -147,7 +165,8 @@ void Tfdb::definirRegistre() {
                             throw EMoisClos(refus);
                         }
                     }
-                    mouvementsClos(QStringLiteral("code_art"), avant->value(QStringLiteral("CODE_ART")),
+                    mouvementsClos(QStringLiteral("code_art"),
+                                   avant->value(QStringLiteral("CODE_ART")),
                                    QStringLiteral("cet article y a des mouvements, il ne peut pas "
                                                   "être supprimé."));
                 }
@@ -198,10 +217,9 @@ void Tfdb::definirRegistre() {
             default:
                 action = QStringLiteral("suppression");
             }
-            Registre::Journaliser(Database1, NomUtilisateur, action, r.nom,
-                                  Registre::Cle(apres ? *apres : avant.value_or(QJsonObject()),
-                                                r.cle),
-                                  avant, apres);
+            Registre::Journaliser(
+                Database1, NomUtilisateur, action, r.nom,
+                Registre::Cle(apres ? *apres : avant.value_or(QJsonObject()), r.cle), avant, apres);
         };
     }
 }

@@ -1,4 +1,5 @@
 #include "UFQorda.h"
+#include "URegistreFenetre.h"
 
 #include "ui_UFQorda.h"
 
@@ -146,6 +147,8 @@ TFQorda::TFQorda(QWidget* parent, std::unique_ptr<IOperationsFichiers> operation
     creerArbre();
     installerClavier();
     creerActions();
+    m_registre = new TRegistreFenetre(*this);
+    connect(m_registre, &TRegistreFenetre::FichierChange, this, &TFQorda::ActualiserJour);
     lierBoutons();
     construireOnglets();
     appliquerIcones();
@@ -439,6 +442,9 @@ void TFQorda::Refresh() {
     }
     m_menu->Activer(connecte);
     ui->PC0->setVisible(connecte);
+    if (m_registre) {
+        m_registre->Actualiser();
+    }
 }
 
 void TFQorda::DemarrerOuverture() {
@@ -497,6 +503,7 @@ void TFQorda::ApresOuverture() {
     Refresh();
     show_menu();
     PC0Change();
+    m_registre->VerifierOuverture();
     // The day's work starts on the foodstuffs: the first key goes there, not nowhere.
     QWidget* focus = focusWidget();
     if ((!focus || focus == this) && ui->PC0->currentWidget() == ui->TSMouvements) {

@@ -24,6 +24,7 @@ class TOngletArchive;
 class TOngletPoints;
 class TOngletHistorique;
 class TOngletMenu;
+class TRegistreFenetre;
 
 // Opens the first menu of the window's menu bar (F10).
 void OuvrirBarreMenus(QMainWindow* fenetre);
@@ -140,6 +141,7 @@ private:
     std::unique_ptr<IOperationsFichiers> m_operations;
     QHash<QString, std::function<bool()>> m_branchements;
     TOngletMenu* m_menu = nullptr;
+    TRegistreFenetre* m_registre = nullptr;
     TOngletHistorique* m_historique = nullptr;
     TOngletArchive* m_archive = nullptr;
     TOngletPoints* m_points = nullptr;

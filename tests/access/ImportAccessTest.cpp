@@ -25,6 +25,12 @@ TOptionsImport Options() {
 
 void MemesTables(const QString& attendu, const QString& obtenu, const QStringList& tables) {
     for (const QString& t : tables) {
+        // The journal names its own conversion (the source, the time): no content to compare.
+        if (t.compare(QLatin1String("journal"), Qt::CaseInsensitive) == 0 ||
+            t.compare(QLatin1String("registre"), Qt::CaseInsensitive) == 0) {
+            EXPECT_EQ(Lignes(obtenu, t).size(), Lignes(attendu, t).size()) << t.toStdString();
+            continue;
+        }
         SCOPED_TRACE(t.toStdString());
         EXPECT_EQ(Lignes(obtenu, t), Lignes(attendu, t));
     }

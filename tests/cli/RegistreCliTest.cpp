@@ -3,6 +3,7 @@
 
 #include "CliProcess.h"
 #include "FichierGestion.h"
+#include "TestDirs.h"
 #include "UMotDePasse.h"
 
 #include <QCryptographicHash>
@@ -10,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -287,6 +289,76 @@ TEST_F(RegistreCli, ChangesMadeOutsideTheProgramAreFound) {
     EXPECT_EQ(r.code, 7);
     EXPECT_TRUE(r.err.contains(QStringLiteral("journal entries after 2 were removed")))
         << r.err.toStdString();
+}
+
+// The manual's script, run as a reader of the manual would, gives the fingerprints the program
+// printed: the canonical form is documented as the program computes it.
+TEST_F(RegistreCli, TheManualsRecipeRecomputesEachFingerprint) {
+    QFile page(qtest::binDir() + QStringLiteral("/" QORDA_DIST_FROM_BIN "/qorda-cli.1"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly | QIODevice::Text)) << page.fileName().toStdString();
+    QStringList script;
+    bool dedans = false;
+    for (QString l : QString::fromUtf8(page.readAll()).split(u'\n')) {
+        if (l.startsWith(QLatin1String(".\\\" recompute-"))) {
+            dedans = l.endsWith(QLatin1String("begin"));
+            continue;
+        }
+        if (dedans) {
+            if (l.startsWith(QLatin1String("\\&"))) {
+                l.remove(0, 2);
+            }
+            script << l.replace(QLatin1String("\\-"), QLatin1String("-"))
+                          .replace(QLatin1String("\\e"), QLatin1String("\\"));
+        }
+    }
+    ASSERT_GT(script.size(), 10);
+    QTemporaryDir dir;
+    const QString chemin = dir.filePath(QStringLiteral("empreinte.sh"));
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(script.join(u'\n').toUtf8() + '\n');
+    f.close();
+
+    // A text with the characters the form escapes, in March.
+    ASSERT_EQ(ali({"reopen", this->chemin, "03/2009", "--reason", "obs"}).code, 0);
+    ASSERT_EQ(ali({"amend", this->chemin, "1", "--obs", "a|b\\c"}).code, 0);
+    ASSERT_EQ(ali({"close", this->chemin, "03/2009"}).code, 0);
+    QStringList empreintes;
+    for (const QJsonValue& e : journal()) {
+        if (e["action"].toString() == QLatin1String("cloture")) {
+            empreintes << e["after"]["empreinte"].toString();
+        }
+    }
+    ASSERT_EQ(empreintes.size(), 4);
+    empreintes.removeAt(2); // March's first closing, reopened
+    for (int m = 0; m < 3; ++m) {
+        QProcess sh;
+        QStringList args{chemin, this->chemin, QStringLiteral("2009-0%1").arg(m + 1)};
+        if (m > 0) {
+            args << empreintes[m - 1];
+        }
+        sh.start(QStringLiteral("sh"), args);
+        ASSERT_TRUE(sh.waitForFinished(30000));
+        EXPECT_EQ(QString::fromUtf8(sh.readAllStandardOutput()).trimmed(), empreintes[m])
+            << m + 1 << QString::fromUtf8(sh.readAllStandardError()).toStdString();
+    }
+}
+
+// The closings and the journal belong to their year: the next year's file starts with neither,
+// and its check does not take the emptied months for changed ones.
+TEST_F(RegistreCli, ANewYearStartsWithoutTheOldYearsClosings) {
+    const QString suivant = home.filePath(QStringLiteral("DOS1_2010.MDB"));
+    const qtest::CliResult r = cli({"newyear", chemin, suivant, "2010"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(cli({"check", suivant}).code, 0);
+    EXPECT_EQ(cli({"verify", suivant, "03/2009", empreintes[2]}).code, 7);
+    qtest::CliResult j = cli({"journal", suivant, "--json"});
+    const QJsonArray entrees = QJsonDocument::fromJson(j.out.toUtf8()).array();
+    ASSERT_EQ(entrees.size(), 1) << j.out.toStdString();
+    EXPECT_EQ(entrees[0]["action"].toString(), QStringLiteral("nouvelle-annee"));
+    // The old year keeps its own.
+    EXPECT_EQ(journal().size(), 3);
+    EXPECT_EQ(cli({"verify", chemin, "03/2009", empreintes[2]}).code, 0);
 }
 
 } // namespace

@@ -180,4 +180,70 @@ TEST_F(MoisClos, CorrectionsOfOpenMonthsAreJournaledBeforeAndAfter) {
     EXPECT_TRUE(Registre::VerifierChaine(m.Database1).isEmpty());
 }
 
+// Every table of a month's documents refuses a row of a closed day, and what an open month's
+// corrections change of a supplier (bank details) is journaled.
+TEST_F(MoisClos, EveryTableOfTheMonthRefusesAClosedDay) {
+    f.sql(QStringLiteral("insert into FACTURES (CODE_FOUR, NUM_FACTURE, DATE_FACTURE) values "
+                         "(1, 1, '2009-04-05')"));
+    struct Cas {
+        const char* nom;
+        TTable* table;
+        std::function<void(TTable&)> remplir;
+        bool ajout;
+    };
+    const auto jour = [](const char* champ, QDate d) {
+        return [=](TTable& t) { t.FieldByName(QLatin1String(champ)).SetValue(d); };
+    };
+    const Cas cas[] = {
+        {"headcount", &m.db_menu_effect, jour("date_menu", J(16, 3)), true},
+        {"menu", &m.db_menu_menu, jour("date_menu", J(16, 3)), true},
+        {"hospitalised", &m.db_menu_liste, jour("date_menu", J(16, 3)), true},
+        {"invoice", &m.db_FACTURES,
+         [](TTable& t) {
+             t.FieldByName(QStringLiteral("CODE_FOUR")).SetValue(1);
+             t.FieldByName(QStringLiteral("NUM_FACTURE")).SetValue(2);
+             t.FieldByName(QStringLiteral("DATE_FACTURE")).SetValue(J(20, 3));
+         },
+         true},
+        {"invoice moved into March", &m.db_FACTURES, jour("DATE_FACTURE", J(31, 3)), false},
+    };
+    // The invoices are the current supplier's.
+    m.db_fournisseur.Refresh();
+    ASSERT_TRUE(m.db_fournisseur.Locate(QStringLiteral("code_four"), {1}));
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TTable& t = *c.table;
+        t.SetFiltered(false);
+        t.Refresh();
+        if (c.ajout) {
+            t.Append();
+        } else {
+            ASSERT_FALSE(t.IsEmpty());
+            t.First();
+            t.Edit();
+        }
+        c.remplir(t);
+        EXPECT_THROW(t.Post(), EMoisClos);
+        t.Cancel();
+    }
+    EXPECT_EQ(f.valeur(QStringLiteral("select count(*) from menu_effect")), QStringLiteral("0"));
+    EXPECT_EQ(f.valeur(QStringLiteral("select date_facture from factures")),
+              QStringLiteral("05/04/2009"));
+
+    // A supplier with March movements stays; his bank details change, journaled.
+    m.db_fournisseur.Refresh();
+    ASSERT_TRUE(m.db_fournisseur.Locate(QStringLiteral("code_four"), {1}));
+    f.mouvement(9, 2, 10, J(11, 3), 1, 1);
+    f.sql(QStringLiteral("update stock set code_four=1 where num_mvt=9"));
+    EXPECT_THROW(m.db_fournisseur.Delete(), EMoisClos);
+    m.db_fournisseur.Edit();
+    m.db_fournisseur.FieldByName(QStringLiteral("code_banque")).SetValue(QStringLiteral("001"));
+    m.db_fournisseur.Post();
+    const std::vector<Registre::TEntree> j = Registre::LireJournal(m.Database1);
+    ASSERT_EQ(j.size(), 1u);
+    EXPECT_EQ(j[0].table, QStringLiteral("fournisseur"));
+    EXPECT_TRUE(j[0].avant->value(QStringLiteral("code_banque")).isNull());
+    EXPECT_EQ(j[0].apres->value(QStringLiteral("code_banque")).toString(), QStringLiteral("001"));
+}
+
 } // namespace

@@ -200,12 +200,11 @@ std::vector<TEtatCloture> VerifierClotures(TDatabase& db) {
             mois.push_back(c->mois);
             precedentes << Precedente(db, annee, c->mois);
         }
-        const std::vector<QByteArray> formes =
-            Registre::FormesCanoniques(db, annee, mois, precedentes);
+        const QStringList empreintes = Registre::EmpreintesMois(db, annee, mois, precedentes);
         for (std::size_t i = 0; i < liste.size(); ++i) {
             TEtatCloture e;
             e.cloture = *liste[i];
-            e.empreinteActuelle = Registre::Empreinte(formes[i]);
+            e.empreinteActuelle = empreintes.value(int(i));
             e.conforme = e.empreinteActuelle == e.cloture.empreinte;
             out.push_back(e);
         }

@@ -1,4 +1,7 @@
 #include "UGestionFichiers.h"
+#include "URegistre.h"
+
+#include <QJsonObject>
 
 #include "EDatabaseError.h"
 #include "UCVDialogs.h"
@@ -387,6 +390,10 @@ bool TGestionFichiers::Restaurer(const QString& source, const QString& cible) {
         const QString temp = cible + QStringLiteral(".rst");
         ok = CopierBase(source, temp);
         if (ok) {
+            // The restored copy's own journal tells where it came from.
+            Registre::JournaliserOperation(temp, m_module.NomUtilisateur,
+                                           QStringLiteral("restauration"),
+                                           QJsonObject{{QStringLiteral("depuis"), source}});
             AvertirSiPointManque(PointsRestauration::Creer(cible, QStringLiteral("Restauration")));
             ok = RemplacerFichier(temp, cible);
         }
