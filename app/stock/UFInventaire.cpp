@@ -266,8 +266,7 @@ void TFInventaire::valider() {
                                        "excédents %4, valeur comptée %5.")
                             .arg(DateCourte(m_inventaire.Jour()))
                             .arg(t.ecarts)
-                            .arg(FormatMontant(t.pertes), FormatMontant(t.excedents),
-                                 FormatMontant(t.valeurComptee));
+                            .arg(m(t.pertes), m(t.excedents), m(t.valeurComptee));
     if (Dialogs().message(this, {QMessageBox::Question, QStringLiteral("Inventaire"), question,
                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel}) !=
         QMessageBox::Ok) {
