@@ -169,6 +169,20 @@ TEST_F(InventaireCliTest, TheCountsDocumentsAddUpAndKeepWhatWasCounted) {
     }
 }
 
+TEST_F(InventaireCliTest, TheNewYearStartsFromTheCountedStock) {
+    qtest::writeFile(comptes, "1;97.5\n2;52\n");
+    ASSERT_EQ(runCli({"inventory", f.chemin(), "31/12/2009", "--counts", comptes}).code, 0);
+    const QString suivant = f.dossier() + QStringLiteral("/DOS1_2010.MDB");
+    const qtest::CliResult r = runCli({"newyear", f.chemin(), suivant, "2010"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const qtest::CliResult feuille = runCli({"sheet", suivant, "01/01/2010", "--json"});
+    const QJsonArray articles =
+        QJsonDocument::fromJson(feuille.out.toUtf8()).object()["articles"].toArray();
+    ASSERT_EQ(articles.size(), 2);
+    EXPECT_DOUBLE_EQ(articles[0].toObject()["veille"].toDouble(), 97.5);
+    EXPECT_DOUBLE_EQ(articles[1].toObject()["veille"].toDouble(), 52);
+}
+
 TEST_F(InventaireCliTest, TheDailySheetTakesTheLossesOutOfTheCostPerPerson) {
     // 10 of RIZ for lunch (60.00), 5 lost (30.00), 20 persons fed.
     f.mouvement(1, 1, 22, J(5, 1), 10, 6);
