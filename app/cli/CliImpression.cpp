@@ -227,7 +227,15 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     }
     TContexteFichier ctx(liste, pdf, sortie);
     ctx.DefinirEnregistrerCalculs(o->enregistrer);
-    if (!catalogue.Lancer(type, p, ctx)) {
+    const bool fait = catalogue.Lancer(type, p, ctx);
+    if (!ctx.ErreurEnregistrement().isEmpty()) {
+        io.err << "qorda-cli: " << ctx.ErreurEnregistrement() << "\n";
+    }
+    if (!fait && ctx.EcritureEchouee()) {
+        io.err << "qorda-cli: " << ctx.Erreur() << "; no document was written\n";
+        return cli::Failure;
+    }
+    if (!fait) {
         io.err << "qorda-cli: document type " << numero << " produced nothing";
         if (!ctx.Erreur().isEmpty()) {
             io.err << ": " << ctx.Erreur();
@@ -252,7 +260,7 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
         io.out << pdf << ": " << ctx.NombrePages() << (ctx.NombrePages() == 1 ? " page" : " pages")
                << "\n";
     }
-    return cli::Ok;
+    return ctx.ErreurEnregistrement().isEmpty() ? cli::Ok : cli::Failure;
 }
 
 } // namespace cli

@@ -32,9 +32,11 @@ constexpr const char* kPost =
     "                         the store, no meal's expense) and needs --reason; --best-before\n"
     "                         dates an entry (not before its day)";
 constexpr const char* kAmend =
-    "amend FILE NUM [--date D] [--nature N] [--quantity Q] [--price P] [--obs TEXT]\n"
-    "                         [--reason TEXT] [--best-before D] [--user NAME]   modifies movement\n"
-    "                         NUM with the same checks";
+    "amend FILE NUM [--date D] [--nature N] [--quantity Q] [--price P] [--supplier N]
+"
+    "                         [--obs TEXT] [--reason TEXT] [--best-before D] [--user NAME]
+"
+    "                         modifies movement NUM with the same checks";
 constexpr const char* kDelete = "delete FILE NUM [--user NAME]   deletes movement NUM";
 constexpr const char* kClose =
     "close FILE MM/YYYY [--user NAME]   closes the month: prints its fingerprint and figures";

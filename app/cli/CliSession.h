@@ -45,6 +45,7 @@ public:
     // `ecriture`: opened for writing as well (for a command that keeps what it computed).
     bool Ouvrir(const QString& chemin, const QDate& jour = QDate(), bool ecriture = false) {
         const TDiagnosticFichier d = DiagnostiquerFichier(chemin);
+        SignalerReprise(m_err, d, chemin);
         if (d.etat != EtatFichier::Utilisable) {
             m_err << "qorda-cli: " << RaisonEtatFichier(d, chemin) << "\n";
             m_code = CodeEtat(d.etat);

@@ -199,7 +199,8 @@ bool Tfdb::EditerFiche(TDataSet& table, bool ajout, const std::function<bool()>&
 }
 
 QString Tfdb::MessageEcriture(const EDatabaseError& e) const {
-    if (dynamic_cast<const EStockNegatif*>(&e) || dynamic_cast<const ERefus*>(&e)) {
+    if (dynamic_cast<const EStockNegatif*>(&e) || dynamic_cast<const ENumerosEpuises*>(&e) ||
+        dynamic_cast<const ERefus*>(&e)) {
         return e.Message();
     }
     if (e.Verrouille()) {
@@ -210,6 +211,12 @@ QString Tfdb::MessageEcriture(const EDatabaseError& e) const {
         return QStringLiteral("Le fichier ") + CheminBase +
                QStringLiteral(" a été remplacé ou déplacé par un autre programme pendant qu'il "
                               "était ouvert : l'enregistrement n'a pas été fait.");
+    }
+    if (CauseEcriture(e.Cause())) {
+        return QStringLiteral("Le fichier ") + CheminBase +
+               QStringLiteral(" n'a pas pu être écrit : ") +
+               CauseFrancaise(e.Cause(), CheminBase, e.Message()) +
+               QStringLiteral(". L'enregistrement n'a pas été fait.");
     }
     return QStringLiteral(" --- :") + e.Message();
 }
@@ -370,7 +377,11 @@ qint64 Tfdb::Suivant(const QString& sql) {
         FreeQuery(q);
     }
     if (lu && n == std::numeric_limits<qint64>::max()) {
-        throw EDatabaseError(QStringLiteral("Aucun numéro libre après ") + QString::number(n));
+        throw ENumerosEpuises(QStringLiteral("Le numéro suivant dépasserait le plus grand numéro "
+                                             "possible (") +
+                              QString::number(n) +
+                              QStringLiteral(") : rien ne peut être ajouté à ce fichier sans "
+                                             "renuméroter ses fiches."));
     }
     return lu ? n + 1 : 1;
 }

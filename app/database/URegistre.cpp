@@ -305,6 +305,12 @@ QString Refus(TDatabase& db, const QDate& jour, const QString& quoi) {
     return texte + QStringLiteral(" : ") + quoi;
 }
 
+QString RefusDeplacement(TDatabase& db, const QDate& avant, const QDate& apres,
+                         const QString& quoi) {
+    const QString r = Refus(db, avant, quoi);
+    return r.isEmpty() ? Refus(db, apres, quoi) : r;
+}
+
 void RefuserSiClos(TDatabase& db, const QDate& jour, const QString& quoi) {
     const QString r = Refus(db, jour, quoi);
     if (!r.isEmpty()) {

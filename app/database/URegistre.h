@@ -60,6 +60,10 @@ QString NomMois(int annee, int mois);
 QString Refus(TDatabase& db, const QDate& jour, const QString& quoi);
 // Raises EMoisClos with that refusal when there is one.
 void RefuserSiClos(TDatabase& db, const QDate& jour, const QString& quoi);
+// For a row moved from `avant` to `apres` (either invalid: added or removed): the refusal of
+// the first closed one, else empty.
+QString RefusDeplacement(TDatabase& db, const QDate& avant, const QDate& apres,
+                         const QString& quoi);
 
 // ---- Journal ----
 

@@ -114,12 +114,13 @@ void Tfdb::definirRegistre() {
             }
             if (!r.colonneJour.isEmpty()) {
                 // Moved out of a closed month, or into one.
-                if (avant) {
-                    Registre::RefuserSiClos(Database1, JourDe(*avant, r.colonneJour), r.quoi);
-                }
                 QDate jour;
                 LireDate(ds, r.colonneJour, jour);
-                Registre::RefuserSiClos(Database1, jour, r.quoi);
+                const QString refus = Registre::RefusDeplacement(
+                    Database1, avant ? JourDe(*avant, r.colonneJour) : QDate(), jour, r.quoi);
+                if (!refus.isEmpty()) {
+                    throw EMoisClos(refus);
+                }
             }
             if (articles) {
                 bool change = false;

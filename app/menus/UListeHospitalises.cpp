@@ -5,6 +5,7 @@
 #include "UCVLocale.h"
 #include "UDB.h"
 #include "UMenusCommun.h"
+#include "URegistre.h"
 
 namespace {
 
@@ -68,13 +69,29 @@ bool Action_ph_load_default() {
         return false;
     }
     const QDate jour = jourTravail();
-    fdb->ExecuterSQL(QStringLiteral(" delete from menu_liste where ") + ConditionJourMenu(jour));
-    // Days are stored as ISO text; a quoted short date would be kept as typed.
-    fdb->ExecuterSQL(QStringLiteral(" insert into menu_liste select '") +
-                     jour.toString(Qt::ISODate) +
-                     QStringLiteral("' as date_menu,x.code_categ as code_categ,x.num_ord as"
-                                    " num_ord,x.nom as nom,x.m1 as m1,x.m2 as m2,x.m3 as m3,"
-                                    "x.m4 as m4 from menu_liste_defaut x;"));
+    const QString quoi =
+        QStringLiteral("la liste des hospitalisés de ses journées ne peut plus être modifiée.");
+    // One write: the day's list replaced whole, its rows journaled, or nothing (a closed month).
+    try {
+        TSavepoint ecriture(fdb->Database1);
+        Registre::RefuserSiClos(fdb->Database1, jour, quoi);
+        const QString w = QStringLiteral(" where ") + ConditionJourMenu(jour);
+        fdb->JournaliserSuppressions(
+            QStringLiteral("menu_liste"), w,
+            {QStringLiteral("date_menu"), QStringLiteral("code_categ"), QStringLiteral("num_ord")},
+            QStringLiteral("date_menu"), quoi);
+        fdb->Database1.ExecSQL(QStringLiteral(" delete from menu_liste") + w);
+        // Days are stored as ISO text; a quoted short date would be kept as typed.
+        fdb->Database1.ExecSQL(
+            QStringLiteral(" insert into menu_liste select '") + jour.toString(Qt::ISODate) +
+            QStringLiteral("' as date_menu,x.code_categ as code_categ,x.num_ord as"
+                           " num_ord,x.nom as nom,x.m1 as m1,x.m2 as m2,x.m3 as m3,"
+                           "x.m4 as m4 from menu_liste_defaut x;"));
+        ecriture.Valider();
+    } catch (const EDatabaseError& e) {
+        AfficherErreur(fdb->MessageEcriture(e));
+        return false;
+    }
     rafraichir(fdb->db_menu_liste);
     return true;
 }

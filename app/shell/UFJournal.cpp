@@ -147,7 +147,7 @@ TFJournal::TFJournal(QWidget* parent) : QDialog(parent) {
     etiquette(QStringLiteral("A&u"), m_au);
     etiquette(QStringLiteral("U&tilisateur"), m_utilisateur);
     etiquette(QStringLiteral("A&ction"), m_action);
-    etiquette(QStringLiteral("Ar&ticle"), m_article);
+    etiquette(QStringLiteral("&Article"), m_article);
     filtres->addStretch();
 
     m_grille = new QTreeWidget(this);

@@ -110,7 +110,7 @@ void JournaliserMotDePasse(Tfdb& base, const QString& nom) {
 } // namespace
 
 bool DefinirMotDePasse(Tfdb& base, const QString& nom, const QString& motDePasse,
-                       bool journaliser) {
+                       EDatabaseError* erreur, bool journaliser) {
     ElargirMotsDePasse(base);
     const QString hache = HacherMotDePasse(motDePasse);
     try {
@@ -125,7 +125,10 @@ bool DefinirMotDePasse(Tfdb& base, const QString& nom, const QString& motDePasse
         }
         ecriture.Valider();
         return true;
-    } catch (const EDatabaseError&) {
+    } catch (const EDatabaseError& e) {
+        if (erreur) {
+            *erreur = e;
+        }
         return false;
     }
 }
@@ -244,7 +247,7 @@ bool IdentifierUtilisateur(Tfdb& base) {
     // A plain password of an older file is replaced by its hash now that it is known.
     base.NomUtilisateur = u.nom;
     if (!u.motDePasse.trimmed().isEmpty() && !EstHache(u.motDePasse) &&
-        DefinirMotDePasse(base, u.nom, tape, false)) {
+        DefinirMotDePasse(base, u.nom, tape, nullptr, false)) {
         const TListeUtilisateurs relu = LireUtilisateurs(base);
         for (int k = 0; k < relu.noms.size(); ++k) {
             if (relu.noms[k].trimmed().toUpper() == u.nom) {

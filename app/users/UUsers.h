@@ -6,6 +6,7 @@
 #include <optional>
 
 class QWidget;
+class EDatabaseError;
 class Tfdb;
 
 // The logged-in user: name, stored password and rights letter.
@@ -43,9 +44,11 @@ struct TListeUtilisateurs {
 TListeUtilisateurs LireUtilisateurs(Tfdb& base);
 // Rewrites the table with the list (one transaction).
 void EcrireUtilisateurs(Tfdb& base, const TListeUtilisateurs& liste);
-// Stores the hash of `motDePasse` for user `nom`; false when there is no such user. Journaled
-// (that it changed, never the password) unless the stored form is only brought up to date.
+// Stores the hash of `motDePasse` for user `nom`.
+// False with `erreur` set when the file could not be written, false alone when there is no
+// such user. Journaled (that it changed, never the password) unless the stored form is only
+// brought up to date.
 bool DefinirMotDePasse(Tfdb& base, const QString& nom, const QString& motDePasse,
-                       bool journaliser = true);
+                       EDatabaseError* erreur = nullptr, bool journaliser = true);
 // Widens the password column of an older file so that it holds the hashed form.
 void ElargirMotsDePasse(Tfdb& base);

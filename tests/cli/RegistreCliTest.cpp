@@ -2,6 +2,7 @@
 // the journal of corrections.
 
 #include "CliProcess.h"
+#include "EtatOutils.h"
 #include "FichierGestion.h"
 #include "TestDirs.h"
 #include "UMotDePasse.h"
@@ -359,6 +360,37 @@ TEST_F(RegistreCli, ANewYearStartsWithoutTheOldYearsClosings) {
     // The old year keeps its own.
     EXPECT_EQ(journal().size(), 3);
     EXPECT_EQ(cli({"verify", chemin, "03/2009", empreintes[2]}).code, 0);
+}
+
+// The monthly statements (types 14, 15, 16) say on paper whether their month is closed, by whom,
+// with which fingerprint, and when it no longer matches.
+TEST_F(RegistreCli, StatementsPrintTheClosingAndItsFingerprint) {
+    const auto mention = [this](int type, const char* jour) {
+        const QString pdf = home.filePath(QStringLiteral("etat.pdf"));
+        QFile::remove(pdf);
+        const qtest::CliResult r =
+            cli({"print", chemin, QString::number(type), "--journee", jour, "--pdf", pdf});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        const QString texte = qtest::TextePdf(pdf);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("Mois (non )?clôturé[^\n]*")).match(texte);
+        // The Arabic card sets its lines in right-to-left runs: the marks are not printed.
+        QString ligne = m.hasMatch() ? m.captured(0) : texte;
+        ligne.remove(QRegularExpression(QStringLiteral("[\u200e\u200f\u202a-\u202e]")));
+        return ligne.trimmed();
+    };
+    const QString jour = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    for (int type : {14, 15, 16}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(
+            mention(type, "15/03/2009"),
+            QStringLiteral("Mois clôturé le %1 par ALI — empreinte %2").arg(jour, empreintes[2]));
+        EXPECT_EQ(mention(type, "15/04/2009"), QStringLiteral("Mois non clôturé"));
+    }
+    executer(chemin,
+             QStringLiteral("update menu_menu set menu1='THE' where date_menu='2009-03-15'"));
+    EXPECT_EQ(mention(14, "15/03/2009"),
+              QStringLiteral("Mois clôturé le %1 par ALI — empreinte non conforme").arg(jour));
 }
 
 } // namespace

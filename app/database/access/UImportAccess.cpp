@@ -1,5 +1,7 @@
 #include "UImportAccess.h"
 
+#include "UFichiersVoisins.h"
+
 #include "SqlDialecte.h"
 #include "SqliteHandles.h"
 #include "UCVFichiers.h"
@@ -9,9 +11,11 @@
 #include "UPreparation.h"
 
 #include <QDir>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include <sqlite3.h>
 
@@ -219,6 +223,7 @@ TImportAccess ImporterAccess(const QString& source, const QString& cible,
     const QString brut = travail.path() + QStringLiteral("/ACCESS.MDB");
     const TLectureAccess l = CopierAccessIsole(source, brut, {}, options.avance);
     r.format = l.format;
+    r.cause = l.cause;
     if (!l.ok) {
         r.raison = l.raison.isEmpty() ? QStringLiteral("import annulé")
                                       : source + QStringLiteral(": ") + l.raison;
@@ -249,10 +254,10 @@ TImportAccess ImporterAccess(const QString& source, const QString& cible,
         TConversionCourante courante;
         converti = ConvertirBase(MotDePasseBase(), brut, modele, courante, liste,
                                  QString::fromLatin1(kVersionCourante),
-                                 QString::fromLatin1(kVersionCourante), options.fenetre);
+                                 QString::fromLatin1(kVersionCourante), options.fenetre, &r.cause);
     } else if (VersionsAnciennes().contains(version)) {
         ancienne = true;
-        converti = ConvertirAncienneBase(brut, options.fenetre, modele);
+        converti = ConvertirAncienneBase(brut, options.fenetre, modele, &r.cause);
     } else {
         r.raison = source + QStringLiteral(": structure de version inconnue \"%1\"").arg(r.version);
         return r;
@@ -273,7 +278,12 @@ TImportAccess ImporterAccess(const QString& source, const QString& cible,
         r.raison = source + QStringLiteral(": copie des tables inconnues impossible");
         return r;
     }
+    // A journal left at the target's path by an earlier file there would be played back
+    // into this one.
+    EcarterJournaux(cible);
+    errno = 0;
     if (!Synchroniser(brut) || !QFile::rename(brut, cible)) {
+        r.cause = CauseDeErrno(errno);
         r.raison = cible + QStringLiteral(": écriture impossible (ou le fichier vient "
                                           "d'apparaître)");
         return r;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UCVCauses.h"
+
 #include "ULectureIsolee.h"
 
 #include <QString>
@@ -24,10 +26,11 @@ enum ResultatImport {
 
 struct TImportAccess {
     int code = impRefuse;
-    QString raison;              // in French, when refused
-    QString format;              // of the Access file
-    QString version;             // its layout version
-    QVector<TBilanTable> tables; // one per table of the Access file
+    QString raison;                        // in French, when refused
+    CauseEchec cause = CauseEchec::Aucune; // when the target could not be written
+    QString format;                        // of the Access file
+    QString version;                       // its layout version
+    QVector<TBilanTable> tables;           // one per table of the Access file
 };
 
 // What `check` says of an Access file.

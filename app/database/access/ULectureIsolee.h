@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UCVCauses.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -18,8 +20,9 @@ struct TBilanTable {
 // What the copy of an Access file into a plain SQLite file gives.
 struct TLectureAccess {
     bool ok = false;
-    QString raison; // in French, when not ok
-    QString format; // "Jet 4 (Access 2000-2003)", ...
+    QString raison;                        // in French, when not ok
+    CauseEchec cause = CauseEchec::Aucune; // when the copy could not be written
+    QString format;                        // "Jet 4 (Access 2000-2003)", ...
     QVector<TBilanTable> tables;
 };
 

@@ -3,9 +3,11 @@
 #include "EDatabaseError.h"
 #include "SqliteValeurs.h"
 #include "TDatabase.h"
+#include "UCVCauses.h"
 #include "UCVDates.h"
 #include "UCVFichiers.h"
 #include "UCleRIB.h"
+#include "UFichiersVoisins.h"
 
 #include <QFile>
 #include <QMap>
@@ -13,7 +15,10 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -423,26 +428,47 @@ QString CreerDossierDemo(const QString& chemin, const ParametresDemo& p, const Q
     if (p.annee < 1900 || p.annee > 9999 || p.mouvements < 0 || p.articles < 0) {
         return QStringLiteral("invalid parameters");
     }
-    QFile::remove(chemin);
-    if (!CopierFichier(modele, chemin)) {
-        return QStringLiteral("cannot write %1").arg(chemin);
+    // Written beside the target and renamed over it when whole: a failure leaves the old file.
+    const QString temp = NomVoisin(chemin, QStringLiteral(".demo"));
+    const auto nettoyer = [&temp] {
+        QFile::remove(temp);
+        QFile::remove(temp + QStringLiteral("-journal"));
+    };
+    nettoyer();
+    if (!CopierFichier(modele, temp)) {
+        const int e = errno;
+        nettoyer();
+        return QStringLiteral("cannot write %1: %2")
+            .arg(chemin, CauseAnglaise(CauseDeErrno(e), chemin));
     }
-    QFile::setPermissions(chemin, QFile::permissions(chemin) | QFile::WriteOwner);
+    QFile::setPermissions(temp, QFile::permissions(temp) | QFile::WriteOwner);
     QString erreur;
     {
         TDatabase db;
-        db.SetDatabaseName(chemin);
+        db.SetDatabaseName(temp);
         try {
             db.Open();
             db.StartTransaction();
             Generateur(db, p).run();
             db.Commit();
         } catch (const EDatabaseError& e) {
-            erreur = e.Message();
+            erreur = QStringLiteral("cannot write %1: %2")
+                         .arg(chemin, CauseAnglaise(e.Cause(), chemin, e.Message()));
+        }
+    }
+    if (erreur.isEmpty()) {
+        QFile f(temp);
+        const bool synchronise = f.open(QIODevice::ReadWrite) && ::fsync(f.handle()) == 0;
+        f.close();
+        EcarterJournaux(chemin);
+        if (!synchronise || std::rename(QFile::encodeName(temp).constData(),
+                                        QFile::encodeName(chemin).constData()) != 0) {
+            erreur = QStringLiteral("cannot write %1: %2")
+                         .arg(chemin, CauseAnglaise(CauseDeErrno(errno), chemin));
         }
     }
     if (!erreur.isEmpty()) {
-        QFile::remove(chemin);
+        nettoyer();
     }
     return erreur;
 }

@@ -11,6 +11,7 @@
 // Days are stored as ISO text; the SQL may use year/month/day/left and short-format days.
 
 #include "SqliteHandles.h"
+#include "UBorneDuree.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -96,6 +97,8 @@ private:
     QString m_aliasName;
     QStringList m_params;
     bool m_readOnly = false;
+    // Declared before the connection: it outlives it.
+    TBorneDuree m_borne{TBorneDuree::kRequeteMs};
     SqliteDb m_db;
     int m_rowsAffected = 0;
     QVector<TDataSet*> m_datasets;

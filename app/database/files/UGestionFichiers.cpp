@@ -4,6 +4,8 @@
 #include <QJsonObject>
 
 #include "EDatabaseError.h"
+#include "TDatabase.h"
+#include "TSession.h"
 #include "UCVDialogs.h"
 #include "UCVFichiers.h"
 #include "UCVLib.h"
@@ -12,11 +14,13 @@
 #include "UCopieBase.h"
 #include "UDB.h"
 #include "UEtatFichier.h"
+#include "UFichiersVoisins.h"
 #include "UListeDenrees.h"
 #include "UNouvelleGestion.h"
 #include "UPointsOuverture.h"
 #include "UPointsRestauration.h"
 #include "UPreparation.h"
+#include "UReprise.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +40,23 @@ QString Modele() {
 bool MemeFichier(const QString& a, const QString& b) {
     return QFileInfo(a.trimmed()).absoluteFilePath().toUpper() ==
            QFileInfo(b.trimmed()).absoluteFilePath().toUpper();
+}
+
+// The number of movements in the management file at `chemin`, as text ("?" when unreadable).
+QString MouvementsDe(const QString& chemin) {
+    TSession s;
+    TDatabase db(&s);
+    db.SetDatabaseName(chemin);
+    db.SetReadOnly(true);
+    try {
+        db.Open();
+        SqliteStatement st = db.Preparer(QStringLiteral("select count(*) from stock"));
+        if (sqlite3_step(st.get()) == SQLITE_ROW) {
+            return QString::number(sqlite3_column_int64(st.get(), 0));
+        }
+    } catch (const EDatabaseError&) {
+    }
+    return QStringLiteral("?");
 }
 
 void Rafraichir(TTable& t) {
@@ -122,7 +143,14 @@ bool TGestionFichiers::Action_connectExecute() {
     int r = OuvrirBase(ModuleDe(m_module), alias, chemin, true, true, version, m_services);
     if (r == ouvVersion) {
         AvertirSiPointManque(PointsRestauration::Creer(chemin, QStringLiteral("Conversion")));
-        if (!ConvertirAncienneBase(chemin, m_services.FenetreConversion)) {
+        CauseEchec cause = CauseEchec::Aucune;
+        if (!ConvertirAncienneBase(chemin, m_services.FenetreConversion, {}, &cause)) {
+            if (cause != CauseEchec::Aucune) {
+                AfficherErreur(QStringLiteral("Le fichier ") + chemin +
+                               QStringLiteral(" n'a pas pu être converti : ") +
+                               CauseFrancaise(cause, chemin) +
+                               QStringLiteral(". Il reste tel qu'il était."));
+            }
             return false;
         }
         r = OuvrirBase(ModuleDe(m_module), alias, chemin, false, true, version, m_services);
@@ -312,7 +340,8 @@ void TGestionFichiers::Action_nouvelle_gestion() {
     if (r.resultat != TResultatNouvelleGestion::Fait) {
         AfficherErreur(r.resultat == TResultatNouvelleGestion::Ecriture
                            ? QStringLiteral("Le fichier ") + cible +
-                                 QStringLiteral(" n'a pas pu être écrit.")
+                                 QStringLiteral(" n'a pas pu être écrit : ") +
+                                 CauseFrancaise(r.cause, cible, r.detail) + u'.'
                            : QStringLiteral("Le fichier ") + m_module.CheminBase +
                                  QStringLiteral(" est endommagé : la nouvelle gestion n'a pas "
                                                 "été créée, aucun fichier n'a été écrit."));
@@ -349,14 +378,27 @@ void TGestionFichiers::Action_save_database() {
     }
     const QString cible =
         Dialogs().saveFile(m_parent, {QString(), m_module.CheminBase, kFiltreSauvegarde});
-    if (cible.isEmpty() || MemeFichier(cible, m_module.CheminBase)) {
+    if (cible.isEmpty()) {
         return;
     }
-    if (!CopierBaseOuverte(m_module.Database1.Handle(), cible)) {
+    if (MemeFichier(cible, m_module.CheminBase)) {
+        AfficherErreur(QStringLiteral("La sauvegarde ne peut pas remplacer le fichier ouvert ") +
+                       m_module.CheminBase +
+                       QStringLiteral(" : choisissez un autre nom ou un autre dossier. Aucune "
+                                      "sauvegarde n'a été faite."));
+        return;
+    }
+    CauseEchec cause = CauseEchec::Autre;
+    if (!CopierBaseOuverte(m_module.Database1.Handle(), cible, &cause)) {
         AfficherErreur(QStringLiteral("Le fichier ") + cible +
-                       QStringLiteral(" n'a pas pu être écrit."));
+                       QStringLiteral(" n'a pas pu être écrit : ") + CauseFrancaise(cause, cible) +
+                       QStringLiteral(". Aucune sauvegarde n'a été faite."));
         return;
     }
+    // What the copy holds, read from the copy itself.
+    AfficherMessage(
+        QStringLiteral("Sauvegarde faite : %1, %2 mouvements").arg(cible, MouvementsDe(cible)),
+        QStringLiteral("Sauvegarde"));
     // Offered when this file is found damaged at a later opening.
     Profile().Ecrire(QStringLiteral("SAUVEGARDE_DE"), m_module.CheminBase);
     Profile().Ecrire(QStringLiteral("SAUVEGARDE"), cible);
@@ -387,20 +429,27 @@ bool TGestionFichiers::Restaurer(const QString& source, const QString& cible) {
     if (!MemeFichier(source, cible)) {
         // The source is copied out before the point of the file it replaces is made: that
         // point may push an older one, the source itself, out of its folder.
-        const QString temp = cible + QStringLiteral(".rst");
-        ok = CopierBase(source, temp);
+        const QString temp = NomVoisin(cible, QStringLiteral(".rst"));
+        CauseEchec cause = CauseEchec::Autre;
+        ok = CopierBase(source, temp, &cause);
         if (ok) {
             // The restored copy's own journal tells where it came from.
             Registre::JournaliserOperation(temp, m_module.NomUtilisateur,
                                            QStringLiteral("restauration"),
                                            QJsonObject{{QStringLiteral("depuis"), source}});
+            // A save of the replaced file that was cut is undone first: its point is then the
+            // file as it was last saved whole, not half-written pages.
+            if (QFileInfo::exists(cible)) {
+                ReprendreEcritureInterrompue(cible);
+            }
             AvertirSiPointManque(PointsRestauration::Creer(cible, QStringLiteral("Restauration")));
-            ok = RemplacerFichier(temp, cible);
+            ok = RemplacerFichier(temp, cible, &cause);
         }
         if (!ok) {
             QFile::remove(temp);
             AfficherErreur(QStringLiteral("Le fichier ") + cible +
-                           QStringLiteral(" n'a pas pu être écrit."));
+                           QStringLiteral(" n'a pas pu être écrit : ") +
+                           CauseFrancaise(cause, cible) + u'.');
         }
     }
     Profile().Ecrire(QStringLiteral("DATABASENAME"), cible);

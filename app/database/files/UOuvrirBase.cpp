@@ -70,6 +70,9 @@ int OuvrirBase(const TModuleBase& module, const QString& alias, const QString& c
     // The file's state is told before anything reads it: a folder, another kind of file, a
     // damaged or locked one each get their own French message instead of the engine's text.
     const TDiagnosticFichier diagnostic = DiagnostiquerFichier(chemin);
+    if (diagnostic.repris) {
+        AfficherMessage(MessageReprise(chemin), QStringLiteral("Sauvegarde interrompue"));
+    }
     if (diagnostic.etat == EtatFichier::Endommage) {
         return ouvEndommage; // the caller tells it and offers a backup
     }

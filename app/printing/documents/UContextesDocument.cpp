@@ -1,5 +1,7 @@
 #include "UContextesDocument.h"
 
+#include "UCVDialogs.h"
+
 #include "UEtat.h"
 #include "ULancerEtat.h"
 #include "UPagesEtat.h"
@@ -12,6 +14,14 @@ bool TContexteFenetre::Montrer(TEtat& etat) {
     etat.metadonnees.Completer(metadonnees);
     LancerEtat(etat, m_parent);
     return true;
+}
+
+void TContexteFenetre::CalculsNonEnregistres(const QString& francais, const QString&) {
+    AfficherErreur(francais);
+}
+
+void TContexteFenetre::EcritureImpossible(const QString& francais, const QString&) {
+    AfficherErreur(francais);
 }
 
 std::unique_ptr<IProgressionDocument> TContexteFenetre::Progression() {
@@ -35,11 +45,22 @@ bool TContexteFichier::Montrer(TEtat& etat) {
     TPagesEtat pages;
     etat.Preparer(pages);
     pages.titre = etat.titre;
-    if (!pages.ExporterPdf(m_pdf, &m_erreur)) {
+    QString francais;
+    if (!pages.ExporterPdf(m_pdf, &francais, &m_erreur)) {
+        m_ecritureEchouee = pages.NombrePages() > 0;
         return false;
     }
     m_pages = pages.NombrePages();
     return true;
+}
+
+void TContexteFichier::CalculsNonEnregistres(const QString&, const QString& anglais) {
+    m_erreurEnregistrement = anglais;
+}
+
+void TContexteFichier::EcritureImpossible(const QString&, const QString& anglais) {
+    m_erreur = anglais;
+    m_ecritureEchouee = true;
 }
 
 std::unique_ptr<IProgressionDocument> TContexteFichier::Progression() {

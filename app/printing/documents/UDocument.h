@@ -53,6 +53,19 @@ public:
     // What the document's PDF says about itself (establishment, type, period), set when the
     // catalogue starts it; a report fills what it leaves empty from here when it is shown.
     TMetaDonneesPdf metadonnees;
+
+    // The document was made but its file could not be written (`francais` for the windows,
+    // `anglais` for qorda-cli).
+    virtual void EcritureImpossible(const QString& francais, const QString& anglais) {
+        Q_UNUSED(francais);
+        Q_UNUSED(anglais);
+    }
+    // Those figures could not be written back: the program shows `francais`, qorda-cli
+    // reports `anglais` and fails.
+    virtual void CalculsNonEnregistres(const QString& francais, const QString& anglais) {
+        Q_UNUSED(francais);
+        Q_UNUSED(anglais);
+    }
 };
 
 // A document of the print menu: true when it produced something.

@@ -1,5 +1,7 @@
 #include "UPagesEtat.h"
 
+#include "UEcriturePdf.h"
+
 #include "UCVFichiers.h"
 #include "UCVReglages.h"
 
@@ -10,7 +12,6 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QSaveFile>
 
 #include <cmath>
@@ -152,29 +153,31 @@ int TPagesEtat::Imprimer(
     return travaux;
 }
 
-bool TPagesEtat::ExporterPdf(const QString& chemin, QString* erreur) const {
+bool TPagesEtat::ExporterPdf(const QString& chemin, QString* erreur,
+                             QString* erreurAnglaise) const {
     if (NombrePages() == 0) {
         if (erreur) {
             *erreur = QStringLiteral("Le document n'a aucune page.");
         }
         return false;
     }
-    bool ecrit = false;
-    {
-        TMetaDonneesPdf meta = metadonnees;
-        meta.Completer({titre, {}, {}, {}, {}});
-        QPdfWriter pdf(chemin);
-        PreparerEcrivainPdf(pdf, MiseEnPage(), meta);
-        ecrit = DessinerPlage(pdf, 1, NombrePages());
+    TMetaDonneesPdf meta = metadonnees;
+    meta.Completer({titre, {}, {}, {}, {}});
+    TEcriturePdf pdf(chemin, meta, MiseEnPage());
+    if (pdf.Writer() && DessinerPlage(*pdf.Writer(), 1, NombrePages()) && pdf.Terminer()) {
+        return true;
     }
-    // The writer has closed the file: its two dates can now agree.
-    if (!ecrit || !AccorderDatesPdf(chemin)) {
-        if (erreur) {
-            *erreur = QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin);
-        }
-        return false;
+    if (erreur) {
+        *erreur = pdf.Erreur().isEmpty()
+                      ? QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin)
+                      : pdf.Erreur();
     }
-    return true;
+    if (erreurAnglaise) {
+        *erreurAnglaise = pdf.ErreurAnglaise().isEmpty()
+                              ? QStringLiteral("cannot write %1").arg(chemin)
+                              : pdf.ErreurAnglaise();
+    }
+    return false;
 }
 
 bool TPagesEtat::Enregistrer(const QString& chemin, QString* erreur) const {

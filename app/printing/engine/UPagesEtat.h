@@ -72,7 +72,8 @@ public:
     int Imprimer(const std::function<std::unique_ptr<QPagedPaintDevice>()>& nouveauTravail) const;
 
     // The whole document as an archivable PDF (PDF/A-1b): text kept as text, fonts embedded.
-    bool ExporterPdf(const QString& chemin, QString* erreur = nullptr) const;
+    bool ExporterPdf(const QString& chemin, QString* erreur = nullptr,
+                     QString* erreurAnglaise = nullptr) const;
 
     bool Enregistrer(const QString& chemin, QString* erreur = nullptr) const;
     // Loads a file of prepared pages; on failure nothing changes and `erreur` says why.

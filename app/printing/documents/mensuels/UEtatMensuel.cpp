@@ -1,3 +1,6 @@
+#include "EDatabaseError.h"
+#include "UCVCauses.h"
+#include "UDB.h"
 #include "UDepenseMensuelle.h"
 #include "UDocument.h"
 #include "UDocumentsMensuels.h"
@@ -220,8 +223,15 @@ bool EtatMensuel(const QDate& journee, TContexteDocument& ctx) {
     // The figures computed now are printed whether or not the file can keep them.
     const TDepenseJour total = TotauxImprimes(*mois).mois;
     TLigneEtatMensuel ligne = LigneEtatMensuel(m, total.valeurTotale, total.personnesNourries);
-    if (ctx.EnregistrerCalculs()) {
-        StockerMois(m, ligne);
+    EDatabaseError echec(QString{});
+    if (ctx.EnregistrerCalculs() && !StockerMois(m, ligne, &echec)) {
+        const QString fichier = fdb ? fdb->CheminBase : QString();
+        ctx.CalculsNonEnregistres(
+            QStringLiteral("Les chiffres du mois n'ont pas pu être enregistrés dans le fichier "
+                           "%1 : %2.")
+                .arg(fichier, CauseFrancaise(echec.Cause(), fichier, echec.Message())),
+            QStringLiteral("the month's figures were not kept in %1: %2")
+                .arg(fichier, CauseAnglaise(echec.Cause(), fichier, echec.Message())));
     }
     TInventaireMois inventaire = InventaireDuMois(journee.year(), m);
     if (ctx.Interactif()) {

@@ -56,25 +56,29 @@ TLigneEtatMensuel LigneEtatMensuel(int mois, double depense, int personnes) {
     return l;
 }
 
-void StockerMois(int mois, const TLigneEtatMensuel& ligne) {
+bool StockerMois(int mois, const TLigneEtatMensuel& ligne, EDatabaseError* erreur) {
     if (!fdb || !fdb->Connecte()) {
-        return;
+        return true;
     }
     try {
+        TSavepoint ecriture(fdb->Database1);
         fdb->Database1.ExecSQL(
             QStringLiteral("insert into etat_mensuel (mois,dep_mois,nbr_mois,credit_aut_mois,"
                            "nbr_aut_mois,valeur_31dec,depense_enreg,creance,total_depense)"
                            " select ?,0,0,0,0,0,0,0,0 where not exists"
                            " (select 1 from etat_mensuel where mois=?)"),
             {mois, mois});
-    } catch (const EDatabaseError&) {
-    }
-    try {
         fdb->Database1.ExecSQL(QStringLiteral("update etat_mensuel set dep_mois=?,nbr_mois=?,"
                                               "valeur_31dec=? where mois=?"),
                                {ligne.dep_mois, ligne.nbr_mois, ligne.valeur_31dec, mois});
-    } catch (const EDatabaseError&) {
+        ecriture.Valider();
+    } catch (const EDatabaseError& e) {
+        if (erreur) {
+            *erreur = e;
+        }
+        return false;
     }
+    return true;
 }
 
 TLigneEtatMensuel LireEtatMensuel(int mois) {

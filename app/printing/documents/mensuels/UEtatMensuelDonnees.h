@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDate>
+
+class EDatabaseError;
+
 #include <QString>
 #include <QStringList>
 
@@ -30,7 +33,9 @@ struct TLigneEtatMensuel {
 TLigneEtatMensuel LigneEtatMensuel(int mois, double depense, int personnes);
 // Writes those computed figures into the month's row, creating the row when it is missing; the
 // user's budget figures stay. Database failures are ignored (a file open for reading).
-void StockerMois(int mois, const TLigneEtatMensuel& ligne);
+// Keeps the month's computed row in the file, both statements or neither. False (the cause in
+// `erreur`) when the file could not be written.
+bool StockerMois(int mois, const TLigneEtatMensuel& ligne, EDatabaseError* erreur = nullptr);
 // The month's row as stored; zeros when it is missing or cannot be read.
 TLigneEtatMensuel LireEtatMensuel(int mois);
 
