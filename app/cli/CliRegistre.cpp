@@ -32,10 +32,8 @@ constexpr const char* kPost =
     "                         the store, no meal's expense) and needs --reason; --best-before\n"
     "                         dates an entry (not before its day)";
 constexpr const char* kAmend =
-    "amend FILE NUM [--date D] [--nature N] [--quantity Q] [--price P] [--supplier N]
-"
-    "                         [--obs TEXT] [--reason TEXT] [--best-before D] [--user NAME]
-"
+    "amend FILE NUM [--date D] [--nature N] [--quantity Q] [--price P] [--supplier N]\n"
+    "                         [--obs TEXT] [--reason TEXT] [--best-before D] [--user NAME]\n"
     "                         modifies movement NUM with the same checks";
 constexpr const char* kDelete = "delete FILE NUM [--user NAME]   deletes movement NUM";
 constexpr const char* kClose =
