@@ -363,8 +363,9 @@ void TFSTOCK3::Verifier() {
     }
     const bool entree = ModeEntree();
     const double signe = entree ? 1 : -1;
-    const QString libelle =
-        entree ? QStringLiteral("Entrée en stock") : QStringLiteral("Sortie du stock");
+    const QString libelle = entree                  ? QStringLiteral("Entrée en stock")
+                            : ui->RB29->isChecked() ? QStringLiteral("Perte")
+                                                    : QStringLiteral("Sortie du stock");
     if (quantite == 0) {
         erreurs << (entree ? QStringLiteral(" - La quantité entrée")
                            : QStringLiteral(" - La quantité sortie")) +

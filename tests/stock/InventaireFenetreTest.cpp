@@ -4,6 +4,7 @@
 #include "UFInventaire.h"
 #include "UFSTOCK3.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -66,6 +67,25 @@ TEST_F(InventaireFenetre, EnterRunsDownTheCountedColumnAndValiderPostsOrRefuses)
             EXPECT_TRUE(enfant<QLabel>(d, "LTotaux")
                             ->text()
                             .contains(QStringLiteral("Pertes : 15.00    Excédents : 4.00")));
+            // Reading back: by name or code, then only what differs.
+            const auto visibles = [g] {
+                QStringList v;
+                for (int r = 0; r < g->rowCount(); ++r) {
+                    if (!g->isRowHidden(r)) {
+                        v << g->item(r, 0)->text();
+                    }
+                }
+                return v.join(u',');
+            };
+            taper(enfant<QLineEdit>(d, "EFiltre"), QStringLiteral("sel"));
+            EXPECT_EQ(visibles(), QStringLiteral("2"));
+            taper(enfant<QLineEdit>(d, "EFiltre"), QStringLiteral("3"));
+            EXPECT_EQ(visibles(), QStringLiteral("3"));
+            taper(enfant<QLineEdit>(d, "EFiltre"), QString());
+            enfant<QCheckBox>(d, "CBEcarts")->setChecked(true);
+            EXPECT_EQ(visibles(), QStringLiteral("1,2"));
+            enfant<QCheckBox>(d, "CBEcarts")->setChecked(false);
+            EXPECT_EQ(visibles(), QStringLiteral("1,2,3"));
             enfant<QPushButton>(d, "BValider")->click();
         });
     });
