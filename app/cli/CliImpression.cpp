@@ -185,7 +185,7 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     if (o->enregistrer) {
         cli::PointAvantEcriture(o->fichier, QStringLiteral("Enregistrement des calculs"), io);
     }
-    if (!session.Ouvrir(o->fichier, *journee, o->enregistrer)) {
+    if (!session.Ouvrir(o->fichier, *journee, o->enregistrer, true)) {
         return session.CodeSortie();
     }
     Tfdb& module = session.Module();
@@ -201,6 +201,9 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
         std::make_unique<TListeDenrees>(nullptr, journee->isValid() ? *journee : aujourdhui));
     module.SetActif(true);
     const TListeDenrees& liste = static_cast<const TListeDenrees&>(*module.ListeDenrees());
+    if (!session.Verifier()) {
+        return session.CodeSortie();
+    }
     const QDate jourFeuille = liste.WorkingDate();
     const auto du = jour(*o, QStringLiteral("--du"),
                          semaine ? DebutSemaine(jourFeuille) : PremierJourMois(jourFeuille), io);

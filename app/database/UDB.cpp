@@ -326,10 +326,22 @@ QDate Tfdb::ValidateDate(const QDate& jour) const {
 }
 
 void Tfdb::CreerListeCategories() {
-    ExecuterSQL(QStringLiteral(
-        "update categories set lib_fr='Enseignants' where code_categ=3 and lib_fr='Maitres (1)'"));
-    ExecuterSQL(QStringLiteral("update categories set lib_fr='Adjoint d''éducation' where "
-                               "code_categ=4 and lib_fr='Maitres au pair'"));
+    // The labels of older files are renamed once; read first, so that opening a file whose
+    // labels are current writes nothing (and waits for nothing).
+    bool anciens = true;
+    try {
+        SqliteStatement st = Database1.Preparer(QStringLiteral(
+            "select count(*) from categories where (code_categ=3 and lib_fr='Maitres (1)') or"
+            " (code_categ=4 and lib_fr='Maitres au pair')"));
+        anciens = sqlite3_step(st.get()) != SQLITE_ROW || sqlite3_column_int(st.get(), 0) > 0;
+    } catch (const EDatabaseError&) {
+    }
+    if (anciens) {
+        ExecuterSQL(QStringLiteral("update categories set lib_fr='Enseignants' where code_categ=3 "
+                                   "and lib_fr='Maitres (1)'"));
+        ExecuterSQL(QStringLiteral("update categories set lib_fr='Adjoint d''éducation' where "
+                                   "code_categ=4 and lib_fr='Maitres au pair'"));
+    }
     ListeCategories = std::make_unique<TListeCategories>();
     if (TQuery* q = GetQuery(QStringLiteral("select * from categories order by code_categ"))) {
         for (q->First(); !q->Eof(); q->Next()) {

@@ -69,7 +69,15 @@ void TDatabase::Open() {
     m_db = std::move(db);
 }
 
+void TDatabase::AttendreAvantEcriture() {
+    if (m_attenteEcriture) {
+        m_attenteEcriture();
+        m_attenteEcriture = nullptr;
+    }
+}
+
 void TDatabase::Close() {
+    m_attenteEcriture = nullptr;
     if (!m_db) {
         return;
     }
@@ -179,6 +187,9 @@ void TDatabase::ExecSQL(const QString& sql) {
 
 void TDatabase::ExecSQL(const QString& sql, const QVariantList& params) {
     SqliteStatement st = Preparer(AdapterSQL(sql));
+    if (!sqlite3_stmt_readonly(st.get())) {
+        AttendreAvantEcriture();
+    }
     for (int i = 0; i < params.size(); ++i) {
         LierValeur(st.get(), i + 1, params[i]);
     }
@@ -214,6 +225,7 @@ QStringList TDatabase::FieldNames(const QString& table) const {
 }
 
 void TDatabase::StartTransaction() {
+    AttendreAvantEcriture();
     ExecSQL(QStringLiteral("BEGIN IMMEDIATE"));
 }
 void TDatabase::Commit() {
@@ -248,6 +260,7 @@ TSavepoint::TSavepoint(TDatabase& db) : m_db(db) {
     if (!m_db.Handle()) {
         m_db.Erreur();
     }
+    m_db.AttendreAvantEcriture();
     // Outside a transaction the write lock is taken first: what the write reads (checks, next
     // numbers) is then the file's last state, and no other program writes before it commits.
     if (!m_db.InTransaction()) {

@@ -140,7 +140,9 @@ bool TGestionFichiers::Action_connectExecute() {
 
     const QString version = QString::fromLatin1(kVersionCourante);
     const QString alias = QString::fromLatin1(kAliasBase);
-    int r = OuvrirBase(ModuleDe(m_module), alias, chemin, true, true, version, m_services);
+    // The page check goes on beside the reading of the tables and the day index; its verdict
+    // is awaited before any question is asked and before the sheet is shown.
+    int r = OuvrirBase(ModuleDe(m_module), alias, chemin, true, true, version, m_services, true);
     if (r == ouvVersion) {
         AvertirSiPointManque(PointsRestauration::Creer(chemin, QStringLiteral("Conversion")));
         CauseEchec cause = CauseEchec::Aucune;
@@ -164,10 +166,17 @@ bool TGestionFichiers::Action_connectExecute() {
         return false;
     }
     m_module.LoadOptions();
-    if (m_module.organisme == 0 && !Preparer(chemin)) {
-        return false;
+    if (m_module.organisme == 0) {
+        if (const int verdict = AttendreVerification(m_module.Database1); verdict != ouvOuvert) {
+            m_module.Session1.Close();
+            return verdict == ouvEndommage && ProposerSauvegarde(chemin);
+        }
+        if (!Preparer(chemin)) {
+            return false;
+        }
     }
     m_module.CheminBase = chemin;
+    const QString ouvertAvant = Profile().Lire(QStringLiteral("DATABASENAME"));
     Profile().Ecrire(QStringLiteral("DATABASENAME"), chemin);
     m_module.db_fournisseur.Close();
     m_module.ExecuterSQL(QStringLiteral("ALTER TABLE fournisseur ALTER COLUMN rsociale TEXT(50)"));
@@ -181,6 +190,12 @@ bool TGestionFichiers::Action_connectExecute() {
         m_fenetre->CreerListeDenrees();
     } else {
         m_module.SetListeDenrees(std::make_unique<TListeDenrees>());
+    }
+    if (const int verdict = AttendreVerification(m_module.Database1); verdict != ouvOuvert) {
+        // Nothing of it was painted yet: the window forgets it as if it had never opened.
+        Profile().Ecrire(QStringLiteral("DATABASENAME"), ouvertAvant);
+        Deconnecter();
+        return verdict == ouvEndommage && ProposerSauvegarde(chemin);
     }
     m_module.AttacherDefilementArticles();
     m_module.SetActif(true);

@@ -42,15 +42,15 @@ bool TContexteFichier::Montrer(TEtat& etat) {
         return false;
     }
     etat.metadonnees.Completer(metadonnees);
+    // Not previewed: drawn straight into the file, no page kept. A report has a page at
+    // least: a failure is the file's.
     TPagesEtat pages;
-    etat.Preparer(pages);
-    pages.titre = etat.titre;
     QString francais;
-    if (!pages.ExporterPdf(m_pdf, &francais, &m_erreur)) {
-        m_ecritureEchouee = pages.NombrePages() > 0;
+    if (!etat.PreparerPdf(pages, m_pdf, &francais, &m_erreur)) {
+        m_ecritureEchouee = true;
         return false;
     }
-    m_pages = pages.NombrePages();
+    m_pages = etat.PagesDessinees();
     return true;
 }
 

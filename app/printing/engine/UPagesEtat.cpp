@@ -161,10 +161,18 @@ bool TPagesEtat::ExporterPdf(const QString& chemin, QString* erreur,
         }
         return false;
     }
+    return EcrirePdf(
+        chemin, [this](QPagedPaintDevice& pdf) { return DessinerPlage(pdf, 1, NombrePages()); },
+        erreur, erreurAnglaise);
+}
+
+bool TPagesEtat::EcrirePdf(const QString& chemin,
+                           const std::function<bool(QPagedPaintDevice& pdf)>& dessiner,
+                           QString* erreur, QString* erreurAnglaise) const {
     TMetaDonneesPdf meta = metadonnees;
     meta.Completer({titre, {}, {}, {}, {}});
     TEcriturePdf pdf(chemin, meta, MiseEnPage());
-    if (pdf.Writer() && DessinerPlage(*pdf.Writer(), 1, NombrePages()) && pdf.Terminer()) {
+    if (pdf.Writer() && dessiner(*pdf.Writer()) && pdf.Terminer()) {
         return true;
     }
     if (erreur) {

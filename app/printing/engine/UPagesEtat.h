@@ -74,6 +74,11 @@ public:
     // The whole document as an archivable PDF (PDF/A-1b): text kept as text, fonts embedded.
     bool ExporterPdf(const QString& chemin, QString* erreur = nullptr,
                      QString* erreurAnglaise = nullptr) const;
+    // A PDF of this store's title, description and sheet, its pages drawn by `dessiner` (false:
+    // the device could not be drawn on): the one set-up of every PDF the reports write.
+    bool EcrirePdf(const QString& chemin,
+                   const std::function<bool(QPagedPaintDevice& pdf)>& dessiner,
+                   QString* erreur = nullptr, QString* erreurAnglaise = nullptr) const;
 
     bool Enregistrer(const QString& chemin, QString* erreur = nullptr) const;
     // Loads a file of prepared pages; on failure nothing changes and `erreur` says why.
