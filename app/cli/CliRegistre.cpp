@@ -718,10 +718,4 @@ std::future<TVerificationRegistre> LancerVerificationRegistre(const QString& fic
     });
 }
 
-int FinirVerificationRegistre(std::future<TVerificationRegistre>& verification, Io& io) {
-    const TVerificationRegistre v = verification.get();
-    io.err << v.messages;
-    return v.code;
-}
-
 } // namespace cli

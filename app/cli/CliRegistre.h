@@ -11,12 +11,11 @@ namespace cli {
 int VerifierRegistre(const QString& fichier, Io& io);
 
 // The same check run on a connection of its own beside the command's other checks (check
-// reads the whole file for damage meanwhile); Finir tells what it found and gives its code.
+// reads the whole file for damage meanwhile): its exit code and its lines for standard error.
 struct TVerificationRegistre {
     int code = Ok;
     QString messages;
 };
 std::future<TVerificationRegistre> LancerVerificationRegistre(const QString& fichier);
-int FinirVerificationRegistre(std::future<TVerificationRegistre>& verification, Io& io);
 
 } // namespace cli

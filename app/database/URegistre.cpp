@@ -715,7 +715,7 @@ QString Mention(TDatabase& db, int annee, int mois) {
     // Chained over the fingerprint the previous month was closed with, as at its closing.
     const auto precedent = mois > 1 ? Cloture(db, annee, mois - 1) : std::nullopt;
     const QString actuelle =
-        Empreinte(FormeCanonique(db, annee, mois, precedent ? precedent->empreinte : QString()));
+        EmpreintesMois(db, annee, {mois}, {precedent ? precedent->empreinte : QString()}).value(0);
     if (actuelle != c->empreinte) {
         return texte + QStringLiteral(" — empreinte non conforme");
     }

@@ -20,7 +20,14 @@ struct TRegle {
     QString quoi;
 };
 
-QDate JourDe(const QJsonObject& ligne, const QString& colonne) {
+// The monthly statement's rows carry a month number of the management year, not a day.
+const QString kColonneMois = QStringLiteral("mois");
+
+QDate JourDe(const QJsonObject& ligne, const QString& colonne, int gestion) {
+    if (colonne == kColonneMois) {
+        const int m = ligne.value(colonne).toInt();
+        return gestion > 0 && m >= 1 && m <= 12 ? QDate(gestion, m, 1) : QDate();
+    }
     return colonne.isEmpty() ? QDate() : LireDateSQL(ligne.value(colonne).toString());
 }
 
@@ -63,6 +70,11 @@ void Tfdb::definirRegistre() {
          {QStringLiteral("date_menu"), QStringLiteral("code_categ")},
          QStringLiteral("date_menu"),
          QStringLiteral("les effectifs de ses journées ne peuvent plus être modifiés.")},
+        {&db_etat_mensuel,
+         QStringLiteral("etat_mensuel"),
+         {QStringLiteral("mois")},
+         kColonneMois,
+         QStringLiteral("les chiffres de son état mensuel ne peuvent plus être modifiés.")},
         {&db_menu_liste,
          QStringLiteral("menu_liste"),
          {QStringLiteral("date_menu"), QStringLiteral("code_categ"), QStringLiteral("num_ord")},
@@ -115,9 +127,17 @@ void Tfdb::definirRegistre() {
             if (!r.colonneJour.isEmpty()) {
                 // Moved out of a closed month, or into one.
                 QDate jour;
-                LireDate(ds, r.colonneJour, jour);
+                if (r.colonneJour == kColonneMois) {
+                    int m = 0;
+                    if (LireEntier(ds, r.colonneJour, m) && gestion > 0 && m >= 1 && m <= 12) {
+                        jour = QDate(gestion, m, 1);
+                    }
+                } else {
+                    LireDate(ds, r.colonneJour, jour);
+                }
                 const QString refus = Registre::RefusDeplacement(
-                    Database1, avant ? JourDe(*avant, r.colonneJour) : QDate(), jour, r.quoi);
+                    Database1, avant ? JourDe(*avant, r.colonneJour, gestion) : QDate(), jour,
+                    r.quoi);
                 if (!refus.isEmpty()) {
                     throw EMoisClos(refus);
                 }
@@ -158,7 +178,7 @@ void Tfdb::definirRegistre() {
             const std::optional<QJsonObject> avant =
                 Registre::LireLigne(Database1, r.nom, ds.CurrentRowid());
             if (avant) {
-                Registre::RefuserSiClos(Database1, JourDe(*avant, r.colonneJour), r.quoi);
+                Registre::RefuserSiClos(Database1, JourDe(*avant, r.colonneJour, gestion), r.quoi);
                 if (articles) {
                     if (avant->value(QStringLiteral("QT31DEC")).toDouble() != 0) {
                         const QString refus = ouvertureClose();
@@ -201,7 +221,7 @@ void Tfdb::definirRegistre() {
                 apres = Registre::LireLigne(Database1, r.nom,
                                             sqlite3_last_insert_rowid(Database1.Handle()));
                 // A movement typed after its day: the sheet already printed may disagree.
-                const QDate jour = apres ? JourDe(*apres, r.colonneJour) : QDate();
+                const QDate jour = apres ? JourDe(*apres, r.colonneJour, gestion) : QDate();
                 if (&ds != &db_STOCK || !jour.isValid() || !Aujourdhui || jour >= Aujourdhui()) {
                     return;
                 }
@@ -245,7 +265,7 @@ void Tfdb::JournaliserSuppressions(const QString& table, const QString& conditio
         if (!avant) {
             continue;
         }
-        Registre::RefuserSiClos(Database1, JourDe(*avant, colonneJour), quoi);
+        Registre::RefuserSiClos(Database1, JourDe(*avant, colonneJour, gestion), quoi);
         Registre::Journaliser(Database1, NomUtilisateur, QStringLiteral("suppression"), table,
                               Registre::Cle(*avant, cle), avant, std::nullopt);
     }

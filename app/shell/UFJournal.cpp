@@ -6,17 +6,15 @@
 #include "UEtat.h"
 #include "ULancerEtat.h"
 #include "USourceEtat.h"
+#include "ui_UFJournal.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QJsonValue>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <set>
 
@@ -97,19 +95,11 @@ QStringList ChampsModifies(const Registre::TEntree& e) {
     return out;
 }
 
-TFJournal::TFJournal(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("FJournal"));
-    setWindowTitle(QStringLiteral("Journal des corrections"));
+TFJournal::TFJournal(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::FJournal>()) {
+    ui->setupUi(this);
     if (fdb && fdb->Connecte()) {
         m_entrees = Registre::LireJournal(fdb->Database1);
     }
-    auto* filtres = new QHBoxLayout;
-    const auto etiquette = [&](const QString& texte, QWidget* champ) {
-        auto* l = new QLabel(texte, this);
-        l->setBuddy(champ);
-        filtres->addWidget(l);
-        filtres->addWidget(champ);
-    };
     QDate premier = QDate::currentDate(), dernier = premier;
     std::set<QString> utilisateurs, actions;
     for (const Registre::TEntree& e : m_entrees) {
@@ -119,84 +109,43 @@ TFJournal::TFJournal(QWidget* parent) : QDialog(parent) {
         utilisateurs.insert(e.utilisateur);
         actions.insert(e.action);
     }
-    m_du = new QDateEdit(premier, this);
-    m_du->setObjectName(QStringLiteral("DEDu"));
-    m_au = new QDateEdit(dernier, this);
-    m_au->setObjectName(QStringLiteral("DEAu"));
-    for (QDateEdit* d : {m_du, m_au}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
-    m_utilisateur = new QComboBox(this);
-    m_utilisateur->setObjectName(QStringLiteral("CBUtilisateur"));
-    m_utilisateur->addItem(QStringLiteral("(tous)"));
+    ui->DEDu->setDate(premier);
+    ui->DEAu->setDate(dernier);
+    ui->CBUtilisateur->addItem(QStringLiteral("(tous)"));
     for (const QString& u : utilisateurs) {
-        m_utilisateur->addItem(u.isEmpty() ? QStringLiteral("-") : u, u);
+        ui->CBUtilisateur->addItem(u.isEmpty() ? QStringLiteral("-") : u, u);
     }
-    m_action = new QComboBox(this);
-    m_action->setObjectName(QStringLiteral("CBAction"));
-    m_action->addItem(QStringLiteral("(toutes)"));
+    ui->CBAction->addItem(QStringLiteral("(toutes)"));
     for (const QString& a : actions) {
-        m_action->addItem(a, a);
+        ui->CBAction->addItem(a, a);
     }
-    m_article = new QLineEdit(this);
-    m_article->setObjectName(QStringLiteral("EArticle"));
-    m_article->setPlaceholderText(QStringLiteral("code"));
-    m_article->setMaximumWidth(80);
-    etiquette(QStringLiteral("&Du"), m_du);
-    etiquette(QStringLiteral("A&u"), m_au);
-    etiquette(QStringLiteral("U&tilisateur"), m_utilisateur);
-    etiquette(QStringLiteral("A&ction"), m_action);
-    etiquette(QStringLiteral("&Article"), m_article);
-    filtres->addStretch();
+    ui->TVJournal->header()->setStretchLastSection(true);
 
-    m_grille = new QTreeWidget(this);
-    m_grille->setObjectName(QStringLiteral("TVJournal"));
-    m_grille->setHeaderLabels({QStringLiteral("N°"), QStringLiteral("Date et heure"),
-                               QStringLiteral("Utilisateur"), QStringLiteral("Action"),
-                               QStringLiteral("Table"), QStringLiteral("Clé"),
-                               QStringLiteral("Avant → après")});
-    m_grille->setRootIsDecorated(false);
-    m_grille->setAlternatingRowColors(true);
-    m_grille->header()->setStretchLastSection(true);
-
-    auto* boutons = new QHBoxLayout;
-    auto* imprimer = new QPushButton(QStringLiteral("&Imprimer…"), this);
-    imprimer->setObjectName(QStringLiteral("BImprimer"));
-    auto* fermer = new QPushButton(QStringLiteral("&Fermer"), this);
-    fermer->setObjectName(QStringLiteral("BFermer"));
-    boutons->addStretch();
-    boutons->addWidget(imprimer);
-    boutons->addWidget(fermer);
-
-    auto* l = new QVBoxLayout(this);
-    l->addLayout(filtres);
-    l->addWidget(m_grille, 1);
-    l->addLayout(boutons);
-    resize(980, 560);
-
-    connect(m_du, &QDateEdit::dateChanged, this, &TFJournal::remplir);
-    connect(m_au, &QDateEdit::dateChanged, this, &TFJournal::remplir);
-    connect(m_utilisateur, &QComboBox::currentIndexChanged, this, &TFJournal::remplir);
-    connect(m_action, &QComboBox::currentIndexChanged, this, &TFJournal::remplir);
-    connect(m_article, &QLineEdit::textChanged, this, &TFJournal::remplir);
-    connect(imprimer, &QPushButton::clicked, this, &TFJournal::imprimer);
-    connect(fermer, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->DEDu, &QDateEdit::dateChanged, this, &TFJournal::remplir);
+    connect(ui->DEAu, &QDateEdit::dateChanged, this, &TFJournal::remplir);
+    connect(ui->CBUtilisateur, &QComboBox::currentIndexChanged, this, &TFJournal::remplir);
+    connect(ui->CBAction, &QComboBox::currentIndexChanged, this, &TFJournal::remplir);
+    connect(ui->EArticle, &QLineEdit::textChanged, this, &TFJournal::remplir);
+    connect(ui->BImprimer, &QPushButton::clicked, this, &TFJournal::imprimer);
+    connect(ui->BFermer, &QPushButton::clicked, this, &QDialog::accept);
     remplir();
 }
 
+TFJournal::~TFJournal() = default;
+
 std::vector<TFJournal::TLigne> TFJournal::Lignes() const {
     std::vector<TLigne> out;
-    const QString du = m_du->date().toString(Qt::ISODate), au = m_au->date().toString(Qt::ISODate);
-    const bool tousUtilisateurs = m_utilisateur->currentIndex() <= 0;
-    const bool toutesActions = m_action->currentIndex() <= 0;
+    const QString du = ui->DEDu->date().toString(Qt::ISODate),
+                  au = ui->DEAu->date().toString(Qt::ISODate);
+    const bool tousUtilisateurs = ui->CBUtilisateur->currentIndex() <= 0;
+    const bool toutesActions = ui->CBAction->currentIndex() <= 0;
     bool numero = false;
-    const qint64 article = m_article->text().trimmed().toLongLong(&numero);
+    const qint64 article = ui->EArticle->text().trimmed().toLongLong(&numero);
     for (const Registre::TEntree& e : m_entrees) {
         const QString jour = e.quand.left(10);
         if (jour < du || jour > au ||
-            (!tousUtilisateurs && e.utilisateur != m_utilisateur->currentData().toString()) ||
-            (!toutesActions && e.action != m_action->currentData().toString()) ||
+            (!tousUtilisateurs && e.utilisateur != ui->CBUtilisateur->currentData().toString()) ||
+            (!toutesActions && e.action != ui->CBAction->currentData().toString()) ||
             (numero && !ConcerneArticle(e, article))) {
             continue;
         }
@@ -222,15 +171,15 @@ std::vector<TFJournal::TLigne> TFJournal::Lignes() const {
 }
 
 void TFJournal::remplir() {
-    m_grille->clear();
+    ui->TVJournal->clear();
     QList<QTreeWidgetItem*> items;
     for (const TLigne& l : Lignes()) {
         items << new QTreeWidgetItem(
             QStringList{l.num, l.quand, l.utilisateur, l.action, l.table, l.cle, l.detail});
     }
-    m_grille->addTopLevelItems(items);
+    ui->TVJournal->addTopLevelItems(items);
     for (int c = 0; c < 6; ++c) {
-        m_grille->resizeColumnToContents(c);
+        ui->TVJournal->resizeColumnToContents(c);
     }
 }
 
@@ -266,8 +215,8 @@ void TFJournal::imprimer() {
     t.alignement = TAlignement::Centre;
     t.police = QFont(QStringLiteral("DejaVu Sans"), 12, QFont::Bold);
     auto& p = titre.Ajouter<TLibelle>(
-        QRectF(0, 8, 277, 5), QStringLiteral("Du ") + DateCourte(m_du->date()) +
-                                  QStringLiteral(" au ") + DateCourte(m_au->date()) +
+        QRectF(0, 8, 277, 5), QStringLiteral("Du ") + DateCourte(ui->DEDu->date()) +
+                                  QStringLiteral(" au ") + DateCourte(ui->DEAu->date()) +
                                   (fdb ? QStringLiteral(" — ") + fdb->CheminBase : QString()));
     p.alignement = TAlignement::Centre;
     TBande& entete = etat.AjouterBande(TTypeBande::EnTeteColonnes, 6);

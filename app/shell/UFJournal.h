@@ -4,15 +4,12 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <vector>
 
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
-class TEtat;
-class TSourceTable;
+namespace Ui {
+class FJournal;
+}
 
 // "Journal des corrections": the journal of the open file, filtered by period, user, action and
 // foodstuff, each changed field shown as before → after; printed through the preview.
@@ -20,6 +17,7 @@ class TFJournal : public QDialog {
     Q_OBJECT
 public:
     explicit TFJournal(QWidget* parent = nullptr);
+    ~TFJournal() override;
 
     // The entries the filters keep, one text line per changed field (what the grid and the
     // printed list show).
@@ -32,13 +30,8 @@ private:
     void remplir();
     void imprimer();
 
+    std::unique_ptr<Ui::FJournal> ui;
     std::vector<Registre::TEntree> m_entrees;
-    QDateEdit* m_du = nullptr;
-    QDateEdit* m_au = nullptr;
-    QComboBox* m_utilisateur = nullptr;
-    QComboBox* m_action = nullptr;
-    QLineEdit* m_article = nullptr;
-    QTreeWidget* m_grille = nullptr;
 };
 
 // The changed fields of an entry: "QUANTITE : 3 → 4" for a modification, the row's fields for

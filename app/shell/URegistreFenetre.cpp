@@ -202,15 +202,25 @@ void TRegistreFenetre::VerifierOuverture() {
                  .arg(nom, DateCourte(e.cloture.quand.date()),
                       Registre::EmpreinteCourte(e.cloture.empreinte)),
              QMessageBox::Ok, QMessageBox::Ok});
-        // Acknowledged: the journal keeps that it was seen, and by whom.
+        // Acknowledged: the journal keeps that it was seen, and by whom, once per change found.
+        const QString cle = QString::asprintf("mois=%04d-%02d", e.cloture.annee, e.cloture.mois);
+        bool dejaVu = false;
+        for (const Registre::TEntree& j : Registre::LireJournal(fdb->Database1)) {
+            dejaVu =
+                dejaVu ||
+                (j.action == QLatin1String("changement-exterieur") && j.cle == cle && j.apres &&
+                 j.apres->value(QStringLiteral("empreinte")).toString() == e.empreinteActuelle);
+        }
+        if (dejaVu) {
+            continue;
+        }
         try {
             TSavepoint ecriture(fdb->Database1);
-            Registre::Journaliser(
-                fdb->Database1, fdb->NomUtilisateur, QStringLiteral("changement-exterieur"),
-                QStringLiteral("clotures"),
-                QString::asprintf("mois=%04d-%02d", e.cloture.annee, e.cloture.mois),
-                QJsonObject{{QStringLiteral("empreinte"), e.cloture.empreinte}},
-                QJsonObject{{QStringLiteral("empreinte"), e.empreinteActuelle}});
+            Registre::Journaliser(fdb->Database1, fdb->NomUtilisateur,
+                                  QStringLiteral("changement-exterieur"),
+                                  QStringLiteral("clotures"), cle,
+                                  QJsonObject{{QStringLiteral("empreinte"), e.cloture.empreinte}},
+                                  QJsonObject{{QStringLiteral("empreinte"), e.empreinteActuelle}});
             ecriture.Valider();
         } catch (const EDatabaseError&) {
         }

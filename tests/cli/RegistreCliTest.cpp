@@ -264,6 +264,12 @@ TEST_F(RegistreCli, ChangesMadeOutsideTheProgramAreFound) {
     EXPECT_TRUE(r.err.contains(QStringLiteral("closed month 03/2009 was changed outside")))
         << r.err.toStdString();
     EXPECT_FALSE(r.err.contains(QStringLiteral("02/2009")));
+    const QJsonObject o =
+        QJsonDocument::fromJson(cli({"check", chemin, "--json"}).out.toUtf8()).object();
+    ASSERT_EQ(o["changed_outside"].toArray().size(), 1);
+    EXPECT_TRUE(
+        o["changed_outside"][0].toString().startsWith(QStringLiteral("closed month 03/2009")))
+        << o["changed_outside"][0].toString().toStdString();
     r = cli({"verify", chemin, "03/2009", empreintes[2]});
     EXPECT_EQ(r.code, 7);
     EXPECT_TRUE(r.err.contains(QStringLiteral("changed: mvt 1|1|22|2009-03-15|2.500000")))

@@ -153,6 +153,13 @@ TEST(RegistreFenetre, AClosedMonthChangedOutsideIsToldAtOpeningAndJournaled) {
     EXPECT_EQ(j.back().cle, QStringLiteral("mois=2009-01"));
     EXPECT_EQ(Registre::Mention(q.module().Database1, 2009, 1).right(24),
               QStringLiteral("— empreinte non conforme"));
+    // Told again at the next opening, journaled once.
+    q.action("Action_disconnect")->trigger();
+    q.dialogues().answer(QMessageBox::Ok);
+    ASSERT_NO_FATAL_FAILURE(q.connecter());
+    EXPECT_TRUE(dernier(q).startsWith(QStringLiteral("Le mois de janvier 2009, clôturé le ")));
+    EXPECT_EQ(Registre::LireJournal(q.module().Database1).size(), j.size());
+    EXPECT_TRUE(q.dialogues().scriptDone());
 }
 
 } // namespace

@@ -206,6 +206,13 @@ TEST_F(MoisClos, EveryTableOfTheMonthRefusesAClosedDay) {
          },
          true},
         {"invoice moved into March", &m.db_FACTURES, jour("DATE_FACTURE", J(31, 3)), false},
+        // The budget figures the March statement prints.
+        {"monthly statement", &m.db_etat_mensuel,
+         [](TTable& t) {
+             t.FieldByName(QStringLiteral("mois")).SetValue(3);
+             t.FieldByName(QStringLiteral("credit_aut_mois")).SetValue(1000);
+         },
+         true},
     };
     // The invoices are the current supplier's.
     m.db_fournisseur.Refresh();
@@ -227,6 +234,7 @@ TEST_F(MoisClos, EveryTableOfTheMonthRefusesAClosedDay) {
         t.Cancel();
     }
     EXPECT_EQ(f.valeur(QStringLiteral("select count(*) from menu_effect")), QStringLiteral("0"));
+    EXPECT_EQ(f.valeur(QStringLiteral("select count(*) from etat_mensuel")), QStringLiteral("0"));
     EXPECT_EQ(f.valeur(QStringLiteral("select date_facture from factures")),
               QStringLiteral("05/04/2009"));
 
