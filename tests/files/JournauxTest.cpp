@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QString JournalVoisin(const QString& chemin) {
@@ -147,6 +149,61 @@ TEST_F(JournauxFenetres, RestaurerNeGardePasLeJournalDuFichierRemplace) {
     EXPECT_FALSE(diag.repris);
     EXPECT_EQ(ValeurDe(chemin, "select designation from articles"), QStringLiteral("RIZ SAUVE"));
     EXPECT_EQ(ValeurDe(chemin, "select count(*) from stock"), QStringLiteral("1"));
+}
+
+// A backup and a new year written where a journal of an earlier file lay: the journal is moved
+// out of the way, and the window says so in the operation's confirmation.
+TEST_F(JournauxFenetres, LesFenetresDisentQuelJournalEstEcarte) {
+    FichierTest ouvert(QStringLiteral("DOS1_2009.MDB"));
+    RemplirAnnee(ouvert.chemin());
+    {
+        qtest::ScriptedDialogs d;
+        gestion->ProchainFichier = ouvert.chemin();
+        ASSERT_TRUE(gestion->Action_connectExecute()) << d.transcript().toStdString();
+    }
+    QTemporaryDir dir;
+    const QString cible = dir.filePath(QStringLiteral("DOS1_2010.MDB"));
+    const QString ecarte = QStringLiteral("Journal laissé par un ancien fichier à cet emplacement, "
+                                          "mis de côté (.ecarte) pour ne pas être rejoué dans le "
+                                          "nouveau fichier : DOS1_2010.MDB-journal.");
+    const struct {
+        const char* nom;
+        std::function<void(qtest::ScriptedDialogs&)> repondre;
+        std::function<void()> lancer;
+        QString confirmation;
+        bool ouvreLaCible;
+    } cas[] = {
+        {"sauvegarde",
+         [&](qtest::ScriptedDialogs& d) { d.answerText(cible).answer(QMessageBox::Ok); },
+         [this] { gestion->Action_save_database(); },
+         QStringLiteral("Sauvegarde faite : ") + cible + QStringLiteral(", 3000 mouvements\r\n") +
+             ecarte,
+         false},
+        {"nouvelle gestion",
+         [&](qtest::ScriptedDialogs& d) {
+             d.answerText(QStringLiteral("2010")).answerText(cible).answer(QMessageBox::Ok);
+         },
+         [this] { gestion->Action_nouvelle_gestion(); }, ecarte, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        for (const QString& n : QDir(dir.path()).entryList(QDir::Files)) {
+            QFile::remove(dir.filePath(n));
+        }
+        JournalOrphelin(cible);
+        qtest::ScriptedDialogs d;
+        c.repondre(d);
+        c.lancer();
+        EXPECT_TRUE(d.scriptDone()) << d.transcript().toStdString();
+        ASSERT_FALSE(d.asked().isEmpty());
+        EXPECT_EQ(d.asked().last().text, c.confirmation) << d.transcript().toStdString();
+        EXPECT_EQ(module.CheminBase == cible, c.ouvreLaCible);
+        if (c.ouvreLaCible) {
+            EXPECT_EQ(module.gestion, 2010);
+            gestion->Deconnecter();
+        }
+        AttendreFichierSain(cible);
+    }
 }
 
 TEST(NomsVoisins, RestentDansLaLimiteDuSystemeDeFichiers) {
