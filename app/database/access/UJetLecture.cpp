@@ -253,13 +253,16 @@ bool TLecteurJet::Lire(const TTableJet& table, const std::function<bool(const TL
             break;
         }
         debut &= kMasqueDecalage;
-        const int n = mdb_crack_row(def, debut, taille, champs.data());
-        if (n < 0 || n > nc) {
+        // libmdb fills one field per column of the table, found by the column's own number
+        // and offsets, and returns how many slots the row has: more than the table's columns
+        // when Access left the slots of deleted columns (until the file is compacted), fewer
+        // when columns were added after the row was written.
+        if (mdb_crack_row(def, debut, taille, champs.data()) < 0) {
             endommage(QStringLiteral("ligne illisible"));
             break;
         }
         valeurs.fill(QVariant());
-        for (int i = 0; i < n && ok; ++i) {
+        for (int i = 0; i < nc && ok; ++i) {
             const MdbField& f = champs[size_t(i)];
             if (f.colnum < 0 || f.colnum >= nc) {
                 endommage(QStringLiteral("colonne hors de la table"));
