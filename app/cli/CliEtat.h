@@ -3,6 +3,7 @@
 // The exit code and the one line that tell why a management file cannot be used.
 
 #include "CliCommand.h"
+#include "CliEtatAccess.h"
 #include "UEtatFichier.h"
 
 namespace cli {
@@ -25,6 +26,9 @@ inline int CodeEtat(EtatFichier e) {
 
 // Tells the state on the error stream and returns its exit code.
 inline int RefuserFichier(Io& io, const TDiagnosticFichier& d, const QString& chemin) {
+    if (d.etat == EtatFichier::Access) {
+        return RefuserAccess(chemin, io);
+    }
     io.err << "qorda-cli: " << RaisonEtatFichier(d, chemin) << "\n";
     return CodeEtat(d.etat);
 }

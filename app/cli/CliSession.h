@@ -46,8 +46,8 @@ public:
     bool Ouvrir(const QString& chemin, const QDate& jour = QDate(), bool ecriture = false) {
         const TDiagnosticFichier d = DiagnostiquerFichier(chemin);
         if (d.etat != EtatFichier::Utilisable) {
-            m_err << "qorda-cli: " << RaisonEtatFichier(d, chemin) << "\n";
-            m_code = CodeEtat(d.etat);
+            Io io{m_err, m_err};
+            m_code = RefuserFichier(io, d, chemin);
             return false;
         }
         static const char* const requises[] = {"ARTICLES",   "STOCK",     "options",

@@ -219,6 +219,7 @@ TImportAccess ImporterAccess(const QString& source, const QString& cible,
     const QString brut = travail.path() + QStringLiteral("/ACCESS.MDB");
     const TLectureAccess l = CopierAccessIsole(source, brut, {}, options.avance);
     r.format = l.format;
+    r.echec = l.echec;
     if (!l.ok) {
         r.raison = l.raison.isEmpty() ? QStringLiteral("import annulé")
                                       : source + QStringLiteral(": ") + l.raison;
@@ -342,6 +343,7 @@ TDescriptionAccess DecrireAccess(const QString& fichier) {
     if (!d.raison.isEmpty()) {
         return d;
     }
+    d.nature = NatureAccess::Illisible;
     QTemporaryDir travail;
     if (!travail.isValid()) {
         d.raison = QStringLiteral("dossier temporaire impossible à créer");
@@ -351,17 +353,37 @@ TDescriptionAccess DecrireAccess(const QString& fichier) {
     const TLectureAccess l =
         CopierAccessIsole(fichier, brut, {QStringLiteral("version"), QStringLiteral("options")});
     d.format = l.format;
+    d.journal = l.journal;
     if (!l.ok) {
         d.raison = l.raison;
+        switch (l.echec) {
+        case EchecLecture::Endommage:
+            d.nature = NatureAccess::Endommage;
+            break;
+        case EchecLecture::AutreApplication:
+            d.nature = NatureAccess::AutreApplication;
+            break;
+        case EchecLecture::FormatRecent:
+            d.nature = NatureAccess::FormatRecent;
+            break;
+        case EchecLecture::Aucun:
+        case EchecLecture::Ecriture:
+            break;
+        }
         return d;
     }
     d.lisible = true;
     SqliteDb db = Ouvrir(brut, SQLITE_OPEN_READONLY);
-    d.version = Valeur(db.get(), QStringLiteral("select version from version"))
-                    .value_or(QString())
-                    .trimmed();
+    const auto version = Valeur(db.get(), QStringLiteral("select version from version"));
+    d.version = version.value_or(QString()).trimmed();
     d.gestion = Valeur(db.get(), QStringLiteral("select gestion from options")).value_or(QString());
     const QString v = d.version.toUpper();
     d.versionConnue = v == QLatin1String(kVersionCourante) || VersionsAnciennes().contains(v);
+    d.nature = d.versionConnue ? NatureAccess::Convertible : NatureAccess::VersionInconnue;
+    if (!d.versionConnue) {
+        d.raison = version ? QStringLiteral("structure de version inconnue \"%1\"").arg(d.version)
+                           : QStringLiteral("fichier Access sans table de version: sa structure "
+                                            "est inconnue");
+    }
     return d;
 }

@@ -202,6 +202,11 @@ QString TLecteurJet::Format() const {
     }
 }
 
+bool TLecteurJet::FormatPlusRecent() const {
+    return d->mdb && d->mdb->f->jet_version != MDB_VER_JET3 &&
+           d->mdb->f->jet_version != MDB_VER_JET4;
+}
+
 const TTableJet* TLecteurJet::Table(const QString& nom) const {
     for (const TTableJet& t : m_tables) {
         if (t.nom.compare(nom, Qt::CaseInsensitive) == 0) {
