@@ -229,6 +229,14 @@ bool TLecteurJet::Lire(const TTableJet& table, const std::function<bool(const TL
         raison = QStringLiteral("table %1 illisible").arg(table.nom);
         return false;
     }
+    // Without its usage map libmdb finds no page of the table (and reads through a null map):
+    // rows the header counts would silently be missing.
+    if (!def->usage_map || def->map_sz < 1) {
+        mdb_free_tabledef(def);
+        raison = QStringLiteral("fichier Access endommagé (table %1: pages introuvables)")
+                     .arg(table.nom);
+        return false;
+    }
     const int nc = int(def->num_cols);
     std::vector<MdbColumn*> cols(static_cast<size_t>(nc), nullptr);
     std::vector<std::vector<char>> tampons;
