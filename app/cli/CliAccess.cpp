@@ -4,6 +4,7 @@
 #include "CliCommand.h"
 #include "CliEtat.h"
 #include "CliEtatAccess.h"
+#include "CliRestaurations.h"
 #include "JsonOrdonne.h"
 #include "UImportAccess.h"
 #include "UJetLecture.h"
@@ -74,6 +75,7 @@ int runImport(const QStringList& args, cli::Io& io) {
     if (const int code = ClasserSource(args[0], io); code != cli::Ok) {
         return code;
     }
+    cli::PointAvantEcriture(args[1], QStringLiteral("Import (remplacé)"), io);
     const TImportAccess r = ImporterAccess(args[0], args[1]);
     return Fin(r, io,
                QStringLiteral("%1: written from %2 (%3, layout %4)")

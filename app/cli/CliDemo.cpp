@@ -1,6 +1,7 @@
 // qorda-cli demo: writes a sample management year made from the template.
 
 #include "CliCommand.h"
+#include "CliRestaurations.h"
 #include "UCVFichiers.h"
 #include "UDemo.h"
 
@@ -68,6 +69,7 @@ int runDemo(const QStringList& args, cli::Io& io) {
         io.err << "qorda-cli: " << fichier << " exists (use --force to replace it)\n";
         return cli::Failure;
     }
+    cli::PointAvantEcriture(fichier, QStringLiteral("Année de démonstration (remplacé)"), io);
     QElapsedTimer chrono;
     chrono.start();
     const QString erreur =

@@ -3,6 +3,7 @@
 #include "CliAccess.h"
 #include "CliCommand.h"
 #include "CliEtat.h"
+#include "CliRestaurations.h"
 #include "EDatabaseError.h"
 #include "JsonOrdonne.h"
 #include "SqliteHandles.h"
@@ -231,6 +232,7 @@ int runConvert(const QStringList& args, cli::Io& io) {
         io.out << chemin << ": already " << kVersionCourante << ", nothing done\n";
         return cli::Ok;
     }
+    cli::PointAvantEcriture(chemin, QStringLiteral("Conversion"), io);
     if (!ConvertirAncienneBase(chemin)) {
         return Refuser(io, chemin + QStringLiteral(": no conversion applies to version \"") +
                                version + QStringLiteral("\" (file untouched)"));
@@ -277,6 +279,7 @@ int runNewYear(const QStringList& args, cli::Io& io) {
     if (QFileInfo(cible).absoluteFilePath() == QFileInfo(source).absoluteFilePath()) {
         return Refuser(io, QStringLiteral("TARGET must not be FILE itself"));
     }
+    cli::PointAvantEcriture(cible, QStringLiteral("Nouvelle année (remplacé)"), io);
     const TResultatNouvelleGestion r = CreerNouvelleGestion(db.get(), cible, annee);
     switch (r.resultat) {
     case TResultatNouvelleGestion::Fait:
@@ -348,6 +351,7 @@ int runPasswd(const QStringList& args, cli::Io& io) {
     if (mdp.trimmed().isEmpty()) {
         return Refuser(io, QStringLiteral("an empty password is not set (nothing read)"));
     }
+    cli::PointAvantEcriture(args[0], QStringLiteral("Gestion des utilisateurs"), io);
     if (!DefinirMotDePasse(module, args[1], mdp)) {
         return Refuser(io, QStringLiteral("no user named \"%1\"").arg(args[1]));
     }

@@ -2,6 +2,7 @@
 // defaults of the menu's page.
 
 #include "CliImpression.h"
+#include "CliRestaurations.h"
 
 #include "CliSession.h"
 #include "UCVDates.h"
@@ -180,6 +181,9 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     // A file that cannot be read is a failure, as for every command.
     cli::TReportsSession session(io.err);
     // Read only, unless the user asked for the computed figures to be kept.
+    if (o->enregistrer) {
+        cli::PointAvantEcriture(o->fichier, QStringLiteral("Enregistrement des calculs"), io);
+    }
     if (!session.Ouvrir(o->fichier, *journee, o->enregistrer)) {
         return session.CodeSortie();
     }

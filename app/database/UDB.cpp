@@ -110,6 +110,7 @@ void Tfdb::Deconnecter() {
     m_queries.clear();
     Session1.Close();
     CheminBase.clear();
+    *PointRestaurationAverti = false;
     LibererListeCategories();
     LibererListeDenrees();
 }

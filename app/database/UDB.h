@@ -105,6 +105,9 @@ public:
     int regime = -1;
     // Full path of the open file; empty while disconnected.
     QString CheminBase;
+    // Since this file was opened, the user was told that a restore point could not be made
+    // (shared, so that a message told later knows whether the module still lives).
+    std::shared_ptr<bool> PointRestaurationAverti = std::make_shared<bool>(false);
     // The active flag: 0 until a file is fully opened, 1 while it is open.
     int Tag = 0;
 

@@ -21,6 +21,7 @@ class QProcess;
 class QTimer;
 class TListeDenrees;
 class TOngletArchive;
+class TOngletPoints;
 class TOngletHistorique;
 class TOngletMenu;
 
@@ -127,6 +128,7 @@ private:
     void fournisseurCourantChange();
     void montrerJour(const QDate& jour);
     void ouvrirArchive(const QString& chemin);
+    void restaurerPoint(const QString& point);
     void aide();
     void calculatrice();
     void tic();
@@ -138,6 +140,7 @@ private:
     TOngletMenu* m_menu = nullptr;
     TOngletHistorique* m_historique = nullptr;
     TOngletArchive* m_archive = nullptr;
+    TOngletPoints* m_points = nullptr;
     QString m_prochainFichier;
     bool m_garderDefaut = false;
     QLineEdit* m_boiteDate = nullptr;

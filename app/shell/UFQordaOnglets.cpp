@@ -14,6 +14,7 @@
 #include "UOngletArchive.h"
 #include "UOngletHistorique.h"
 #include "UOngletMenu.h"
+#include "UOngletPoints.h"
 #include "UOperationsFichiers.h"
 
 #include <QHeaderView>
@@ -49,6 +50,8 @@ void TFQorda::construireOnglets() {
         {ui->GBArchive, ui->LBArchive, ui->BOuvrir, ui->BSupprimer, ui->EDefaut, ui->BBrowse},
         this);
     connect(m_archive, &TOngletArchive::Ouvrir, this, &TFQorda::ouvrirArchive);
+    m_points = new TOngletPoints({ui->GBPoints, ui->TVPoints, ui->BRestaurerPoint}, this);
+    connect(m_points, &TOngletPoints::Restaurer, this, &TFQorda::restaurerPoint);
 
     connect(ui->PC0, &QTabWidget::currentChanged, this, [this] { PC0Change(); });
     connect(ui->EFiltreArticles, &QLineEdit::textChanged, this, [this] { filtrerArticles(); });
@@ -242,6 +245,7 @@ void TFQorda::PC0Change() {
         }
     } else if (onglet == ui->TSArchive) {
         m_archive->Afficher();
+        m_points->Afficher(fdb && fdb->Connecte() ? fdb->CheminBase : QString());
     }
     m_dansPC0Change = false;
 }
@@ -266,6 +270,14 @@ void TFQorda::ouvrirArchive(const QString& chemin) {
     connecter();
     Profile().Ecrire(QStringLiteral("DATABASENAME"), defaut);
     ui->PC0->setCurrentWidget(ui->TSMouvements);
+}
+
+void TFQorda::restaurerPoint(const QString& point) {
+    if (m_operations->RestaurerPoint(*this, point)) {
+        // The file reopened: the tab shows its points, the one just made first.
+        ui->PC0->setCurrentWidget(ui->TSArchive);
+        m_points->Afficher(fdb && fdb->Connecte() ? fdb->CheminBase : QString());
+    }
 }
 
 bool TFQorda::eventFilter(QObject* objet, QEvent* evenement) {

@@ -28,6 +28,8 @@ public:
     virtual bool Disponible(Operation operation) const = 0;
     // Runs an available operation; true when something changed that the window must show.
     virtual bool Executer(TFQorda& fenetre, Operation operation) = 0;
+    // Puts the open file back as it was at a restore point; true when it was restored.
+    virtual bool RestaurerPoint(TFQorda&, const QString&) { return false; }
 };
 
 // Opens files straight through the data module: the file given, else the profile's default

@@ -80,6 +80,10 @@ bool TOperationsGestion::Executer(TFQorda& fenetre, Operation operation) {
     return false;
 }
 
+bool TOperationsGestion::RestaurerPoint(TFQorda& fenetre, const QString& point) {
+    return fdb && gestion(fenetre).RestaurerPoint(point);
+}
+
 void TOperationsGestion::CreerListeDenrees() {
     fdb->SetListeDenrees(std::make_unique<TListeDenrees>(m_fenetre, fdb->Aujourdhui()));
 }

@@ -16,6 +16,7 @@ public:
     void Deconnecter(TFQorda& fenetre) override;
     bool Disponible(Operation) const override { return true; }
     bool Executer(TFQorda& fenetre, Operation operation) override;
+    bool RestaurerPoint(TFQorda& fenetre, const QString& point) override;
 
 private:
     TGestionFichiers& gestion(TFQorda& fenetre);

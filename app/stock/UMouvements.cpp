@@ -7,6 +7,7 @@
 #include "UControleStock.h"
 #include "UDB.h"
 #include "UListeDenrees.h"
+#include "UPointsOuverture.h"
 
 TStockAvant StockFinJournee(int codeArticle) {
     TStockAvant s;
@@ -76,6 +77,8 @@ bool Action_supprimertous_mvt(QWidget* parent) {
         QStringLiteral("   and year(date_op)=") + QString::number(jour.year()) +
         QStringLiteral("   and month(date_op)=") + QString::number(jour.month()) +
         QStringLiteral("   and day(date_op)=") + QString::number(jour.day());
+    PointsRestauration::AvantOperation(
+        *fdb, QStringLiteral("Suppression des mouvements du ") + DateCourte(jour), parent);
     // What the day's movements add to the stock; removing them must not make it negative later.
     try {
         TSavepoint suppression(fdb->Database1);

@@ -12,6 +12,7 @@
 #include "UFPWD.h"
 #include "UFUserList.h"
 #include "UMotDePasse.h"
+#include "UPointsOuverture.h"
 
 #include <sqlite3.h>
 
@@ -198,6 +199,7 @@ bool ChangerMotDePasse(Tfdb& base) {
     if (!nouveau) {
         return false;
     }
+    PointsRestauration::AvantOperation(base, QStringLiteral("Changement de mot de passe"));
     ElargirMotsDePasse(base);
     u.motDePasse = HacherMotDePasse(*nouveau);
     base.ExecuterSQL(QStringLiteral("update users set password=") + QuoterSQL(u.motDePasse) +
@@ -209,6 +211,7 @@ bool GererUtilisateurs(Tfdb& base) {
     TFUserList dlg(LireUtilisateurs(base));
     const bool accepte = Dialogs().execForm(dlg) == QDialog::Accepted;
     if (accepte) {
+        PointsRestauration::AvantOperation(base, QStringLiteral("Gestion des utilisateurs"));
         EcrireUtilisateurs(base, dlg.Liste());
     }
     return accepte;

@@ -253,18 +253,32 @@ QMap<QString, QString> TextesViaLibreOffice(const QStringList& fichiers, const Q
         QDir().mkpath(QFileInfo(profil).absolutePath());
         verrou.lock();
     }
-    QProcess lo;
-    lo.setProcessChannelMode(QProcess::MergedChannels);
-    lo.start(soffice, QStringList{QStringLiteral("-env:UserInstallation=") +
-                                      QUrl::fromLocalFile(profil).toString(),
-                                  QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                                  QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                                  QStringLiteral("--outdir"), dossier} +
-                          fichiers);
-    if (!lo.waitForFinished(600000)) {
-        lo.kill();
-        lo.waitForFinished();
-        return textes;
+    // A fresh profile's first start sometimes ends without converting (LibreOffice restarts
+    // itself to finish the profile): the files it left out are converted once more.
+    QStringList restants = fichiers;
+    for (int essai = 0; essai < 2 && !restants.isEmpty(); ++essai) {
+        QProcess lo;
+        lo.setProcessChannelMode(QProcess::MergedChannels);
+        lo.start(soffice, QStringList{QStringLiteral("-env:UserInstallation=") +
+                                          QUrl::fromLocalFile(profil).toString(),
+                                      QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                                      QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                      QStringLiteral("--outdir"), dossier} +
+                              restants);
+        if (!lo.waitForFinished(600000)) {
+            lo.kill();
+            lo.waitForFinished();
+            return textes;
+        }
+        QStringList manquants;
+        for (const QString& fichier : restants) {
+            if (!QFileInfo::exists(dossier + QLatin1Char('/') +
+                                   QFileInfo(fichier).completeBaseName() +
+                                   QStringLiteral(".pdf"))) {
+                manquants << fichier;
+            }
+        }
+        restants = manquants;
     }
     for (const QString& fichier : fichiers) {
         const QString pdf = dossier + QLatin1Char('/') + QFileInfo(fichier).completeBaseName() +
@@ -302,23 +316,27 @@ QMap<QString, QString> ValeursViaLibreOffice(const QString& fichier, const QStri
         QDir().mkpath(QFileInfo(profil).absolutePath());
         verrou.lock();
     }
-    QProcess lo;
-    lo.setProcessChannelMode(QProcess::MergedChannels);
-    // Comma, double quotes, UTF-8, from the first line; the values, not as shown.
-    lo.start(soffice,
-             {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profil).toString(),
-              QStringLiteral("--headless"), QStringLiteral("--norestore"),
-              QStringLiteral("--convert-to"),
-              QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,"
-                             "false,false"),
-              QStringLiteral("--outdir"), dossier, fichier});
-    if (!lo.waitForFinished(600000)) {
-        lo.kill();
-        lo.waitForFinished();
-        return valeurs;
+    const QString chemin = dossier + QLatin1Char('/') + QFileInfo(fichier).completeBaseName() +
+                           QStringLiteral(".csv");
+    // As for the PDF: a fresh profile's first start may end without converting.
+    for (int essai = 0; essai < 2 && !QFileInfo::exists(chemin); ++essai) {
+        QProcess lo;
+        lo.setProcessChannelMode(QProcess::MergedChannels);
+        // Comma, double quotes, UTF-8, from the first line; the values, not as shown.
+        lo.start(soffice, {QStringLiteral("-env:UserInstallation=") +
+                               QUrl::fromLocalFile(profil).toString(),
+                           QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                           QStringLiteral("--convert-to"),
+                           QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,"
+                                          "false,false,false"),
+                           QStringLiteral("--outdir"), dossier, fichier});
+        if (!lo.waitForFinished(600000)) {
+            lo.kill();
+            lo.waitForFinished();
+            return valeurs;
+        }
     }
-    QFile csv(dossier + QLatin1Char('/') + QFileInfo(fichier).completeBaseName() +
-              QStringLiteral(".csv"));
+    QFile csv(chemin);
     if (!csv.open(QIODevice::ReadOnly)) {
         return valeurs;
     }

@@ -77,6 +77,57 @@ void TDatabase::Close() {
         ds->Close();
     }
     m_db.reset();
+    m_avantEcriture = nullptr;
+}
+
+void TDatabase::AvantPremiereEcriture(std::function<void()> action) {
+    if (!m_db) {
+        return;
+    }
+    m_avantEcriture = std::move(action);
+    // The authorizer sees every statement as it is prepared, before it takes any lock: the
+    // action can still read the file from another connection. It stays installed (changing it
+    // from inside its own call is not allowed) and lets everything through.
+    sqlite3_set_authorizer(m_db.get(), m_avantEcriture ? &TDatabase::AutoriserEcriture : nullptr,
+                           this);
+}
+
+int TDatabase::AutoriserEcriture(void* db, int action, const char*, const char*, const char* base,
+                                 const char*) {
+    auto* self = static_cast<TDatabase*>(db);
+    if (!self->m_avantEcriture) {
+        return SQLITE_OK;
+    }
+    bool ecriture = false;
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_ALTER_TABLE:
+        // Work tables of the connection's own are not the file.
+        ecriture = !base || qstrcmp(base, "temp") != 0;
+        break;
+    default:
+        break;
+    }
+    if (ecriture) {
+        const std::function<void()> faire = std::move(self->m_avantEcriture);
+        self->m_avantEcriture = nullptr;
+        // No exception may cross SQLite's frames.
+        try {
+            faire();
+        } catch (...) {
+        }
+    }
+    return SQLITE_OK;
 }
 
 void TDatabase::Erreur() const {

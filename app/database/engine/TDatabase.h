@@ -75,6 +75,11 @@ public:
     void Rollback();
     bool InTransaction() const;
 
+    // Runs `action` once, just before the first statement that writes to the file is prepared
+    // (while the file still holds what it held before), then forgets it. Only while connected;
+    // closing forgets it too.
+    void AvantPremiereEcriture(std::function<void()> action);
+
     sqlite3* Handle() const { return m_db.get(); }
     // Prepares a statement or raises EDatabaseError.
     SqliteStatement Preparer(const QString& sql) const;
@@ -94,6 +99,9 @@ private:
     SqliteDb m_db;
     int m_rowsAffected = 0;
     QVector<TDataSet*> m_datasets;
+    std::function<void()> m_avantEcriture;
+    static int AutoriserEcriture(void* db, int action, const char*, const char*, const char* base,
+                                 const char*);
 };
 
 // A savepoint on a connection, inside or outside a transaction: Valider keeps what was written

@@ -11,6 +11,8 @@
 #include "UEtatFichier.h"
 #include "UListeDenrees.h"
 #include "UNouvelleGestion.h"
+#include "UPointsOuverture.h"
+#include "UPointsRestauration.h"
 #include "UPreparation.h"
 
 #include <QCoreApplication>
@@ -116,6 +118,7 @@ bool TGestionFichiers::Action_connectExecute() {
     const QString alias = QString::fromLatin1(kAliasBase);
     int r = OuvrirBase(ModuleDe(m_module), alias, chemin, true, true, version, m_services);
     if (r == ouvVersion) {
+        AvertirSiPointManque(PointsRestauration::Creer(chemin, QStringLiteral("Conversion")));
         if (!ConvertirAncienneBase(chemin, m_services.FenetreConversion)) {
             return false;
         }
@@ -157,7 +160,15 @@ bool TGestionFichiers::Action_connectExecute() {
     if (m_fenetre) {
         m_fenetre->Ouvert(chemin);
     }
+    PointsRestauration::ArmerPremiereEcriture(m_module);
     return true;
+}
+
+void TGestionFichiers::AvertirSiPointManque(const QString& message) {
+    if (!message.isEmpty()) {
+        Dialogs().message(m_parent, {QMessageBox::Warning, QStringLiteral("Point de restauration"),
+                                     message, QMessageBox::Ok, QMessageBox::Ok});
+    }
 }
 
 QString TGestionFichiers::DerniereSauvegarde(const QString& fichier) const {
@@ -239,6 +250,8 @@ void TGestionFichiers::Deconnecter() {
     if (!m_module.Connecte()) {
         return;
     }
+    // A point of this file still being written is finished before the file is let go.
+    PointsRestauration::AttendrePointsDifferes();
     m_module.Deconnecter();
     if (m_fenetre) {
         m_fenetre->Deconnecte();
@@ -288,6 +301,9 @@ void TGestionFichiers::Action_nouvelle_gestion() {
             QMessageBox::Ok) {
         return;
     }
+    PointsRestauration::AvantOperation(m_module, QStringLiteral("Nouvelle année"), m_parent);
+    AvertirSiPointManque(
+        PointsRestauration::Creer(cible, QStringLiteral("Nouvelle année (remplacé)")));
     const TResultatNouvelleGestion r =
         CreerNouvelleGestion(m_module.Database1.Handle(), cible, nouvelle);
     if (r.resultat != TResultatNouvelleGestion::Fait) {
@@ -357,14 +373,60 @@ void TGestionFichiers::Action_restore_database() {
         return;
     }
     const QString cible = DossierBases() + u'/' + QFileInfo(choisi).fileName();
+    Restaurer(choisi, cible);
+}
+
+bool TGestionFichiers::Restaurer(const QString& source, const QString& cible) {
+    // The first write's point may still be being written.
+    PointsRestauration::AttendrePointsDifferes();
     Deconnecter();
-    if (!MemeFichier(choisi, cible) && !CopierBase(choisi, cible)) {
-        AfficherErreur(QStringLiteral("Le fichier ") + cible +
-                       QStringLiteral(" n'a pas pu être écrit."));
+    bool ok = true;
+    if (!MemeFichier(source, cible)) {
+        // The source is copied out before the point of the file it replaces is made: that
+        // point may push an older one, the source itself, out of its folder.
+        const QString temp = cible + QStringLiteral(".rst");
+        ok = CopierBase(source, temp);
+        if (ok) {
+            AvertirSiPointManque(PointsRestauration::Creer(cible, QStringLiteral("Restauration")));
+            ok = RemplacerFichier(temp, cible);
+        }
+        if (!ok) {
+            QFile::remove(temp);
+            AfficherErreur(QStringLiteral("Le fichier ") + cible +
+                           QStringLiteral(" n'a pas pu être écrit."));
+        }
     }
     Profile().Ecrire(QStringLiteral("DATABASENAME"), cible);
     NombreConnexions = 0;
     Action_connectExecute();
+    return ok;
+}
+
+bool TGestionFichiers::RestaurerPoint(const QString& point) {
+    if (!m_module.Connecte()) {
+        return false;
+    }
+    if (m_services.AccesAutorise && !m_services.AccesAutorise(QStringLiteral("AB"), true)) {
+        return false;
+    }
+    const QString fichier = m_module.CheminBase;
+    if (DiagnostiquerFichier(point).etat != EtatFichier::Utilisable) {
+        AfficherErreur(QStringLiteral("Le point de restauration ") + point +
+                       QStringLiteral(" ne peut pas être lu : ") + fichier +
+                       QStringLiteral(" reste tel quel."));
+        return false;
+    }
+    if (Dialogs().message(m_parent, {QMessageBox::Question, QStringLiteral("Restaurer ce point"),
+                                     QStringLiteral("Remettre ") + QFileInfo(fichier).fileName() +
+                                         QStringLiteral(" dans l'état de ce point de "
+                                                        "restauration ?\r\nL'état actuel est "
+                                                        "gardé comme un point de restauration : "
+                                                        "la restauration peut être annulée."),
+                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel}) !=
+        QMessageBox::Ok) {
+        return false;
+    }
+    return Restaurer(point, fichier);
 }
 
 QStringList TGestionFichiers::ListeArchives() const {

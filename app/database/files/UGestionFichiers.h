@@ -45,6 +45,9 @@ public:
     void Action_nouvelle_gestion();
     void Action_save_database();
     void Action_restore_database();
+    // Puts the open file back as it was at the restore point `point` (rights A or B, and a
+    // confirmation); the present state is kept as a point of its own first.
+    bool RestaurerPoint(const QString& point);
 
     // The "databases" folder (created when missing).
     QString DossierBases() const;
@@ -65,6 +68,9 @@ private:
     // A damaged file: told, and its last backup offered; true when the backup was opened.
     bool ProposerSauvegarde(const QString& chemin);
     bool Preparer(QString& chemin);
+    // Copies `source` over `cible` (a restore point of `cible` made first) and opens it.
+    bool Restaurer(const QString& source, const QString& cible);
+    void AvertirSiPointManque(const QString& message);
     void Abandonner();
 
     Tfdb& m_module;
