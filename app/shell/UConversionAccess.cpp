@@ -6,6 +6,7 @@
 #include "UJetLecture.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 
 namespace {
 
@@ -52,12 +53,21 @@ QString RefusAccess(const TDescriptionAccess& d, const QString& chemin) {
                                      "structure « %1 », que la conversion ne connaît pas.")
                           .arg(d.version)) +
                intact;
-    case NatureAccess::Endommage:
+    case NatureAccess::Endommage: {
+        // The reader's reason without what the sentence already says.
+        static const QRegularExpression dejaDit(
+            QStringLiteral("^fichier Access endommagé( ou chiffré)?\\s*:?\\s*"));
+        QString detail = d.raison;
+        detail.remove(dejaDit);
+        if (detail.startsWith(u'(') && detail.endsWith(u')')) {
+            detail = detail.mid(1, detail.size() - 2);
+        }
         return f +
                QStringLiteral("est un fichier Access endommagé, tronqué ou chiffré : il ne peut "
-                              "pas être lu (%1).")
-                   .arg(d.raison) +
+                              "pas être lu%1.")
+                   .arg(detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail)) +
                intact;
+    }
     case NatureAccess::Illisible:
     case NatureAccess::PasAccess:
         break;
