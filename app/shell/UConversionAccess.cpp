@@ -84,7 +84,11 @@ bool ProposerConversionAccess(const QString& chemin, QWidget* parent) {
     // What the file is comes first: the question names it, a file that cannot be converted
     // is told at once.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TDescriptionAccess d = DecrireAccess(chemin);
+    const TDescriptionAccess d = DecrireAccess(chemin, [](const QString&, qint64, qint64) {
+        // Drawn while the file is read, without taking the user's clicks meanwhile.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    });
     QApplication::restoreOverrideCursor();
     if (d.nature != NatureAccess::Convertible) {
         AfficherErreur(RefusAccess(d, chemin), QStringLiteral("Ouvrir"), parent);

@@ -9,6 +9,7 @@
 #include "UPreparation.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -337,7 +338,7 @@ TImportAccess ConvertirAccess(const QString& fichier, const TOptionsImport& opti
     return r;
 }
 
-TDescriptionAccess DecrireAccess(const QString& fichier) {
+TDescriptionAccess DecrireAccess(const QString& fichier, const TAvanceLecture& avance) {
     TDescriptionAccess d;
     d.raison = RaisonPasAccess(fichier);
     if (!d.raison.isEmpty()) {
@@ -350,10 +351,27 @@ TDescriptionAccess DecrireAccess(const QString& fichier) {
         return d;
     }
     const QString brut = travail.path() + QStringLiteral("/ACCESS.MDB");
+    // Two small tables: a sound file of the earlier program is read in well under a second.
+    constexpr qint64 kDelaiMs = 60000;
+    QElapsedTimer chrono;
+    chrono.start();
+    bool tropLong = false;
     const TLectureAccess l =
-        CopierAccessIsole(fichier, brut, {QStringLiteral("version"), QStringLiteral("options")});
+        CopierAccessIsole(fichier, brut, {QStringLiteral("version"), QStringLiteral("options")},
+                          [&](const QString& table, qint64 faites, qint64 total) {
+                              if (chrono.elapsed() > kDelaiMs) {
+                                  tropLong = true;
+                                  return false;
+                              }
+                              return !avance || avance(table, faites, total);
+                          });
     d.format = l.format;
     d.journal = l.journal;
+    if (tropLong) {
+        d.nature = NatureAccess::Endommage;
+        d.raison = QStringLiteral("fichier Access endommagé (sa lecture ne finit pas)");
+        return d;
+    }
     if (!l.ok) {
         d.raison = l.raison;
         switch (l.echec) {

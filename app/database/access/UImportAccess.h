@@ -72,7 +72,10 @@ TImportAccess ImporterAccess(const QString& source, const QString& cible,
 TImportAccess ConvertirAccess(const QString& fichier, const TOptionsImport& options = {},
                               QString* sauvegarde = nullptr);
 
-TDescriptionAccess DecrireAccess(const QString& fichier);
+// What the file is, from its catalogue and its version and options tables only. A file whose
+// reading does not end within a minute (a damaged file can send the reader round in circles) is
+// told as damaged. `avance` is called while it reads (a window keeps itself drawn).
+TDescriptionAccess DecrireAccess(const QString& fichier, const TAvanceLecture& avance = {});
 
 // The message for a source that is not an Access file, or empty when it is one.
 QString RaisonPasAccess(const QString& chemin);

@@ -4,6 +4,7 @@
 #include "SqliteHandles.h"
 #include "UJetLecture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -304,20 +305,26 @@ TLectureAccess CopierAccessIsole(const QString& source, const QString& copie,
     QString tableEnCours;
     qint64 faites = 0;
     int sortie = erreurs[0];
+    QElapsedTimer depuisAvance;
+    depuisAvance.start();
     for (;;) {
-        // A reader that says nothing for a while is still shown and can still be stopped.
+        // A reader that says nothing for a while, or only warns without end, is still shown
+        // and can still be stopped.
         pollfd attente[2] = {{tube[0], POLLIN, 0}, {sortie, POLLIN, 0}};
         const int pret = ::poll(attente, sortie >= 0 ? 2 : 1, 250);
         if (pret < 0 && errno == EINTR) {
             continue;
         }
-        if (pret == 0) {
+        if (pret == 0 || depuisAvance.elapsed() >= 250) {
+            depuisAvance.restart();
             if (avance && !avance(tableEnCours, faites, total)) {
                 arrete = true;
                 ::kill(pid, SIGKILL);
                 break;
             }
-            continue;
+            if (pret == 0) {
+                continue;
+            }
         }
         if (pret > 0 && sortie >= 0 && attente[1].revents != 0) {
             const ssize_t n = ::read(sortie, tampon, sizeof tampon);
