@@ -27,7 +27,12 @@ void Bilan(const TImportAccess& r, cli::Io& io) {
     }
 }
 
-int Fin(const TImportAccess& r, cli::Io& io, const QString& fait) {
+int Fin(const TImportAccess& r, cli::Io& io, const QString& fait, const QString& cible) {
+    if (r.code == impRefuse && CauseEcriture(r.cause)) {
+        io.err << "qorda-cli: cannot write " << cible << ": " << CauseAnglaise(r.cause, cible)
+               << "; nothing written\n";
+        return cli::Failure;
+    }
     if (r.code == impRefuse) {
         io.err << "qorda-cli: " << r.raison << "\n";
         // a table that cannot be read to its end, past the classification
@@ -76,10 +81,13 @@ int runImport(const QStringList& args, cli::Io& io) {
         return code;
     }
     cli::PointAvantEcriture(args[1], QStringLiteral("Import (remplacé)"), io);
+    const QStringList journaux = cli::JournauxPresents(args[1]);
     const TImportAccess r = ImporterAccess(args[0], args[1]);
+    cli::SignalerJournauxEcartes(io.err, journaux);
     return Fin(r, io,
                QStringLiteral("%1: written from %2 (%3, layout %4)")
-                   .arg(args[1], args[0], r.format, r.version));
+                   .arg(args[1], args[0], r.format, r.version),
+               args[1]);
 }
 
 const cli::Registrar rImport({"import", kImport, runImport});
@@ -122,5 +130,6 @@ int ConvertAccess(const QString& chemin, cli::Io& io) {
     const TImportAccess r = ConvertirAccess(chemin, {}, &bak);
     return Fin(r, io,
                QStringLiteral("%1: Access %2 -> %3 (the Access file is kept as %4)")
-                   .arg(chemin, r.version, QString::fromLatin1(kVersionCourante), bak));
+                   .arg(chemin, r.version, QString::fromLatin1(kVersionCourante), bak),
+               chemin);
 }

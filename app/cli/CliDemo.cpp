@@ -1,6 +1,7 @@
 // qorda-cli demo: writes a sample management year made from the template.
 
 #include "CliCommand.h"
+#include "CliEtat.h"
 #include "CliRestaurations.h"
 #include "UCVFichiers.h"
 #include "UDemo.h"
@@ -72,8 +73,10 @@ int runDemo(const QStringList& args, cli::Io& io) {
     cli::PointAvantEcriture(fichier, QStringLiteral("Année de démonstration (remplacé)"), io);
     QElapsedTimer chrono;
     chrono.start();
+    const QStringList journaux = cli::JournauxPresents(fichier);
     const QString erreur =
         CreerDossierDemo(fichier, p, DossierProgramme() + QStringLiteral("/fc.new"));
+    cli::SignalerJournauxEcartes(io.err, journaux);
     if (!erreur.isEmpty()) {
         io.err << "qorda-cli: " << erreur << "\n";
         return cli::Failure;

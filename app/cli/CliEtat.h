@@ -6,6 +6,9 @@
 #include "CliEtatAccess.h"
 #include "UEtatFichier.h"
 
+#include <QFileInfo>
+#include <QTextStream>
+
 namespace cli {
 
 inline int CodeEtat(EtatFichier e) {
@@ -21,6 +24,37 @@ inline int CodeEtat(EtatFichier e) {
         return AccessFile;
     default:
         return NotManagementFile;
+    }
+}
+
+// Tells, once, that an interrupted write was undone before the file was opened.
+inline void SignalerReprise(QTextStream& err, const TDiagnosticFichier& d, const QString& chemin) {
+    if (d.repris) {
+        err << "qorda-cli: note: " << RaisonReprise(chemin) << "\n";
+        err.flush();
+    }
+}
+
+// The journals lying at `cible` before a command writes a new file there.
+inline QStringList JournauxPresents(const QString& cible) {
+    QStringList r;
+    for (const char* s : {"-journal", "-wal", "-shm"}) {
+        if (QFileInfo::exists(cible + QLatin1String(s))) {
+            r << cible + QLatin1String(s);
+        }
+    }
+    return r;
+}
+
+// Tells which of `avant` the writing of the new file moved out of the way.
+inline void SignalerJournauxEcartes(QTextStream& err, const QStringList& avant) {
+    for (const QString& j : avant) {
+        if (!QFileInfo::exists(j)) {
+            err << "qorda-cli: note: " << j
+                << " was left by an earlier file at that path; it was moved out of the way ("
+                << QFileInfo(j).fileName() << ".ecarte) so that it is not played back into the "
+                << "new file\n";
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 #include "SqliteHandles.h"
 #include "TDatabase.h"
 #include "TSession.h"
+#include "UBorneDuree.h"
+#include "UCVCauses.h"
 #include "UConversion.h"
 #include "UCopieBase.h"
 #include "UDB.h"
@@ -48,24 +50,41 @@ std::optional<QString> Valeur(sqlite3* db, const QString& sql, int* rc = nullptr
     return v;
 }
 
+// A read-only connection whose every statement is bounded in time.
+class TGestionLue {
+public:
+    TGestionLue() = default;
+    explicit TGestionLue(SqliteDb db)
+        : m_borne(std::make_unique<TBorneDuree>(TBorneDuree::kRequeteMs)), m_db(std::move(db)) {
+        m_borne->Installer(m_db.get());
+    }
+    sqlite3* get() const { return m_db.get(); }
+    explicit operator bool() const { return bool(m_db); }
+
+private:
+    std::unique_ptr<TBorneDuree> m_borne; // declared first: it outlives the connection
+    SqliteDb m_db;
+};
+
 // Opens a management file read-only, or says in one line why it cannot (its state's exit
 // code in `code`): the real reason, not a generic failure.
-SqliteDb OuvrirGestion(const QString& chemin, cli::Io& io, int& code,
-                       VerificationPages pages = VerificationPages::Rapide) {
+TGestionLue OuvrirGestion(const QString& chemin, cli::Io& io, int& code,
+                          VerificationPages pages = VerificationPages::Rapide) {
     const TDiagnosticFichier d = DiagnostiquerFichier(chemin, pages);
+    cli::SignalerReprise(io.err, d, chemin);
     if (d.etat != EtatFichier::Utilisable) {
         code = cli::RefuserFichier(io, d, chemin);
-        return nullptr;
+        return {};
     }
     sqlite3* raw = nullptr;
     sqlite3_open_v2(chemin.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     SqliteDb db(raw);
     if (!db) {
         code = cli::RefuserFichier(io, {EtatFichier::Illisible, {}}, chemin);
-        return nullptr;
+        return {};
     }
     sqlite3_busy_timeout(raw, 2000);
-    return db;
+    return TGestionLue(std::move(db));
 }
 
 int Refuser(cli::Io& io, const QString& raison) {
@@ -93,6 +112,7 @@ int runCheck(const QStringList& args, cli::Io& io) {
         return CheckAccess(a[0], json, io);
     }
     const TDiagnosticFichier d = DiagnostiquerFichier(a[0], VerificationPages::Complete);
+    cli::SignalerReprise(io.err, d, a[0]);
     if (d.etat == EtatFichier::Endommage) {
         io.err << "qorda-cli: " << RaisonEtatFichier({d.etat, {}}, a[0]) << ":\n";
         for (const QString& l : d.detail.split(u'\n')) {
@@ -101,7 +121,7 @@ int runCheck(const QStringList& args, cli::Io& io) {
         return cli::Damaged;
     }
     int code = cli::Ok;
-    SqliteDb db = OuvrirGestion(a[0], io, code, VerificationPages::Aucune);
+    TGestionLue db = OuvrirGestion(a[0], io, code, VerificationPages::Aucune);
     if (!db) {
         return code;
     }
@@ -220,7 +240,7 @@ int runConvert(const QStringList& args, cli::Io& io) {
     QString version;
     {
         int code = cli::Ok;
-        SqliteDb db = OuvrirGestion(chemin, io, code);
+        TGestionLue db = OuvrirGestion(chemin, io, code);
         if (!db) {
             return code;
         }
@@ -233,7 +253,13 @@ int runConvert(const QStringList& args, cli::Io& io) {
         return cli::Ok;
     }
     cli::PointAvantEcriture(chemin, QStringLiteral("Conversion"), io);
-    if (!ConvertirAncienneBase(chemin)) {
+    CauseEchec cause = CauseEchec::Aucune;
+    if (!ConvertirAncienneBase(chemin, {}, {}, &cause)) {
+        if (cause != CauseEchec::Aucune) {
+            io.err << "qorda-cli: cannot convert " << chemin << ": " << CauseAnglaise(cause, chemin)
+                   << " (file untouched)\n";
+            return cli::Failure;
+        }
         return Refuser(io, chemin + QStringLiteral(": no conversion applies to version \"") +
                                version + QStringLiteral("\" (file untouched)"));
     }
@@ -259,7 +285,7 @@ int runNewYear(const QStringList& args, cli::Io& io) {
     const int annee = a[2].toInt(&ok);
     int gestion = 0;
     int code = cli::Ok;
-    SqliteDb db = OuvrirGestion(source, io, code);
+    TGestionLue db = OuvrirGestion(source, io, code);
     if (!db) {
         return code;
     }
@@ -280,7 +306,9 @@ int runNewYear(const QStringList& args, cli::Io& io) {
         return Refuser(io, QStringLiteral("TARGET must not be FILE itself"));
     }
     cli::PointAvantEcriture(cible, QStringLiteral("Nouvelle année (remplacé)"), io);
+    const QStringList journaux = cli::JournauxPresents(cible);
     const TResultatNouvelleGestion r = CreerNouvelleGestion(db.get(), cible, annee);
+    cli::SignalerJournauxEcartes(io.err, journaux);
     switch (r.resultat) {
     case TResultatNouvelleGestion::Fait:
         break;
@@ -293,7 +321,8 @@ int runNewYear(const QStringList& args, cli::Io& io) {
                << r.detail.section(u'\n', 0, 0) << "); nothing written\n";
         return cli::Damaged;
     case TResultatNouvelleGestion::Ecriture:
-        io.err << "qorda-cli: cannot write " << cible << "\n";
+        io.err << "qorda-cli: cannot write " << cible << ": "
+               << CauseAnglaise(r.cause, cible, r.detail) << "; nothing written\n";
         return cli::Failure;
     }
     io.out << cible << ": year " << annee << " from " << source << " (year " << gestion << ")\n";
@@ -352,7 +381,14 @@ int runPasswd(const QStringList& args, cli::Io& io) {
         return Refuser(io, QStringLiteral("an empty password is not set (nothing read)"));
     }
     cli::PointAvantEcriture(args[0], QStringLiteral("Gestion des utilisateurs"), io);
-    if (!DefinirMotDePasse(module, args[1], mdp)) {
+    EDatabaseError erreur(QString{});
+    if (!DefinirMotDePasse(module, args[1], mdp, &erreur)) {
+        if (!erreur.Message().isEmpty()) {
+            io.err << "qorda-cli: cannot write " << args[0] << ": "
+                   << CauseAnglaise(erreur.Cause(), args[0], erreur.Message())
+                   << " (password not changed)\n";
+            return cli::Failure;
+        }
         return Refuser(io, QStringLiteral("no user named \"%1\"").arg(args[1]));
     }
     io.out << args[1].trimmed().toUpper() << ": password set\n";

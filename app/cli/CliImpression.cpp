@@ -184,7 +184,7 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     if (o->enregistrer) {
         cli::PointAvantEcriture(o->fichier, QStringLiteral("Enregistrement des calculs"), io);
     }
-    if (!session.Ouvrir(o->fichier, *journee, o->enregistrer)) {
+    if (!session.Ouvrir(o->fichier, *journee, o->enregistrer, true)) {
         return session.CodeSortie();
     }
     Tfdb& module = session.Module();
@@ -200,6 +200,9 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
         std::make_unique<TListeDenrees>(nullptr, journee->isValid() ? *journee : aujourdhui));
     module.SetActif(true);
     const TListeDenrees& liste = static_cast<const TListeDenrees&>(*module.ListeDenrees());
+    if (!session.Verifier()) {
+        return session.CodeSortie();
+    }
     const QDate jourFeuille = liste.WorkingDate();
     const auto du = jour(*o, QStringLiteral("--du"),
                          semaine ? DebutSemaine(jourFeuille) : PremierJourMois(jourFeuille), io);
@@ -226,7 +229,15 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     }
     TContexteFichier ctx(liste, pdf, sortie);
     ctx.DefinirEnregistrerCalculs(o->enregistrer);
-    if (!catalogue.Lancer(type, p, ctx)) {
+    const bool fait = catalogue.Lancer(type, p, ctx);
+    if (!ctx.ErreurEnregistrement().isEmpty()) {
+        io.err << "qorda-cli: " << ctx.ErreurEnregistrement() << "\n";
+    }
+    if (!fait && ctx.EcritureEchouee()) {
+        io.err << "qorda-cli: " << ctx.Erreur() << "; no document was written\n";
+        return cli::Failure;
+    }
+    if (!fait) {
         io.err << "qorda-cli: document type " << numero << " produced nothing";
         if (!ctx.Erreur().isEmpty()) {
             io.err << ": " << ctx.Erreur();
@@ -251,7 +262,7 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
         io.out << pdf << ": " << ctx.NombrePages() << (ctx.NombrePages() == 1 ? " page" : " pages")
                << "\n";
     }
-    return cli::Ok;
+    return ctx.ErreurEnregistrement().isEmpty() ? cli::Ok : cli::Failure;
 }
 
 } // namespace cli

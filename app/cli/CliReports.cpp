@@ -106,10 +106,13 @@ int runSheet(const QStringList& args, cli::Io& io) {
         return cli::BadInput;
     }
     TReportsSession session(io.err);
-    if (!session.Ouvrir(a->fichier, a->jour)) {
+    if (!session.Ouvrir(a->fichier, a->jour, false, true)) {
         return session.CodeSortie();
     }
     TListeDenrees liste(nullptr, a->jour);
+    if (!session.Verifier()) {
+        return session.CodeSortie();
+    }
     std::vector<TBilanDenree> bilans = liste.Records();
     std::sort(bilans.begin(), bilans.end(),
               [](const TBilanDenree& x, const TBilanDenree& y) { return x.CODE_ART < y.CODE_ART; });

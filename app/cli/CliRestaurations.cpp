@@ -7,7 +7,9 @@
 #include "JsonOrdonne.h"
 #include "UCopieBase.h"
 #include "UEtatFichier.h"
+#include "UFichiersVoisins.h"
 #include "UPointsRestauration.h"
+#include "UReprise.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -90,20 +92,27 @@ int runRestore(const QStringList& arguments, cli::Io& io) {
     }
     // The point is copied out first: the point of the present state made next may push it out
     // of the folder.
-    const QString temp = fichier + QStringLiteral(".rst");
-    if (!CopierBase(p.chemin, temp)) {
+    const QString temp = NomVoisin(fichier, QStringLiteral(".rst"));
+    CauseEchec cause = CauseEchec::Autre;
+    if (!CopierBase(p.chemin, temp, &cause)) {
         QFile::remove(temp);
-        io.err << "qorda-cli: cannot write " << temp << "\n";
+        io.err << "qorda-cli: cannot write " << fichier << ": " << CauseAnglaise(cause, fichier)
+               << "; nothing restored\n";
         return cli::Failure;
+    }
+    // A cut save of the file is undone first, so that its point is the file last saved whole.
+    if (QFileInfo::exists(fichier)) {
+        ReprendreEcritureInterrompue(fichier);
     }
     const PointsRestauration::TCreation avant = PointsRestauration::CreerPoint(
         fichier, QStringLiteral("Restauration"), PointsRestauration::ReglagesUtilisateur());
     if (const QString m = PointsRestauration::MessageAnglais(avant); !m.isEmpty()) {
         io.err << "qorda-cli: " << m << "\n";
     }
-    if (!RemplacerFichier(temp, fichier)) {
+    if (!RemplacerFichier(temp, fichier, &cause)) {
         QFile::remove(temp);
-        io.err << "qorda-cli: cannot write " << fichier << "\n";
+        io.err << "qorda-cli: cannot write " << fichier << ": " << CauseAnglaise(cause, fichier)
+               << "; nothing restored\n";
         return cli::Failure;
     }
     const PointsRestauration::TContenu c = PointsRestauration::Lire(fichier);

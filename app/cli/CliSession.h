@@ -8,10 +8,13 @@
 #include "UCVLocale.h"
 #include "UChamps.h"
 #include "UDB.h"
+#include "UVerificationFond.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QTextStream>
+
+#include <memory>
 
 namespace cli {
 
@@ -43,8 +46,13 @@ public:
     // `jour`, when given, is the day asked for: a day outside the file's year is told, since the
     // report then shows the nearest day of that year.
     // `ecriture`: opened for writing as well (for a command that keeps what it computed).
-    bool Ouvrir(const QString& chemin, const QDate& jour = QDate(), bool ecriture = false) {
-        const TDiagnosticFichier d = DiagnostiquerFichier(chemin);
+    // SQLite's check of the pages runs beside the opening; `verificationDifferee`: its verdict
+    // is left to Verifier, which the command calls once it has computed, before it writes
+    // anything out.
+    bool Ouvrir(const QString& chemin, const QDate& jour = QDate(), bool ecriture = false,
+                bool verificationDifferee = false) {
+        const TDiagnosticFichier d = DiagnostiquerFichier(chemin, VerificationPages::Aucune);
+        SignalerReprise(m_err, d, chemin);
         if (d.etat != EtatFichier::Utilisable) {
             Io io{m_err, m_err};
             m_code = RefuserFichier(io, d, chemin);
@@ -52,8 +60,17 @@ public:
         }
         static const char* const requises[] = {"ARTICLES",   "STOCK",     "options",
                                                "categories", "menu_menu", "menu_effect"};
+        m_chemin = chemin;
+        m_verification = std::make_shared<TVerificationFond>(chemin);
+        if (!ecriture) {
+            // A report reads the movements through its own queries: the movements' dataset
+            // (the window's grid) loads none.
+            m_module.db_STOCK.SetFilter(QStringLiteral("num_mvt=0"));
+            m_module.db_STOCK.SetFiltered(true);
+        }
         try {
             const QString rapport = m_module.Connecter(chemin, !ecriture);
+            LierEcritures(m_module.Database1, m_verification, chemin);
             const QStringList tables = m_module.Database1.TableNames();
             for (const char* t : requises) {
                 if (!tables.contains(QLatin1String(t), Qt::CaseInsensitive)) {
@@ -64,6 +81,10 @@ public:
                 throw EDatabaseError(rapport.trimmed());
             }
         } catch (const EDatabaseError& e) {
+            // A table that could not be read may be the damage itself: told as such.
+            if (!Verifier()) {
+                return false;
+            }
             EtatFichier etat = EtatDeCodeSqlite(e.Code());
             if (etat == EtatFichier::Utilisable) {
                 etat = EtatFichier::PasGestion;
@@ -83,7 +104,24 @@ public:
                   << " is outside the management year " << m_module.gestion
                   << "; the nearest day of " << m_module.gestion << " is shown\n";
         }
-        return true;
+        return verificationDifferee || Verifier();
+    }
+
+    // The verdict of the page check: false (told, the file closed) when the file is damaged
+    // or held by another program.
+    bool Verifier() {
+        if (!m_verification) {
+            return m_code == Ok;
+        }
+        const TDiagnosticFichier d = m_verification->Verdict();
+        m_verification.reset();
+        if (d.etat == EtatFichier::Utilisable) {
+            return true;
+        }
+        m_err << "qorda-cli: " << RaisonEtatFichier(d, m_chemin) << "\n";
+        m_code = CodeEtat(d.etat);
+        m_module.Deconnecter();
+        return false;
     }
 
     Tfdb& Module() { return m_module; }
@@ -112,6 +150,8 @@ private:
     QTextStream& m_err;
     DialoguesTexte m_dialogues;
     Tfdb m_module;
+    QString m_chemin;
+    std::shared_ptr<TVerificationFond> m_verification;
     int m_code = Ok;
 };
 

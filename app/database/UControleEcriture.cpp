@@ -169,7 +169,9 @@ void Tfdb::numeroterMouvement(TDataSet& ds) {
     if (num <= 0 || sqlite3_column_int64(st.get(), 0) > 0) {
         const qint64 max = sqlite3_column_int64(st.get(), 1);
         if (max == std::numeric_limits<qint64>::max()) {
-            throw EDatabaseError(QStringLiteral("No movement number left"));
+            throw ENumerosEpuises(QStringLiteral("Le numéro du mouvement suivant dépasserait le "
+                                                 "plus grand numéro possible : le mouvement n'a "
+                                                 "pas été enregistré."));
         }
         ds.FieldByName(QStringLiteral("NUM_MVT")).SetValue(max + 1);
     }

@@ -192,7 +192,7 @@ bool Tfdb::EditerFiche(TDataSet& table, bool ajout, const std::function<bool()>&
 }
 
 QString Tfdb::MessageEcriture(const EDatabaseError& e) const {
-    if (dynamic_cast<const EStockNegatif*>(&e)) {
+    if (dynamic_cast<const EStockNegatif*>(&e) || dynamic_cast<const ENumerosEpuises*>(&e)) {
         return e.Message();
     }
     if (e.Verrouille()) {
@@ -203,6 +203,12 @@ QString Tfdb::MessageEcriture(const EDatabaseError& e) const {
         return QStringLiteral("Le fichier ") + CheminBase +
                QStringLiteral(" a été remplacé ou déplacé par un autre programme pendant qu'il "
                               "était ouvert : l'enregistrement n'a pas été fait.");
+    }
+    if (CauseEcriture(e.Cause())) {
+        return QStringLiteral("Le fichier ") + CheminBase +
+               QStringLiteral(" n'a pas pu être écrit : ") +
+               CauseFrancaise(e.Cause(), CheminBase, e.Message()) +
+               QStringLiteral(". L'enregistrement n'a pas été fait.");
     }
     return QStringLiteral(" --- :") + e.Message();
 }
@@ -312,10 +318,22 @@ QDate Tfdb::ValidateDate(const QDate& jour) const {
 }
 
 void Tfdb::CreerListeCategories() {
-    ExecuterSQL(QStringLiteral(
-        "update categories set lib_fr='Enseignants' where code_categ=3 and lib_fr='Maitres (1)'"));
-    ExecuterSQL(QStringLiteral("update categories set lib_fr='Adjoint d''éducation' where "
-                               "code_categ=4 and lib_fr='Maitres au pair'"));
+    // The labels of older files are renamed once; read first, so that opening a file whose
+    // labels are current writes nothing (and waits for nothing).
+    bool anciens = true;
+    try {
+        SqliteStatement st = Database1.Preparer(QStringLiteral(
+            "select count(*) from categories where (code_categ=3 and lib_fr='Maitres (1)') or"
+            " (code_categ=4 and lib_fr='Maitres au pair')"));
+        anciens = sqlite3_step(st.get()) != SQLITE_ROW || sqlite3_column_int(st.get(), 0) > 0;
+    } catch (const EDatabaseError&) {
+    }
+    if (anciens) {
+        ExecuterSQL(QStringLiteral("update categories set lib_fr='Enseignants' where code_categ=3 "
+                                   "and lib_fr='Maitres (1)'"));
+        ExecuterSQL(QStringLiteral("update categories set lib_fr='Adjoint d''éducation' where "
+                                   "code_categ=4 and lib_fr='Maitres au pair'"));
+    }
     ListeCategories = std::make_unique<TListeCategories>();
     if (TQuery* q = GetQuery(QStringLiteral("select * from categories order by code_categ"))) {
         for (q->First(); !q->Eof(); q->Next()) {
@@ -363,7 +381,11 @@ qint64 Tfdb::Suivant(const QString& sql) {
         FreeQuery(q);
     }
     if (lu && n == std::numeric_limits<qint64>::max()) {
-        throw EDatabaseError(QStringLiteral("Aucun numéro libre après ") + QString::number(n));
+        throw ENumerosEpuises(QStringLiteral("Le numéro suivant dépasserait le plus grand numéro "
+                                             "possible (") +
+                              QString::number(n) +
+                              QStringLiteral(") : rien ne peut être ajouté à ce fichier sans "
+                                             "renuméroter ses fiches."));
     }
     return lu ? n + 1 : 1;
 }

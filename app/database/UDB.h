@@ -72,6 +72,13 @@ private:
     double m_stock;
 };
 
+// The next number of a key would pass the largest integer the file holds: nothing can be added
+// to that table. Its message is the French text shown to the user.
+class ENumerosEpuises : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
 // The largest quantity or price a row may hold: what the documents print in their columns,
 // with room for a year's totals.
 inline constexpr double kBorneValeur = 999999999.99;

@@ -61,6 +61,8 @@ public:
     QString Afficher();
     // Saves to the given file (tests, the command line).
     bool Enregistrer(const QString& fichier);
+    // The errno of the last Enregistrer that failed.
+    int ErrnoEcriture() const { return m_paquet.ErrnoEcriture(); }
     void Liberer();
 
     // The text or number a cell holds now (shared, inline strings and numbers).

@@ -25,6 +25,8 @@ public:
     // where it is); the file written, empty when it could not be written.
     QString Afficher();
     bool Enregistrer(const QString& fichier);
+    // The errno of the last Enregistrer that failed.
+    int ErrnoEcriture() const { return m_paquet.ErrnoEcriture(); }
 
 private:
     TPaquetOOXML m_paquet;

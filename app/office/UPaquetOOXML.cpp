@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
 #include <QTemporaryFile>
+#include <cerrno>
+#include <unistd.h>
 
 #include <quazip.h>
 #include <quazipfile.h>
@@ -166,17 +169,23 @@ bool TPaquetOOXML::Enregistrer(const QString& fichier) {
                             xml;
         }
     }
+    m_errnoEcriture = 0;
+    const auto echec = [this] {
+        m_errnoEcriture = errno != 0 ? errno : EIO;
+        return false;
+    };
+    errno = 0;
     QDir().mkpath(QFileInfo(fichier).absolutePath());
     QTemporaryFile temp(QFileInfo(fichier).absolutePath() + QStringLiteral("/.ooxml-XXXXXX"));
     if (!temp.open()) {
-        return false;
+        return echec();
     }
     const QString chemin = temp.fileName();
     temp.close();
     {
         QuaZip zip(chemin);
         if (!zip.open(QuaZip::mdCreate)) {
-            return false;
+            return echec();
         }
         // The content types come first, as office suites expect.
         QStringList ordre = m_ordre;
@@ -189,26 +198,34 @@ bool TPaquetOOXML::Enregistrer(const QString& fichier) {
                                 QFileDevice::ReadGroup | QFileDevice::ReadOther);
             if (!entree.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED,
                              Z_DEFAULT_COMPRESSION)) {
-                return false;
+                return echec();
             }
             const QByteArray& octets = m_octets[nom];
             if (entree.write(octets) != octets.size()) {
-                return false;
+                return echec();
             }
             entree.close();
             if (entree.getZipError() != ZIP_OK) {
-                return false;
+                return echec();
             }
         }
         zip.close();
         if (zip.getZipError() != ZIP_OK) {
-            return false;
+            return echec();
+        }
+    }
+    // Flushed to the disk before the rename, so that the name never shows a partial file.
+    {
+        QFile f(chemin);
+        if (!f.open(QIODevice::ReadWrite) || ::fsync(f.handle()) != 0) {
+            return echec();
         }
     }
     QFile::remove(fichier);
     if (!QFile::rename(chemin, fichier)) {
+        const bool r = echec();
         QFile::remove(chemin);
-        return false;
+        return r;
     }
     temp.setAutoRemove(false);
     // The temporary file was private; the document is an ordinary file of the user's.

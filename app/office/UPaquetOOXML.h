@@ -39,6 +39,8 @@ public:
     const QString& Erreur() const { return m_erreur; }
     // Writes every part to `fichier` through a temporary file renamed when complete.
     bool Enregistrer(const QString& fichier);
+    // The system's errno of the last Enregistrer that failed (a full disk...), 0 when unknown.
+    int ErrnoEcriture() const { return m_errnoEcriture; }
     bool EstCharge() const { return !m_ordre.isEmpty(); }
     void Vider();
 
@@ -62,6 +64,7 @@ public:
     QString Titre();
 
 private:
+    int m_errnoEcriture = 0;
     QByteArray Octets(const QString& nom);
 
     bool Echec(const QString& pourquoi);

@@ -13,6 +13,7 @@
 #include "UNavigationFeuilles.h"
 #include "UOngletMenu.h"
 #include "UOperationsFichiers.h"
+#include "UPremiereExposition.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -444,17 +445,11 @@ void TFQorda::Refresh() {
 void TFQorda::DemarrerOuverture() {
     lierDonnees();
     activer(ui->Action_connect, true);
-    if (!m_demarrage) {
-        m_demarrage = new QTimer(this);
-        m_demarrage->setSingleShot(true);
-        m_demarrage->setInterval(150);
-        connect(m_demarrage, &QTimer::timeout, this, [this] {
-            m_demarrage->stop();
-            activer(ui->Action_connect, true);
-            ui->Action_connect->trigger();
-        });
-    }
-    m_demarrage->start();
+    // The file opens as soon as the window's first frame is on screen, not after a fixed delay.
+    ApresPremiereExposition(this, [this] {
+        activer(ui->Action_connect, true);
+        ui->Action_connect->trigger();
+    });
 }
 
 void TFQorda::SetFichierLigneCommande(const QString& chemin) {

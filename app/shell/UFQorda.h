@@ -144,7 +144,6 @@ private:
     QString m_prochainFichier;
     bool m_garderDefaut = false;
     QLineEdit* m_boiteDate = nullptr;
-    QTimer* m_demarrage = nullptr;
     QTimer* m_horloge = nullptr;
     QString m_heure;
     QLabel* m_figures[NombreFigures] = {};

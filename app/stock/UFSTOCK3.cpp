@@ -519,8 +519,10 @@ bool SaisirMouvement(bool ajout, int nature, QWidget* parent) {
             avant.quantite -= signe * quantite;
             avant.valeur -= signe * quantite * pu;
         }
-    } catch (const EDatabaseError&) {
+    } catch (const EDatabaseError& e) {
         fdb->SaveDataSet(st, false);
+        // Nothing opens: the user is told why rather than left pressing the button again.
+        AfficherErreur(fdb->MessageEcriture(e));
         return false;
     }
     TControleStock controle(code, fdb->DateTravail(), numMvt);

@@ -85,14 +85,18 @@ void ElargirMotsDePasse(Tfdb& base) {
     }
 }
 
-bool DefinirMotDePasse(Tfdb& base, const QString& nom, const QString& motDePasse) {
+bool DefinirMotDePasse(Tfdb& base, const QString& nom, const QString& motDePasse,
+                       EDatabaseError* erreur) {
     ElargirMotsDePasse(base);
     const QString hache = HacherMotDePasse(motDePasse);
     try {
         base.Database1.ExecSQL(QStringLiteral("update users set password=") + QuoterSQL(hache) +
                                QStringLiteral(" where username=") + QuoterSQL(nom.trimmed()));
         return base.Database1.RowsAffected() > 0;
-    } catch (const EDatabaseError&) {
+    } catch (const EDatabaseError& e) {
+        if (erreur) {
+            *erreur = e;
+        }
         return false;
     }
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QWidget;
+class EDatabaseError;
 class Tfdb;
 
 // The logged-in user: name, stored password and rights letter.
@@ -43,7 +44,10 @@ struct TListeUtilisateurs {
 TListeUtilisateurs LireUtilisateurs(Tfdb& base);
 // Rewrites the table with the list (one transaction).
 void EcrireUtilisateurs(Tfdb& base, const TListeUtilisateurs& liste);
-// Stores the hash of `motDePasse` for user `nom`; false when there is no such user.
-bool DefinirMotDePasse(Tfdb& base, const QString& nom, const QString& motDePasse);
+// Stores the hash of `motDePasse` for user `nom`.
+// False with `erreur` set when the file could not be written, false alone when there is no
+// such user.
+bool DefinirMotDePasse(Tfdb& base, const QString& nom, const QString& motDePasse,
+                       EDatabaseError* erreur = nullptr);
 // Widens the password column of an older file so that it holds the hashed form.
 void ElargirMotsDePasse(Tfdb& base);

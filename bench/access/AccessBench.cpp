@@ -1,8 +1,9 @@
 // A year of an Access file of the earlier program (500 foodstuffs, 100,000 movements) imported
 // into a management file, side by side with the plain pipeline "mdb-export of every table into
 // CSV + sqlite3 .import" on the same file. The Access file comes from bench/access/prepare.sh
-// and is named by QORDA_BENCH_ACCESS. The import reads in a child process: its peak memory is
-// reported as the children's peak resident size.
+// and is named by QORDA_BENCH_ACCESS. The import reads in a child process and writes in this
+// one: both peaks are reported (the reader's as the children's peak resident size, the
+// writer's as this process's), and their sum as a bound on the process tree's peak.
 
 #include "UCVFichiers.h"
 #include "UImportAccess.h"
@@ -31,9 +32,13 @@ bool Pret(benchmark::State& state) {
 }
 
 void PicEnfants(benchmark::State& state) {
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    state.counters["children_peak_rss_MiB"] = double(u.ru_maxrss) / 1024.0;
+    rusage enfants{};
+    getrusage(RUSAGE_CHILDREN, &enfants);
+    rusage moi{};
+    getrusage(RUSAGE_SELF, &moi);
+    state.counters["reader_peak_rss_MiB"] = double(enfants.ru_maxrss) / 1024.0;
+    state.counters["writer_peak_rss_MiB"] = double(moi.ru_maxrss) / 1024.0;
+    state.counters["tree_peak_bound_MiB"] = double(enfants.ru_maxrss + moi.ru_maxrss) / 1024.0;
 }
 
 void BM_ImportAccess(benchmark::State& state) {

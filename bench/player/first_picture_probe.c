@@ -69,9 +69,10 @@ int main(int argc, char** argv) {
     unsigned width = 200, height = 200;
     int left = 100, top = 150;
     double limit = 60.0;
+    long period_ms = 20;
     const char* keep = NULL;
     int opt;
-    while ((opt = getopt(argc, argv, "+g:t:o:")) != -1) {
+    while ((opt = getopt(argc, argv, "+g:t:p:o:")) != -1) {
         switch (opt) {
         case 'g':
             if (sscanf(optarg, "%ux%u+%d+%d", &width, &height, &left, &top) != 4 || width == 0 ||
@@ -83,6 +84,13 @@ int main(int argc, char** argv) {
         case 't':
             limit = atof(optarg);
             break;
+        case 'p':
+            period_ms = atol(optarg);
+            if (period_ms < 1 || period_ms > 1000) {
+                fprintf(stderr, "first_picture_probe: bad period %s\n", optarg);
+                return 2;
+            }
+            break;
         case 'o':
             keep = optarg;
             break;
@@ -91,7 +99,7 @@ int main(int argc, char** argv) {
         }
     }
     if (optind >= argc) {
-        fprintf(stderr, "usage: first_picture_probe [-g WxH+X+Y] [-t S] [-o F.ppm] COMMAND...\n");
+        fprintf(stderr, "usage: first_picture_probe [-g WxH+X+Y] [-t S] [-p MS] [-o F.ppm] COMMAND...\n");
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
@@ -116,7 +124,7 @@ int main(int argc, char** argv) {
     setpgid(child, child);
 
     double found = -1.0;
-    const struct timespec pause = {0, 20 * 1000 * 1000};
+    const struct timespec pause = {period_ms / 1000, (period_ms % 1000) * 1000 * 1000};
     while (now() - start < limit) {
         XImage* image = XGetImage(display, root, left, top, width, height, AllPlanes, ZPixmap);
         if (image != NULL) {

@@ -1,5 +1,6 @@
-// A 1,000-line detail report (about 20 A4 pages) prepared into pages, and into pages then a PDF,
-// set against LibreOffice converting a spreadsheet of the same 1,000 rows to PDF
+// A 1,000-line detail report (about 20 A4 pages) prepared into pages, into pages then a PDF (the
+// preview's export), and drawn straight into a PDF (a document not previewed), set against
+// LibreOffice converting a spreadsheet of the same 1,000 rows to PDF
 // (soffice --headless --convert-to pdf), in the same run. The engine must be at least 10 times
 // faster than the conversion. Without soffice on the PATH the comparison is skipped.
 
@@ -28,7 +29,8 @@ QTemporaryDir& Dossier() {
     return dir;
 }
 
-double g_pdf = 0;     // seconds per report to PDF, ours
+double g_pdf = 0;     // seconds per report to PDF, ours, not previewed
+double g_export = 0;  // seconds per report to pages then PDF (the preview's export)
 double g_soffice = 0; // seconds per conversion, LibreOffice
 int g_pages = 0;
 
@@ -56,6 +58,24 @@ void BM_PreparerEtPdf(benchmark::State& state) {
         TPagesEtat pages;
         etat.Preparer(pages);
         if (!pages.ExporterPdf(pdf)) {
+            state.SkipWithError("PDF not written");
+            return;
+        }
+    }
+    g_export = t.nsecsElapsed() / 1e9 / double(state.iterations());
+    state.counters["bytes"] = double(QFile(pdf).size());
+}
+
+void BM_PdfDirect(benchmark::State& state) {
+    auto source = SourceEchantillon(kLignes, kLignes);
+    TEtat etat;
+    ConstruireEchantillon(etat, *source, false);
+    const QString pdf = Dossier().filePath("direct.pdf");
+    QElapsedTimer t;
+    t.start();
+    for (auto _ : state) {
+        TPagesEtat pages;
+        if (!etat.PreparerPdf(pages, pdf)) {
             state.SkipWithError("PDF not written");
             return;
         }
@@ -98,6 +118,7 @@ void BM_LibreOfficeVersPdf(benchmark::State& state) {
 
 BENCHMARK(BM_PreparerPages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreparerEtPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfDirect)->Unit(benchmark::kMillisecond);
 // The first conversion also creates LibreOffice's profile: it is left out of the figure.
 BENCHMARK(BM_LibreOfficeVersPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LibreOfficeVersPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -111,10 +132,12 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     if (g_pdf > 0 && g_soffice > 0) {
         const double rapport = g_soffice / g_pdf;
-        std::printf("\n%d-line report, %d pages: ours %.1f ms to PDF, LibreOffice %.1f ms: "
-                    "%.1f times faster (goal %.0f) %s\n",
-                    kLignes, g_pages, g_pdf * 1e3, g_soffice * 1e3, rapport, kFacteur,
-                    rapport >= kFacteur ? "OK" : "NOT REACHED");
+        std::printf(
+            "\n%d-line report, %d pages: ours %.1f ms straight to PDF (%.1f ms through "
+            "the preview's pages), LibreOffice %.1f ms: %.1f times faster (goal %.0f) %s\n"
+            "(in one process; bench/printing/pdf-vs-libreoffice.sh times whole processes)\n",
+            kLignes, g_pages, g_pdf * 1e3, g_export * 1e3, g_soffice * 1e3, rapport, kFacteur,
+            rapport >= kFacteur ? "OK" : "NOT REACHED");
     }
     return 0;
 }

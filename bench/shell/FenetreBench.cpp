@@ -1,6 +1,9 @@
-// The main window on a demo year of 500 foodstuffs and 100,000 movements, offscreen: start-up
-// to the sheet shown, a day change as the user pages (balances, grids, figures, tree, menu
-// tab, painted), the balances alone, and opening the history tab. Medians over many runs.
+// The main window on a demo year of 500 foodstuffs and 100,000 movements: start-up to the sheet
+// shown, a day change as the user pages (balances, grids, figures, tree, menu tab, painted),
+// the balances alone, and opening the history tab. Medians over many runs. On a real X server
+// (QT_QPA_PLATFORM=xcb, e.g. Xvfb) the window is exposed before anything is timed, so that
+// painting is real; offscreen, nothing is painted to a screen and the paints say little. The
+// start-up the user sees is measured from outside the process by bench/shell/startup.sh.
 
 #include "UCVFichiers.h"
 #include "UCVLib.h"
@@ -15,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,9 +46,17 @@ double chrono(F&& f) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// Lets the window handle what it queued and paints it, as a screen would.
-void afficher(QWidget& w) {
+// Lets the window handle what it queued and paint what changed, as the event loop does after
+// a key press: the update requests the change posted are sent, so the dirty parts are painted
+// (and, exposed, put on the screen) before the clock stops.
+void afficher(QWidget&) {
     QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+// The same, then every widget of the window painted again.
+void afficherTout(QWidget& w) {
+    afficher(w);
     w.repaint();
 }
 
@@ -99,6 +111,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the file did not open\n");
         return 1;
     }
+    // Painting only reaches a screen once the window is exposed there.
+    QElapsedTimer attente;
+    attente.start();
+    while (fenetre->windowHandle() && !fenetre->windowHandle()->isExposed() &&
+           attente.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    const bool expose = fenetre->windowHandle() && fenetre->windowHandle()->isExposed();
+    std::printf("platform %s, window %s\n", qPrintable(QGuiApplication::platformName()),
+                expose ? "exposed (real painting)" : "NOT exposed (paints do nothing)");
 
     Mesure jour;
     for (int i = 0; i < 300; ++i) {
@@ -106,6 +128,14 @@ int main(int argc, char** argv) {
         jour.ms.push_back(chrono([&] {
             fenetre->ChangerJour(d);
             afficher(*fenetre);
+        }));
+    }
+    Mesure jourTout;
+    for (int i = 0; i < 100; ++i) {
+        const QDate d = QDate(2009, 1, 1).addDays((i * 53) % 365);
+        jourTout.ms.push_back(chrono([&] {
+            fenetre->ChangerJour(d);
+            afficherTout(*fenetre);
         }));
     }
     Mesure suivant;
@@ -161,10 +191,12 @@ int main(int argc, char** argv) {
     }
 
     std::printf("%-44s %10s %10s\n", "ms", "median", "p90");
-    std::printf("%-44s %10.2f %10.2f\n", "start-up to the sheet shown", demarrage.mediane(),
-                demarrage.p90());
+    std::printf("%-44s %10.2f %10.2f\n", "start-up in process (startup.sh: as seen)",
+                demarrage.mediane(), demarrage.p90());
     std::printf("%-44s %10.2f %10.2f\n", "day change in the window (any day)", jour.mediane(),
                 jour.p90());
+    std::printf("%-44s %10.2f %10.2f\n", "day change, whole window repainted", jourTout.mediane(),
+                jourTout.p90());
     std::printf("%-44s %10.2f %10.2f\n", "next day in the window", suivant.mediane(),
                 suivant.p90());
     std::printf("%-44s %10.2f %10.2f\n", "balances alone (SetWorkingDate)", bilans.mediane(),

@@ -75,12 +75,17 @@ TEST(DepenseMensuelleTest, MonthEarlierMonthsAndYearToDate) {
     EXPECT_EQ(avant.effectif[0], (std::array<int, 4>{5, 100, 0, 90}));
     EXPECT_EQ(avant.effectif[1], (std::array<int, 4>{0, 10, 0, 0}));
     EXPECT_EQ(avant.valeur, (std::array<double, 4>{0, 7, 0, 0}));
-    EXPECT_EQ(avant.personnesNourries, 100); // (110 + 90) / 2
+    // Each day by its own rule: (100 + 90) / 2 on 10 January, the lunch alone on 20 February.
+    EXPECT_EQ(avant.personnesNourries, 95 + 10);
 
     const TDepenseJour& cumul = d.CumulAnnuel();
     EXPECT_EQ(cumul.totalRepas, (std::array<int, 4>{36, 272, 23, 195}));
     EXPECT_DOUBLE_EQ(cumul.valeurTotale, 104);
-    EXPECT_EQ(cumul.personnesNourries, 233); // (272 + 195) / 2 = 233.5 truncated
+    // The sum of the days: not (272 + 195) / 2.
+    EXPECT_EQ(mois.personnesNourries, 113 + 40);
+    EXPECT_DOUBLE_EQ(mois.coutParPersonne, 97.0 / 153);
+    EXPECT_EQ(cumul.personnesNourries, 153 + 105);
+    EXPECT_DOUBLE_EQ(cumul.coutParPersonne, 104.0 / 258);
 }
 
 TEST(DepenseMensuelleTest, FailedQueriesLeaveZeros) {

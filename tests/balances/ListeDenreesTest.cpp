@@ -73,19 +73,20 @@ TEST_F(ListeDenreesTest, SheetOfTheWorkedExample) {
     EXPECT_GE(feuille.grilles, 2);
 }
 
-TEST_F(ListeDenreesTest, AveragePricesOfTheDayIgnoreQuantities) {
+// The day's price is its value over its quantity, so that the line multiplies.
+TEST_F(ListeDenreesTest, PricesOfTheDayAreValueOverQuantity) {
     f.article(1, "HUILE", 0, 0);
     f.mouvement(1, 1, 10, J(5, 2), 100, 2.00);
     f.mouvement(2, 1, 10, J(5, 2), 1, 3.00);
     f.mouvement(3, 1, 21, J(5, 2), 7, 1.00);
     f.mouvement(4, 1, 24, J(5, 2), 1, 4.00);
     f.mouvement(5, 1, 23, J(5, 2), 1, 4.00);
-    f.mouvement(6, 1, 10, J(4, 2), 50, 9.00); // the day before: no part of the averages
+    f.mouvement(6, 1, 10, J(4, 2), 50, 9.00); // the day before: no part of the prices
     const TListeDenrees l(nullptr, J(5, 2));
     const TBilanDenree* b = l.FindArticle(1);
     ASSERT_NE(b, nullptr);
-    EXPECT_DOUBLE_EQ((*b)[TBilanDenree::PuMoyenEntree], 2.50);
-    EXPECT_DOUBLE_EQ((*b)[TBilanDenree::PuMoyenSortie], 3.00);
+    EXPECT_DOUBLE_EQ((*b)[TBilanDenree::PuMoyenEntree], 203.0 / 101); // not (2 + 3) / 2
+    EXPECT_DOUBLE_EQ((*b)[TBilanDenree::PuMoyenSortie], 15.0 / 9);    // not (1 + 4 + 4) / 3
 
     const TListeDenrees sansMouvement(nullptr, J(6, 2));
     b = sansMouvement.FindArticle(1);
@@ -241,7 +242,6 @@ TBilanDenree::Valeurs attendu(double qt31, double pu31, const std::vector<Mvt>& 
     TBilanDenree::Valeurs v{};
     v[0] = qt31;
     v[5] = qt31 * pu31;
-    double puE = 0, nE = 0, puS = 0, nS = 0;
     for (const Mvt& x : mvts) {
         if (x.code != code || x.jour > jour || (x.nat != 10 && x.nat < 20)) {
             continue;
@@ -250,13 +250,10 @@ TBilanDenree::Valeurs attendu(double qt31, double pu31, const std::vector<Mvt>& 
         const int i = (x.jour == jour ? 3 : 1) + (sortie ? 1 : 0);
         v[i] += x.q;
         v[i + 5] += x.q * x.pu;
-        if (x.jour == jour) {
-            (sortie ? puS : puE) += x.pu;
-            (sortie ? nS : nE) += 1;
-        }
     }
-    v[10] = nE ? puE / nE : 0;
-    v[11] = nS ? puS / nS : 0;
+    // The day's prices: value over quantity.
+    v[10] = v[3] != 0 ? v[8] / v[3] : 0;
+    v[11] = v[4] != 0 ? v[9] / v[4] : 0;
     return v;
 }
 

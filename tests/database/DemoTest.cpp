@@ -186,6 +186,35 @@ TEST_F(DemoFichier, ExitsComeFromTheStocksOwnPriceLevels) {
     EXPECT_EQ(negatifs, 0) << "exits beyond a price level";
 }
 
+// A long year on few foodstuffs: every entry's price stays in a band around the foodstuff's own
+// price instead of drifting with the number of entries.
+TEST_F(DemoFichier, EntryPricesStayNearTheFoodstuffsOwnPrice) {
+    ParametresDemo p;
+    p.annee = 2009;
+    p.articles = 4;
+    p.mouvements = 30000;
+    const QString chemin = creer(p);
+    sqlite3* db = nullptr;
+    sqlite3_open(chemin.toUtf8().constData(), &db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "select count(*), sum(s.PU < round(a.PU*0.8,2)-0.001 or "
+                       "s.PU > round(a.PU*1.25,2)+0.001), min(s.PU/a.PU), max(s.PU/a.PU) "
+                       "from STOCK s join ARTICLES a using (CODE_ART) where s.NAT_OP=10",
+                       -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    const int entrees = sqlite3_column_int(st, 0);
+    const int horsBande = sqlite3_column_int(st, 1);
+    const double bas = sqlite3_column_double(st, 2);
+    const double haut = sqlite3_column_double(st, 3);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_GT(entrees, 4000) << "enough entries per foodstuff to drift without a bound";
+    EXPECT_EQ(horsBande, 0) << "lowest " << bas << ", highest " << haut;
+    EXPECT_LT(haut - bas, 0.46);
+    EXPECT_GT(haut - bas, 0.1) << "prices still move";
+}
+
 TEST_F(DemoFichier, MovementsOfTheDayAreFoundWithoutScanningTheYear) {
     ParametresDemo p;
     p.annee = 2009;

@@ -174,10 +174,23 @@ TEST_F(Gestion, BackupAndRestoreNeedRightsAB) {
     QTemporaryDir ailleurs;
     const QString copie = ailleurs.filePath(QStringLiteral("SAUVE.MDB"));
     qtest::ScriptedDialogs d;
-    d.answerText(copie);
+    // The open file itself is refused, and said so.
+    d.answerText(chemin).answer(QMessageBox::Ok);
+    const QByteArray avant = qtest::fileBytes(chemin);
+    gestion->Action_save_database();
+    ASSERT_EQ(d.asked().size(), 2) << d.transcript().toStdString();
+    EXPECT_TRUE(d.asked()[1].text.startsWith(
+        QStringLiteral("La sauvegarde ne peut pas remplacer le fichier ouvert ")))
+        << d.asked()[1].text.toStdString();
+    EXPECT_EQ(qtest::fileBytes(chemin), avant);
+    // A backup made is confirmed with what it holds.
+    d.answerText(copie).answer(QMessageBox::Ok);
     gestion->Action_save_database();
     EXPECT_EQ(ValeurDe(copie, "select count(*) from stock"), QStringLiteral("4"));
     EXPECT_FALSE(QFileInfo::exists(copie + QStringLiteral(".tmp")));
+    ASSERT_EQ(d.asked().size(), 4) << d.transcript().toStdString();
+    EXPECT_EQ(d.asked()[3].text,
+              QStringLiteral("Sauvegarde faite : ") + copie + QStringLiteral(", 4 mouvements"));
 
     // Restoring a file from another folder copies it into the databases and makes it the
     // default file.

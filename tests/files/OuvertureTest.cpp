@@ -248,7 +248,7 @@ TEST_F(Ouverture, DamagedFileOffersItsLastBackup) {
         qtest::ScriptedDialogs d;
         gestion->ProchainFichier = chemin;
         ASSERT_TRUE(gestion->Action_connectExecute()) << d.transcript().toStdString();
-        d.answerText(copie);
+        d.answerText(copie).answer(QMessageBox::Ok);
         gestion->Action_save_database();
         ASSERT_TRUE(QFileInfo::exists(copie));
         gestion->Deconnecter();

@@ -75,6 +75,7 @@ public:
     void drawTextItem(const QPointF& p, const QTextItem& ti) override {
         QPainter* peintre = painter();
         ++vus;
+        textes << ti.text();
         if (!peintre || !peintre->hasClipping()) {
             return;
         }
@@ -92,6 +93,7 @@ public:
     }
 
     QStringList coupes;
+    QStringList textes;
     int vus = 0;
 };
 
@@ -140,6 +142,15 @@ QStringList TextesCoupes(const QPicture& page, int* vus) {
         *vus += peripherique.Moteur().vus;
     }
     return peripherique.Moteur().coupes;
+}
+
+QStringList TextesDessines(const QPicture& page) {
+    PeripheriqueCoupes peripherique;
+    {
+        QPainter p(&peripherique);
+        p.drawPicture(0, 0, page);
+    }
+    return peripherique.Moteur().textes;
 }
 
 } // namespace qtest

@@ -20,5 +20,7 @@ QStringList PolicesPdf(const QString& chemin);
 // each as the part of the text drawn, with its width and its frame's. `vus` counts the texts
 // looked at.
 QStringList TextesCoupes(const QPicture& page, int* vus = nullptr);
+// Every text a page draws, run by run as the painter hands them to its device.
+QStringList TextesDessines(const QPicture& page);
 
 } // namespace qtest

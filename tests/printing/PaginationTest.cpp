@@ -236,6 +236,29 @@ TEST(Pagination, LeFormatEtLOrientationDonnentLaTailleDesPages) {
     }
 }
 
+// A label too long for its frame prints whole: smaller, or on two lines when the frame is tall
+// enough, never cut.
+TEST(Pagination, UnTexteTropLongSAjusteASonCadre) {
+    const QString texte = QStringLiteral("02-SEMOULE MOYENNE EXTRA (KG)");
+    for (const double hauteurMm : {4.0, 9.0}) {
+        SCOPED_TRACE(hauteurMm);
+        TEtat etat;
+        etat.police = QFont(QStringLiteral("DejaVu Sans"), 9);
+        etat.AjouterBande(TTypeBande::Titre, 10)
+            .Ajouter<TLibelle>(QRectF(5, 0, 22, hauteurMm), texte);
+        TPagesEtat pages;
+        etat.Preparer(pages);
+        ASSERT_EQ(pages.NombrePages(), 1);
+        int vus = 0;
+        EXPECT_EQ(qtest::TextesCoupes(*pages.Page(1), &vus), QStringList());
+        EXPECT_GT(vus, 0);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("a.pdf"));
+        ASSERT_TRUE(pages.ExporterPdf(pdf));
+        EXPECT_EQ(qtest::TextePdf(pdf).simplified(), texte);
+    }
+}
+
 } // namespace
 
 #include "TDatabase.h"
@@ -292,8 +315,10 @@ TEST(Pagination, UnTexteQuiDepasseSonCadreEstSignale) {
     for (const auto& [largeurMm, coupe] : {std::pair{12.0, true}, std::pair{80.0, false}}) {
         TEtat etat;
         etat.police = QFont(QStringLiteral("DejaVu Sans"), 9);
+        // A label that does not fit itself to its frame: the check must see it run over.
         etat.AjouterBande(TTypeBande::Titre, 10)
-            .Ajouter<TLibelle>(QRectF(5, 0, largeurMm, 6), texte);
+            .Ajouter<TLibelle>(QRectF(5, 0, largeurMm, 6), texte)
+            .ajuster = false;
         TPagesEtat pages;
         etat.Preparer(pages);
         ASSERT_EQ(pages.NombrePages(), 1);

@@ -513,4 +513,18 @@ TEST_F(Mouvements, DeletesAskAndNeverLeaveANegativeStock) {
     EXPECT_DOUBLE_EQ(StockFinJournee(1).quantite, 0);
 }
 
+// A file whose last movement holds the largest number: "Entrée" says why nothing opens.
+TEST_F(Mouvements, NoNumberLeftIsToldInsteadOfOpeningNothing) {
+    f.mouvement(1, 2, 10, J(2, 3), 1, 9.5);
+    f.sql(QStringLiteral("update stock set num_mvt=9223372036854775807"));
+    ouvrir(2, J(15, 3));
+    f.dialogues().answer(QMessageBox::Ok);
+    EXPECT_FALSE(SaisirMouvement(true, 10));
+    ASSERT_EQ(f.dialogues().asked().size(), 1) << f.dialogues().transcript().toStdString();
+    EXPECT_TRUE(
+        f.dialogues().asked()[0].text.contains(QStringLiteral("plus grand numéro possible")))
+        << f.dialogues().asked()[0].text.toStdString();
+    EXPECT_EQ(f.valeur(QStringLiteral("select count(*) from stock")), QStringLiteral("1"));
+}
+
 } // namespace

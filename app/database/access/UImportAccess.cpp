@@ -1,5 +1,7 @@
 #include "UImportAccess.h"
 
+#include "UFichiersVoisins.h"
+
 #include "SqlDialecte.h"
 #include "SqliteHandles.h"
 #include "UCVFichiers.h"
@@ -10,9 +12,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include <sqlite3.h>
 
@@ -221,6 +225,7 @@ TImportAccess ImporterAccess(const QString& source, const QString& cible,
     const TLectureAccess l = CopierAccessIsole(source, brut, {}, options.avance);
     r.format = l.format;
     r.echec = l.echec;
+    r.cause = l.cause;
     if (!l.ok) {
         r.raison = l.raison.isEmpty() ? QStringLiteral("import annulé")
                                       : source + QStringLiteral(": ") + l.raison;
@@ -251,10 +256,10 @@ TImportAccess ImporterAccess(const QString& source, const QString& cible,
         TConversionCourante courante;
         converti = ConvertirBase(MotDePasseBase(), brut, modele, courante, liste,
                                  QString::fromLatin1(kVersionCourante),
-                                 QString::fromLatin1(kVersionCourante), options.fenetre);
+                                 QString::fromLatin1(kVersionCourante), options.fenetre, &r.cause);
     } else if (VersionsAnciennes().contains(version)) {
         ancienne = true;
-        converti = ConvertirAncienneBase(brut, options.fenetre, modele);
+        converti = ConvertirAncienneBase(brut, options.fenetre, modele, &r.cause);
     } else {
         r.raison = source + QStringLiteral(": structure de version inconnue \"%1\"").arg(r.version);
         return r;
@@ -275,7 +280,12 @@ TImportAccess ImporterAccess(const QString& source, const QString& cible,
         r.raison = source + QStringLiteral(": copie des tables inconnues impossible");
         return r;
     }
+    // A journal left at the target's path by an earlier file there would be played back
+    // into this one.
+    EcarterJournaux(cible);
+    errno = 0;
     if (!Synchroniser(brut) || !QFile::rename(brut, cible)) {
+        r.cause = CauseDeErrno(errno);
         r.raison = cible + QStringLiteral(": écriture impossible (ou le fichier vient "
                                           "d'apparaître)");
         return r;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UCVCauses.h"
+
 #include "ULectureIsolee.h"
 
 #include <QString>
@@ -26,6 +28,7 @@ struct TImportAccess {
     int code = impRefuse;
     QString raison;                           // in French, when refused
     EchecLecture echec = EchecLecture::Aucun; // when the reading of the Access file failed
+    CauseEchec cause = CauseEchec::Aucune;    // when the target could not be written
     QString format;                           // of the Access file
     QString version;                          // its layout version
     QVector<TBilanTable> tables;              // one per table of the Access file

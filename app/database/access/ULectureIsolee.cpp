@@ -36,11 +36,19 @@ constexpr bool kSousAddressSanitizer = false;
 
 using Requete = SqliteStatement;
 
+// The cause of a failed write of the copy, as the reason's first field ("N\t...") so that it
+// crosses the pipe from the reading process.
+QString EcritureImpossible(sqlite3* db) {
+    const CauseEchec cause = CauseDeSqlite(sqlite3_extended_errcode(db), sqlite3_system_errno(db));
+    const char* fichier = sqlite3_db_filename(db, "main");
+    return QString::number(int(cause)) + u'\t' + QStringLiteral("écriture impossible : ") +
+           CauseFrancaise(cause, QString::fromUtf8(fichier ? fichier : ""),
+                          QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
 bool Executer(sqlite3* db, const QString& sql, QString& raison) {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        raison = QStringLiteral("écriture impossible (%1)").arg(QString::fromUtf8(err ? err : ""));
-        sqlite3_free(err);
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        raison = EcritureImpossible(db);
         return false;
     }
     return true;
@@ -138,8 +146,7 @@ TLectureAccess CopierAccessVersSqlite(const QString& source, const QString& copi
                            -1, &brute, nullptr);
         Requete ins(brute);
         if (!ins) {
-            r.raison = QStringLiteral("écriture impossible (%1)")
-                           .arg(QString::fromUtf8(sqlite3_errmsg(brut)));
+            r.raison = EcritureImpossible(brut);
             return r;
         }
         TBilanTable bilan;
@@ -156,8 +163,7 @@ TLectureAccess CopierAccessVersSqlite(const QString& source, const QString& copi
                     Lier(ins.get(), i + 1, ligne[i]);
                 }
                 if (sqlite3_step(ins.get()) != SQLITE_DONE) {
-                    r.raison = QStringLiteral("écriture impossible (%1)")
-                                   .arg(QString::fromUtf8(sqlite3_errmsg(brut)));
+                    r.raison = EcritureImpossible(brut);
                     arrete = true;
                     return false;
                 }
@@ -375,6 +381,12 @@ TLectureAccess CopierAccessIsole(const QString& source, const QString& copie,
                 }
             } else if (p[0] == QLatin1String("E") && p.size() >= 2) {
                 r.raison = ligne.mid(2);
+                bool numero = false;
+                const int cause = p[1].toInt(&numero);
+                if (numero && p.size() >= 3) {
+                    r.cause = CauseEchec(cause);
+                    r.raison = ligne.section(u'\t', 2);
+                }
             } else if (p[0] == QLatin1String("OK")) {
                 fini = true;
             }

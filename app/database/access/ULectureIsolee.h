@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UCVCauses.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -27,9 +29,10 @@ enum class EchecLecture {
 // What the copy of an Access file into a plain SQLite file gives.
 struct TLectureAccess {
     bool ok = false;
-    QString raison; // in French, when not ok
-    EchecLecture echec = EchecLecture::Aucun;
-    QString format; // "Jet 4 (Access 2000-2003)", ...
+    QString raison;                           // in French, when not ok
+    EchecLecture echec = EchecLecture::Aucun; // what the failure says of the file
+    CauseEchec cause = CauseEchec::Aucune;    // when the copy could not be written
+    QString format;                           // "Jet 4 (Access 2000-2003)", ...
     QVector<TBilanTable> tables;
     // What libmdb itself printed while reading (warnings of a damaged file), kept off the
     // terminal; at most a few lines.

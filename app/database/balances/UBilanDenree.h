@@ -17,8 +17,8 @@ struct TBilanDenree {
         ValSortieVeille = 7, //
         ValEntreeJour = 8,   //
         ValSortieJour = 9,   //
-        PuMoyenEntree = 10,  // average unit price of the day's entries
-        PuMoyenSortie = 11,  // average unit price of the day's exits
+        PuMoyenEntree = 10,  // unit price of the day's entries: value / quantity
+        PuMoyenSortie = 11,  // unit price of the day's exits: value / quantity
         NombreValeurs = 12
     };
     using Valeurs = std::array<double, NombreValeurs>;
@@ -43,6 +43,12 @@ struct TBilanDenree {
     }
     static double Restes(const Valeurs& v, int base) {
         return Veille(v, base) + at(v, base + 3) - at(v, base + 4);
+    }
+
+    // A day's unit price: its value over its quantity, so that quantity × price gives back the
+    // value (a plain average of the prices would not when the quantities differ).
+    static double PrixDuJour(double valeur, double quantite) {
+        return quantite != 0 ? valeur / quantite : 0.0;
     }
 
 private:

@@ -14,9 +14,16 @@ void TDepenseJour::Ajouter(const TDepenseJour& autre) {
     for (int m = 0; m < NbRepas; ++m) {
         valeur[m] += autre.valeur[m];
     }
+    personnesNourries += autre.personnesNourries;
 }
 
 void TDepenseJour::Deriver() {
+    DeriverTotal();
+    personnesNourries = PersonnesNourries(totalRepas[1], totalRepas[3]);
+    coutParPersonne = personnesNourries != 0 ? valeurTotale / personnesNourries : 0.0;
+}
+
+void TDepenseJour::DeriverTotal() {
     valeurTotale = 0;
     for (int m = 0; m < NbRepas; ++m) {
         totalRepas[m] = 0;
@@ -26,7 +33,6 @@ void TDepenseJour::Deriver() {
         valeurTotale += valeur[m];
     }
     dejeunerDiner = totalRepas[1] + totalRepas[3];
-    personnesNourries = PersonnesNourries(totalRepas[1], totalRepas[3]);
     coutParPersonne = personnesNourries != 0 ? valeurTotale / personnesNourries : 0.0;
     coutParRepas = dejeunerDiner != 0 ? valeurTotale / dejeunerDiner : 0.0;
 }
@@ -60,9 +66,18 @@ TDepenseJour* TDepense_Mensuelle::Cible(int mois, int jour) {
         return const_cast<TDepenseJour*>(Jour(jour));
     }
     if (mois >= 1 && mois < Mois()) {
-        return &m_moisAnterieurs;
+        return JourAnterieur(mois, jour);
     }
     return nullptr;
+}
+
+TDepenseJour* TDepense_Mensuelle::JourAnterieur(int mois, int jour) {
+    if (jour < 1 || jour > 31) {
+        return nullptr;
+    }
+    TDepenseJour& j = m_joursAnterieurs[mois * 100 + jour];
+    j.jour = jour;
+    return &j;
 }
 
 void TDepense_Mensuelle::LireEffectifs() {
@@ -127,10 +142,15 @@ void TDepense_Mensuelle::Totaliser() {
         j.Deriver();
         m_moisEnCours.Ajouter(j);
     }
-    m_moisEnCours.Deriver();
-    m_moisAnterieurs.Deriver();
+    m_moisEnCours.DeriverTotal();
+    m_moisAnterieurs = TDepenseJour{};
+    for (auto& [cle, j] : m_joursAnterieurs) {
+        j.Deriver();
+        m_moisAnterieurs.Ajouter(j);
+    }
+    m_moisAnterieurs.DeriverTotal();
     m_cumulAnnuel = TDepenseJour{};
     m_cumulAnnuel.Ajouter(m_moisEnCours);
     m_cumulAnnuel.Ajouter(m_moisAnterieurs);
-    m_cumulAnnuel.Deriver();
+    m_cumulAnnuel.DeriverTotal();
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include <array>
+#include <map>
 #include <vector>
 
 // One day (or one total) of the monthly expense statement: headcounts per category and meal,
@@ -22,10 +23,13 @@ struct TDepenseJour {
     double coutParPersonne = 0;
     double coutParRepas = 0;
 
-    // Adds the headcounts and the meal values of `autre` (derived figures are not added).
+    // Adds the headcounts, the meal values and the persons fed of `autre`, which is derived.
     void Ajouter(const TDepenseJour& autre);
-    // Meal totals, total value, lunch and dinner, persons fed and the two costs.
+    // A day: meal totals, total value, lunch and dinner, persons fed and the two costs.
     void Deriver();
+    // A span of days: the same, but its persons fed stay the sum of the days added into it, so
+    // that a month's figure is the sum of the figures printed for its days.
+    void DeriverTotal();
 };
 
 // The monthly expense summary of the month of a date: a record per day of the month, the
@@ -47,12 +51,15 @@ public:
 
 private:
     TDepenseJour* Cible(int mois, int jour);
+    TDepenseJour* JourAnterieur(int mois, int jour);
     void LireEffectifs();
     void LireSorties();
     void Totaliser();
 
     QDate m_date;
     std::vector<TDepenseJour> m_jours;
+    // The days of the earlier months, by month × 100 + day: each day's persons fed count alone.
+    std::map<int, TDepenseJour> m_joursAnterieurs;
     TDepenseJour m_moisEnCours;
     TDepenseJour m_moisAnterieurs;
     TDepenseJour m_cumulAnnuel;

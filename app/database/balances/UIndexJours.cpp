@@ -1,25 +1,67 @@
 #include "UIndexJours.h"
 
-#include "UBalancesSql.h"
+#include "EDatabaseError.h"
+#include "SqlDialecte.h"
 #include "UCodes.h"
+#include "UDB.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
-// One row per foodstuff, day and direction, in day order per foodstuff. The day key is the
-// same expression the grouped day query compares with, so both see the same days.
-QString sqlJours(int code) {
-    QString sql = QStringLiteral(
-        " select code_art,(year(date_op)*10000+month(date_op)*100+day(date_op)) as cle,"
-        " nat_op, sum(quantite) as q, sum(quantite*pu) as v, sum(pu) as p, count(*) as n"
-        " from stock%1 where (nat_op=10 or nat_op>=20)");
-    sql = sql.arg(code >= 0 ? QString() : QStringLiteral(" not indexed"));
-    if (code >= 0) {
-        sql += QStringLiteral(" and code_art=%1").arg(code);
+// The rows the index needs in the order of the covering index STOCK_ARTICLE_JOUR (foodstuff,
+// stored day): one pass over the index, no sort, no table page read. Entries (10) and exits
+// (20 and above) only; SQL keeps its own rules for a missing quantity or price (the value is
+// then NULL) and for a nature that is not a number (above every number, read as 0: the
+// entries' side), as the grouped query did.
+const QString kSqlTous =
+    QStringLiteral("select code_art, date_op, nat_op, quantite, quantite*pu from stock"
+                   " where nat_op=10 or nat_op>=20 order by code_art, date_op");
+const QString kSqlUn =
+    QStringLiteral("select code_art, date_op, nat_op, quantite, quantite*pu from stock"
+                   " where code_art=?1 and (nat_op=10 or nat_op>=20) order by code_art, date_op");
+
+// One nature's sums over one foodstuff's day, taken in the file's order as SQL's sum() takes
+// them; the natures are then added in their numeric order, as the grouped query did.
+struct SommeNature {
+    int nature = 0;
+    double quantite = 0;
+    double valeur = 0;
+};
+
+bool jourAvant(const TIndexJours::Jour& a, const TIndexJours::Jour& b) {
+    return a.cle < b.cle;
+}
+
+// Days that came out of order (a day stored in two forms, a code stored as text) are put in
+// order and merged.
+void ordonner(std::vector<TIndexJours::Jour>& jours) {
+    const bool strict =
+        std::adjacent_find(jours.begin(), jours.end(), [](const auto& a, const auto& b) {
+            return a.cle >= b.cle;
+        }) == jours.end();
+    if (strict) {
+        return;
     }
-    sql += QStringLiteral(" group by code_art, cle, nat_op order by code_art, cle");
-    return sql;
+    std::stable_sort(jours.begin(), jours.end(), jourAvant);
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < jours.size(); ++i) {
+        if (n > 0 && jours[n - 1].cle == jours[i].cle) {
+            auto& d = jours[n - 1];
+            const auto& j = jours[i];
+            for (int s = 0; s < 2; ++s) {
+                d.quantite[s] += j.quantite[s];
+                d.valeur[s] += j.valeur[s];
+            }
+            for (int r = 0; r < 4; ++r) {
+                d.repas[r] += j.repas[r];
+            }
+        } else {
+            jours[n++] = jours[i];
+        }
+    }
+    jours.resize(n);
 }
 
 } // namespace
@@ -47,48 +89,148 @@ bool TIndexJours::Reconstruire(int code) {
 }
 
 bool TIndexJours::Lire(int code) {
-    int dernierCode = 0;
-    std::vector<Jour>* jours = nullptr;
-    const bool lu = ParcourirRequete(sqlJours(code), [&](const TLigneRequete& l) {
-        const auto c = l.Nombre(QStringLiteral("code_art"));
-        const auto k = l.Nombre(QStringLiteral("cle"));
-        if (!c || !k) {
-            return; // a day that cannot be read never counts, as in the day query
+    if (!fdb || !fdb->Database1.Connected()) {
+        return false;
+    }
+    SqliteStatement st;
+    try {
+        st = fdb->Database1.Preparer(code >= 0 ? kSqlUn : kSqlTous);
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+    if (code >= 0) {
+        sqlite3_bind_int(st.get(), 1, code);
+    }
+
+    // The foodstuff being read, its days so far (copied out at its last row, without the
+    // spare room of a growing vector) and the day being read, nature by nature.
+    bool enCours = false;
+    int codeCourant = 0;
+    int cleCourante = 0;
+    std::vector<Jour> jours;
+    std::vector<SommeNature> natures;
+
+    const auto finirJour = [&] {
+        if (natures.empty()) {
+            return;
         }
-        const int codeArt = static_cast<int>(*c);
-        if (!jours || codeArt != dernierCode) {
-            jours = &m_jours[codeArt];
-            dernierCode = codeArt;
+        std::sort(natures.begin(), natures.end(),
+                  [](const SommeNature& a, const SommeNature& b) { return a.nature < b.nature; });
+        if (jours.empty() || jours.back().cle != cleCourante) {
+            jours.push_back(Jour{});
+            jours.back().cle = cleCourante;
         }
-        const int cle = static_cast<int>(*k);
-        if (jours->empty() || jours->back().cle != cle) {
-            jours->push_back(Jour{});
-            jours->back().cle = cle;
+        Jour& j = jours.back();
+        for (const SommeNature& n : natures) {
+            const int s = EstSortie(n.nature) ? 1 : 0;
+            j.quantite[s] += n.quantite;
+            j.valeur[s] += n.valeur;
+            if (const int r = RepasDeSortie(n.nature); r >= 1 && r <= 4) {
+                j.repas[r - 1] += n.valeur;
+            }
         }
-        Jour& j = jours->back();
-        const int nature = static_cast<int>(l.NombreOu0(QStringLiteral("nat_op")));
-        const int s = EstSortie(nature) ? 1 : 0;
-        const double valeur = l.NombreOu0(QStringLiteral("v"));
-        j.quantite[s] += l.NombreOu0(QStringLiteral("q"));
-        j.valeur[s] += valeur;
-        j.sommePu[s] += l.NombreOu0(QStringLiteral("p"));
-        j.nombre[s] += l.NombreOu0(QStringLiteral("n"));
-        if (const int r = RepasDeSortie(nature); r >= 1 && r <= 4) {
-            j.repas[r - 1] += valeur;
+        natures.clear();
+    };
+    const auto finirArticle = [&] {
+        finirJour();
+        if (jours.empty()) {
+            return;
         }
-    });
-    for (auto& [c, jours] : m_jours) {
+        std::vector<Jour>& cible = m_jours[codeCourant];
+        if (cible.empty()) {
+            cible.assign(jours.begin(), jours.end());
+        } else {
+            cible.insert(cible.end(), jours.begin(), jours.end());
+        }
+        ordonner(cible);
+        jours.clear();
+    };
+
+    // Consecutive rows mostly share their foodstuff and their stored day: each is checked and
+    // read once. A foodstuff or a day that cannot be read never counts, as in the day query.
+    char jourLu[32];
+    int tailleLue = -1;
+    int cleLue = 0;
+    bool codeLu = false;
+    qint64 codeBrut = 0;
+    int codeArt = 0;
+    int rc = SQLITE_ROW;
+    sqlite3_stmt* l = st.get();
+    while ((rc = sqlite3_step(l)) == SQLITE_ROW) {
+        const qint64 c = sqlite3_column_int64(l, 0);
+        if (!codeLu || c != codeBrut) {
+            const int type = sqlite3_column_type(l, 0);
+            codeLu = true;
+            codeBrut = c;
+            cleLue = -1;
+            double v = 0;
+            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+                codeArt = static_cast<int>(sqlite3_column_double(l, 0));
+            } else if (type == SQLITE_TEXT) {
+                bool ok = false;
+                v = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(l, 0)))
+                        .trimmed()
+                        .toDouble(&ok);
+                codeLu = false; // text codes are rare: read each
+                if (!ok) {
+                    continue;
+                }
+                codeArt = static_cast<int>(v);
+            } else {
+                codeLu = false;
+                continue;
+            }
+        }
+        const auto* texte = reinterpret_cast<const char*>(sqlite3_column_text(l, 1));
+        const int taille = sqlite3_column_bytes(l, 1);
+        if (cleLue < 0 || taille != tailleLue ||
+            std::memcmp(texte, jourLu, std::size_t(taille)) != 0) {
+            // A day longer than the buffer is read on every row.
+            tailleLue = taille < int(sizeof jourLu) ? taille : -1;
+            if (tailleLue > 0) {
+                std::memcpy(jourLu, texte, std::size_t(taille));
+            }
+            cleLue = sqlite3_column_type(l, 1) == SQLITE_TEXT ? CleJourSQL(texte, taille) : 0;
+            if (cleLue == 0) {
+                cleLue = -1; // read again next row
+                continue;
+            }
+        }
+        const int cle = cleLue;
+        const int nature = sqlite3_column_int(l, 2);
+        if (!enCours || codeArt != codeCourant) {
+            finirArticle();
+            enCours = true;
+            codeCourant = codeArt;
+            cleCourante = cle;
+        } else if (cle != cleCourante) {
+            finirJour();
+            cleCourante = cle;
+        }
+        auto it = std::find_if(natures.begin(), natures.end(),
+                               [nature](const SommeNature& n) { return n.nature == nature; });
+        if (it == natures.end()) {
+            natures.push_back(SommeNature{nature});
+            it = natures.end() - 1;
+        }
+        it->quantite += sqlite3_column_double(l, 3);
+        it->valeur += sqlite3_column_double(l, 4);
+    }
+    if (enCours) {
+        finirArticle();
+    }
+    if (rc != SQLITE_DONE) {
+        return false;
+    }
+    for (auto& [c, js] : m_jours) {
         if (code < 0 || c == code) {
-            Cumuler(jours);
+            Cumuler(js);
         }
     }
-    return lu;
+    return true;
 }
 
 void TIndexJours::Cumuler(std::vector<Jour>& jours) {
-    // The query gives the days in order for one code, but keep the search safe regardless.
-    std::sort(jours.begin(), jours.end(),
-              [](const Jour& a, const Jour& b) { return a.cle < b.cle; });
     double q[2] = {0, 0};
     double v[2] = {0, 0};
     for (Jour& j : jours) {
@@ -128,10 +270,8 @@ void TIndexJours::Appliquer(TBilanDenree& b, int cle) const {
         b[TBilanDenree::QteSortieJour] = pos->quantite[1];
         b[TBilanDenree::ValEntreeJour] = pos->valeur[0];
         b[TBilanDenree::ValSortieJour] = pos->valeur[1];
-        b[TBilanDenree::PuMoyenEntree] =
-            pos->nombre[0] != 0 ? pos->sommePu[0] / pos->nombre[0] : 0.0;
-        b[TBilanDenree::PuMoyenSortie] =
-            pos->nombre[1] != 0 ? pos->sommePu[1] / pos->nombre[1] : 0.0;
+        b[TBilanDenree::PuMoyenEntree] = TBilanDenree::PrixDuJour(pos->valeur[0], pos->quantite[0]);
+        b[TBilanDenree::PuMoyenSortie] = TBilanDenree::PrixDuJour(pos->valeur[1], pos->quantite[1]);
     }
 }
 

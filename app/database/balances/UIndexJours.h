@@ -19,8 +19,6 @@ public:
         int cle = 0; // year * 10000 + month * 100 + day
         double quantite[2] = {0, 0};
         double valeur[2] = {0, 0};
-        double sommePu[2] = {0, 0};
-        double nombre[2] = {0, 0};
         // Value of the day's exits per meal (breakfast, lunch, snack, dinner).
         double repas[4] = {0, 0, 0, 0};
         // Running totals up to and including this day.

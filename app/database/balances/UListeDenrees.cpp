@@ -143,9 +143,8 @@ std::vector<TBilanDenree> CalculerBilansSQL(const QDate& jour) {
         b[q] = l.NombreOu0("q");
         b[q + 5] = l.NombreOu0("v");
         if (duJour) {
-            const double n = l.NombreOu0("n");
             const int moyen = sortie ? TBilanDenree::PuMoyenSortie : TBilanDenree::PuMoyenEntree;
-            b[moyen] = n != 0 ? l.NombreOu0("p") / n : 0.0;
+            b[moyen] = TBilanDenree::PrixDuJour(b[q + 5], b[q]);
         }
     });
     return bilans;

@@ -3,9 +3,11 @@
 #include "EDatabaseError.h"
 #include "SqliteValeurs.h"
 #include "TDatabase.h"
+#include "UCVCauses.h"
 #include "UCVDates.h"
 #include "UCVFichiers.h"
 #include "UCleRIB.h"
+#include "UFichiersVoisins.h"
 
 #include <QFile>
 #include <QMap>
@@ -13,7 +15,10 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +89,8 @@ const char* const kHospitalises[] = {"BELKACEM MOHAMED", "OUALI FATIMA",      "S
 struct Article {
     int code = 0;
     double pu = 0;
+    // The price the year starts from: entries wander around it, never far.
+    double base = 0;
     qint64 stock = 0; // hundredths
     int fournisseur = 1;
     // What the store holds, oldest first: (unit price in centimes, hundredths).
@@ -241,6 +248,7 @@ private:
         Insertion maj(m_db, QStringLiteral("update articles set code_four=?, qt31dec=?, "
                                            "pu31dec=?, val31dec=?, pu=? where code_art=?"));
         for (Article& a : m_articles) {
+            a.base = a.pu;
             a.fournisseur = m_tirage.entre(1, m_nbFournisseurs);
             const double pu31 = prix(a.pu, 90, 100);
             a.entrer(pu31, qint64(m_tirage.entre(5, 120)) * 100);
@@ -284,6 +292,19 @@ private:
         return qMax<qint64>(centimes, 1) / 100.0;
     }
 
+    // The next entry's price: a step of at most 3 % either way, leaning back once it is 12 %
+    // away from the foodstuff's own price and never beyond 80-125 % of it, so that a year of any
+    // length keeps prices a storekeeper would recognise.
+    double marche(const Article& a) {
+        const double ecart = a.base > 0 ? a.pu / a.base : 1.0;
+        const int bas = ecart > 1.12 ? 95 : 97;
+        const int haut = ecart < 0.88 ? 105 : 103;
+        const double p = prix(a.pu, bas, haut);
+        const double plancher = qMax<qint64>(qRound64(a.base * 80), 1) / 100.0;
+        const double plafond = qMax<qint64>(qRound64(a.base * 125), 1) / 100.0;
+        return qBound(plancher, p, plafond);
+    }
+
     QVector<QDate> joursOuvres() const {
         QVector<QDate> jours;
         for (QDate d(m_p.annee, 1, 1); d.year() == m_p.annee; d = d.addDays(1)) {
@@ -323,7 +344,7 @@ private:
                         qint64(m_tirage.entre(10, 80)) * 100 + m_tirage.entre(0, 1) * 50;
                     const int four =
                         m_tirage.chance(80) ? a.fournisseur : m_tirage.entre(1, m_nbFournisseurs);
-                    a.pu = prix(a.pu, 97, 104);
+                    a.pu = marche(a);
                     a.entrer(a.pu, q);
                     ++bon;
                     const QDate commande =
@@ -423,26 +444,47 @@ QString CreerDossierDemo(const QString& chemin, const ParametresDemo& p, const Q
     if (p.annee < 1900 || p.annee > 9999 || p.mouvements < 0 || p.articles < 0) {
         return QStringLiteral("invalid parameters");
     }
-    QFile::remove(chemin);
-    if (!CopierFichier(modele, chemin)) {
-        return QStringLiteral("cannot write %1").arg(chemin);
+    // Written beside the target and renamed over it when whole: a failure leaves the old file.
+    const QString temp = NomVoisin(chemin, QStringLiteral(".demo"));
+    const auto nettoyer = [&temp] {
+        QFile::remove(temp);
+        QFile::remove(temp + QStringLiteral("-journal"));
+    };
+    nettoyer();
+    if (!CopierFichier(modele, temp)) {
+        const int e = errno;
+        nettoyer();
+        return QStringLiteral("cannot write %1: %2")
+            .arg(chemin, CauseAnglaise(CauseDeErrno(e), chemin));
     }
-    QFile::setPermissions(chemin, QFile::permissions(chemin) | QFile::WriteOwner);
+    QFile::setPermissions(temp, QFile::permissions(temp) | QFile::WriteOwner);
     QString erreur;
     {
         TDatabase db;
-        db.SetDatabaseName(chemin);
+        db.SetDatabaseName(temp);
         try {
             db.Open();
             db.StartTransaction();
             Generateur(db, p).run();
             db.Commit();
         } catch (const EDatabaseError& e) {
-            erreur = e.Message();
+            erreur = QStringLiteral("cannot write %1: %2")
+                         .arg(chemin, CauseAnglaise(e.Cause(), chemin, e.Message()));
+        }
+    }
+    if (erreur.isEmpty()) {
+        QFile f(temp);
+        const bool synchronise = f.open(QIODevice::ReadWrite) && ::fsync(f.handle()) == 0;
+        f.close();
+        EcarterJournaux(chemin);
+        if (!synchronise || std::rename(QFile::encodeName(temp).constData(),
+                                        QFile::encodeName(chemin).constData()) != 0) {
+            erreur = QStringLiteral("cannot write %1: %2")
+                         .arg(chemin, CauseAnglaise(CauseDeErrno(errno), chemin));
         }
     }
     if (!erreur.isEmpty()) {
-        QFile::remove(chemin);
+        nettoyer();
     }
     return erreur;
 }

@@ -195,6 +195,14 @@ QDate LireDateUtf8(const char* texte, int taille) {
     return LireDateSQL(QString::fromUtf8(texte, taille));
 }
 
+int CleJourSQL(const char* texte, int taille) {
+    int y = 0, m = 0, d = 0;
+    if (!texte || !lireJour(texte, taille, y, m, d)) {
+        return 0;
+    }
+    return y * 10000 + m * 100 + d;
+}
+
 QString EcrireDateSQL(const QDate& jour) {
     return jour.isValid() ? jour.toString(Qt::ISODate) : QString();
 }

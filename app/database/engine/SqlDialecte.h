@@ -23,6 +23,9 @@ QString AdapterSQL(const QString& sql);
 QDate LireDateSQL(const QString& texte);
 // The same on UTF-8 bytes.
 QDate LireDateUtf8(const char* texte, int taille);
+// year * 10000 + month * 100 + day of a stored day, read exactly as year(), month() and day()
+// read it (no blanks around it); 0 when they give NULL.
+int CleJourSQL(const char* texte, int taille);
 // The stored form of a day.
 QString EcrireDateSQL(const QDate& jour);
 

@@ -56,6 +56,7 @@ void TDatabase::Open() {
     }
     sqlite3_extended_result_codes(raw, 0);
     sqlite3_busy_timeout(raw, 5000);
+    m_borne.Installer(raw);
     EnregistrerFonctionsSQL(raw);
     // A file that is not a database is refused now rather than at its first query.
     if (sqlite3_exec(raw, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) !=
@@ -68,7 +69,15 @@ void TDatabase::Open() {
     m_db = std::move(db);
 }
 
+void TDatabase::AttendreAvantEcriture() {
+    if (m_attenteEcriture) {
+        m_attenteEcriture();
+        m_attenteEcriture = nullptr;
+    }
+}
+
 void TDatabase::Close() {
+    m_attenteEcriture = nullptr;
     if (!m_db) {
         return;
     }
@@ -134,8 +143,16 @@ void TDatabase::Erreur() const {
     if (!m_db) {
         throw EDatabaseError(QStringLiteral("The database is not connected"));
     }
-    throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db.get())),
-                         sqlite3_extended_errcode(m_db.get()));
+    const int code = sqlite3_extended_errcode(m_db.get());
+    if (code == SQLITE_INTERRUPT && m_borne.Depasse()) {
+        throw EDatabaseError(QStringLiteral("interrupted: a statement ran for more than %1 s on "
+                                            "%2 (not the work of a management file)")
+                                 .arg(m_borne.LimiteMs() / 1000)
+                                 .arg(m_databaseName),
+                             code);
+    }
+    throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db.get())), code,
+                         sqlite3_system_errno(m_db.get()));
 }
 
 SqliteStatement TDatabase::Preparer(const QString& sql) const {
@@ -170,6 +187,9 @@ void TDatabase::ExecSQL(const QString& sql) {
 
 void TDatabase::ExecSQL(const QString& sql, const QVariantList& params) {
     SqliteStatement st = Preparer(AdapterSQL(sql));
+    if (!sqlite3_stmt_readonly(st.get())) {
+        AttendreAvantEcriture();
+    }
     for (int i = 0; i < params.size(); ++i) {
         LierValeur(st.get(), i + 1, params[i]);
     }
@@ -205,6 +225,7 @@ QStringList TDatabase::FieldNames(const QString& table) const {
 }
 
 void TDatabase::StartTransaction() {
+    AttendreAvantEcriture();
     ExecSQL(QStringLiteral("BEGIN IMMEDIATE"));
 }
 void TDatabase::Commit() {
@@ -239,6 +260,7 @@ TSavepoint::TSavepoint(TDatabase& db) : m_db(db) {
     if (!m_db.Handle()) {
         m_db.Erreur();
     }
+    m_db.AttendreAvantEcriture();
     // Outside a transaction the write lock is taken first: what the write reads (checks, next
     // numbers) is then the file's last state, and no other program writes before it commits.
     if (!m_db.InTransaction()) {
@@ -250,7 +272,8 @@ TSavepoint::TSavepoint(TDatabase& db) : m_db(db) {
     }
     if (sqlite3_exec(m_db.Handle(), kSavepoint, nullptr, nullptr, nullptr) != SQLITE_OK) {
         const EDatabaseError e(QString::fromUtf8(sqlite3_errmsg(m_db.Handle())),
-                               sqlite3_extended_errcode(m_db.Handle()));
+                               sqlite3_extended_errcode(m_db.Handle()),
+                               sqlite3_system_errno(m_db.Handle()));
         if (m_transaction) {
             sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         }
@@ -279,7 +302,8 @@ void TSavepoint::Valider() {
     if (m_transaction && m_db.InTransaction() &&
         sqlite3_exec(m_db.Handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const EDatabaseError e(QString::fromUtf8(sqlite3_errmsg(m_db.Handle())),
-                               sqlite3_extended_errcode(m_db.Handle()));
+                               sqlite3_extended_errcode(m_db.Handle()),
+                               sqlite3_system_errno(m_db.Handle()));
         sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         m_ouvert = false;
         throw e;

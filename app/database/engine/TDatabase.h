@@ -11,6 +11,7 @@
 // Days are stored as ISO text; the SQL may use year/month/day/left and short-format days.
 
 #include "SqliteHandles.h"
+#include "UBorneDuree.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -75,6 +76,14 @@ public:
     void Rollback();
     bool InTransaction() const;
 
+    // A wait for a check of the file still running beside the opening: the first write of any
+    // kind (a statement that changes the file, a transaction, a savepoint) calls it first; it
+    // raises EDatabaseError when the file must not be written, and is then called again by
+    // the next write. Closing the file drops it.
+    void SetAttenteEcriture(std::function<void()> attente) {
+        m_attenteEcriture = std::move(attente);
+    }
+    void AttendreAvantEcriture();
     // Runs `action` once, just before the first statement that writes to the file is prepared
     // (while the file still holds what it held before), then forgets it. Only while connected;
     // closing forgets it too.
@@ -96,7 +105,10 @@ private:
     QString m_aliasName;
     QStringList m_params;
     bool m_readOnly = false;
+    // Declared before the connection: it outlives it.
+    TBorneDuree m_borne{TBorneDuree::kRequeteMs};
     SqliteDb m_db;
+    std::function<void()> m_attenteEcriture;
     int m_rowsAffected = 0;
     QVector<TDataSet*> m_datasets;
     std::function<void()> m_avantEcriture;

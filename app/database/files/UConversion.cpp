@@ -130,90 +130,126 @@ QString NomIndex(const QString& sql) {
 bool ConvertirBase(const QString& motDePasse, const QString& ancien, const QString& modele,
                    IConversionLignes& lignes, const QStringList& tables,
                    const QString& versionAncienne, const QString& versionNouvelle,
-                   const std::function<std::unique_ptr<IProgression>(const QString&)>& fenetre) {
-    const QString nouveau = QFileInfo(ancien).absolutePath().trimmed() + QStringLiteral("/NEW.MDB");
-    if (!QFileInfo(ancien).isFile() || !QFileInfo(modele).isFile()) {
-        return false;
-    }
-    // What a killed conversion in this folder left: its journal would be played back into the
-    // fresh copy.
-    QFile::remove(nouveau + QStringLiteral("-journal"));
-    if (!CopierBase(modele, nouveau)) {
-        return false;
-    }
-    bool ok = false;
-    {
-        TSession sNew(QStringLiteral("session_new"));
-        TSession sOld(QStringLiteral("session_old"));
-        TDatabase dbNew(&sNew);
-        TDatabase dbOld(&sOld);
-        dbNew.Params() << QStringLiteral("PASSWORD=") + motDePasse;
-        dbOld.Params() << QStringLiteral("PASSWORD=") + motDePasse;
-        if (OuvrirBase({&sNew, &dbNew, {}}, QStringLiteral("DB_V_NEW"), nouveau, false, false,
-                       versionNouvelle) == ouvOuvert &&
-            OuvrirBase({&sOld, &dbOld, {}}, QStringLiteral("DB_V_OLD"), ancien, false, false,
-                       versionAncienne) == ouvOuvert &&
-            CopierBase(ancien, NomCopieSecours(ancien))) {
-            try {
-                const QStringList tablesNew = dbNew.TableNames();
-                const QStringList tablesOld = dbOld.TableNames();
-                std::unique_ptr<IProgression> progres;
-                if (fenetre) {
-                    progres = fenetre(ancien);
-                }
-                if (progres) {
-                    progres->Init(int(tables.size()) + 1, ancien);
-                }
-                if (!Attacher(dbNew, ancien)) {
-                    throw EDatabaseError(QStringLiteral("attach"));
-                }
-                // Every row of the old file is kept, even two with one key: the keys' indexes
-                // are made again afterwards where the rows allow it (check names the rest).
-                const QStringList cles = IndexUniques(dbNew);
-                for (const QString& sql : cles) {
-                    dbNew.ExecSQL(QStringLiteral("drop index ") + NomIndex(sql));
-                }
-                for (const QString& entree : tables) {
-                    const QString e = entree.trimmed().toUpper();
-                    const int pv = int(e.indexOf(u';'));
-                    const QString tNew = pv >= 0 ? e.left(pv).trimmed() : e;
-                    const QString tOld = pv >= 0 ? e.mid(pv + 1).trimmed() : e;
-                    if (Contient(tablesNew, tNew) && Contient(tablesOld, tOld)) {
-                        CopierTable(dbNew, dbOld, tNew, tOld, lignes);
+                   const std::function<std::unique_ptr<IProgression>(const QString&)>& fenetre,
+                   CauseEchec* cause) {
+    CauseEchec pourquoi = CauseEchec::Aucune;
+    const auto noter = [&pourquoi](CauseEchec c) {
+        if (CauseEcriture(c)) {
+            pourquoi = c;
+        }
+    };
+    const bool fait = [&]() -> bool {
+        const QString nouveau =
+            QFileInfo(ancien).absolutePath().trimmed() + QStringLiteral("/NEW.MDB");
+        if (!QFileInfo(ancien).isFile() || !QFileInfo(modele).isFile()) {
+            return false;
+        }
+        // What a killed conversion in this folder left: its journal would be played back into the
+        // fresh copy.
+        QFile::remove(nouveau + QStringLiteral("-journal"));
+        CauseEchec c = CauseEchec::Aucune;
+        if (!CopierBase(modele, nouveau, &c)) {
+            noter(c);
+            return false;
+        }
+        bool ok = false;
+        // The copy of the old file kept by a conversion that did not finish is not kept.
+        const QString secours = NomCopieSecours(ancien);
+        bool secoursFait = false;
+        {
+            TSession sNew(QStringLiteral("session_new"));
+            TSession sOld(QStringLiteral("session_old"));
+            TDatabase dbNew(&sNew);
+            TDatabase dbOld(&sOld);
+            dbNew.Params() << QStringLiteral("PASSWORD=") + motDePasse;
+            dbOld.Params() << QStringLiteral("PASSWORD=") + motDePasse;
+            if (OuvrirBase({&sNew, &dbNew, {}}, QStringLiteral("DB_V_NEW"), nouveau, false, false,
+                           versionNouvelle) == ouvOuvert &&
+                OuvrirBase({&sOld, &dbOld, {}}, QStringLiteral("DB_V_OLD"), ancien, false, false,
+                           versionAncienne) == ouvOuvert &&
+                (secoursFait = CopierBase(ancien, secours, &c))) {
+                try {
+                    const QStringList tablesNew = dbNew.TableNames();
+                    const QStringList tablesOld = dbOld.TableNames();
+                    std::unique_ptr<IProgression> progres;
+                    if (fenetre) {
+                        progres = fenetre(ancien);
                     }
                     if (progres) {
-                        progres->Avancer(1);
+                        progres->Init(int(tables.size()) + 1, ancien);
                     }
+                    if (!Attacher(dbNew, ancien)) {
+                        throw EDatabaseError(QStringLiteral("attach"));
+                    }
+                    // Every row of the old file is kept, even two with one key: the keys' indexes
+                    // are made again afterwards where the rows allow it (check names the rest).
+                    const QStringList cles = IndexUniques(dbNew);
+                    for (const QString& sql : cles) {
+                        dbNew.ExecSQL(QStringLiteral("drop index ") + NomIndex(sql));
+                    }
+                    for (const QString& entree : tables) {
+                        const QString e = entree.trimmed().toUpper();
+                        const int pv = int(e.indexOf(u';'));
+                        const QString tNew = pv >= 0 ? e.left(pv).trimmed() : e;
+                        const QString tOld = pv >= 0 ? e.mid(pv + 1).trimmed() : e;
+                        if (Contient(tablesNew, tNew) && Contient(tablesOld, tOld)) {
+                            CopierTable(dbNew, dbOld, tNew, tOld, lignes);
+                        }
+                        if (progres) {
+                            progres->Avancer(1);
+                        }
+                    }
+                    dbNew.StartTransaction();
+                    lignes.Fin(dbNew);
+                    dbNew.Commit();
+                    for (const QString& sql : cles) {
+                        Executer(dbNew, sql);
+                    }
+                    Executer(dbNew, QStringLiteral("detach database ancien"));
+                    ok = true;
+                } catch (const EDatabaseError& e) {
+                    noter(e.Cause());
+                    dbNew.Rollback();
                 }
-                dbNew.StartTransaction();
-                lignes.Fin(dbNew);
-                dbNew.Commit();
-                for (const QString& sql : cles) {
-                    Executer(dbNew, sql);
-                }
-                Executer(dbNew, QStringLiteral("detach database ancien"));
-                ok = true;
-            } catch (const EDatabaseError&) {
-                dbNew.Rollback();
+            }
+            noter(c);
+            dbNew.Close();
+            dbOld.Close();
+        }
+        if (ok) {
+            ok = RemplacerFichier(nouveau, ancien, &c);
+            noter(c);
+        }
+        if (!ok) {
+            QFile::remove(nouveau);
+            QFile::remove(nouveau + QStringLiteral("-journal"));
+            if (secoursFait) {
+                QFile::remove(secours);
             }
         }
-        dbNew.Close();
-        dbOld.Close();
+        return ok;
+    }();
+    if (cause) {
+        *cause = pourquoi;
     }
-    if (ok) {
-        ok = RemplacerFichier(nouveau, ancien);
-    }
-    if (!ok) {
-        QFile::remove(nouveau);
-        QFile::remove(nouveau + QStringLiteral("-journal"));
-    }
-    return ok;
+    return fait;
 }
 
 bool ConvertirAncienneBase(
     const QString& chemin,
     const std::function<std::unique_ptr<IProgression>(const QString&)>& fenetre,
-    const QString& modele) {
+    const QString& modele, CauseEchec* cause) {
+    CauseEchec c = CauseEchec::Aucune;
+    if (cause) {
+        *cause = CauseEchec::Aucune;
+    }
+    // A write that failed says nothing of the layout: the next layouts are not tried.
+    const auto arret = [&c, cause] {
+        if (cause) {
+            *cause = c;
+        }
+        return c != CauseEchec::Aucune;
+    };
     const QString gabarit =
         modele.isEmpty() ? DossierProgramme() + QStringLiteral("/fc.new") : modele;
     const QString nouvelle = QString::fromLatin1(kVersionCourante);
@@ -223,8 +259,11 @@ bool ConvertirAncienneBase(
         if (ConvertirBase(mdp, chemin, gabarit, a,
                           {"users", "articles", "factures", "fournisseur", "stock", "menus",
                            "menu_hospitalise"},
-                          QStringLiteral("QORDA-2008-11-01"), nouvelle, fenetre)) {
+                          QStringLiteral("QORDA-2008-11-01"), nouvelle, fenetre, &c)) {
             return true;
+        }
+        if (arret()) {
+            return false;
         }
     }
     {
@@ -232,16 +271,22 @@ bool ConvertirAncienneBase(
         if (ConvertirBase(mdp, chemin, gabarit, a,
                           {"users", "fournisseur", "factures", "etat_mensuel", "MENUS",
                            "MENU_HOSPITALISE", "articles", "stock", "options"},
-                          QStringLiteral("QORDA-2009-05-01"), nouvelle, fenetre)) {
+                          QStringLiteral("QORDA-2009-05-01"), nouvelle, fenetre, &c)) {
             return true;
+        }
+        if (arret()) {
+            return false;
         }
     }
     TConversionB b;
-    return ConvertirBase(mdp, chemin, gabarit, b,
-                         {"users", "categories", "fournisseur", "factures", "etat_mensuel", "menus",
-                          "menu_hospitalise", "menu_effect", "menu_liste", "menu_liste_defaut",
-                          "menu_menu", "articles", "stock", "options"},
-                         QStringLiteral("QORDA-2009-06-06"), nouvelle, fenetre);
+    const bool ok =
+        ConvertirBase(mdp, chemin, gabarit, b,
+                      {"users", "categories", "fournisseur", "factures", "etat_mensuel", "menus",
+                       "menu_hospitalise", "menu_effect", "menu_liste", "menu_liste_defaut",
+                       "menu_menu", "articles", "stock", "options"},
+                      QStringLiteral("QORDA-2009-06-06"), nouvelle, fenetre, &c);
+    arret();
+    return ok;
 }
 
 bool TConversionA::Concerne(const QString& table) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UCVCauses.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,19 +32,21 @@ public:
 // Converts `ancien` of layout `versionAncienne` to the layout of `modele`: a fresh copy of the
 // template receives every listed table ("NEW;OLD" when the names differ), row by row, then
 // replaces the old file, which is first kept as its ".bak." + n copy. The old file is changed
-// only when everything succeeded.
-bool ConvertirBase(
-    const QString& motDePasse, const QString& ancien, const QString& modele,
-    IConversionLignes& lignes, const QStringList& tables, const QString& versionAncienne,
-    const QString& versionNouvelle,
-    const std::function<std::unique_ptr<IProgression>(const QString&)>& fenetre = {});
+// only when everything succeeded; a failure leaves neither the copy nor the new file. When a
+// write failed (a full disk...) `cause` says why.
+bool ConvertirBase(const QString& motDePasse, const QString& ancien, const QString& modele,
+                   IConversionLignes& lignes, const QStringList& tables,
+                   const QString& versionAncienne, const QString& versionNouvelle,
+                   const std::function<std::unique_ptr<IProgression>(const QString&)>& fenetre = {},
+                   CauseEchec* cause = nullptr);
 
 // Converts a file of one of the three older layouts in place with the template "fc.new" of the
-// program folder (or `modele`); false when none applies (the file is then untouched).
+// program folder (or `modele`); false when none applies or a write failed (the file is then
+// untouched; `cause` says which write failed, Aucune when no conversion applies).
 bool ConvertirAncienneBase(
     const QString& chemin,
     const std::function<std::unique_ptr<IProgression>(const QString&)>& fenetre = {},
-    const QString& modele = QString());
+    const QString& modele = QString(), CauseEchec* cause = nullptr);
 
 // The row work of the two oldest layouts: organisation 1, movement codes 10 and 22, the order
 // and delivery columns, and the menus, headcounts and hospitalised staff of the old tables.

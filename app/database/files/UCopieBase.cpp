@@ -2,12 +2,14 @@
 
 #include "SqliteHandles.h"
 #include "UCVFichiers.h"
+#include "UFichiersVoisins.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
@@ -46,47 +48,57 @@ void SynchroniserDossier(const QString& chemin) {
     }
 }
 
-} // namespace
-
-bool RemplacerFichier(const QString& source, const QString& cible) {
-    OterAttributs(cible);
-    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(cible).constData()) !=
-        0) {
-        return false;
-    }
-    SynchroniserDossier(cible);
-    return true;
-}
-
-bool CopierBaseOuverte(sqlite3* source, const QString& cible) {
+bool Copier(sqlite3* source, const QString& cible, CauseEchec& cause) {
     if (!source) {
         return false;
     }
-    const QString temp = cible + QStringLiteral(".tmp");
+    const QString temp = NomVoisin(cible, QStringLiteral(".tmp"));
     // A killed copy to the same target leaves its work file and journal: a journal left
     // beside the new work file would be played back into it.
     QFile::remove(temp);
     QFile::remove(temp + QStringLiteral("-journal"));
     bool ok = false;
     {
-        SqliteDb dest = Ouvrir(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        if (dest) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        SqliteDb dest(raw);
+        if (rc != SQLITE_OK) {
+            cause = CauseDeSqlite(raw ? sqlite3_extended_errcode(raw) : rc,
+                                  raw ? sqlite3_system_errno(raw) : errno);
+        } else {
+            sqlite3_busy_timeout(raw, 5000);
             // The copy is a plain rollback-journal file, whatever the source uses.
-            sqlite3_exec(dest.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-            sqlite3_backup* b = sqlite3_backup_init(dest.get(), "main", source, "main");
+            sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+            sqlite3_backup* b = sqlite3_backup_init(raw, "main", source, "main");
             if (b) {
-                int rc;
+                int etape;
                 do {
-                    rc = sqlite3_backup_step(b, 256);
-                    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                    etape = sqlite3_backup_step(b, 256);
+                    if (etape == SQLITE_BUSY || etape == SQLITE_LOCKED) {
                         sqlite3_sleep(20);
                     }
-                } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-                ok = sqlite3_backup_finish(b) == SQLITE_OK && rc == SQLITE_DONE;
+                } while (etape == SQLITE_OK || etape == SQLITE_BUSY || etape == SQLITE_LOCKED);
+                const int fin = sqlite3_backup_finish(b);
+                ok = fin == SQLITE_OK && etape == SQLITE_DONE;
+                if (!ok) {
+                    cause = CauseDeSqlite(etape != SQLITE_DONE ? etape : fin,
+                                          sqlite3_system_errno(raw));
+                }
+            }
+            // The backup copies the source's header, write-ahead log mode included.
+            if (ok && sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) !=
+                          SQLITE_OK) {
+                cause = CauseDeSqlite(sqlite3_extended_errcode(raw), sqlite3_system_errno(raw));
+                ok = false;
             }
         }
     }
-    ok = ok && Synchroniser(temp) && RemplacerFichier(temp, cible);
+    if (ok && !Synchroniser(temp)) {
+        cause = CauseDeErrno(errno);
+        ok = false;
+    }
+    ok = ok && RemplacerFichier(temp, cible, &cause);
     if (!ok) {
         QFile::remove(temp);
         QFile::remove(temp + QStringLiteral("-journal"));
@@ -94,10 +106,36 @@ bool CopierBaseOuverte(sqlite3* source, const QString& cible) {
     return ok;
 }
 
-bool CopierBase(const QString& source, const QString& cible) {
+} // namespace
+
+bool RemplacerFichier(const QString& source, const QString& cible, CauseEchec* cause) {
+    OterAttributs(cible);
+    // A journal of the file being replaced would be played back into its successor.
+    EcarterJournaux(cible);
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(cible).constData()) !=
+        0) {
+        if (cause) {
+            *cause = CauseDeErrno(errno);
+        }
+        return false;
+    }
+    SynchroniserDossier(cible);
+    return true;
+}
+
+bool CopierBaseOuverte(sqlite3* source, const QString& cible, CauseEchec* cause) {
+    CauseEchec pourquoi = CauseEchec::Autre;
+    const bool ok = Copier(source, cible, pourquoi);
+    if (!ok && cause) {
+        *cause = pourquoi;
+    }
+    return ok;
+}
+
+bool CopierBase(const QString& source, const QString& cible, CauseEchec* cause) {
     if (!QFileInfo(source).isFile()) {
         return false;
     }
     SqliteDb src = Ouvrir(source, SQLITE_OPEN_READONLY);
-    return src && CopierBaseOuverte(src.get(), cible);
+    return src && CopierBaseOuverte(src.get(), cible, cause);
 }

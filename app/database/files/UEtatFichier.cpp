@@ -1,9 +1,14 @@
 #include "UEtatFichier.h"
 
 #include "SqliteHandles.h"
+#include "UBorneDuree.h"
+#include "UOuvrirBase.h"
+#include "UReprise.h"
+#include "UTablesProgramme.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -24,6 +29,9 @@ TDiagnosticFichier DepuisErreur(sqlite3* db, int rc) {
     const EtatFichier e = EtatDeCodeSqlite(code);
     return {e == EtatFichier::Utilisable ? EtatFichier::Endommage : e, texte};
 }
+
+TDiagnosticFichier Classer(const QString& chemin, VerificationPages pages);
+TDiagnosticFichier ClasserBorne(const QString& chemin, VerificationPages pages, TBorneDuree& borne);
 
 } // namespace
 
@@ -122,6 +130,31 @@ TDiagnosticFichier DiagnostiquerFichier(const QString& chemin, VerificationPages
     if (entete.size() < 100) {
         return Diagnostic(EtatFichier::Endommage, QStringLiteral("truncated header"));
     }
+    // A write cut short is undone first: the file is whole again, and what follows judges the
+    // file, not the half-written pages.
+    const TRepriseJournal reprise = ReprendreEcritureInterrompue(chemin);
+    if (reprise.etat == RepriseJournal::LectureSeule) {
+        return Diagnostic(EtatFichier::JournalLectureSeule, reprise.detail);
+    }
+    TDiagnosticFichier d = Classer(chemin, pages);
+    d.repris = reprise.etat == RepriseJournal::Annulee;
+    return d;
+}
+
+namespace {
+
+TDiagnosticFichier Classer(const QString& chemin, VerificationPages pages) {
+    // Outlives the connection: every read below is bounded in time.
+    TBorneDuree borne(TBorneDuree::kOuvertureMs);
+    const TDiagnosticFichier d = ClasserBorne(chemin, pages, borne);
+    if (borne.Depasse()) {
+        return Diagnostic(EtatFichier::TropLong, QString::number(borne.LimiteMs() / 1000));
+    }
+    return d;
+}
+
+TDiagnosticFichier ClasserBorne(const QString& chemin, VerificationPages pages,
+                                TBorneDuree& borne) {
     sqlite3* raw = nullptr;
     const int rc =
         sqlite3_open_v2(chemin.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
@@ -130,6 +163,7 @@ TDiagnosticFichier DiagnostiquerFichier(const QString& chemin, VerificationPages
         return DepuisErreur(raw, rc);
     }
     sqlite3_busy_timeout(raw, 1000);
+    borne.Installer(raw);
     sqlite3_stmt* st = nullptr;
     int r = sqlite3_prepare_v2(raw,
                                "select count(*), sum(lower(name)='version') from sqlite_master "
@@ -148,6 +182,20 @@ TDiagnosticFichier DiagnostiquerFichier(const QString& chemin, VerificationPages
     if (tables == 0) {
         return Diagnostic(EtatFichier::Vide);
     }
+    if (version > 0) {
+        bool courante = false;
+        sqlite3_stmt* v = nullptr;
+        if (sqlite3_prepare_v2(raw, "select count(*) from version where upper(trim(version))=?", -1,
+                               &v, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(v, 1, kVersionCourante, -1, SQLITE_STATIC);
+            courante = sqlite3_step(v) == SQLITE_ROW && sqlite3_column_int(v, 0) > 0;
+        }
+        sqlite3_finalize(v);
+        const QStringList etrangers = ElementsEtrangers(raw, courante);
+        if (!etrangers.isEmpty()) {
+            return Diagnostic(EtatFichier::Etranger, etrangers.join(u'\n'));
+        }
+    }
     const QStringList dommages = VerifierPages(raw, pages);
     if (!dommages.isEmpty()) {
         // The check itself may have waited on another program's lock.
@@ -161,6 +209,20 @@ TDiagnosticFichier DiagnostiquerFichier(const QString& chemin, VerificationPages
         return Diagnostic(EtatFichier::PasGestion);
     }
     return Diagnostic(EtatFichier::Utilisable);
+}
+
+} // namespace
+
+QString MessageReprise(const QString& chemin) {
+    return QStringLiteral("La dernière sauvegarde du fichier ") + chemin +
+           QStringLiteral(" a été interrompue (coupure de courant ou arrêt du programme).\r\n"
+                          "Elle a été annulée : le fichier est entier, tel qu'il était avant "
+                          "cette sauvegarde.");
+}
+
+QString RaisonReprise(const QString& chemin) {
+    return chemin + QStringLiteral(": the last write was interrupted (power cut or program "
+                                   "killed); it was undone and the file is whole");
 }
 
 QString MessageEtatFichier(const TDiagnosticFichier& d, const QString& chemin) {
@@ -196,6 +258,34 @@ QString MessageEtatFichier(const TDiagnosticFichier& d, const QString& chemin) {
     case EtatFichier::Remplace:
         return f + QStringLiteral(" a été remplacé ou déplacé par un autre programme pendant "
                                   "qu'il était ouvert.");
+    case EtatFichier::JournalLectureSeule:
+        return f +
+               QStringLiteral(" a une sauvegarde interrompue à annuler, mais il est sur un "
+                              "support où il ne peut pas être écrit : copiez-le sur un "
+                              "disque où il peut être écrit, avec le fichier ") +
+               QFileInfo(chemin).fileName() +
+               QStringLiteral("-journal qui est à côté, puis ouvrez la copie.");
+    case EtatFichier::TropLong:
+        return f +
+               QStringLiteral(" n'est pas un fichier de gestion : sa lecture ne se termine "
+                              "pas (plus de ") +
+               d.detail + QStringLiteral(" s).");
+    case EtatFichier::Etranger: {
+        // The findings are kept in English for qorda-cli; their words are French here.
+        QStringList elements;
+        for (QString e : d.detail.split(u'\n', Qt::SkipEmptyParts)) {
+            static const QRegularExpression vue(QStringLiteral("^view (.*)$"));
+            static const QRegularExpression declencheur(QStringLiteral("^trigger (.*) on (.*)$"));
+            static const QRegularExpression colonne(
+                QStringLiteral("^table (.*) without column (.*)$"));
+            e.replace(vue, QStringLiteral("vue \\1"));
+            e.replace(declencheur, QStringLiteral("déclencheur \\1 sur \\2"));
+            e.replace(colonne, QStringLiteral("table \\1 sans la colonne \\2"));
+            elements << e;
+        }
+        return f + QStringLiteral(" est le fichier d'une autre application (") +
+               elements.join(QStringLiteral(", ")) + QStringLiteral(") : il n'est pas ouvert.");
+    }
     }
     return {};
 }
@@ -242,6 +332,22 @@ QString RaisonEtatFichier(const TDiagnosticFichier& d, const QString& chemin) {
         break;
     case EtatFichier::Remplace:
         r = chemin + QStringLiteral(": replaced or moved by another program while open");
+        break;
+    case EtatFichier::JournalLectureSeule:
+        r = chemin +
+            QStringLiteral(": an interrupted write must be undone, but the file "
+                           "cannot be written here (read-only medium or folder); copy "
+                           "it together with ") +
+            QFileInfo(chemin).fileName() +
+            QStringLiteral("-journal to a disk where it can be written and open the copy");
+        break;
+    case EtatFichier::TropLong:
+        r = chemin + QStringLiteral(": not a management file (reading it did not end within ") +
+            d.detail + QStringLiteral(" s)");
+        break;
+    case EtatFichier::Etranger:
+        r = chemin + QStringLiteral(": another application's file (") +
+            d.detail.split(u'\n', Qt::SkipEmptyParts).join(QStringLiteral(", ")) + u')';
         break;
     }
     return r;

@@ -20,12 +20,22 @@ enum class EtatFichier {
     Endommage,    // pages that SQLite's own checks refuse
     Verrouille,   // another program holds the file's write lock
     Remplace,     // the file was replaced or moved while open
+    // An interrupted write to undo, on a medium (or in a folder) where it cannot be written.
+    JournalLectureSeule,
+    // The program's tables are views, lack columns or carry triggers: made or changed by
+    // another application, so reading or writing them would not do what the program means.
+    Etranger,
+    // A read of the file did not end within the time a management file takes.
+    TropLong,
 };
 
 struct TDiagnosticFichier {
     EtatFichier etat = EtatFichier::Utilisable;
     // The engine's text or the damage found; empty when there is nothing more to say.
     QString detail;
+    // An interrupted write was found and undone before the file was classified: the user is
+    // told once that the last save was undone and that the file is whole.
+    bool repris = false;
 };
 
 // How thoroughly the pages are read.
@@ -48,6 +58,11 @@ QStringList VerifierPages(sqlite3* db, VerificationPages pages);
 // The kind of an engine failure, from SQLite's (extended) result code; Utilisable for a failure
 // that says nothing about the file (a constraint, a syntax error).
 EtatFichier EtatDeCodeSqlite(int code);
+
+// The French text telling that the last, interrupted save of `chemin` was undone.
+QString MessageReprise(const QString& chemin);
+// The same for qorda-cli.
+QString RaisonReprise(const QString& chemin);
 
 // The French text of a message box, naming the file.
 QString MessageEtatFichier(const TDiagnosticFichier& d, const QString& chemin);

@@ -1,6 +1,8 @@
 #include "UGestionFichiers.h"
 
 #include "EDatabaseError.h"
+#include "TDatabase.h"
+#include "TSession.h"
 #include "UCVDialogs.h"
 #include "UCVFichiers.h"
 #include "UCVLib.h"
@@ -9,11 +11,13 @@
 #include "UCopieBase.h"
 #include "UDB.h"
 #include "UEtatFichier.h"
+#include "UFichiersVoisins.h"
 #include "UListeDenrees.h"
 #include "UNouvelleGestion.h"
 #include "UPointsOuverture.h"
 #include "UPointsRestauration.h"
 #include "UPreparation.h"
+#include "UReprise.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,6 +37,23 @@ QString Modele() {
 bool MemeFichier(const QString& a, const QString& b) {
     return QFileInfo(a.trimmed()).absoluteFilePath().toUpper() ==
            QFileInfo(b.trimmed()).absoluteFilePath().toUpper();
+}
+
+// The number of movements in the management file at `chemin`, as text ("?" when unreadable).
+QString MouvementsDe(const QString& chemin) {
+    TSession s;
+    TDatabase db(&s);
+    db.SetDatabaseName(chemin);
+    db.SetReadOnly(true);
+    try {
+        db.Open();
+        SqliteStatement st = db.Preparer(QStringLiteral("select count(*) from stock"));
+        if (sqlite3_step(st.get()) == SQLITE_ROW) {
+            return QString::number(sqlite3_column_int64(st.get(), 0));
+        }
+    } catch (const EDatabaseError&) {
+    }
+    return QStringLiteral("?");
 }
 
 void Rafraichir(TTable& t) {
@@ -116,10 +137,19 @@ bool TGestionFichiers::Action_connectExecute() {
 
     const QString version = QString::fromLatin1(kVersionCourante);
     const QString alias = QString::fromLatin1(kAliasBase);
-    int r = OuvrirBase(ModuleDe(m_module), alias, chemin, true, true, version, m_services);
+    // The page check goes on beside the reading of the tables and the day index; its verdict
+    // is awaited before any question is asked and before the sheet is shown.
+    int r = OuvrirBase(ModuleDe(m_module), alias, chemin, true, true, version, m_services, true);
     if (r == ouvVersion) {
         AvertirSiPointManque(PointsRestauration::Creer(chemin, QStringLiteral("Conversion")));
-        if (!ConvertirAncienneBase(chemin, m_services.FenetreConversion)) {
+        CauseEchec cause = CauseEchec::Aucune;
+        if (!ConvertirAncienneBase(chemin, m_services.FenetreConversion, {}, &cause)) {
+            if (cause != CauseEchec::Aucune) {
+                AfficherErreur(QStringLiteral("Le fichier ") + chemin +
+                               QStringLiteral(" n'a pas pu être converti : ") +
+                               CauseFrancaise(cause, chemin) +
+                               QStringLiteral(". Il reste tel qu'il était."));
+            }
             return false;
         }
         r = OuvrirBase(ModuleDe(m_module), alias, chemin, false, true, version, m_services);
@@ -133,10 +163,17 @@ bool TGestionFichiers::Action_connectExecute() {
         return false;
     }
     m_module.LoadOptions();
-    if (m_module.organisme == 0 && !Preparer(chemin)) {
-        return false;
+    if (m_module.organisme == 0) {
+        if (const int verdict = AttendreVerification(m_module.Database1); verdict != ouvOuvert) {
+            m_module.Session1.Close();
+            return verdict == ouvEndommage && ProposerSauvegarde(chemin);
+        }
+        if (!Preparer(chemin)) {
+            return false;
+        }
     }
     m_module.CheminBase = chemin;
+    const QString ouvertAvant = Profile().Lire(QStringLiteral("DATABASENAME"));
     Profile().Ecrire(QStringLiteral("DATABASENAME"), chemin);
     m_module.db_fournisseur.Close();
     m_module.ExecuterSQL(QStringLiteral("ALTER TABLE fournisseur ALTER COLUMN rsociale TEXT(50)"));
@@ -150,6 +187,12 @@ bool TGestionFichiers::Action_connectExecute() {
         m_fenetre->CreerListeDenrees();
     } else {
         m_module.SetListeDenrees(std::make_unique<TListeDenrees>());
+    }
+    if (const int verdict = AttendreVerification(m_module.Database1); verdict != ouvOuvert) {
+        // Nothing of it was painted yet: the window forgets it as if it had never opened.
+        Profile().Ecrire(QStringLiteral("DATABASENAME"), ouvertAvant);
+        Deconnecter();
+        return verdict == ouvEndommage && ProposerSauvegarde(chemin);
     }
     m_module.AttacherDefilementArticles();
     m_module.SetActif(true);
@@ -309,7 +352,8 @@ void TGestionFichiers::Action_nouvelle_gestion() {
     if (r.resultat != TResultatNouvelleGestion::Fait) {
         AfficherErreur(r.resultat == TResultatNouvelleGestion::Ecriture
                            ? QStringLiteral("Le fichier ") + cible +
-                                 QStringLiteral(" n'a pas pu être écrit.")
+                                 QStringLiteral(" n'a pas pu être écrit : ") +
+                                 CauseFrancaise(r.cause, cible, r.detail) + u'.'
                            : QStringLiteral("Le fichier ") + m_module.CheminBase +
                                  QStringLiteral(" est endommagé : la nouvelle gestion n'a pas "
                                                 "été créée, aucun fichier n'a été écrit."));
@@ -346,14 +390,27 @@ void TGestionFichiers::Action_save_database() {
     }
     const QString cible =
         Dialogs().saveFile(m_parent, {QString(), m_module.CheminBase, kFiltreSauvegarde});
-    if (cible.isEmpty() || MemeFichier(cible, m_module.CheminBase)) {
+    if (cible.isEmpty()) {
         return;
     }
-    if (!CopierBaseOuverte(m_module.Database1.Handle(), cible)) {
+    if (MemeFichier(cible, m_module.CheminBase)) {
+        AfficherErreur(QStringLiteral("La sauvegarde ne peut pas remplacer le fichier ouvert ") +
+                       m_module.CheminBase +
+                       QStringLiteral(" : choisissez un autre nom ou un autre dossier. Aucune "
+                                      "sauvegarde n'a été faite."));
+        return;
+    }
+    CauseEchec cause = CauseEchec::Autre;
+    if (!CopierBaseOuverte(m_module.Database1.Handle(), cible, &cause)) {
         AfficherErreur(QStringLiteral("Le fichier ") + cible +
-                       QStringLiteral(" n'a pas pu être écrit."));
+                       QStringLiteral(" n'a pas pu être écrit : ") + CauseFrancaise(cause, cible) +
+                       QStringLiteral(". Aucune sauvegarde n'a été faite."));
         return;
     }
+    // What the copy holds, read from the copy itself.
+    AfficherMessage(
+        QStringLiteral("Sauvegarde faite : %1, %2 mouvements").arg(cible, MouvementsDe(cible)),
+        QStringLiteral("Sauvegarde"));
     // Offered when this file is found damaged at a later opening.
     Profile().Ecrire(QStringLiteral("SAUVEGARDE_DE"), m_module.CheminBase);
     Profile().Ecrire(QStringLiteral("SAUVEGARDE"), cible);
@@ -384,16 +441,23 @@ bool TGestionFichiers::Restaurer(const QString& source, const QString& cible) {
     if (!MemeFichier(source, cible)) {
         // The source is copied out before the point of the file it replaces is made: that
         // point may push an older one, the source itself, out of its folder.
-        const QString temp = cible + QStringLiteral(".rst");
-        ok = CopierBase(source, temp);
+        const QString temp = NomVoisin(cible, QStringLiteral(".rst"));
+        CauseEchec cause = CauseEchec::Autre;
+        ok = CopierBase(source, temp, &cause);
         if (ok) {
+            // A save of the replaced file that was cut is undone first: its point is then the
+            // file as it was last saved whole, not half-written pages.
+            if (QFileInfo::exists(cible)) {
+                ReprendreEcritureInterrompue(cible);
+            }
             AvertirSiPointManque(PointsRestauration::Creer(cible, QStringLiteral("Restauration")));
-            ok = RemplacerFichier(temp, cible);
+            ok = RemplacerFichier(temp, cible, &cause);
         }
         if (!ok) {
             QFile::remove(temp);
             AfficherErreur(QStringLiteral("Le fichier ") + cible +
-                           QStringLiteral(" n'a pas pu être écrit."));
+                           QStringLiteral(" n'a pas pu être écrit : ") +
+                           CauseFrancaise(cause, cible) + u'.');
         }
     }
     Profile().Ecrire(QStringLiteral("DATABASENAME"), cible);

@@ -9,6 +9,7 @@
 #include "UChamps.h"
 #include "UCopieBase.h"
 #include "UEtatFichier.h"
+#include "UFichiersVoisins.h"
 #include "UPreparation.h"
 
 #include <QFile>
@@ -86,8 +87,9 @@ TResultatNouvelleGestion CreerNouvelleGestion(sqlite3* source, const QString& ci
     const QString temp = NomTemporaireNouvelleGestion(cible);
     // What a killed run for the same target left.
     QFile::remove(temp + QStringLiteral("-journal"));
-    if (!CopierBaseOuverte(source, temp)) {
-        return {TResultatNouvelleGestion::Ecriture, {}};
+    CauseEchec cause = CauseEchec::Autre;
+    if (!CopierBaseOuverte(source, temp, &cause)) {
+        return {TResultatNouvelleGestion::Ecriture, {}, cause};
     }
     TResultatNouvelleGestion r;
     {
@@ -98,15 +100,21 @@ TResultatNouvelleGestion CreerNouvelleGestion(sqlite3* source, const QString& ci
             db.Open();
             ReporterGestion(db, nouvelle);
         } catch (const EDatabaseError& e) {
-            r = {EtatDeCodeSqlite(e.Code()) == EtatFichier::Utilisable
-                     ? TResultatNouvelleGestion::Illisible
-                     : TResultatNouvelleGestion::Endommage,
-                 e.Message()};
+            // The copy is written on the target's disk: a full disk there is not the source's
+            // fault.
+            if (CauseEcriture(e.Cause())) {
+                r = {TResultatNouvelleGestion::Ecriture, e.Message(), e.Cause()};
+            } else {
+                r = {EtatDeCodeSqlite(e.Code()) == EtatFichier::Utilisable
+                         ? TResultatNouvelleGestion::Illisible
+                         : TResultatNouvelleGestion::Endommage,
+                     e.Message()};
+            }
         }
         db.Close();
     }
-    if (r.resultat == TResultatNouvelleGestion::Fait && !RemplacerFichier(temp, cible)) {
-        r = {TResultatNouvelleGestion::Ecriture, {}};
+    if (r.resultat == TResultatNouvelleGestion::Fait && !RemplacerFichier(temp, cible, &cause)) {
+        r = {TResultatNouvelleGestion::Ecriture, {}, cause};
     }
     if (r.resultat != TResultatNouvelleGestion::Fait) {
         QFile::remove(temp);
@@ -116,5 +124,5 @@ TResultatNouvelleGestion CreerNouvelleGestion(sqlite3* source, const QString& ci
 }
 
 QString NomTemporaireNouvelleGestion(const QString& cible) {
-    return cible + QStringLiteral(".newyear");
+    return NomVoisin(cible, QStringLiteral(".newyear"));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UCVCauses.h"
+
 #include <QString>
 
 class TDatabase;
@@ -23,7 +25,8 @@ struct TResultatNouvelleGestion {
         Ecriture   // the target could not be written
     };
     Resultat resultat = Fait;
-    QString detail; // the damage or the engine's text
+    QString detail;                        // the damage or the engine's text
+    CauseEchec cause = CauseEchec::Aucune; // why the target could not be written
 };
 
 // The file of year `nouvelle` at `cible` from the open year's file `source`: its pages are

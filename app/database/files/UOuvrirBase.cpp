@@ -10,6 +10,7 @@
 #include "UChamps.h"
 #include "UDB.h"
 #include "UEtatFichier.h"
+#include "UVerificationFond.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -55,11 +56,24 @@ void CreerUsers(TDatabase& db) {
     }
 }
 
+bool aDesUtilisateurs(TDatabase& db) {
+    TQuery q;
+    q.SetDatabase(&db);
+    q.SetSQL(QStringLiteral("select count(*) as n from users"));
+    try {
+        q.Open();
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+    int n = 0;
+    return !q.Eof() && LireEntier(q, QStringLiteral("n"), n) && n > 0;
+}
+
 } // namespace
 
 int OuvrirBase(const TModuleBase& module, const QString& alias, const QString& chemin,
                bool progression, bool login, const std::optional<QString>& version,
-               const TServicesOuverture& services) {
+               const TServicesOuverture& services, bool verificationDifferee) {
     if (services.OublierUtilisateur) {
         services.OublierUtilisateur();
     }
@@ -67,8 +81,12 @@ int OuvrirBase(const TModuleBase& module, const QString& alias, const QString& c
         return ouvModule;
     }
     // The file's state is told before anything reads it: a folder, another kind of file, a
-    // damaged or locked one each get their own French message instead of the engine's text.
-    const TDiagnosticFichier diagnostic = DiagnostiquerFichier(chemin);
+    // locked one each get their own French message instead of the engine's text. Its pages are
+    // checked beside the opening (damage is told by AttendreVerification).
+    const TDiagnosticFichier diagnostic = DiagnostiquerFichier(chemin, VerificationPages::Aucune);
+    if (diagnostic.repris) {
+        AfficherMessage(MessageReprise(chemin), QStringLiteral("Sauvegarde interrompue"));
+    }
     if (diagnostic.etat == EtatFichier::Endommage) {
         return ouvEndommage; // the caller tells it and offers a backup
     }
@@ -100,15 +118,25 @@ int OuvrirBase(const TModuleBase& module, const QString& alias, const QString& c
     if (!db.Connected()) {
         return ouvConnexion;
     }
+    VerifierEnFond(db, chemin);
     if (version) {
         const QString lue = VersionDuFichier(db);
         if (lue.trimmed().toUpper() != version->trimmed().toUpper()) {
+            // A damaged file is told as such, never converted.
+            const int verdict = AttendreVerification(db);
             module.session->Close();
-            return ouvVersion;
+            return verdict == ouvOuvert ? ouvVersion : verdict;
         }
     }
     if (login) {
         CreerUsers(db);
+        // No password is asked for a damaged file.
+        if (services.IdentifierUtilisateur && aDesUtilisateurs(db)) {
+            if (const int verdict = AttendreVerification(db); verdict != ouvOuvert) {
+                module.session->Close();
+                return verdict;
+            }
+        }
         Tfdb* fdbModule = nullptr;
         if (fdb && &fdb->Database1 == &db) {
             fdbModule = fdb;
@@ -143,8 +171,28 @@ int OuvrirBase(const TModuleBase& module, const QString& alias, const QString& c
             progres->Avancer(1);
         }
     }
+    // A table that could not be read may be the damage itself: told as such.
+    if (!verificationDifferee || !rapport.isEmpty()) {
+        if (const int verdict = AttendreVerification(db); verdict != ouvOuvert) {
+            module.session->Close();
+            return verdict;
+        }
+    }
     if (!rapport.isEmpty()) {
         AfficherMessage(rapport);
+    }
+    return ouvOuvert;
+}
+
+int AttendreVerification(TDatabase& db) {
+    try {
+        db.AttendreAvantEcriture();
+    } catch (const EDatabaseError& e) {
+        if (e.Code() == SQLITE_CORRUPT) {
+            return ouvEndommage;
+        }
+        AfficherErreur(e.Message());
+        return ouvConnexion;
     }
     return ouvOuvert;
 }

@@ -75,10 +75,16 @@ enum ResultatOuverture {
 // Connects `module` to the file at `chemin`: checks the file's state (a French message for a
 // file that cannot be used, except a damaged one, left to the caller), the name and the layout
 // version, lets the user log in, then opens every table (one message lists the tables that
-// could not open).
+// could not open). SQLite's check of the pages runs beside it; `verificationDifferee`: its
+// verdict is left to AttendreVerification, so that the caller's own reading goes on beside it.
 int OuvrirBase(const TModuleBase& module, const QString& alias, const QString& chemin,
                bool progression, bool login, const std::optional<QString>& version,
-               const TServicesOuverture& services = {});
+               const TServicesOuverture& services = {}, bool verificationDifferee = false);
+
+// The verdict of the page check OuvrirBase started on `db` (waited for): ouvOuvert when the
+// file is sound, ouvEndommage when damaged (nothing told: the caller tells it and offers a
+// backup), ouvConnexion once the reason was told (another program holds it).
+int AttendreVerification(TDatabase& db);
 
 // The database password of the installation (SQLite files carry none; kept for the
 // connection's login parameters). Never shown or logged.

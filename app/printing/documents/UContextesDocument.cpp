@@ -1,5 +1,7 @@
 #include "UContextesDocument.h"
 
+#include "UCVDialogs.h"
+
 #include "UEtat.h"
 #include "ULancerEtat.h"
 #include "UPagesEtat.h"
@@ -9,8 +11,17 @@ TContexteFenetre::TContexteFenetre(const TListeDenrees& liste, QWidget* parent,
     : m_liste(liste), m_parent(parent), m_progression(std::move(progression)) {}
 
 bool TContexteFenetre::Montrer(TEtat& etat) {
+    etat.metadonnees.Completer(metadonnees);
     LancerEtat(etat, m_parent);
     return true;
+}
+
+void TContexteFenetre::CalculsNonEnregistres(const QString& francais, const QString&) {
+    AfficherErreur(francais);
+}
+
+void TContexteFenetre::EcritureImpossible(const QString& francais, const QString&) {
+    AfficherErreur(francais);
 }
 
 std::unique_ptr<IProgressionDocument> TContexteFenetre::Progression() {
@@ -30,14 +41,26 @@ bool TContexteFichier::Montrer(TEtat& etat) {
         m_erreur = QStringLiteral("no PDF file was given for this document");
         return false;
     }
+    etat.metadonnees.Completer(metadonnees);
+    // Not previewed: drawn straight into the file, no page kept. A report has a page at
+    // least: a failure is the file's.
     TPagesEtat pages;
-    etat.Preparer(pages);
-    pages.titre = etat.titre;
-    if (!pages.ExporterPdf(m_pdf, &m_erreur)) {
+    QString francais;
+    if (!etat.PreparerPdf(pages, m_pdf, &francais, &m_erreur)) {
+        m_ecritureEchouee = true;
         return false;
     }
-    m_pages = pages.NombrePages();
+    m_pages = etat.PagesDessinees();
     return true;
+}
+
+void TContexteFichier::CalculsNonEnregistres(const QString&, const QString& anglais) {
+    m_erreurEnregistrement = anglais;
+}
+
+void TContexteFichier::EcritureImpossible(const QString&, const QString& anglais) {
+    m_erreur = anglais;
+    m_ecritureEchouee = true;
 }
 
 std::unique_ptr<IProgressionDocument> TContexteFichier::Progression() {

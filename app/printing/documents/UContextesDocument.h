@@ -21,6 +21,8 @@ public:
     QWidget* Parent() const override { return m_parent; }
     std::unique_ptr<IProgressionDocument> Progression() override;
     QString FichierSortie() const override { return {}; }
+    void CalculsNonEnregistres(const QString& francais, const QString& anglais) override;
+    void EcritureImpossible(const QString& francais, const QString& anglais) override;
 
 private:
     const TListeDenrees& m_liste;
@@ -42,6 +44,12 @@ public:
     QString FichierSortie() const override { return m_sortie; }
     bool EnregistrerCalculs() const override { return m_enregistrer; }
     void DefinirEnregistrerCalculs(bool oui) { m_enregistrer = oui; }
+    void CalculsNonEnregistres(const QString& francais, const QString& anglais) override;
+    void EcritureImpossible(const QString& francais, const QString& anglais) override;
+    // Why the computed figures were not kept; empty when they were (or were not asked for).
+    const QString& ErreurEnregistrement() const { return m_erreurEnregistrement; }
+    // True when the document was made but its file could not be written whole.
+    bool EcritureEchouee() const { return m_ecritureEchouee; }
 
     // After Montrer: the pages written, and why nothing was when it failed.
     int NombrePages() const { return m_pages; }
@@ -53,5 +61,7 @@ private:
     QString m_sortie;
     int m_pages = 0;
     QString m_erreur;
+    QString m_erreurEnregistrement;
     bool m_enregistrer = false;
+    bool m_ecritureEchouee = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UParametresEdition.h"
+#include "UPdfArchive.h"
 #include "UTypesDocument.h"
 
 #include <QDate>
@@ -48,6 +49,23 @@ public:
     // Whether figures a document computes (the month's row of the monthly statement) are
     // written back into the file; the program does, the command line only when asked.
     virtual bool EnregistrerCalculs() const { return true; }
+
+    // What the document's PDF says about itself (establishment, type, period), set when the
+    // catalogue starts it; a report fills what it leaves empty from here when it is shown.
+    TMetaDonneesPdf metadonnees;
+
+    // The document was made but its file could not be written (`francais` for the windows,
+    // `anglais` for qorda-cli).
+    virtual void EcritureImpossible(const QString& francais, const QString& anglais) {
+        Q_UNUSED(francais);
+        Q_UNUSED(anglais);
+    }
+    // Those figures could not be written back: the program shows `francais`, qorda-cli
+    // reports `anglais` and fails.
+    virtual void CalculsNonEnregistres(const QString& francais, const QString& anglais) {
+        Q_UNUSED(francais);
+        Q_UNUSED(anglais);
+    }
 };
 
 // A document of the print menu: true when it produced something.
@@ -68,6 +86,10 @@ public:
 private:
     std::map<TTypeDocument, TFonctionDocument> m_documents;
 };
+
+// The period a document of `type` covers with these parameters, as its PDF names it: the
+// month of a monthly statement, the span of a report over days, the day of the others.
+QString PeriodeDocument(TTypeDocument type, const TParametresEdition& parametres);
 
 // A progress that shows nothing and never stops (files written without a window).
 class TProgressionMuette final : public IProgressionDocument {

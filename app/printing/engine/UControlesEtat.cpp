@@ -5,9 +5,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QFontMetricsF>
+
 #include <QPainter>
 #include <QTextOption>
+#include <cmath>
 
 #include <algorithm>
 #include <vector>
@@ -168,17 +171,107 @@ QString MarquerBlancs(const QString& texte, bool rtl) {
     return resultat;
 }
 
+// A point size that gives, at `dpiPeripherique`, exactly the pixel size `points` has at `dpi`:
+// the font engine is then the one the text was measured with, to its last bit (a size off by
+// one ulp rounds the glyphs' advances otherwise).
+double PointsAuMemePixel(double points, double dpi, int dpiPeripherique) {
+    const double pixels = points * dpi / 72.;
+    double p = pixels * 72. / dpiPeripherique;
+    for (int i = 0; i < 8; ++i) {
+        const double obtenu = (p * dpiPeripherique) / 72.;
+        if (obtenu == pixels) {
+            break;
+        }
+        p = std::nextafter(p, obtenu < pixels ? points : 0.0);
+    }
+    return p;
+}
+
+} // namespace
+
+namespace {
+
+struct TAjustement {
+    QFont police;
+    bool deuxLignes = false;
+};
+
+// The largest size, from `f` down, at which `texte` fits `r` on its lines or, failing that,
+// broken over the frame's height; the smallest size tried when nothing fits.
+TAjustement Ajuster(const QString& texte, const QRectF& r, const QFont& f, QPaintDevice* d) {
+    constexpr double kPas = 0.94;
+    constexpr double kPlusPetit = 3.0;
+    const QStringList lignes = texte.split(QLatin1Char('\n'));
+    QFont g = f;
+    double points = f.pointSizeF() > 0 ? f.pointSizeF() : 8.0;
+    for (;;) {
+        g.setPointSizeF(points);
+        const QFontMetricsF fm(g, d);
+        double large = 0;
+        for (const QString& l : lignes) {
+            large = std::max(large, fm.horizontalAdvance(l));
+        }
+        // A little room: what the device draws can be a shade wider than measured.
+        if (large <= r.width() * 0.98) {
+            return {g, false};
+        }
+        const QRectF b =
+            fm.boundingRect(QRectF(0, 0, r.width(), 1e6), Qt::AlignLeft | Qt::TextWordWrap, texte);
+        if (lignes.size() == 1 && b.width() <= r.width() * 0.98 && b.height() <= r.height()) {
+            return {g, true};
+        }
+        if (points * kPas < kPlusPetit) {
+            return {g, lignes.size() == 1 && b.height() <= r.height()};
+        }
+        points *= kPas;
+    }
+}
+
 } // namespace
 
 void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& rectMm, double dpi,
                               const QFont& f, bool haut) {
     const QRectF r = VersPoints(rectMm, dpi);
+    QRectF ou = r;
     p.save();
-    p.setClipRect(r);
-    p.setFont(f);
+    // Drawn straight on a device of a finer resolution (a PDF), the painter is scaled from the
+    // one the text is measured and laid out at; the preview's pages are recorded at that one.
+    const int dpiPeripherique = p.device() ? p.device()->logicalDpiY() : 0;
+    const bool direct = dpiPeripherique > 0 && std::fabs(dpiPeripherique - dpi) > 1e-9;
+    QFont police = f;
+    bool retour = retourLigne;
+    if (ajuster && !retourLigne && !texte.isEmpty()) {
+        TAjustement a;
+        if (direct) {
+            a = Ajuster(texte, r, f, nullptr);
+        } else {
+            p.setFont(f);
+            a = Ajuster(texte, r, p.font(), p.device());
+        }
+        police = a.police;
+        retour = a.deuxLignes;
+    }
+    // A text that fits its frame on one line, with a pixel to spare all round for the ink that
+    // goes past a glyph's box, needs no clip, wrapped or not (a clip costs a PDF several
+    // operators per text).
+    const QString marque = MarquerBlancs(texte, droiteAGauche);
+    const QFontMetricsF fm(police);
+    const bool uneLigne = !marque.contains(u'\n') && !marque.contains(QChar::LineSeparator);
+    if (!uneLigne || fm.height() + 2 > r.height() || fm.horizontalAdvance(marque) + 2 > r.width()) {
+        p.setClipRect(r);
+    }
+    if (direct && police.pointSizeF() > 0) {
+        // The font keeps the size it was measured with, and each line the place a recorded
+        // page gives it: below its baseline by the font's ascent rounded to a whole pixel.
+        QFont g = police;
+        g.setPointSizeF(PointsAuMemePixel(police.pointSizeF(), dpi, dpiPeripherique));
+        p.setFont(g);
+        ou.translate(0, QFontMetricsF(police).ascent() - QFontMetrics(police).ascent());
+    } else {
+        p.setFont(police);
+    }
     p.setPen(couleur);
-    p.drawText(r, MarquerBlancs(texte, droiteAGauche),
-               Option(alignement, droiteAGauche, retourLigne, haut || retourLigne));
+    p.drawText(ou, marque, Option(alignement, droiteAGauche, retour, haut || retourLigne));
     p.restore();
 }
 

@@ -54,6 +54,9 @@ public:
     bool droiteAGauche = false;
     // Long text goes on to further lines instead of being cut at the frame.
     bool retourLigne = false;
+    // Without `retourLigne`: a line too long for the frame is drawn smaller, or on two lines
+    // when the frame is tall enough, rather than cut; what is printed is never shortened.
+    bool ajuster = true;
     bool visible = true;
     QColor couleur = Qt::black;
     int bordures = BordAucun;

@@ -2,6 +2,7 @@
 
 #include "UPagesEtat.h"
 
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPicture>
 
@@ -48,14 +49,18 @@ QVariant TEtat::Valeur(const QString& champ) const {
     return source ? source->Valeur(champ) : QVariant();
 }
 
-// One run of the preparation: the page being recorded and where the next band goes.
+// One run of the preparation: the page being recorded (or drawn straight on a device) and
+// where the next band goes.
 class TEtat::Preparation {
 public:
-    Preparation(TEtat& e, TPagesEtat& pages, const std::function<void(int)>& progression)
+    // `direct`: the pages are drawn on it as they are laid out, none is kept in `pages`.
+    Preparation(TEtat& e, TPagesEtat& pages, const std::function<void(int)>& progression,
+                QPagedPaintDevice* direct = nullptr)
         : m_e(e), m_pages(pages), m_progression(progression),
-          m_lire([&e](const QString& champ) { return e.Valeur(champ); }) {}
+          m_lire([&e](const QString& champ) { return e.Valeur(champ); }), m_direct(direct) {}
 
-    void Executer() {
+    // False when the device could not be drawn on.
+    bool Executer() {
         m_e.m_page = 0;
         m_e.m_ligne = 0;
         for (const auto& b : m_e.m_bandes) {
@@ -81,8 +86,16 @@ public:
         }
         Imprimer(Premiere(TTypeBande::Resume));
         FermerPage();
+        bool dessine = true;
+        if (m_direct) {
+            dessine = m_ok && m_peintre && m_peintre->end();
+            m_peintre.reset();
+        }
         m_pages.Terminer();
+        return dessine;
     }
+
+    int PagesDessinees() const { return m_pagesDessinees; }
 
 private:
     TBande* Premiere(TTypeBande type) const {
@@ -177,11 +190,27 @@ private:
     TContexteImpression Contexte() { return TContexteImpression{m_e, m_image, m_dpi, m_lire}; }
 
     void OuvrirPage() {
+        // Layouts are measured and laid out at the recording resolution in either case, so a
+        // page drawn straight is the page the preview shows.
         m_image = QPicture();
         m_dpi = m_image.logicalDpiY();
-        m_peintre = std::make_unique<QPainter>(&m_image);
-        m_peintre->setRenderHint(QPainter::Antialiasing);
-        m_peintre->setRenderHint(QPainter::TextAntialiasing);
+        if (m_direct) {
+            if (!m_peintre) {
+                m_peintre = std::make_unique<QPainter>();
+                m_ok = m_peintre->begin(m_direct);
+                m_peintre->setRenderHint(QPainter::Antialiasing);
+                m_peintre->setRenderHint(QPainter::TextAntialiasing);
+            } else if (m_ok && !m_direct->newPage()) {
+                m_ok = false;
+            }
+            m_peintre->save();
+            const double echelle = m_direct->logicalDpiY() / m_dpi;
+            m_peintre->scale(echelle, echelle);
+        } else {
+            m_peintre = std::make_unique<QPainter>(&m_image);
+            m_peintre->setRenderHint(QPainter::Antialiasing);
+            m_peintre->setRenderHint(QPainter::TextAntialiasing);
+        }
         // Bands lie between the side margins: their controls are placed from the left one.
         m_peintre->translate(etat::MmVersPoints(m_e.margesMm.left(), m_dpi), 0);
         ++m_e.m_page;
@@ -211,9 +240,14 @@ private:
             Imprimer(pied);
             m_dansEntete = false;
         }
-        m_peintre->end();
-        m_peintre.reset();
-        m_pages.AjouterPage(m_image);
+        if (m_direct) {
+            m_peintre->restore();
+            ++m_pagesDessinees;
+        } else {
+            m_peintre->end();
+            m_peintre.reset();
+            m_pages.AjouterPage(m_image);
+        }
         if (m_progression) {
             m_progression(m_e.m_page);
         }
@@ -294,11 +328,36 @@ private:
     double m_bas = 0;
     bool m_dansEntete = false;
     bool m_vierge = true;
+    QPagedPaintDevice* m_direct = nullptr;
+    bool m_ok = true;
+    int m_pagesDessinees = 0;
 };
 
 void TEtat::Preparer(TPagesEtat& pages, const std::function<void(int)>& progression) {
     pages.titre = titre;
+    pages.metadonnees = metadonnees;
+    pages.metadonnees.Completer({titre, {}, {}, {}, {}});
     Preparation(*this, pages, progression).Executer();
+}
+
+bool TEtat::PreparerPdf(TPagesEtat& pages, const QString& chemin, QString* erreur,
+                        QString* erreurAnglaise) {
+    pages.titre = titre;
+    pages.metadonnees = metadonnees;
+    pages.metadonnees.Completer({titre, {}, {}, {}, {}});
+    pages.Commencer(TaillePapierMm(), QPicture().logicalDpiY());
+    int dessinees = 0;
+    const bool ecrit = pages.EcrirePdf(
+        chemin,
+        [&](QPagedPaintDevice& pdf) {
+            Preparation p(*this, pages, {}, &pdf);
+            const bool ok = p.Executer();
+            dessinees = p.PagesDessinees();
+            return ok;
+        },
+        erreur, erreurAnglaise);
+    m_pagesDessinees = ecrit ? dessinees : 0;
+    return ecrit;
 }
 
 void TEtat::Previsualiser(TPagesEtat& pages) {

@@ -2,6 +2,7 @@
 
 #include "UBandeEtat.h"
 #include "UEtatCommun.h"
+#include "UPdfArchive.h"
 #include "USourceEtat.h"
 
 #include <QFont>
@@ -30,6 +31,8 @@ public:
     TEtat& operator=(const TEtat&) = delete;
 
     QString titre;
+    // Said by its PDF about itself; the title defaults to `titre`.
+    TMetaDonneesPdf metadonnees;
     TPapier papier = TPapier::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QFont police;
@@ -69,6 +72,13 @@ public:
     void Preparer(TPagesEtat& pages, const std::function<void(int page)>& progression = {});
     // Prepares the pages and hands them to the preview (DemandeApercu).
     void Previsualiser(TPagesEtat& pages);
+    // For a document that is not previewed: the pages are drawn straight into the PDF file
+    // as they are laid out, none is kept; `pages` gives the file its set-up (title, sheet).
+    // False (with the reason) when the file could not be written.
+    bool PreparerPdf(TPagesEtat& pages, const QString& chemin, QString* erreur = nullptr,
+                     QString* erreurAnglaise = nullptr);
+    // The number of pages the last PreparerPdf drew.
+    int PagesDessinees() const { return m_pagesDessinees; }
 
 private:
     class Preparation;
@@ -76,4 +86,5 @@ private:
     int m_page = 0;
     int m_ligne = 0;
     double m_placeRestante = 0;
+    int m_pagesDessinees = 0;
 };

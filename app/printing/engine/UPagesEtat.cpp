@@ -1,5 +1,7 @@
 #include "UPagesEtat.h"
 
+#include "UEcriturePdf.h"
+
 #include "UCVFichiers.h"
 #include "UCVReglages.h"
 
@@ -10,7 +12,6 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QSaveFile>
 
 #include <cmath>
@@ -152,25 +153,39 @@ int TPagesEtat::Imprimer(
     return travaux;
 }
 
-bool TPagesEtat::ExporterPdf(const QString& chemin, QString* erreur) const {
+bool TPagesEtat::ExporterPdf(const QString& chemin, QString* erreur,
+                             QString* erreurAnglaise) const {
     if (NombrePages() == 0) {
         if (erreur) {
             *erreur = QStringLiteral("Le document n'a aucune page.");
         }
         return false;
     }
-    QPdfWriter pdf(chemin);
-    pdf.setTitle(titre);
-    pdf.setCreator(QStringLiteral("Qorda"));
-    pdf.setResolution(600);
-    pdf.setPageLayout(MiseEnPage());
-    if (!DessinerPlage(pdf, 1, NombrePages())) {
-        if (erreur) {
-            *erreur = QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin);
-        }
-        return false;
+    return EcrirePdf(
+        chemin, [this](QPagedPaintDevice& pdf) { return DessinerPlage(pdf, 1, NombrePages()); },
+        erreur, erreurAnglaise);
+}
+
+bool TPagesEtat::EcrirePdf(const QString& chemin,
+                           const std::function<bool(QPagedPaintDevice& pdf)>& dessiner,
+                           QString* erreur, QString* erreurAnglaise) const {
+    TMetaDonneesPdf meta = metadonnees;
+    meta.Completer({titre, {}, {}, {}, {}});
+    TEcriturePdf pdf(chemin, meta, MiseEnPage());
+    if (pdf.Writer() && dessiner(*pdf.Writer()) && pdf.Terminer()) {
+        return true;
     }
-    return true;
+    if (erreur) {
+        *erreur = pdf.Erreur().isEmpty()
+                      ? QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(chemin)
+                      : pdf.Erreur();
+    }
+    if (erreurAnglaise) {
+        *erreurAnglaise = pdf.ErreurAnglaise().isEmpty()
+                              ? QStringLiteral("cannot write %1").arg(chemin)
+                              : pdf.ErreurAnglaise();
+    }
+    return false;
 }
 
 bool TPagesEtat::Enregistrer(const QString& chemin, QString* erreur) const {
@@ -302,6 +317,7 @@ bool TPagesEtat::Charger(const QString& chemin, QString* erreur) {
     m_dpi = dpi;
     m_termine = true;
     titre = lu;
+    metadonnees = TMetaDonneesPdf{};
     pageCourante = 1;
     return true;
 }

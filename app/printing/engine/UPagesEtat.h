@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UEtatCommun.h"
+#include "UPdfArchive.h"
 
 #include <QObject>
 #include <QPageLayout>
@@ -47,6 +48,9 @@ public:
     QPageLayout MiseEnPage() const;
 
     QString titre;
+    // What the exported PDF says about itself (not kept in ".QRP" files: a loaded file
+    // exports its title only).
+    TMetaDonneesPdf metadonnees;
     int pageCourante = 1;
     // The range to print (0 as last page: up to the end) and the number of copies.
     int premierePage = 1;
@@ -67,8 +71,14 @@ public:
     // each job (a printer, a PDF file). Returns the number of jobs that went out.
     int Imprimer(const std::function<std::unique_ptr<QPagedPaintDevice>()>& nouveauTravail) const;
 
-    // The whole document as a PDF: text kept as text, fonts embedded.
-    bool ExporterPdf(const QString& chemin, QString* erreur = nullptr) const;
+    // The whole document as an archivable PDF (PDF/A-1b): text kept as text, fonts embedded.
+    bool ExporterPdf(const QString& chemin, QString* erreur = nullptr,
+                     QString* erreurAnglaise = nullptr) const;
+    // A PDF of this store's title, description and sheet, its pages drawn by `dessiner` (false:
+    // the device could not be drawn on): the one set-up of every PDF the reports write.
+    bool EcrirePdf(const QString& chemin,
+                   const std::function<bool(QPagedPaintDevice& pdf)>& dessiner,
+                   QString* erreur = nullptr, QString* erreurAnglaise = nullptr) const;
 
     bool Enregistrer(const QString& chemin, QString* erreur = nullptr) const;
     // Loads a file of prepared pages; on failure nothing changes and `erreur` says why.

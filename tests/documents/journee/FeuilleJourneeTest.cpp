@@ -136,7 +136,8 @@ TEST_F(FeuilleJournee, PagesCarryTheirTotals) {
     }
 }
 
-TEST_F(FeuilleJournee, LabelsCutToTheColumnAndPricesNeverTotalled) {
+// Labels print whole, however narrow the column (the A4 one cut them to 13 characters).
+TEST_F(FeuilleJournee, LabelsPrintWholeAndPricesNeverTotalled) {
     // One row only: its unit prices are shown, the totals line still leaves them out.
     fichier.article(7, QStringLiteral("HARICOTS BLANCS SECS"), 10, 2);
     fichier.mouvement(1, 7, 10, J(10, 3), 4, 3.5);
@@ -145,10 +146,10 @@ TEST_F(FeuilleJournee, LabelsCutToTheColumnAndPricesNeverTotalled) {
         TTypeDocument type;
         double table;
         QString libelle;
-    } cas[] = {{TD::FeuilleMouvementsA4, kTableA4, QStringLiteral("07-HARICOTS B")},
-               {TD::FeuilleGlobaleA4, kTableA4, QStringLiteral("07-HARICOTS B")},
-               {TD::FeuilleMouvementsA3, kTableA3, QStringLiteral("07-HARICOTS BLANCS S")},
-               {TD::FeuilleGlobaleA3, kTableA3, QStringLiteral("07-HARICOTS BLANCS S")}};
+    } cas[] = {{TD::FeuilleMouvementsA4, kTableA4, QStringLiteral("07-HARICOTS BLANCS SECS")},
+               {TD::FeuilleGlobaleA4, kTableA4, QStringLiteral("07-HARICOTS BLANCS SECS")},
+               {TD::FeuilleMouvementsA3, kTableA3, QStringLiteral("07-HARICOTS BLANCS SECS")},
+               {TD::FeuilleGlobaleA3, kTableA3, QStringLiteral("07-HARICOTS BLANCS SECS")}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(testing::Message() << "type " << Numero(c.type));
         const auto r = Produire(c.type);
@@ -207,9 +208,11 @@ TEST_F(FeuilleJournee, FirstPageShowsTheDaysMenuHeadcountsAndCostPerPerson) {
     ASSERT_EQ(r.pages, 1);
     const QString texte = qtest::TexteMisEnPage(r.pdf, 1);
     const char* attendus[] = {
-        // Names padded with dots to 19 characters; a zero headcount shows "--".
-        R"(Internes\.{11}\s+--\s+120\s+101)", R"(Personnel hospitali\s+--\s+3\s+2)",
-        R"(-{19}\s+----\s+----\s+----)", R"(Totaux\.{7}\s+0\s+123\s+103)",
+        // Names padded with dots to 19 characters; a zero headcount shows "--". A longer name
+        // goes on to indented lines, whole.
+        R"(Internes\.{11}\s+--\s+120\s+101)", R"(Personnel\.{10}\s+--\s+3\s+2)",
+        R"((?m)^\s+hospitalisé$)", R"(-{19}\s+----\s+----\s+----)",
+        R"(Totaux\.{7}\s+0\s+123\s+103)",
         // (123 + 103) / 2 persons fed; 20.00 + 22.00 of exits.
         R"(Moyenne des personnes nourries : 113)", R"(42\.00 / 113 = 0\.37)", R"(CAFE AU LAIT)",
         R"(RIZ A LA VIANDE)", R"(GATEAU)", R"(SOUPE DE LEGUMES)",
@@ -280,5 +283,35 @@ TEST_F(FeuilleJournee, ALongListOfHospitalisedPersonsStaysOnTheFirstPage) {
         EXPECT_TRUE(
             texte.contains(QRegularExpression(QStringLiteral("PERSONNE 150\\s+1\\s+1\\s+1"))));
         EXPECT_TRUE(texte.contains(QStringLiteral("0.00 / 0 = 0.00")));
+    }
+}
+
+// A day's price is its value over its quantity: 2 at 50 and 8 at 55 print 54.00, so that
+// 10.00 × 54.00 = 540.00 on the line (the plain average, 52.50, did not multiply).
+TEST_F(FeuilleJournee, EveryLineMultipliesWithTheDaysPrice) {
+    fichier.article(3, QStringLiteral("TOMATES"), 20, 50);
+    fichier.mouvement(1, 3, 10, J(10, 3), 2, 50);
+    fichier.mouvement(2, 3, 10, J(10, 3), 8, 55);
+    fichier.mouvement(3, 3, 22, J(10, 3), 2, 50);
+    fichier.mouvement(4, 3, 24, J(10, 3), 8, 55);
+    fichier.mouvement(5, 3, 22, J(10, 3), 0.75, 51.99);
+    for (TTypeDocument type : {TD::FeuilleMouvementsA4, TD::FeuilleGlobaleA4,
+                               TD::FeuilleMouvementsA3, TD::FeuilleGlobaleA3}) {
+        SCOPED_TRACE(testing::Message() << "type " << Numero(type));
+        const auto r = Produire(type);
+        const bool a3 = type == TD::FeuilleMouvementsA3 || type == TD::FeuilleGlobaleA3;
+        const auto page =
+            qtest::LirePageFeuille(qtest::TexteMisEnPage(r.pdf, 1, a3 ? kTableA3 : kTableA4));
+        ASSERT_EQ(page.lignes.size(), 1);
+        const QStringList& v = page.lignes[0].valeurs;
+        ASSERT_EQ(v.size(), 8);
+        EXPECT_EQ(v[2], QStringLiteral("54.00"));
+        const double quantite = v[4].toDouble();
+        const double prix = v[5].toDouble();
+        const double valeur = v[6].toDouble();
+        EXPECT_EQ(v[6], QStringLiteral("578.99")); // 100 + 440 + 38.99
+        // Up to the rounding of the printed price: half a cent per unit.
+        EXPECT_LE(std::fabs(quantite * prix - valeur), 0.005 * quantite + 1e-9)
+            << v.join(' ').toStdString();
     }
 }

@@ -52,15 +52,34 @@ LigneLue Decouper(const QString& ligne) {
 PageFeuilleLue LirePageFeuille(const QString& texte) {
     PageFeuilleLue page;
     static const QRegularExpression rangee(QStringLiteral("^\\s*\\d{2,}-"));
+    // A label printed on two lines: its first part may come without the row's figures, and
+    // its second part above or below them.
+    QString debut;
     for (const QString& ligne : texte.split(QLatin1Char('\n'))) {
         const QString t = ligne.trimmed();
         if (t.startsWith(QStringLiteral("REPORT TOTAUX"))) {
             // The carried line opens a continuation page; the totals line closes a page.
             (page.lignes.isEmpty() ? page.report : page.totaux) << Decouper(t);
+            debut.clear();
         } else if (t.startsWith(QStringLiteral("T O T A U X"))) {
             page.totaux << Decouper(t);
+            debut.clear();
         } else if (rangee.match(ligne).hasMatch()) {
-            page.lignes << Decouper(t);
+            LigneLue l = Decouper(t);
+            if (l.valeurs.isEmpty()) {
+                debut = l.libelle;
+            } else {
+                page.lignes << l;
+            }
+        } else if (!t.isEmpty() && (!debut.isEmpty() || !page.lignes.isEmpty())) {
+            LigneLue l = Decouper(t);
+            if (!debut.isEmpty() && l.valeurs.size() == 8) {
+                l.libelle = debut + QLatin1Char(' ') + l.libelle;
+                page.lignes << l;
+                debut.clear();
+            } else if (debut.isEmpty() && l.valeurs.isEmpty() && page.totaux.isEmpty()) {
+                page.lignes.last().libelle += QLatin1Char(' ') + l.libelle;
+            }
         }
     }
     return page;

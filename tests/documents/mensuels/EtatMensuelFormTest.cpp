@@ -13,9 +13,17 @@ using qtest::FichierMensuel;
 
 namespace {
 
-const char* const kOrdre[] = {"DBE_dep_mois",     "DBE_nbr_mois",      "DBE_credit_aut_mois",
-                              "DBE_nbr_aut_mois", "DBE_valeur_31dec",  "DBE_depense_enreg",
-                              "DBE_creance",      "DBE_total_depense", "BOk"};
+const char* const kOrdre[] = {"DBE_dep_mois",
+                              "DBE_nbr_mois",
+                              "DBE_credit_aut_mois",
+                              "DBE_nbr_aut_mois",
+                              "DBE_valeur_31dec",
+                              "DBE_depense_enreg",
+                              "DBE_creance",
+                              "EDateInventaire",
+                              "EInventaire",
+                              "DBE_total_depense",
+                              "BOk"};
 
 QString Focus() {
     QWidget* w = QApplication::focusWidget();
@@ -64,8 +72,9 @@ TEST(FormulaireEtatMensuel, KeyboardPathFiguresAndAccept) {
         EXPECT_EQ(Focus(), QStringLiteral("DBE_dep_mois"));
 
         // Enter and Down alternately walk the fields, then reach "Accepter".
-        const QString valeurs[] = {"1000", "0", "12.5", "80", "100", "200.5", "40", "777"};
-        for (int i = 0; i < 8; ++i) {
+        const QString valeurs[] = {"1000",  "0",  "12.5",       "80", "100",
+                                   "200.5", "40", "31/03/2024", "0",  "777"};
+        for (int i = 0; i < 10; ++i) {
             EXPECT_EQ(Focus(), QString::fromLatin1(kOrdre[i]));
             Saisir(valeurs[i]);
             if (i == 1) {
@@ -82,13 +91,16 @@ TEST(FormulaireEtatMensuel, KeyboardPathFiguresAndAccept) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         EXPECT_EQ(Focus(), QStringLiteral("DBE_total_depense"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         EXPECT_EQ(Focus(), QStringLiteral("DBE_creance"));
         Saisir(QString());
         EXPECT_EQ(total->text(), QStringLiteral("0.00"));
         Saisir(QStringLiteral("40"));
         EXPECT_EQ(total->text(), QStringLiteral("340.50"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        }
         EXPECT_EQ(Focus(), QStringLiteral("BOk"));
         // Enter on "Accepter" presses it.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -71,7 +71,10 @@ QString FichierMensuel::imprimer(const DocumentMensuel& document, const QDate& j
     }
     return pdf;
 }
-QString TexteEnLignes(const QString& pdf, int page) {
+namespace {
+
+// pdftotext -layout of `pdf`, NFKC, without the marks of direction it adds to each run.
+QString TexteMisEnPageMensuel(const QString& pdf, int page) {
     QStringList args{QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
     if (page > 0) {
         args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
@@ -89,7 +92,25 @@ QString TexteEnLignes(const QString& pdf, int page) {
     // pdftotext marks the direction of each run; the tests compare the letters only.
     texte.remove(QRegularExpression(
         QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
-    QStringList lignes = texte.split('\n');
+    return texte;
+}
+
+} // namespace
+
+QList<QStringList> CellulesDesLignes(const QString& pdf, int page) {
+    QList<QStringList> lignes;
+    const QRegularExpression separateur(QStringLiteral("\\s{2,}"));
+    for (const QString& l : TexteMisEnPageMensuel(pdf, page).split('\n')) {
+        const QStringList cellules = l.trimmed().split(separateur, Qt::SkipEmptyParts);
+        if (!cellules.isEmpty()) {
+            lignes << cellules;
+        }
+    }
+    return lignes;
+}
+
+QString TexteEnLignes(const QString& pdf, int page) {
+    QStringList lignes = TexteMisEnPageMensuel(pdf, page).split('\n');
     for (QString& l : lignes) {
         l = l.simplified();
     }

@@ -67,6 +67,10 @@ private:
 
 // The page text laid out as on the page (pdftotext -layout), blanks runs shown as one blank.
 QString TexteEnLignes(const QString& pdf, int page = 0);
+// The cells of each line of page `page` (0: every page) as laid out: runs of two blanks or
+// more part the cells, a single blank (a thousands' separator) stays inside one. Lines without
+// any text are left out.
+QList<QStringList> CellulesDesLignes(const QString& pdf, int page = 0);
 // The line of `texte` matching `motif` whose first capture is `jour`; empty when none.
 QString LigneDuJour(const QString& texte, const QString& motif, int jour);
 // The first captures of the lines matching `motif`, as numbers, in order.

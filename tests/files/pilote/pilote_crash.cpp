@@ -14,7 +14,44 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
 #include <cstdio>
+
+namespace {
+
+// A file system layer that kills the program when the management file is flushed inside a
+// commit: the journal is then written and synced, the file's new pages written, and the commit
+// not finished, as when the power goes at the worst moment.
+sqlite3_vfs gCoupure;
+sqlite3_vfs* gReel = nullptr;
+sqlite3_io_methods gMethodes;
+const sqlite3_io_methods* gMethodesReelles = nullptr;
+
+int SyncCoupe(sqlite3_file*, int) {
+    std::raise(SIGKILL);
+    return SQLITE_IOERR;
+}
+
+int OuvrirCoupure(sqlite3_vfs*, const char* nom, sqlite3_file* f, int flags, int* sortie) {
+    const int rc = gReel->xOpen(gReel, nom, f, flags, sortie);
+    if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) && f->pMethods) {
+        gMethodesReelles = f->pMethods;
+        gMethodes = *f->pMethods;
+        gMethodes.xSync = SyncCoupe;
+        f->pMethods = &gMethodes;
+    }
+    return rc;
+}
+
+void InstallerCoupure() {
+    gReel = sqlite3_vfs_find(nullptr);
+    gCoupure = *gReel;
+    gCoupure.zName = "coupure";
+    gCoupure.xOpen = OuvrirCoupure;
+    sqlite3_vfs_register(&gCoupure, 1);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -41,6 +78,22 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
         return 0;
+    }
+    if (mode == QLatin1String("coupure")) {
+        // coupure FILE: one movement posted through the data module, killed inside its commit.
+        Tfdb module;
+        module.Connecter(args[1]);
+        module.db_ARTICLES.First();
+        InstallerCoupure();
+        // The connection made before keeps the real layer: reopen through the cut one.
+        module.Connecter(args[1]);
+        module.db_ARTICLES.First();
+        module.db_STOCK.Append();
+        module.db_STOCK.FieldByName(QStringLiteral("QUANTITE")).SetValue(1);
+        module.db_STOCK.FieldByName(QStringLiteral("OBS")).SetValue(QStringLiteral("COUPURE"));
+        module.db_STOCK.Post();
+        std::printf("not killed\n");
+        return 1;
     }
     if (mode == QLatin1String("sortie") && args.size() == 5) {
         // sortie FILE CODE QUANTITY DAY: one exit posted through the data module.

@@ -1,5 +1,7 @@
 #include "UBureautiqueCommun.h"
 
+#include "UCVCauses.h"
+
 #include "EDatabaseError.h"
 #include "TQuery.h"
 #include "UCVDialogs.h"
@@ -36,10 +38,26 @@ bool OuvrirModeleClasseur(TMSExcel& xl, const QString& nomModele, const QString&
     return true;
 }
 
+namespace {
+
+// A document file that could not be written is told with its cause.
+void SignalerEcritureBureautique(TContexteDocument& ctx, const QString& sortie, int errnoEcriture) {
+    const CauseEchec cause = CauseDeErrno(errnoEcriture);
+    ctx.EcritureImpossible(
+        QStringLiteral("Le fichier %1 ne peut pas être écrit : %2.")
+            .arg(sortie, CauseFrancaise(cause, sortie)),
+        QStringLiteral("cannot write %1: %2").arg(sortie, CauseAnglaise(cause, sortie)));
+}
+
+} // namespace
+
 bool TerminerClasseur(TMSExcel& xl, TContexteDocument& ctx) {
     xl.SelectionnerCellule(1, 1);
     const QString sortie = ctx.FichierSortie();
     const bool ok = sortie.isEmpty() ? !xl.Afficher().isEmpty() : xl.Enregistrer(sortie);
+    if (!ok && !sortie.isEmpty()) {
+        SignalerEcritureBureautique(ctx, sortie, xl.ErrnoEcriture());
+    }
     xl.Liberer();
     return ok;
 }
@@ -67,7 +85,11 @@ bool VerifierAncres(TMSExcel& xl, std::initializer_list<TAncre> ancres) {
 
 bool TerminerDocumentWord(TMSWinWord& word, TContexteDocument& ctx) {
     const QString sortie = ctx.FichierSortie();
-    return sortie.isEmpty() ? !word.Afficher().isEmpty() : word.Enregistrer(sortie);
+    const bool ok = sortie.isEmpty() ? !word.Afficher().isEmpty() : word.Enregistrer(sortie);
+    if (!ok && !sortie.isEmpty()) {
+        SignalerEcritureBureautique(ctx, sortie, word.ErrnoEcriture());
+    }
+    return ok;
 }
 
 int AgrandirTableau(TMSExcel& xl, int premiere, int derniere, int /*finBloc*/, int lignes) {

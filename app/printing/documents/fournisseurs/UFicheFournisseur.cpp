@@ -5,6 +5,7 @@
 #include "UEtat.h"
 #include "UIdentiteOrganisme.h"
 #include "UOutilsFournisseurs.h"
+#include "UPoliceArabe.h"
 
 #include <algorithm>
 #include <vector>
@@ -49,7 +50,7 @@ const QString kJourSql =
 TLibelle& Arabe(TBande& b, QRectF cadre, const QString& texte) {
     TLibelle& l = Libelle(b, cadre, texte, TAlignement::Droite);
     l.droiteAGauche = true;
-    l.police = QFont(QStringLiteral("Noto Naskh Arabic"), 10);
+    l.police = QFont(FamilleArabeEtat(), 10);
     return l;
 }
 

@@ -122,7 +122,8 @@ QString TCellule::TexteBrut(const TContexteImpression& ctx) {
 }
 
 double TCellule::HauteurNecessaire(const TContexteImpression& ctx, const QFont& f) {
-    if (m_texte.isEmpty()) {
+    // A figure is never broken at its thousands' blanks: it is drawn smaller instead.
+    if (m_texte.isEmpty() || !masque.isEmpty()) {
         return cadre.height();
     }
     const QFontMetricsF fm(f, &ctx.peripherique);
@@ -140,8 +141,12 @@ void TCellule::Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont
     const bool uneLigne = r.height() <= cadre.height() + 1e-6;
     QRectF texte =
         r.adjusted(kMargeMm, uneLigne ? 0 : kMargeMm, -kMargeMm, uneLigne ? 0 : -kMargeMm);
+    // In a row made taller by another cell, a text that fits one line stays whole on it.
+    const QFontMetricsF fm(f, p.device());
+    const bool long_ = fm.horizontalAdvance(m_texte) > etat::MmVersPoints(texte.width(), ctx.dpi);
     const bool ancien = retourLigne;
-    retourLigne = !uneLigne;
+    // A single word (a date) cannot be broken either: it is drawn smaller.
+    retourLigne = !uneLigne && long_ && masque.isEmpty() && m_texte.contains(QLatin1Char(' '));
     DessinerTexte(p, m_texte, texte, ctx.dpi, f, !uneLigne);
     retourLigne = ancien;
     DessinerBordures(p, r, ctx.dpi);

@@ -64,7 +64,7 @@ LignesFeuille(const TListeDenrees& liste, bool mouvementSeul, IProgressionDocume
     return lignes;
 }
 
-TPageFeuille TFeuilleJournee::RemplirPageFeuille(int largeur, int capacite) {
+TPageFeuille TFeuilleJournee::RemplirPageFeuille(int capacite) {
     TPageFeuille page;
     TValeursFeuille totaux{};
     if (m_reportTotaux) {
@@ -79,7 +79,7 @@ TPageFeuille TFeuilleJournee::RemplirPageFeuille(int largeur, int capacite) {
     for (int i = 0; i < capacite && !m_lignes.empty(); ++i) {
         const TLigneFeuille l = std::move(m_lignes.front());
         m_lignes.pop_front();
-        page.libelles << l.libelle.left(largeur);
+        page.libelles << l.libelle;
         for (int c = 0; c < NombreColonnesFeuille; ++c) {
             page.colonnes[size_t(c)] << FormatMontantBrut(l.valeurs[size_t(c)]);
             totaux[size_t(c)] = MontantImprime(totaux[size_t(c)] + l.valeurs[size_t(c)]);

@@ -62,9 +62,9 @@ public:
     explicit TFeuilleJournee(std::deque<TLigneFeuille> lignes) : m_lignes(std::move(lignes)) {}
 
     bool RestentLignes() const { return !m_lignes.empty(); }
-    // Takes up to `capacite` rows off the front, labels cut to `largeur` characters; the
+    // Takes up to `capacite` rows off the front, labels whole (the column fits them); the
     // totals run on from the carried ones, which a continuation page prints first.
-    TPageFeuille RemplirPageFeuille(int largeur, int capacite);
+    TPageFeuille RemplirPageFeuille(int capacite);
     const std::optional<TValeursFeuille>& ReportTotaux() const { return m_reportTotaux; }
 
 private:

@@ -156,9 +156,14 @@ TBlocJournee BlocJournee(const TMenuJour& menu, std::vector<THospitaliseJour> ho
     TBlocJournee bloc;
     for (int i = 0; i < menu.NombreLignes(); ++i) {
         const TLigneMenuJour& l = menu.Ligne(i);
-        bloc.effectifs
-            << l.lib_fr.left(kLargeurCategorie).leftJustified(kLargeurCategorie, QLatin1Char('.')) +
-                   Effectif(l.effectif[0]) + Effectif(l.effectif[1]) + Effectif(l.effectif[3]);
+        // A long label goes on to indented lines under its counts, whole.
+        const QStringList nom = LignesNom(l.lib_fr.simplified(), kLargeurCategorie);
+        bloc.effectifs << nom.value(0).leftJustified(kLargeurCategorie, QLatin1Char('.')) +
+                              Effectif(l.effectif[0]) + Effectif(l.effectif[1]) +
+                              Effectif(l.effectif[3]);
+        for (qsizetype n = 1; n < nom.size(); ++n) {
+            bloc.effectifs << QStringLiteral("  ") + nom[n];
+        }
     }
     const QString regle = QString(4, QLatin1Char('-')).rightJustified(kLargeurEffectif);
     bloc.effectifs << QString(kLargeurCategorie, QLatin1Char('-')) + regle + regle + regle;
@@ -257,7 +262,6 @@ namespace {
 struct TGeometrieFeuille {
     TEtat::TPapier papier;
     double s;          // scale of the header and the right-hand block
-    int largeurNom;    // characters of the label printed
     int capacite1;     // rows of page 1
     int capaciteSuite; // rows of a continuation page
     double lNom;       // width of the label column
@@ -267,9 +271,8 @@ struct TGeometrieFeuille {
 };
 
 const TGeometrieFeuille kFeuilleA4{
-    TEtat::TPapier::A4, 1.0, 13, 58, 56, 22, 14.5, 15, 6.5, 5.5, 6.5, 5.0};
-const TGeometrieFeuille kFeuilleA3{
-    TEtat::TPapier::A3, 1.44, 20, 87, 84, 34, 19, 19, 8, 7, 8.5, 7.0};
+    TEtat::TPapier::A4, 1.0, 58, 56, 22, 14.5, 15, 6.5, 5.5, 6.5, 5.0};
+const TGeometrieFeuille kFeuilleA3{TEtat::TPapier::A3, 1.44, 87, 84, 34, 19, 19, 8, 7, 8.5, 7.0};
 
 // What the sheet's pages share while the report is prepared.
 struct TEtatFeuille {
@@ -438,8 +441,7 @@ std::unique_ptr<TEtat> FeuilleConsommation(std::deque<TLigneFeuille> lignes,
     b.AvantImpression = [st, g, h](TBande&, bool&) {
         const bool suite = st->page > 0;
         ++st->page;
-        TPageFeuille p =
-            st->feuille.RemplirPageFeuille(g.largeurNom, suite ? g.capaciteSuite : g.capacite1);
+        TPageFeuille p = st->feuille.RemplirPageFeuille(suite ? g.capaciteSuite : g.capacite1);
         const double pas = st->pas;
         double y = h;
         PlacerLigne(st->report, y, pas, p.report.has_value());

@@ -116,8 +116,27 @@ bool DepensesMensuelles(const QDate& journee, TContexteDocument& ctx) {
                                                 QString::fromLatin1(kColonnesDepenses[i].champ));
         c.alignement =
             i == 0 ? TAlignement::Centre : (i == 1 ? TAlignement::Gauche : TAlignement::Droite);
+        // Framed, the text kept off the rules.
         c.bordures = BordTous;
+        Cellule(detail, c);
         c.police = Police(8);
+    }
+
+    // Under the days: their sums (A, B) and the month's costs worked from them (C, D).
+    TBande& totaux = etat.AjouterBande(TTypeBande::Resume, 6);
+    const TDepenseJour t = TotauxImprimes(*mois).mois;
+    const QString cellules[] = {QString::number(t.totalRepas[0]), QString::number(t.totalRepas[1]),
+                                QString::number(t.totalRepas[3]), QString::number(t.dejeunerDiner),
+                                FormatMontant(t.valeurTotale),    FormatMontant(t.coutParPersonne),
+                                FormatMontant(t.coutParRepas),    QString()};
+    auto& titreTotaux = Libelle(totaux, {0, 0, kColonnesDepenses[2].x, 6},
+                                QStringLiteral("TOTAUX DU MOIS"), TAlignement::Centre, BordTous);
+    titreTotaux.police = Police(8, true);
+    for (int i = 2; i < kNbColonnesDepenses; ++i) {
+        auto& l = Libelle(totaux, CadreDepenses(kColonnesDepenses[i], 0, 6), cellules[i - 2],
+                          TAlignement::Droite, BordTous);
+        Cellule(totaux, l);
+        l.police = Police(8, true);
     }
 
     TBande& pied = etat.AjouterBande(TTypeBande::PiedPage, 24);

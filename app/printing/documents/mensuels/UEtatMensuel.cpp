@@ -1,3 +1,6 @@
+#include "EDatabaseError.h"
+#include "UCVCauses.h"
+#include "UDB.h"
 #include "UDepenseMensuelle.h"
 #include "UDocument.h"
 #include "UDocumentsMensuels.h"
@@ -5,10 +8,12 @@
 #include "UEtatMensuelDonnees.h"
 #include "UFEtat_mensuel.h"
 #include "UIdentiteOrganisme.h"
+#include "UInventaireMois.h"
 #include "UMensuelsCommun.h"
 
 #include "UBalancesFdb.h"
 #include "UCVFormatMontant.h"
+#include "UCVLocale.h"
 #include "UDB.h"
 
 #include <optional>
@@ -180,8 +185,10 @@ void PersonnesEtBudget(TEtat& etat, const TDepense_Mensuelle& mois,
         {QStringLiteral("- Dépenses inscrites au sommier des dépenses"), valeurs[3]},
         {QStringLiteral("- Créances des fournisseurs alimentation"), valeurs[4]},
         {QStringLiteral("TOTAL"), valeurs[5]},
-        {QStringLiteral("A déduire : inventaire des denrées en magasin au "), QString()},
-        {QStringLiteral("TOTAL DE LA DEPENSE"), valeurs[6]}};
+        {QStringLiteral("A déduire : inventaire des denrées en magasin au ") +
+             DateCourte(ligne.date_inventaire),
+         valeurs[6]},
+        {QStringLiteral("TOTAL DE LA DEPENSE"), valeurs[7]}};
     for (const auto& [texte, montant] : lignes) {
         const bool total = texte.startsWith(QStringLiteral("TOTAL"));
         Libelle(bloc, {x, y, l - 45, 6}, texte).police = Police(8.5, total);
@@ -206,14 +213,24 @@ bool EtatMensuel(const QDate& journee, TContexteDocument& ctx) {
     // The figures computed now are printed whether or not the file can keep them.
     const TDepenseJour total = TotauxImprimes(*mois).mois;
     TLigneEtatMensuel ligne = LigneEtatMensuel(m, total.valeurTotale, total.personnesNourries);
-    if (ctx.EnregistrerCalculs()) {
-        StockerMois(m, ligne);
+    EDatabaseError echec(QString{});
+    if (ctx.EnregistrerCalculs() && !StockerMois(m, ligne, &echec)) {
+        const QString fichier = fdb ? fdb->CheminBase : QString();
+        ctx.CalculsNonEnregistres(
+            QStringLiteral("Les chiffres du mois n'ont pas pu être enregistrés dans le fichier "
+                           "%1 : %2.")
+                .arg(fichier, CauseFrancaise(echec.Cause(), fichier, echec.Message())),
+            QStringLiteral("the month's figures were not kept in %1: %2")
+                .arg(fichier, CauseAnglaise(echec.Cause(), fichier, echec.Message())));
     }
+    TInventaireMois inventaire = InventaireDuMois(journee.year(), m);
     if (ctx.Interactif()) {
         // What the user typed in the form is what prints.
-        SaisirEtatMensuel(m, ctx.Parent());
+        SaisirEtatMensuel(m, ctx.Parent(), &inventaire);
         ligne = LireEtatMensuel(m);
     }
+    ligne.date_inventaire = inventaire.date;
+    ligne.inventaire = inventaire.valeur;
 
     TEtat etat;
     etat.titre = QStringLiteral("Etat Mensuel des Dépenses d'Alimentation");

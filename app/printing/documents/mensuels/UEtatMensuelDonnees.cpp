@@ -56,25 +56,29 @@ TLigneEtatMensuel LigneEtatMensuel(int mois, double depense, int personnes) {
     return l;
 }
 
-void StockerMois(int mois, const TLigneEtatMensuel& ligne) {
+bool StockerMois(int mois, const TLigneEtatMensuel& ligne, EDatabaseError* erreur) {
     if (!fdb || !fdb->Connecte()) {
-        return;
+        return true;
     }
     try {
+        TSavepoint ecriture(fdb->Database1);
         fdb->Database1.ExecSQL(
             QStringLiteral("insert into etat_mensuel (mois,dep_mois,nbr_mois,credit_aut_mois,"
                            "nbr_aut_mois,valeur_31dec,depense_enreg,creance,total_depense)"
                            " select ?,0,0,0,0,0,0,0,0 where not exists"
                            " (select 1 from etat_mensuel where mois=?)"),
             {mois, mois});
-    } catch (const EDatabaseError&) {
-    }
-    try {
         fdb->Database1.ExecSQL(QStringLiteral("update etat_mensuel set dep_mois=?,nbr_mois=?,"
                                               "valeur_31dec=? where mois=?"),
                                {ligne.dep_mois, ligne.nbr_mois, ligne.valeur_31dec, mois});
-    } catch (const EDatabaseError&) {
+        ecriture.Valider();
+    } catch (const EDatabaseError& e) {
+        if (erreur) {
+            *erreur = e;
+        }
+        return false;
     }
+    return true;
 }
 
 TLigneEtatMensuel LireEtatMensuel(int mois) {
@@ -99,11 +103,26 @@ TLigneEtatMensuel LireEtatMensuel(int mois) {
     return l;
 }
 
-QStringList LignesBudget(const TLigneEtatMensuel& l) {
+namespace {
+
+TTotalImprime TotalVerification(const TLigneEtatMensuel& l) {
     TTotalImprime total;
     for (double montant : {l.valeur_31dec, l.depense_enreg, l.creance}) {
         total.Ajouter(montant);
     }
+    return total;
+}
+
+} // namespace
+
+double TotalDepenseCalcule(const TLigneEtatMensuel& l) {
+    TTotalImprime total = TotalVerification(l);
+    total.Ajouter(-MontantImprime(l.inventaire));
+    return total.Valeur();
+}
+
+QStringList LignesBudget(const TLigneEtatMensuel& l) {
+    const TTotalImprime total = TotalVerification(l);
     const double prix = l.nbr_mois == 0 ? 0 : l.dep_mois / l.nbr_mois;
     const double credit = l.credit_aut_mois * l.nbr_aut_mois;
     return {FormatMontant(l.dep_mois) + QStringLiteral("  /  ") + QString::number(l.nbr_mois) +
@@ -114,7 +133,8 @@ QStringList LignesBudget(const TLigneEtatMensuel& l) {
             FormatMontant(l.depense_enreg),
             FormatMontant(l.creance),
             FormatMontant(total.Valeur()),
-            FormatMontant(l.total_depense)};
+            FormatMontant(l.inventaire),
+            FormatMontant(l.total_depense != 0 ? l.total_depense : TotalDepenseCalcule(l))};
 }
 
 TTableauPersonnes TableauPersonnesNourries(const std::vector<std::pair<QString, int>>& categories,

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QDate>
+
+class EDatabaseError;
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +20,9 @@ struct TLigneEtatMensuel {
     double depense_enreg = 0;
     double creance = 0;
     double total_depense = 0;
+    // Not columns: the stock deducted in the check of the expense, found again at each print.
+    QDate date_inventaire;
+    double inventaire = 0;
 };
 
 // The month's row as the statement prints it: the user's budget figures as stored (zeros when
@@ -24,13 +31,18 @@ struct TLigneEtatMensuel {
 TLigneEtatMensuel LigneEtatMensuel(int mois, double depense, int personnes);
 // Writes those computed figures into the month's row, creating the row when it is missing; the
 // user's budget figures stay. Database failures are ignored (a file open for reading).
-void StockerMois(int mois, const TLigneEtatMensuel& ligne);
+// Keeps the month's computed row in the file, both statements or neither. False (the cause in
+// `erreur`) when the file could not be written.
+bool StockerMois(int mois, const TLigneEtatMensuel& ligne, EDatabaseError* erreur = nullptr);
 // The month's row as stored; zeros when it is missing or cannot be read.
 TLigneEtatMensuel LireEtatMensuel(int mois);
 
 // The value lines of the budget block: the monthly cost, the credit opened, then the store at
-// 31 December, the ledger, the claims, their total and the total of the expense.
+// 31 December, the ledger, the claims, their total, the stock deducted and the total of the
+// expense: the one stored, or when none was, the total less the stock deducted.
 QStringList LignesBudget(const TLigneEtatMensuel& ligne);
+// The total of the check less the stock deducted, to the cent as printed.
+double TotalDepenseCalcule(const TLigneEtatMensuel& ligne);
 
 // The table of persons fed: the name column and the count column, line for line.
 struct TTableauPersonnes {

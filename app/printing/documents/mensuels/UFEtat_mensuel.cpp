@@ -4,11 +4,14 @@
 #include "UCVDialogs.h"
 #include "UCVFormatMontant.h"
 #include "UCVFormulaires.h"
+#include "UCVLocale.h"
 #include "UDB.h"
 #include "UDBControles.h"
 #include "ui_UFEtat_mensuel.h"
 
 #include <QKeyEvent>
+
+#include <cmath>
 
 namespace {
 
@@ -47,13 +50,27 @@ TFEtat_mensuel::TFEtat_mensuel(QWidget* parent)
         {ui->DBE_valeur_31dec, "valeur_31dec"},
         {ui->DBE_depense_enreg, "depense_enreg"},
         {ui->DBE_creance, "creance"},
+        {nullptr, nullptr},
         {ui->DBE_total_depense, "total_depense"}};
     for (const auto& [edit, champ] : liens) {
+        if (!edit) {
+            // The stock to deduct is not a column: it is the store's, found again each time.
+            for (QLineEdit* e : {ui->EDateInventaire, ui->EInventaire}) {
+                connect(e, &QLineEdit::textEdited, this, &TFEtat_mensuel::RecalculerDepense);
+                e->installEventFilter(this);
+                m_ordre << e;
+            }
+            continue;
+        }
         new TDBEdit(edit, &Etat(), QString::fromLatin1(champ), true); // owned by the edit
         connect(edit, &QLineEdit::textChanged, this, &TFEtat_mensuel::Recalculer);
         edit->installEventFilter(this);
         m_ordre << edit;
     }
+    for (QLineEdit* e : {ui->DBE_valeur_31dec, ui->DBE_depense_enreg, ui->DBE_creance}) {
+        connect(e, &QLineEdit::textEdited, this, &TFEtat_mensuel::RecalculerDepense);
+    }
+    connect(ui->DBE_total_depense, &QLineEdit::textChanged, this, &TFEtat_mensuel::Recalculer);
     m_ordre << ui->BOk;
     ui->BOk->installEventFilter(this);
     ui->BOk->setAutoDefault(true);
@@ -123,9 +140,87 @@ void TFEtat_mensuel::Recalculer() {
     ui->EPrixRevient->setText(Figure(prix));
     ui->ECreditOuvert->setText(Figure(ouvert));
     ui->ETotal->setText(Figure(total));
+
+    // The check of the expense since 1 January, on screen only.
+    const auto depense = Saisie(ui->DBE_total_depense, "total_depense");
+    if (!m_avecInventaire || !depense) {
+        ui->LControleSorties->clear();
+        return;
+    }
+    const double sorties = MontantImprime(m_inventaire.sortiesDepuisJanvier);
+    const double ecart = MontantImprime(MontantImprime(*depense) - sorties);
+    // Figures kept whole on their line.
+    const auto montant = [](double x) {
+        return FormatMontant(x).replace(QLatin1Char(' '), QChar(0x00A0));
+    };
+    QString verdict = QStringLiteral("Le total de la dépense leur est égal.");
+    if (ecart != 0) {
+        verdict = QStringLiteral("Le total de la dépense leur est %1 de %2.")
+                      .arg(ecart > 0 ? QStringLiteral("supérieur") : QStringLiteral("inférieur"),
+                           montant(std::abs(ecart)));
+    }
+    ui->LControleSorties->setText(
+        QStringLiteral("Valeur des sorties depuis le 1er janvier : %1\n").arg(montant(sorties)) +
+        verdict);
 }
 
-bool SaisirEtatMensuel(int mois, QWidget* parent) {
+std::optional<double> TFEtat_mensuel::Inventaire() const {
+    const QString texte = ui->EInventaire->text().trimmed().remove(QLatin1Char(' '));
+    bool ok = false;
+    const double v = texte.toDouble(&ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+void TFEtat_mensuel::RecalculerDepense() {
+    const auto valeur = Saisie(ui->DBE_valeur_31dec, "valeur_31dec");
+    const auto enreg = Saisie(ui->DBE_depense_enreg, "depense_enreg");
+    const auto creance = Saisie(ui->DBE_creance, "creance");
+    const auto inventaire = Inventaire();
+    if (!m_avecInventaire || !inventaire) {
+        return;
+    }
+    TTotalImprime total;
+    for (const auto& m : {valeur, enreg, creance}) {
+        total.Ajouter(m.value_or(0));
+    }
+    total.Ajouter(-MontantImprime(*inventaire));
+    // Into the row, which the bound edit then shows.
+    if (TField* f = Etat().FindField(QStringLiteral("total_depense"))) {
+        try {
+            f->SetText(FormatMontantBrut(total.Valeur()));
+        } catch (const EDatabaseError&) {
+        }
+    }
+}
+
+void TFEtat_mensuel::Inventaire(const TInventaireMois& inventaire) {
+    m_inventaire = inventaire;
+    m_avecInventaire = true;
+    ui->EDateInventaire->setText(DateCourte(inventaire.date));
+    ui->EInventaire->setText(FormatMontantBrut(inventaire.valeur));
+    // A total the user already kept stays; an empty one is worked out.
+    if (Saisie(ui->DBE_total_depense, "total_depense").value_or(0) == 0) {
+        RecalculerDepense();
+    }
+    Recalculer();
+}
+
+TInventaireMois TFEtat_mensuel::InventaireSaisi() const {
+    TInventaireMois inv = m_inventaire;
+    const QDate date = TexteEnDate(ui->EDateInventaire->text().trimmed());
+    if (date.isValid()) {
+        inv.date = date;
+    }
+    if (const auto v = Inventaire()) {
+        inv.valeur = *v;
+    }
+    return inv;
+}
+
+bool SaisirEtatMensuel(int mois, QWidget* parent, TInventaireMois* inventaire) {
     if (!fdb || !fdb->Connecte()) {
         return false;
     }
@@ -143,9 +238,16 @@ bool SaisirEtatMensuel(int mois, QWidget* parent) {
     if (!ds.Locate(QStringLiteral("mois"), {mois})) {
         return false;
     }
-    return fdb->EditerFiche(ds, false, [parent] {
+    return fdb->EditerFiche(ds, false, [parent, inventaire] {
         TFEtat_mensuel form(parent);
-        return Dialogs().execForm(form) == QDialog::Accepted;
+        if (inventaire) {
+            form.Inventaire(*inventaire);
+        }
+        const bool accepte = Dialogs().execForm(form) == QDialog::Accepted;
+        if (inventaire) {
+            *inventaire = form.InventaireSaisi();
+        }
+        return accepte;
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UInventaireMois.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -12,8 +14,9 @@ class TFEtat_mensuel;
 }
 
 // The budget figures of month `mois` (1..12) in the statement table, edited in place; true
-// when the row was saved. False without a row for the month.
-bool SaisirEtatMensuel(int mois, QWidget* parent = nullptr);
+// when the row was saved. False without a row for the month. `inventaire`, when given,
+// prefills the stock to deduct and receives what the user left there.
+bool SaisirEtatMensuel(int mois, QWidget* parent = nullptr, TInventaireMois* inventaire = nullptr);
 
 // The statement form, bound to the statement table's current row.
 class TFEtat_mensuel : public QDialog {
@@ -22,13 +25,22 @@ public:
     explicit TFEtat_mensuel(QWidget* parent = nullptr);
     ~TFEtat_mensuel() override;
 
+    // Prefills the stock to deduct; the expense is then worked out from it.
+    void Inventaire(const TInventaireMois& inventaire);
+    // The stock to deduct as the user left it (an unreadable date or value keeps the prefill).
+    TInventaireMois InventaireSaisi() const;
+
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     void Recalculer();
     std::optional<double> Saisie(const QLineEdit* edit, const char* champ) const;
+    void RecalculerDepense();
+    std::optional<double> Inventaire() const;
     std::unique_ptr<Ui::TFEtat_mensuel> ui;
+    TInventaireMois m_inventaire;
+    bool m_avecInventaire = false;
     // The keyboard order: the fields, then "Accepter".
     QList<QWidget*> m_ordre;
 };

@@ -5,6 +5,7 @@
 #include "UCVLocale.h"
 #include "UDB.h"
 #include "UDocument.h"
+#include "UPoliceArabe.h"
 
 namespace mensuels {
 
@@ -23,7 +24,7 @@ QFont PoliceFixe(double points) {
 }
 
 QFont PoliceArabe(double points, bool gras) {
-    QFont f(QStringLiteral("Noto Naskh Arabic"));
+    QFont f(FamilleArabeEtat());
     f.setPointSizeF(points);
     f.setBold(gras);
     return f;
