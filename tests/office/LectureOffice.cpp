@@ -316,20 +316,20 @@ QMap<QString, QString> ValeursViaLibreOffice(const QString& fichier, const QStri
         QDir().mkpath(QFileInfo(profil).absolutePath());
         verrou.lock();
     }
-    const QString chemin = dossier + QLatin1Char('/') + QFileInfo(fichier).completeBaseName() +
-                           QStringLiteral(".csv");
+    const QString chemin =
+        dossier + QLatin1Char('/') + QFileInfo(fichier).completeBaseName() + QStringLiteral(".csv");
     // As for the PDF: a fresh profile's first start may end without converting.
     for (int essai = 0; essai < 2 && !QFileInfo::exists(chemin); ++essai) {
         QProcess lo;
         lo.setProcessChannelMode(QProcess::MergedChannels);
         // Comma, double quotes, UTF-8, from the first line; the values, not as shown.
-        lo.start(soffice, {QStringLiteral("-env:UserInstallation=") +
-                               QUrl::fromLocalFile(profil).toString(),
-                           QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                           QStringLiteral("--convert-to"),
-                           QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,"
-                                          "false,false,false"),
-                           QStringLiteral("--outdir"), dossier, fichier});
+        lo.start(soffice,
+                 {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profil).toString(),
+                  QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                  QStringLiteral("--convert-to"),
+                  QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,"
+                                 "false,false,false"),
+                  QStringLiteral("--outdir"), dossier, fichier});
         if (!lo.waitForFinished(600000)) {
             lo.kill();
             lo.waitForFinished();
