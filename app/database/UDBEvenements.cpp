@@ -361,4 +361,6 @@ void Tfdb::definirEvenements() {
             mettre(ds, c, 0);
         }
     };
+
+    definirRegistre();
 }

@@ -41,8 +41,12 @@ TOngletHistorique::TOngletHistorique(QTreeWidget* liste, QObject* parent)
     h->setRootIsDecorated(false);
     h->setAlternatingRowColors(true);
     // Grid lines: the figures of a day read across one row.
-    h->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #b8b8b8;"
-                                    " border-bottom: 1px solid #b8b8b8; }"));
+    // A style sheet on the items drops the style's selection colours: the selected day is
+    // given them again, or it reads white on near-white.
+    h->setStyleSheet(QStringLiteral(
+        "QTreeView::item { border-right: 1px solid #b8b8b8; border-bottom: 1px solid #b8b8b8; }"
+        "QTreeView::item:selected { background: palette(highlight);"
+        " color: palette(highlighted-text); }"));
     h->setUniformRowHeights(true);
     connect(h, &QTreeWidget::itemDoubleClicked, this, &TOngletHistorique::doubleClic);
 }

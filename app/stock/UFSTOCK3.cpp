@@ -4,6 +4,7 @@
 #include "UCVDialogs.h"
 #include "UCVFormulaires.h"
 #include "UCVMontant.h"
+#include "UCVSaisie.h"
 #include "UChamps.h"
 #include "UControleStock.h"
 #include "UDB.h"
@@ -120,11 +121,10 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
     ui->SG2->setMinimumSize(94 + 91 * 3 + 95 + 24 + 2 * ui->SG2->frameWidth(),
                             7 * ui->SG2->verticalHeader()->defaultSectionSize() +
                                 2 * ui->SG2->frameWidth());
-    connect(ui->SG2, &QTableWidget::cellDoubleClicked, this, [this](int ligne, int) {
-        if (!ModeEntree() && ligne > 0 && m_controle.ChoisirLigne(ligne - 1, Stock())) {
-            ui->DBE10->setFocus();
-        }
-    });
+    connect(ui->SG2, &QTableWidget::cellDoubleClicked, this,
+            [this](int ligne, int) { ChoisirNiveau(ligne); });
+    // Enter on a price level is its double click.
+    ui->SG2->installEventFilter(this);
 
     TDataSet* st = &Stock();
     new TDBEdit(ui->DBE10, st, QStringLiteral("QUANTITE"), true);
@@ -143,6 +143,7 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
     ui->BOk->setAutoDefault(true);
     ui->BOk->setDefault(true);
     connect(ui->BOk, &QPushButton::clicked, this, &TFSTOCK3::Accepter);
+    new TGardeSaisies(this, ui->BOk);
     connect(ui->BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->BAjouterFournisseur, &QPushButton::clicked, this, [this] {
         if (EditerFournisseur(true, this)) {
@@ -187,7 +188,7 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
         b->setVisible(parRepas);
     }
     if (fdb->regime == 1) {
-        ui->RB22->setText(QStringLiteral("Sortie du Stock"));
+        ui->RB22->setText(QStringLiteral("&Sortie du Stock"));
     }
     MiseEnPage();
     MajEntete();
@@ -284,6 +285,7 @@ void TFSTOCK3::LierFournisseur(bool lier) {
         for (QLineEdit* e :
              {ui->DBE1, ui->DBE_NUM_BC, ui->DBE_DATE_BC, ui->DBE_NUM_BL, ui->DBE_DATE_BL}) {
             e->clear();
+            SignalerRefus(e, QString());
         }
         ui->DBLookupComboBox1->clear();
     }
@@ -383,6 +385,12 @@ void TFSTOCK3::Verifier() {
     }
 }
 
+void TFSTOCK3::ChoisirNiveau(int ligne) {
+    if (!ModeEntree() && ligne > 0 && m_controle.ChoisirLigne(ligne - 1, Stock())) {
+        ui->DBE10->setFocus();
+    }
+}
+
 void TFSTOCK3::AnimerBandeau() {
     m_pas += 2;
     int largeur = ui->IEpuise->width();
@@ -442,6 +450,15 @@ void TFSTOCK3::SortieFournisseur() {
 
 bool TFSTOCK3::eventFilter(QObject* objet, QEvent* evenement) {
     auto* w = qobject_cast<QWidget*>(objet);
+    if (w == ui->SG2 && evenement->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(evenement);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            ChoisirNiveau(ui->SG2->currentRow());
+            return true;
+        }
+        return QDialog::eventFilter(objet, evenement);
+    }
     if (evenement->type() == QEvent::FocusIn && (w == ui->DBE1 || w == ui->DBLookupComboBox1)) {
         // Queued: a modal window must not open inside the focus change itself.
         QTimer::singleShot(0, this, &TFSTOCK3::EntreeFournisseur);
@@ -452,7 +469,7 @@ bool TFSTOCK3::eventFilter(QObject* objet, QEvent* evenement) {
         const auto* k = static_cast<QKeyEvent*>(evenement);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Down ||
              k->key() == Qt::Key_Up) &&
-            k->modifiers() == Qt::NoModifier) {
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             NaviguerChamps(w, k->key(), m_ordre);
             return true;
         }

@@ -40,6 +40,8 @@ private:
     void MajEntete();
     void LierFournisseur(bool lier);
     void AnimerBandeau();
+    // A price level of the exit (row of the level grid, 1 for the first) chosen.
+    void ChoisirNiveau(int ligne);
     void EntreeFournisseur();
     void SortieFournisseur();
     void NouveauFournisseur(bool zeroSiAbandon);

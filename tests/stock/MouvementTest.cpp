@@ -107,7 +107,7 @@ TEST_F(Mouvements, ModifiedExitMayEmptyTheStockButNotGoBelow) {
         const char* quantite;
         bool accepte;
     };
-    for (const Cas& c : {Cas{"10", true}, Cas{"10.01", false}, Cas{"10.004", true}}) {
+    for (const Cas& c : {Cas{"10", true}, Cas{"10.01", false}, Cas{"10.004", false}}) {
         saisir(false, 0, [&c](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Modifier Mouvement"));
             EXPECT_TRUE(enfant<QRadioButton>(d, "RB22")->isChecked());
@@ -117,14 +117,14 @@ TEST_F(Mouvements, ModifiedExitMayEmptyTheStockButNotGoBelow) {
             enfant<QPushButton>(d, "BAnnuler")->click();
         });
     }
-    // Stock after -0.004 shows 0.00 and is saved.
-    ASSERT_TRUE(saisir(false, 0, [](QDialog& d) {
+    // A third decimal the sheet would round away is refused, whatever the stock allows.
+    EXPECT_FALSE(saisir(false, 0, [](QDialog& d) {
         taper(enfant<QLineEdit>(d, "DBE10"), QStringLiteral("10.004"));
-        EXPECT_EQ(cellule(enfant<QTableWidget>(d, "SG"), 3, 1), QStringLiteral("0.00"));
         enfant<QPushButton>(d, "BOk")->click();
+        enfant<QPushButton>(d, "BAnnuler")->click();
     }));
     EXPECT_EQ(f.valeur(QStringLiteral("select quantite from stock where num_mvt=1")),
-              QStringLiteral("10.004"));
+              QStringLiteral("5"));
 }
 
 TEST_F(Mouvements, ErrorLinesFollowWhatIsMissing) {
@@ -184,8 +184,8 @@ TEST_F(Mouvements, RegimeDecidesTheExitButtons) {
             }
             EXPECT_TRUE(enfant<QRadioButton>(d, "RB10")->isVisible());
             EXPECT_EQ(enfant<QRadioButton>(d, "RB22")->text(),
-                      regime == 1 ? QStringLiteral("Sortie du Stock")
-                                  : QStringLiteral("Sortie du Stock - Déjeuner :"));
+                      regime == 1 ? QStringLiteral("&Sortie du Stock")
+                                  : QStringLiteral("Sortie du Stock - &Déjeuner :"));
             enfant<QPushButton>(d, "BAnnuler")->click();
         });
     }

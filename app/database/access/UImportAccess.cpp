@@ -1,4 +1,7 @@
 #include "UImportAccess.h"
+#include "URegistre.h"
+
+#include <QJsonObject>
 
 #include "UFichiersVoisins.h"
 
@@ -280,6 +283,9 @@ TImportAccess ImporterAccess(const QString& source, const QString& cible,
         r.raison = source + QStringLiteral(": copie des tables inconnues impossible");
         return r;
     }
+    // The new file's journal of corrections tells what it was imported from.
+    Registre::JournaliserOperation(brut, QString(), QStringLiteral("import"),
+                                   QJsonObject{{QStringLiteral("depuis"), source}});
     // A journal left at the target's path by an earlier file there would be played back
     // into this one.
     EcarterJournaux(cible);

@@ -1,4 +1,7 @@
 #include "UGestionFichiers.h"
+#include "URegistre.h"
+
+#include <QJsonObject>
 
 #include "EDatabaseError.h"
 #include "TDatabase.h"
@@ -445,6 +448,10 @@ bool TGestionFichiers::Restaurer(const QString& source, const QString& cible) {
         CauseEchec cause = CauseEchec::Autre;
         ok = CopierBase(source, temp, &cause);
         if (ok) {
+            // The restored copy's own journal tells where it came from.
+            Registre::JournaliserOperation(temp, m_module.NomUtilisateur,
+                                           QStringLiteral("restauration"),
+                                           QJsonObject{{QStringLiteral("depuis"), source}});
             // A save of the replaced file that was cut is undone first: its point is then the
             // file as it was last saved whole, not half-written pages.
             if (QFileInfo::exists(cible)) {

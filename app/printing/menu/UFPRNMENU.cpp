@@ -3,6 +3,7 @@
 #include "UCVDates.h"
 #include "UCVDialogs.h"
 #include "UCVLocale.h"
+#include "UCVSaisie.h"
 #include "UChamps.h"
 #include "UDB.h"
 #include "ui_UFPRNMENU.h"
@@ -96,6 +97,9 @@ TFPRNMENU::TFPRNMENU(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
         c->installEventFilter(this);
     }
     connect(ui->LBModele, &QListWidget::itemDoubleClicked, this, &TFPRNMENU::ModeleChoisi);
+    for (QLineEdit* e : {ui->EJournee, ui->EPeriode_du, ui->EPeriode_au, ui->EFaitle}) {
+        SurveillerDate(e);
+    }
     for (QLineEdit* e : {ui->ECode_art, ui->ECode_four, ui->ENum_facture, ui->EJournee,
                          ui->EPeriode_du, ui->EPeriode_au, ui->EFaitle}) {
         // Data-entry boxes force upper case.

@@ -365,10 +365,18 @@ TEST_F(MenuEditionsTest, EnterAndArrowsMoveBetweenShownFields) {
 TEST_F(MenuEditionsTest, FieldsReadIntoTheParameters) {
     ParametresEdition().periode_au = J(9, 9, 2008);
     ouvrir(TD::StockParArticle, [](QDialog& d) {
-        // Not a number gives 0 (all articles); an unreadable date keeps the previous one.
+        // Not a number gives 0 (all articles); a date that cannot be read stops "Imprimer >>"
+        // with the reason beside its box.
         w<QLineEdit>(d, "ECode_art")->setText(QStringLiteral("*"));
         w<QLineEdit>(d, "EPeriode_du")->setText(QStringLiteral("2/2/2009"));
         w<QLineEdit>(d, "EPeriode_au")->setText(QStringLiteral("31/02/2009"));
+        EXPECT_FALSE(w(d, "BImprimer")->isEnabled());
+        auto* raison = d.findChild<QLabel*>(QStringLiteral("raison_EPeriode_au"));
+        ASSERT_NE(raison, nullptr);
+        EXPECT_TRUE(raison->isVisible());
+        QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
+        w<QLineEdit>(d, "EPeriode_au")->setText(QStringLiteral("280209"));
+        EXPECT_FALSE(raison->isVisible());
         QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
         w<QLineEdit>(d, "ECode_art")->setText(QStringLiteral("12"));
         QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
@@ -376,7 +384,7 @@ TEST_F(MenuEditionsTest, FieldsReadIntoTheParameters) {
     ASSERT_EQ(appels.size(), 2u);
     EXPECT_EQ(appels[0].p.code_art, 0);
     EXPECT_EQ(appels[0].p.periode_du, J(2, 2));
-    EXPECT_EQ(appels[0].p.periode_au, J(9, 9, 2008));
+    EXPECT_EQ(appels[0].p.periode_au, J(28, 2));
     EXPECT_EQ(appels[1].p.code_art, 12);
 }
 
@@ -385,27 +393,22 @@ TEST_F(MenuEditionsTest, UnreadableDayOfTheMonthlyStatementsStops) {
          {TD::EtatMensuelAlimentation, TD::DepensesMensuelles, TD::CarteMensuelleRepas}) {
         SCOPED_TRACE(Numero(type));
         appels.clear();
-        ouvrir(type, [this](QDialog& d) {
-            // The day is refused with a message.
-            f.dialogues().answer(QMessageBox::Ok);
+        ouvrir(type, [](QDialog& d) {
+            // The day is refused where it is typed: no printing, the reason beside the box.
             w<QLineEdit>(d, "EJournee")->setText(QStringLiteral("32/13/2009"));
+            EXPECT_FALSE(w(d, "BImprimer")->isEnabled());
             QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
-            // Nothing started; the buttons are back for a corrected day.
-            EXPECT_TRUE(w(d, "BImprimer")->isEnabled());
             w<QLineEdit>(d, "EJournee")->setText(QStringLiteral("15/02/2009"));
+            EXPECT_TRUE(w(d, "BImprimer")->isEnabled());
             QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
         });
         ASSERT_EQ(appels.size(), 1u);
         EXPECT_EQ(appels[0].type, type);
         EXPECT_EQ(appels[0].p.journee, J(15, 2));
     }
-    const auto& asked = f.dialogues().asked();
-    EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
-                            [](const qtest::Asked& a) {
-                                return a.kind == qtest::Asked::Message &&
-                                       a.text.contains(QStringLiteral("32/13/2009"));
-                            }),
-              3);
+    for (const qtest::Asked& a : f.dialogues().asked()) {
+        EXPECT_NE(a.kind, qtest::Asked::Message) << a.text.toStdString();
+    }
 }
 
 TEST_F(MenuEditionsTest, FailingDocumentBringsTheButtonsBack) {

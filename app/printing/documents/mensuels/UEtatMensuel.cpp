@@ -120,6 +120,7 @@ void TableDesJours(TEtat& etat, const TDepense_Mensuelle& mois) {
         }
         y += 4.6;
     }
+    LigneCloture(etat, totaux, y + 1, mois.Date());
 }
 
 void PersonnesEtBudget(TEtat& etat, const TDepense_Mensuelle& mois,
