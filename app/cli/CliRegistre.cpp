@@ -9,8 +9,10 @@
 #include "JsonOrdonne.h"
 #include "UCVMontant.h"
 #include "UClotureMois.h"
+#include "UCodes.h"
 #include "UPointsRestauration.h"
 #include "URegistre.h"
+#include "UStockSuivi.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -24,12 +26,15 @@ const QString kTousDroits = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
 constexpr const char* kPost =
     "post FILE --date D --article CODE --nature N --quantity Q [--price P] [--supplier N]\n"
-    "                         [--obs TEXT] [--user NAME]   adds a movement (the window's checks:\n"
-    "                         stock never negative, closed months, year, keys); prints its number";
+    "                         [--obs TEXT] [--reason TEXT] [--best-before D] [--user NAME]\n"
+    "                         adds a movement (the window's checks: stock never negative, closed\n"
+    "                         months, year, keys); prints its number. Nature 29 is a loss (out of\n"
+    "                         the store, no meal's expense) and needs --reason; --best-before\n"
+    "                         dates an entry (not before its day)";
 constexpr const char* kAmend =
     "amend FILE NUM [--date D] [--nature N] [--quantity Q] [--price P] [--supplier N]\n"
-    "                         [--obs TEXT] [--user NAME]   modifies movement NUM with the same\n"
-    "                         checks";
+    "                         [--obs TEXT] [--reason TEXT] [--best-before D] [--user NAME]\n"
+    "                         modifies movement NUM with the same checks";
 constexpr const char* kDelete = "delete FILE NUM [--user NAME]   deletes movement NUM";
 constexpr const char* kClose =
     "close FILE MM/YYYY [--user NAME]   closes the month: prints its fingerprint and figures";
@@ -97,7 +102,7 @@ bool LireMontant(const QString& texte, const char* quoi, double& v, cli::Io& io)
 bool NatureValide(const QString& texte, int& nature) {
     bool ok = false;
     nature = texte.toInt(&ok);
-    return ok && (nature == 10 || (nature >= 20 && nature <= 24));
+    return ok && (nature == 10 || (nature >= 20 && nature <= 24) || nature == NAT_PERTE);
 }
 
 // One write command's file: the user checked, the restore point made, the file opened for
@@ -157,7 +162,8 @@ bool FournisseurExiste(Tfdb& m, qint64 code) {
 }
 
 struct TChamps {
-    std::optional<QString> date, article, nature, quantite, prix, fournisseur, obs;
+    std::optional<QString> date, article, nature, quantite, prix, fournisseur, obs, motif,
+        peremption;
 };
 
 // The options of post and amend, read and checked before anything is opened for writing.
@@ -168,6 +174,8 @@ struct TSaisie {
     std::optional<double> quantite, prix;
     std::optional<qint64> fournisseur;
     std::optional<QString> obs;
+    std::optional<QString> motif;
+    std::optional<QDate> peremption;
 };
 
 bool LireSaisie(const TChamps& c, TSaisie& s, cli::Io& io) {
@@ -188,8 +196,8 @@ bool LireSaisie(const TChamps& c, TSaisie& s, cli::Io& io) {
     if (c.nature) {
         int n = 0;
         if (!NatureValide(*c.nature, n)) {
-            return Erreur(io, QStringLiteral("nature \"%1\" is neither 10 (entry) nor 20 to 24 "
-                                             "(exits)")
+            return Erreur(io, QStringLiteral("nature \"%1\" is neither 10 (entry), 20 to 24 "
+                                             "(exits) nor 29 (loss)")
                                   .arg(*c.nature));
         }
         s.nature = n;
@@ -215,6 +223,20 @@ bool LireSaisie(const TChamps& c, TSaisie& s, cli::Io& io) {
         }
     }
     s.obs = c.obs;
+    if (c.motif) {
+        if (c.motif->trimmed().isEmpty() || c.motif->trimmed().size() > kLongueurMotif) {
+            return Erreur(io,
+                          QStringLiteral("--reason takes 1 to %1 characters").arg(kLongueurMotif));
+        }
+        s.motif = c.motif->trimmed();
+    }
+    if (c.peremption) {
+        const QDate d = TexteEnDate(*c.peremption);
+        if (!d.isValid()) {
+            return Erreur(io, QStringLiteral("\"%1\" is not a date").arg(*c.peremption));
+        }
+        s.peremption = d;
+    }
     return true;
 }
 
@@ -222,7 +244,50 @@ bool LireChamps(QStringList& a, TChamps& c) {
     return Option(a, "--date", c.date) && Option(a, "--article", c.article) &&
            Option(a, "--nature", c.nature) && Option(a, "--quantity", c.quantite) &&
            Option(a, "--price", c.prix) && Option(a, "--supplier", c.fournisseur) &&
-           Option(a, "--obs", c.obs);
+           Option(a, "--obs", c.obs) && Option(a, "--reason", c.motif) &&
+           Option(a, "--best-before", c.peremption);
+}
+
+// A loss's reason and an entry's best-before date, checked as the movement editor does.
+void EcrireSuivi(Tfdb& m, const TSaisie& s, int nature) {
+    TTable& st = m.db_STOCK;
+    const bool colonnes = st.FindField(QStringLiteral("MOTIF")) != nullptr;
+    if ((s.motif || s.peremption) && !colonnes) {
+        throw ERefus(QStringLiteral("Ce fichier n'a pas les colonnes du motif et de la date "
+                                    "« À consommer avant le »."));
+    }
+    if (!colonnes) {
+        return;
+    }
+    if (EstPerte(nature)) {
+        if (s.motif) {
+            st.FieldByName(QStringLiteral("MOTIF")).SetValue(*s.motif);
+        }
+        QString motif;
+        LireTexte(st, QStringLiteral("MOTIF"), motif);
+        if (motif.trimmed().isEmpty()) {
+            throw ERefus(QStringLiteral("Une perte demande son motif (--reason)."));
+        }
+    } else if (s.motif) {
+        throw ERefus(QStringLiteral("Seule une perte (nature 29) a un motif."));
+    }
+    if (s.peremption) {
+        if (nature != NAT_ENTREE) {
+            throw ERefus(QStringLiteral("Seule une entrée a une date « À consommer avant le »."));
+        }
+        QDate jour;
+        LireDate(st, QStringLiteral("DATE_OP"), jour);
+        if (*s.peremption < jour) {
+            throw ERefus(QStringLiteral("La date « À consommer avant le » (%1) est avant le jour "
+                                        "de l'entrée (%2).")
+                             .arg(DateCourte(*s.peremption), DateCourte(jour)));
+        }
+        st.FieldByName(QStringLiteral("PEREMPTION")).SetValue(*s.peremption);
+    }
+    if (!EstPerte(nature) && nature != NAT_ENTREE) {
+        st.FieldByName(QStringLiteral("MOTIF")).SetValue(QVariant());
+        st.FieldByName(QStringLiteral("PEREMPTION")).SetValue(QVariant());
+    }
 }
 
 // Writes the typed values into the movement being edited and posts it: the data module's
@@ -265,6 +330,7 @@ QString Ecrire(Tfdb& m, const TSaisie& s) {
     if (nature == 10 && (four <= 0 || !FournisseurExiste(m, four))) {
         throw ERefus(QStringLiteral("Le code fournisseur %1 n'existe pas.").arg(four));
     }
+    EcrireSuivi(m, s, nature);
     st.Post();
     qint64 num = 0;
     LireEntier(st, QStringLiteral("NUM_MVT"), num);

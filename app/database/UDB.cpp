@@ -6,6 +6,7 @@
 #include "UCVDialogs.h"
 #include "UCVMontant.h"
 #include "UChamps.h"
+#include "UStockSuivi.h"
 
 #include <limits>
 
@@ -88,6 +89,7 @@ QString Tfdb::Connecter(const QString& path, bool readOnly) {
             Database1.ElargirColonne(QStringLiteral("fournisseur"), QStringLiteral("rsociale"), 50);
         } catch (const EDatabaseError&) {
         }
+        AjouterColonnesSuivi(Database1);
         try {
             Registre::AssurerTables(Database1);
         } catch (const EDatabaseError&) {

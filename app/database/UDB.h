@@ -183,6 +183,8 @@ public:
     // stock below zero on that day or a later one. Posts and deletes of db_STOCK do both.
     void NoterApport(qint64 code, const QDate& jour, double apport);
     void VerifierStock();
+    // The changes noted by a write that failed before its check.
+    void OublierApports() { m_effets.clear(); }
 
     // The next period to invoice for a supplier: false when nothing is left to invoice.
     bool NouvellePeriodeFacture(int codeFour, QDate& du, QDate& au);

@@ -735,6 +735,9 @@ void TFQorda::setFigure(Figure figure, const QString& texte) {
 
 void TFQorda::figuresWritten() {
     ui->VST1->viewport()->update();
+    if (ApresFiguresJour) {
+        ApresFiguresJour();
+    }
 }
 
 void TFQorda::articlesChanged() {

@@ -83,6 +83,8 @@ public:
     void SetNombreConnexions(int n);
 
     TListeDenrees* ListeDenrees() const;
+    // Run after the sheet's figures were written (day change, post, move in the article list).
+    std::function<void()> ApresFiguresJour;
 
     // ISheetFigures
     void setFigure(Figure figure, const QString& texte) override;

@@ -13,6 +13,7 @@
 #include "UFPersonne.h"
 #include "UFQorda.h"
 #include "UFSTOCK3.h"
+#include "UInventaireFenetre.h"
 #include "UListeDenrees.h"
 #include "UListeHospitalises.h"
 #include "UMouvements.h"
@@ -156,4 +157,5 @@ void BrancherEditeurs(TFQorda& w) {
     w.BrancherEditeurMenuRepas([&w](int repas) { return EditerMenuRepas(repas, &w); });
     w.BrancherSuppressionMenu([&w] { return SupprimerMenuJour(&w); });
     BrancherEditions(w);
+    BrancherInventaire(w);
 }

@@ -1,5 +1,6 @@
 #include "EditeursStock.h"
 #include "UChamps.h"
+#include "UCodes.h"
 #include "UControleStock.h"
 #include "UFSTOCK3.h"
 #include "UMouvements.h"
@@ -232,7 +233,7 @@ TEST_F(Mouvements, EnterWalksTheFieldsInOrderSkippingTheLockedOnes) {
         enfant<QLineEdit>(d, "DBE10")->setFocus();
         EXPECT_EQ(parcours(d).join(u','),
                   QStringLiteral("DBE10,DBEPU,DBE1,DBE_NUM_BC,DBE_DATE_BC,DBE_NUM_BL,DBE_DATE_BL,"
-                                 "DBE_OBS,BOk"));
+                                 "DBE_OBS,DBE_PEREMPTION,BOk"));
         // Up goes back.
         enfant<QLineEdit>(d, "DBE1")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
@@ -242,6 +243,19 @@ TEST_F(Mouvements, EnterWalksTheFieldsInOrderSkippingTheLockedOnes) {
     saisir(true, 22, [&](QDialog& d) {
         taper(enfant<QLineEdit>(d, "DBE10"), QStringLiteral("1"));
         EXPECT_EQ(parcours(d).join(u','), QStringLiteral("DBE10,DBEPU,DBE_OBS,BOk"));
+        enfant<QPushButton>(d, "BAnnuler")->click();
+    });
+    // A loss asks its reason; "Autre" opens the box that says which.
+    saisir(true, NAT_PERTE, [&](QDialog& d) {
+        taper(enfant<QLineEdit>(d, "DBE10"), QStringLiteral("1"));
+        EXPECT_EQ(parcours(d).join(u','), QStringLiteral("DBE10,DBEPU,DBE_OBS,CBMotif,BOk"));
+        enfant<QComboBox>(d, "CBMotif")->setCurrentText(QStringLiteral("Autre"));
+        enfant<QLineEdit>(d, "DBE10")->setFocus();
+        EXPECT_FALSE(enfant<QPushButton>(d, "BOk")->isEnabled());
+        taper(enfant<QLineEdit>(d, "EPrecision"), QStringLiteral("rats"));
+        enfant<QLineEdit>(d, "DBE10")->setFocus();
+        EXPECT_EQ(parcours(d).join(u','),
+                  QStringLiteral("DBE10,DBEPU,DBE_OBS,CBMotif,EPrecision,BOk"));
         enfant<QPushButton>(d, "BAnnuler")->click();
     });
 }

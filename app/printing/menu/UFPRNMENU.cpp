@@ -35,6 +35,7 @@ const TPage kPages[] = {
     {T::CarteMensuelleRepas, {Journee}, Journee},
     {T::MenuHebdomadaire, {PeriodeDu, PeriodeAu, Modele}, PeriodeDu},
     {T::FicheFournisseur, {CodeFour, PeriodeDu, PeriodeAu}, CodeFour},
+    {T::FeuilleComptage, {Modele}, Modele},
 };
 
 const TPage* page(TTypeDocument type) {
@@ -168,6 +169,10 @@ void TFPRNMENU::SurPanneau(TTypeDocument type, const TDefautsParametres& d) {
                                 QStringLiteral("MENU HEBDOMADAIRE EN ARABE (Word)"),
                                 QStringLiteral("MENU HEBDOMADAIRE EN FRANCAIS (Word)")});
         ui->LBModele->setCurrentRow(0);
+    } else if (type == T::FeuilleComptage) {
+        ui->LBModele->addItems({QStringLiteral("Avec les quantités en écritures"),
+                                QStringLiteral("Sans les quantités (comptage à l'aveugle)")});
+        ui->LBModele->setCurrentRow(0);
     }
 
     const TPage* p = page(type);
@@ -221,7 +226,8 @@ bool TFPRNMENU::LireParametres(TTypeDocument type, TParametresEdition& p) {
     }
     // The weekly menu reads its model too: without it a French printed menu could come out
     // as the Word document chosen before.
-    if (type == T::FactureAchat || type == T::MenuHebdomadaire || type == T::FicheFournisseur) {
+    if (type == T::FactureAchat || type == T::MenuHebdomadaire || type == T::FicheFournisseur ||
+        type == T::FeuilleComptage) {
         p.modele = ui->LBModele->currentRow();
     }
     return true;

@@ -196,7 +196,7 @@ TEST_F(MenuEditionsTest, SeparatorLinesCannotBeChosen) {
             EXPECT_FALSE(w(d, "PListe")->isHidden()) << i;
             EXPECT_TRUE(w<QLabel>(d, "LTitle")->text().isEmpty()) << i;
         }
-        EXPECT_EQ(separateurs, 5);
+        EXPECT_EQ(separateurs, 6);
     });
     EXPECT_TRUE(appels.empty());
 }
@@ -207,8 +207,8 @@ TEST_F(MenuEditionsTest, NumberingCountsOnlyDocumentsAndCanteenEntries) {
         const char* credence;
         int lignes;
         bool cantine;
-    } cas[] = {{1, "08 - Feuille de Crédence (Magasin/Cuisine)", 21, false},
-               {4, "10 - Feuille de Crédence (Magasin/Cuisine)", 24, true}};
+    } cas[] = {{1, "08 - Feuille de Crédence (Magasin/Cuisine)", 25, false},
+               {4, "10 - Feuille de Crédence (Magasin/Cuisine)", 28, true}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.organisme);
         f.module().organisme = c.organisme;
@@ -221,9 +221,13 @@ TEST_F(MenuEditionsTest, NumberingCountsOnlyDocumentsAndCanteenEntries) {
                 QString::fromUtf8(c.credence));
             EXPECT_EQ(ligne(d, QStringLiteral("Bon de Sortie Cantine (A4)(Excel)")) >= 0,
                       c.cantine);
-            EXPECT_EQ(l->item(l->count() - 1)->text(),
+            EXPECT_EQ(l->item(ligne(d, QStringLiteral("Liste des Fournisseurs")))->text(),
                       QString::number(c.cantine ? 18 : 16) +
                           QStringLiteral(" - Liste des Fournisseurs"));
+            // The count's documents come last.
+            EXPECT_EQ(l->item(l->count() - 1)->text(),
+                      QString::number(c.cantine ? 21 : 19) +
+                          QStringLiteral(" - Denrées à surveiller"));
         });
     }
 }

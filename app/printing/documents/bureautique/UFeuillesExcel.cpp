@@ -28,12 +28,13 @@ double PrixUnitaire(double valeur, double quantite) {
     return quantite == 0 ? 0.0 : valeur / quantite;
 }
 
-// The day's exits with their articles, in code order.
+// The day's exits to the kitchen with their articles, in code order (a loss, 29, is none).
 std::unique_ptr<TQuery> SortiesDuJour(const QDate& jour, bool avecPrix) {
     return fdb->Requete(QStringLiteral(" select s.code_art,s.quantite,") +
                             (avecPrix ? QStringLiteral("s.pu,") : QString()) +
                             QStringLiteral("a.designation from stock s,articles a where "
                                            "s.code_art=a.code_art and s.nat_op>=20 and "
+                                           "s.nat_op<>29 and "
                                            "year(s.date_op)=? and month(s.date_op)=? and "
                                            "day(s.date_op)=? order by s.code_art"),
                         {jour.year(), jour.month(), jour.day()});

@@ -14,6 +14,8 @@
 #include "UBalancesFdb.h"
 #include "UCVFormatMontant.h"
 #include "UCVLocale.h"
+#include "UChamps.h"
+#include "UCodes.h"
 #include "UDB.h"
 
 #include <optional>
@@ -189,8 +191,15 @@ void PersonnesEtBudget(TEtat& etat, const TDepense_Mensuelle& mois,
         {QStringLiteral("A déduire : inventaire des denrées en magasin au ") +
              DateCourte(ligne.date_inventaire),
          valeurs[6]},
-        {QStringLiteral("TOTAL DE LA DEPENSE"), valeurs[7]}};
+        {QStringLiteral("TOTAL DE LA DEPENSE"), valeurs[7]},
+        // The store lost them without a meal: the total holds them, the line says how much.
+        {ligne.pertes > 0 ? QStringLiteral("dont pertes (hors consommation) depuis le 1er janvier")
+                          : QString(),
+         ligne.pertes > 0 ? FormatMontant(ligne.pertes) : QString()}};
     for (const auto& [texte, montant] : lignes) {
+        if (texte.isEmpty()) {
+            continue;
+        }
         const bool total = texte.startsWith(QStringLiteral("TOTAL"));
         Libelle(bloc, {x, y, l - 45, 6}, texte).police = Police(8.5, total);
         if (!montant.isEmpty()) {
@@ -232,6 +241,15 @@ bool EtatMensuel(const QDate& journee, TContexteDocument& ctx) {
     }
     ligne.date_inventaire = inventaire.date;
     ligne.inventaire = inventaire.valeur;
+    if (const auto q = fdb ? fdb->Requete(QStringLiteral("select sum(quantite*pu) as v from stock "
+                                                         "where nat_op=? and date_op<=?"),
+                                          {NAT_PERTE, inventaire.date})
+                           : nullptr;
+        q && !q->IsEmpty()) {
+        q->First();
+        LireReel(*q, QStringLiteral("v"), ligne.pertes);
+        ligne.pertes = MontantImprime(ligne.pertes);
+    }
 
     TEtat etat;
     etat.titre = QStringLiteral("Etat Mensuel des Dépenses d'Alimentation");
