@@ -103,8 +103,8 @@ TEST_F(Aide, F1InAModalEditorOpensAHelpWindowItDoesNotBlock) {
 }
 
 // Real message and input boxes, titled as the program's own services title them: F1 is pressed
-// in each, the guide's page it opened is kept, then the box is answered (Yes or OK; the texts
-// given, in order).
+// in each, the guide's page it opened is kept, then the box is answered (Yes, else Cancel, else
+// OK; the texts given, in order).
 class BoitesReelles final : public DialogServices {
 public:
     explicit BoitesReelles(QStringList textes) : m_textes(std::move(textes)) {}
@@ -113,7 +113,12 @@ public:
     QMessageBox::StandardButton message(QWidget* parent, const MessageRequest& r) override {
         QMessageBox boite(r.icon, r.title, r.text, r.buttons, parent);
         f1(boite);
-        return r.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        for (const QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::Cancel}) {
+            if (r.buttons.testFlag(b)) {
+                return b;
+            }
+        }
+        return QMessageBox::Ok;
     }
     std::optional<QString> input(QWidget* parent, const InputRequest& r) override {
         QInputDialog boite(parent);
