@@ -1,8 +1,8 @@
 #include "UPrixSortie.h"
 
 #include "SqliteValeurs.h"
-#include "UControleStock.h"
 #include "TDatabase.h"
+#include "UControleStock.h"
 
 #include <QStringList>
 
