@@ -21,7 +21,7 @@ struct TLigneInventaire {
     int codeFour = 0;             // the usual supplier, kept by a loss like any exit
     double livre = 0;             // book stock at the end of the day
     double valeurLivre = 0;       // its value (to the cent)
-    double pu = 0;                // price of a difference
+    double pu = 0;                // price of a difference (see Chiffrer)
     double prixPropose = 0;       // the price the movement editor proposes for the foodstuff
     std::optional<double> compte; // nothing: not counted (no difference)
     // The price levels at the day's end, read once the foodstuff differs.
@@ -88,8 +88,8 @@ private:
     std::vector<TLigneInventaire> m_lignes;
 };
 
-// Posts a loss of `quantite` of a foodstuff on `jour` with its reason (the quantity at the day's
-// price of what is on hand), checked and journaled like a count; "" or the French refusal.
+// Posts a loss of `quantite` of a foodstuff on `jour` with its reason (priced as an exit of
+// that day), checked and journaled like a count; "" or the French refusal.
 QString DeclarerPerte(Tfdb& module, int code, const QDate& jour, double quantite,
                       const QString& motif, const QString& utilisateur);
 
