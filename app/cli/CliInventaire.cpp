@@ -251,6 +251,7 @@ int runInventory(const QStringList& args, cli::Io& io) {
     for (auto it = comptes->begin(); it != comptes->end(); ++it) {
         inv.Ligne(it.key())->compte = it.value();
     }
+    inv.Chiffrer(module.Database1);
     ecrireInventaire(inv, a->json, io);
     if (a->essai) {
         return cli::Ok;

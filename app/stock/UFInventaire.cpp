@@ -167,6 +167,14 @@ void TFInventaire::compteChange(QTableWidgetItem* item) {
     const TQuantiteLue q = LireQuantiteComptee(item->text());
     m_erreurs[static_cast<std::size_t>(i)] = q.erreur;
     l.compte = q.Refusee() ? std::nullopt : q.quantite;
+    if (fdb) {
+        // The difference's price depends on its size: a loss takes a level that holds it.
+        m_inventaire.Chiffrer(fdb->Database1);
+        const bool avant = m_remplissage;
+        m_remplissage = true;
+        ui->GInventaire->item(i, cPu)->setText(FormatMontant(l.pu));
+        m_remplissage = avant;
+    }
     if (l.compte) {
         // Shown as every quantity is; a refused text stays as typed, to be corrected.
         const bool avant = m_remplissage;

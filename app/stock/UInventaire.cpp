@@ -98,12 +98,8 @@ TInventaire TInventaire::Preparer(const QDate& jour, const std::vector<TBilanDen
             l.livre = Arrondi2(b->QuantiteRestes());
             l.valeurLivre = Arrondi2(b->ValeurRestes());
         }
-        // What is on hand is worth its average price; with nothing on hand, the article's.
-        l.pu = l.livre > 0 && l.valeurLivre > 0 ? Arrondi2(l.valeurLivre / l.livre)
-                                                : Arrondi2(prixArticle);
-        if (!(l.pu > 0)) {
-            l.pu = 1.0;
-        }
+        l.prixPropose = Arrondi2(prixArticle) > 0 ? Arrondi2(prixArticle) : 1.0;
+        l.pu = l.prixPropose;
         lignes.push_back(std::move(l));
     }
     return TInventaire(jour, std::move(lignes));
@@ -113,6 +109,27 @@ TLigneInventaire* TInventaire::Ligne(int code) {
     const auto it = std::find_if(m_lignes.begin(), m_lignes.end(),
                                  [code](const TLigneInventaire& l) { return l.code == code; });
     return it == m_lignes.end() ? nullptr : &*it;
+}
+
+void TInventaire::Chiffrer(TDatabase& db) {
+    std::vector<int> aLire;
+    for (const TLigneInventaire& l : m_lignes) {
+        if (l.Ecart() != 0 && !l.niveaux) {
+            aLire.push_back(l.code);
+        }
+    }
+    if (!aLire.empty()) {
+        std::map<int, std::vector<TNiveauPrix>> lus = NiveauxFinJournee(db, m_jour, aLire);
+        for (int code : aLire) {
+            Ligne(code)->niveaux = std::move(lus[code]);
+        }
+    }
+    for (TLigneInventaire& l : m_lignes) {
+        const double ecart = l.Ecart();
+        l.pu = ecart != 0 && l.niveaux
+                   ? PrixDeSortie(*l.niveaux, l.prixPropose, ecart < 0 ? -ecart : 0)
+                   : l.prixPropose;
+    }
 }
 
 TInventaire::TTotaux TInventaire::Totaux() const {
@@ -229,10 +246,11 @@ QString posterMouvements(Tfdb& module, const QDate& jour,
 
 } // namespace
 
-QString TInventaire::Valider(Tfdb& module, const QString& utilisateur, int* postes) const {
+QString TInventaire::Valider(Tfdb& module, const QString& utilisateur, int* postes) {
     if (postes) {
         *postes = 0;
     }
+    Chiffrer(module.Database1);
     std::vector<TMouvementCompte> mouvements;
     for (const TLigneInventaire& l : m_lignes) {
         if (const double ecart = l.Ecart(); ecart != 0) {
@@ -269,11 +287,14 @@ QString TInventaire::Valider(Tfdb& module, const QString& utilisateur, int* post
 QString DeclarerPerte(Tfdb& module, int code, const QDate& jour, double quantite,
                       const QString& motif, const QString& utilisateur) {
     TInventaire inv = TInventaire::Preparer(jour, CalculerBilansSQL(jour));
-    const TLigneInventaire* l = inv.Ligne(code);
+    TLigneInventaire* l = inv.Ligne(code);
     const double q = Arrondi2(quantite);
     if (!l) {
         return QStringLiteral("L'article %1 n'existe pas.").arg(code);
     }
+    // Priced as the exit it is.
+    l->compte = Arrondi2(l->livre - q);
+    inv.Chiffrer(module.Database1);
     if (!(q > 0)) {
         return QStringLiteral("La quantité perdue doit être plus grande que zéro.");
     }
@@ -328,6 +349,7 @@ int TInventaire::Reprendre(Tfdb& module) {
             ++n;
         }
     }
+    Chiffrer(module.Database1);
     return n;
 }
 

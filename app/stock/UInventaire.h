@@ -5,6 +5,7 @@
 // that day, one loss or one surplus per foodstuff that differs, in one write, or nothing.
 
 #include "UBilanDenree.h"
+#include "UPrixSortie.h"
 
 #include <QDate>
 #include <QString>
@@ -20,8 +21,11 @@ struct TLigneInventaire {
     int codeFour = 0;             // the usual supplier, kept by a loss like any exit
     double livre = 0;             // book stock at the end of the day
     double valeurLivre = 0;       // its value (to the cent)
-    double pu = 0;                // price of a difference
+    double pu = 0;                // price of a difference (see Chiffrer)
+    double prixPropose = 0;       // the price the movement editor proposes for the foodstuff
     std::optional<double> compte; // nothing: not counted (no difference)
+    // The price levels at the day's end, read once the foodstuff differs.
+    std::optional<std::vector<TNiveauPrix>> niveaux;
 
     double Compte() const { return compte.value_or(livre); }
     // Counted minus book, to the cent.
@@ -55,6 +59,11 @@ public:
     const std::vector<TLigneInventaire>& Lignes() const { return m_lignes; }
     TLigneInventaire* Ligne(int code);
 
+    // Prices each difference as an exit of the day would be (see PrixDeSortie), the price
+    // levels of the foodstuffs not read yet read in one go; a line without a difference keeps
+    // the proposed price.
+    void Chiffrer(TDatabase& db);
+
     struct TTotaux {
         double valeurLivre = 0;
         double valeurComptee = 0;
@@ -68,7 +77,7 @@ public:
     // refusal (closed month, a later day that would go below zero, a locked file...) and
     // nothing is written. `utilisateur` is kept with the count and named by the journal of
     // corrections, which gets one entry per movement posted.
-    QString Valider(Tfdb& module, const QString& utilisateur, int* postes = nullptr) const;
+    QString Valider(Tfdb& module, const QString& utilisateur, int* postes = nullptr);
     // The counts typed so far, kept in the file for another session; "" or the refusal.
     QString Enregistrer(Tfdb& module) const;
     // Fills the counts saved for this day; the number found.
@@ -79,8 +88,8 @@ private:
     std::vector<TLigneInventaire> m_lignes;
 };
 
-// Posts a loss of `quantite` of a foodstuff on `jour` with its reason (the quantity at the day's
-// price of what is on hand), checked and journaled like a count; "" or the French refusal.
+// Posts a loss of `quantite` of a foodstuff on `jour` with its reason (priced as an exit of
+// that day), checked and journaled like a count; "" or the French refusal.
 QString DeclarerPerte(Tfdb& module, int code, const QDate& jour, double quantite,
                       const QString& motif, const QString& utilisateur);
 

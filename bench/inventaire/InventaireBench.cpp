@@ -85,6 +85,39 @@ void FenetreInventaire(benchmark::State& state) {
     }
 }
 
+// One count typed in the window: its difference priced from its foodstuff's levels.
+void PrixUneDifference(benchmark::State& state) {
+    SESSION_OU_ERREUR(s, state);
+    const TInventaire modele = TInventaire::Preparer(s->liste->WorkingDate(), s->liste->Records());
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TInventaire inv = modele;
+        TLigneInventaire& l = inv.Lignes()[std::size_t(i++ % kArticles)];
+        l.compte = l.livre + 1;
+        state.ResumeTiming();
+        inv.Chiffrer(s->module.Database1);
+        benchmark::DoNotOptimize(l.pu);
+    }
+}
+
+// The worst count: every foodstuff differs, all their levels read in one pass (a resumed or
+// command-line count, or Valider).
+void PrixToutesDifferences(benchmark::State& state) {
+    SESSION_OU_ERREUR(s, state);
+    const TInventaire modele = TInventaire::Preparer(s->liste->WorkingDate(), s->liste->Records());
+    for (auto _ : state) {
+        state.PauseTiming();
+        TInventaire inv = modele;
+        for (TLigneInventaire& l : inv.Lignes()) {
+            l.compte = l.livre + 1;
+        }
+        state.ResumeTiming();
+        inv.Chiffrer(s->module.Database1);
+        benchmark::DoNotOptimize(inv.Totaux().excedents);
+    }
+}
+
 void ListeDenreesSurveiller(benchmark::State& state) {
     SESSION_OU_ERREUR(s, state);
     s->surveillance.Denrees(s->liste->WorkingDate(), 15); // the index, read once
@@ -151,6 +184,8 @@ public:
 } // namespace
 
 BENCHMARK(FenetreInventaire)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrixUneDifference)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrixToutesDifferences)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ListeDenreesSurveiller)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChiffreApresChangementDeJour)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(IndexApresEcriture)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -163,7 +198,8 @@ int main(int argc, char** argv) {
     Collecteur collecteur;
     benchmark::RunSpecifiedBenchmarks(&collecteur);
     bool dansLaLimite = true;
-    for (const char* op : {"FenetreInventaire/1000000", "ListeDenreesSurveiller/1000000"}) {
+    for (const char* op : {"FenetreInventaire/1000000", "PrixUneDifference/1000000",
+                           "ListeDenreesSurveiller/1000000"}) {
         const auto it = collecteur.ms.find(op);
         if (it == collecteur.ms.end()) {
             continue;

@@ -1,6 +1,7 @@
 #include "FichierGestion.h"
 #include "UClotureMois.h"
 #include "UCodes.h"
+#include "UControleStock.h"
 #include "UDepenseMensuelle.h"
 #include "UHistorique.h"
 #include "UInventaire.h"
@@ -255,17 +256,18 @@ TEST_F(InventaireFichier, ValidatingPostsOneLossOrSurplusPerDifference) {
     TLigneInventaire& riz = *inv.Ligne(1);
     EXPECT_DOUBLE_EQ(riz.livre, 120);
     EXPECT_DOUBLE_EQ(riz.valeurLivre, 740);
-    EXPECT_DOUBLE_EQ(riz.pu, 6.17); // 740 / 120 to the cent
-    riz.compte = 111.5;             // 8.50 short
-    inv.Ligne(2)->compte = 50;      // as booked
-    inv.Ligne(3)->compte = 4;       // found, at the article's price
+    riz.compte = 111.5;        // 8.50 short
+    inv.Ligne(2)->compte = 50; // as booked
+    inv.Ligne(3)->compte = 4;  // found, at the article's price
+    inv.Chiffrer(f.module().Database1);
+    EXPECT_DOUBLE_EQ(riz.pu, 6); // the proposed price, whose level holds 100
     EXPECT_DOUBLE_EQ(riz.Ecart(), -8.5);
-    EXPECT_DOUBLE_EQ(riz.ValeurEcart(), -52.45);
+    EXPECT_DOUBLE_EQ(riz.ValeurEcart(), -51);
     const TInventaire::TTotaux t = inv.Totaux();
     EXPECT_DOUBLE_EQ(t.valeurLivre, 840);
-    EXPECT_DOUBLE_EQ(t.pertes, 52.45);
+    EXPECT_DOUBLE_EQ(t.pertes, 51);
     EXPECT_DOUBLE_EQ(t.excedents, 36);
-    EXPECT_DOUBLE_EQ(t.valeurComptee, 840 - 52.45 + 36);
+    EXPECT_DOUBLE_EQ(t.valeurComptee, 840 - 51 + 36);
     EXPECT_EQ(t.ecarts, 2);
 
     int postes = -1;
@@ -274,15 +276,14 @@ TEST_F(InventaireFichier, ValidatingPostsOneLossOrSurplusPerDifference) {
     EXPECT_EQ(f.lire(QStringLiteral("select code_art||':'||nat_op||':'||quantite||':'||pu||':'||"
                                     "code_four||':'||motif||':'||date_op from stock where "
                                     "num_mvt>1 order by num_mvt")),
-              QStringLiteral("1:29:8.5:6.17:4:Écart d'inventaire:2009-01-31|"
+              QStringLiteral("1:29:8.5:6.0:4:Écart d'inventaire:2009-01-31|"
                              "3:10:4.0:9.0:0:Excédent d'inventaire:2009-01-31"));
-    // The books now say what was counted; the store lost 8.5 x 6.17 and gained 4 x 9 (the
-    // report rounds each line to the cent, the file keeps quantity x price).
+    // The books now say what was counted; the store lost 8.5 x 6 and gained 4 x 9.
     const TInventaire apres = compte(J(31, 1));
     EXPECT_DOUBLE_EQ(apres.Lignes()[0].livre, 111.5);
     EXPECT_DOUBLE_EQ(apres.Lignes()[2].livre, 4);
     TListeDenrees liste(nullptr, J(31, 1));
-    EXPECT_NEAR(liste.ValeurMagasinFinJournee(), 840 - 8.5 * 6.17 + 36, 1e-6);
+    EXPECT_NEAR(liste.ValeurMagasinFinJournee(), 840 - 8.5 * 6 + 36, 1e-6);
     EXPECT_EQ(ValeurInventaire(f.module(), J(31, 1)), std::optional<double>(t.valeurComptee));
     EXPECT_EQ(ValeurInventaire(f.module(), J(30, 1)), std::nullopt);
     // One journal entry per movement posted, naming the user.
@@ -292,6 +293,88 @@ TEST_F(InventaireFichier, ValidatingPostsOneLossOrSurplusPerDifference) {
     }
     EXPECT_EQ(journal, (QStringList{QStringLiteral("ALI:ajout:STOCK:NUM_MVT=2"),
                                     QStringLiteral("ALI:ajout:STOCK:NUM_MVT=3")}));
+}
+
+// An exit of the day takes the proposed price when its level holds the quantity, else the
+// level holding the most (the dearer of equals); with nothing on hand, the proposed price.
+TEST(InventaireTest, ADifferenceTakesThePriceAnExitWould) {
+    const std::vector<TNiveauPrix> niveaux{{5, 30}, {6, 100}, {7, 20}, {8, 100}};
+    struct Cas {
+        const char* quoi;
+        std::vector<TNiveauPrix> niveaux;
+        double propose, quantite, pu;
+    } cas[] = {
+        {"proposed level holds the loss", niveaux, 7, 20, 7},
+        {"proposed level too small", niveaux, 7, 20.01, 8},
+        {"proposed price not a level", niveaux, 6.5, 1, 8},
+        {"surplus at a level with stock", niveaux, 5, 0, 5},
+        {"surplus, proposed level empty", {{5, 30}, {7, -2}}, 7, 0, 5},
+        {"nothing on hand", {}, 4.25, 3, 4.25},
+        {"only short levels: the one holding most", {{5, 3}, {9, 4}}, 5, 10, 9},
+    };
+    for (const Cas& c : cas) {
+        EXPECT_DOUBLE_EQ(PrixDeSortie(c.niveaux, c.propose, c.quantite), c.pu) << c.quoi;
+    }
+}
+
+// The levels read for many foodstuffs at once are those of the movement editor's grid at the
+// day's end; a count prices each difference from them, whatever its size.
+TEST_F(InventaireFichier, DifferencesArePricedFromTheEditorsLevels) {
+    f.article(4, "LAIT", 0, 3);
+    f.mouvement(2, 1, 22, J(20, 1), 30, 6);   // RIZ 6.00: 70 left
+    f.mouvement(3, 1, 10, J(31, 1), 5, 6.5);  // on the day
+    f.mouvement(4, 1, 21, J(31, 1), 2, 7);    // on the day: 18 left at 7.00
+    f.mouvement(5, 1, 10, J(2, 2), 50, 9);    // after the day
+    f.mouvement(6, 2, 29, J(15, 1), 50, 2);   // SEL: nothing left at 2.00
+    f.mouvement(7, 2, 10, J(16, 1), 10, 2.5); // SEL 10 at 2.50
+    f.mouvement(8, 4, 10, J(3, 1), 8, 3);
+    f.mouvement(9, 4, 20, J(4, 1), 8, 3); // LAIT: nothing on hand
+    f.sql(QStringLiteral("update articles set pu=7 where code_art=1"));
+    const QDate jour = J(31, 1);
+    const std::map<int, std::vector<TNiveauPrix>> lus =
+        NiveauxFinJournee(f.module().Database1, jour, {1, 2, 3, 4});
+    for (int code : {1, 2, 3, 4}) {
+        const TControleStock editeur(code, jour);
+        std::vector<std::pair<double, double>> attendus, obtenus;
+        for (const TLignePrix& l : editeur.Lignes()) {
+            if (l.pu != 0) {
+                attendus.emplace_back(l.pu, l.qt_reste);
+            }
+        }
+        const auto it = lus.find(code);
+        for (const TNiveauPrix& n : it == lus.end() ? std::vector<TNiveauPrix>{} : it->second) {
+            obtenus.emplace_back(n.pu, n.reste);
+        }
+        EXPECT_EQ(obtenus, attendus) << "article " << code;
+    }
+    EXPECT_EQ(lus.at(1).size(), 3u); // 6.00, 6.50, 7.00
+
+    struct Cas {
+        int code;
+        double compte, pu;
+    } cas[] = {
+        {1, 93 - 18, 7}, // 18 short: the proposed 7.00 holds it
+        {1, 93 - 19, 6}, // 19 short: 7.00 does not, 6.00 holds the most
+        {1, 100, 7},     // a surplus at the proposed price
+        {2, 4, 2.5},     // the proposed 2.00 is empty: 2.50
+        {4, 1, 3},       // nothing on hand: the proposed price
+    };
+    for (const Cas& c : cas) {
+        TInventaire inv = compte(jour);
+        ASSERT_NE(inv.Ligne(c.code), nullptr);
+        inv.Ligne(c.code)->compte = c.compte;
+        inv.Chiffrer(f.module().Database1);
+        EXPECT_DOUBLE_EQ(inv.Ligne(c.code)->pu, c.pu) << c.code << " counted " << c.compte;
+        EXPECT_DOUBLE_EQ(inv.Ligne(c.code)->ValeurEcart(),
+                         Arrondi2(inv.Ligne(c.code)->Ecart() * c.pu));
+    }
+    // A count resumed or validated prices its lines the same way.
+    TInventaire inv = compte(jour);
+    inv.Ligne(1)->compte = 93 - 19;
+    ASSERT_EQ(inv.Valider(f.module(), QStringLiteral("ALI")), QString());
+    EXPECT_EQ(f.valeur(QStringLiteral("select nat_op||':'||quantite||':'||(pu=6) from stock "
+                                      "where num_mvt=10")),
+              QStringLiteral("29:19.0:1"));
 }
 
 TEST_F(InventaireFichier, RefusedCountsPostNothing) {

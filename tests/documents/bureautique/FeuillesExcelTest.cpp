@@ -117,6 +117,53 @@ TEST(FeuilleConsommationExcel, ArticlesBilansEffectifsEtMenusDuJour) {
     EXPECT_GT(menu.ValeurRepas(1), 0);
 }
 
+// A loss of the day is in the exit columns, which still add up, and on a line of its own
+// under the totals; a day without one has no such line.
+TEST(FeuilleConsommationExcel, PertesDuJourSurUneLigneAPart) {
+    AnneeBureautique annee(2, kJourFeuilles);
+    const int articles = annee.Valeur(QStringLiteral("select count(*) from articles")).toInt();
+    const int totaux = 7 + articles;
+    const auto feuille = [&](const QString& nom) {
+        const QString sortie = annee.Fichier(nom);
+        ContexteEssai ctx(annee.Liste(), sortie, false);
+        EXPECT_TRUE(FeuilleConsommationExcel({}, ctx));
+        return LireClasseur(sortie, QStringLiteral("PAGE01"));
+    };
+    const TClasseurLu avant = feuille(QStringLiteral("avant.xlsx"));
+    ASSERT_TRUE(avant.ok);
+    EXPECT_EQ(avant.cellules.value(Cell("B", totaux)), QStringLiteral("T O T A U X"));
+    EXPECT_FALSE(avant.cellules.contains(Cell("B", totaux + 1)));
+
+    const int code =
+        annee.Valeur(QStringLiteral("select min(code_art) from articles where code_art>0")).toInt();
+    annee.Sql(QStringLiteral("insert into stock (num_mvt, code_art, nat_op, date_op, quantite, pu, "
+                             "code_four, num_bc, date_bc, num_bl, date_bl, obs) select "
+                             "max(num_mvt)+1, %1, 29, '2009-03-17', 2.5, 10.1, 0, 0, "
+                             "'2009-03-17', 0, '2009-03-17', '' from stock")
+                  .arg(code));
+    annee.Liste().Recompute(-1);
+    const TClasseurLu lu = feuille(QStringLiteral("apres.xlsx"));
+    ASSERT_TRUE(lu.ok);
+    EXPECT_EQ(lu.cellules.value(Cell("B", totaux)), QStringLiteral("T O T A U X"));
+    EXPECT_EQ(lu.cellules.value(Cell("B", totaux + 1)),
+              QStringLiteral("dont pertes (hors consommation)"));
+    EXPECT_NEAR(Num(lu, Cell("H", totaux + 1)), 25.25, 1e-9);
+    // The exit value column: the loss on its foodstuff's line and in the total, which is still
+    // the sum of the lines above it.
+    EXPECT_NEAR(Num(lu, Cell("H", 7)), Num(avant, Cell("H", 7)) + 25.25, 0.005 + 1e-9);
+    EXPECT_NEAR(Num(lu, Cell("H", totaux)), Num(avant, Cell("H", totaux)) + 25.25, 0.005 + 1e-9);
+    long long somme = 0;
+    for (int ligne = 7; ligne < totaux; ++ligne) {
+        somme += std::llround(Num(lu, Cell("H", ligne)) * 100);
+    }
+    EXPECT_EQ(std::llround(Num(lu, Cell("H", totaux)) * 100), somme);
+    // The breakfast's cost is the meals' only.
+    EXPECT_EQ(lu.cellules.value(QStringLiteral("M58")),
+              avant.cellules.value(QStringLiteral("M58")));
+    EXPECT_EQ(lu.cellules.value(QStringLiteral("M66")),
+              avant.cellules.value(QStringLiteral("M66")));
+}
+
 TEST(FeuilleConsommationExcel, CrecheLaisseLesCellulesDuModele) {
     AnneeBureautique annee(3, kJourFeuilles);
     const QString sortie = annee.Fichier(QStringLiteral("creche.xlsx"));

@@ -3,6 +3,7 @@
 #include "mensuels/UDocumentsMensuels.h"
 
 #include "UCVFormatMontant.h"
+#include "UCodes.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -105,6 +106,14 @@ qint64 Centimes(double x) {
     return qRound64(x * 100);
 }
 
+// A loss of `quantite` at `pu` of the demo file's first foodstuff on `jour`.
+void PerteDemo(FichierMensuel& f, const QDate& jour, double quantite, double pu) {
+    f.mouvement(
+        f.valeur(QStringLiteral("select max(num_mvt)+1 from stock")).toInt(),
+        f.valeur(QStringLiteral("select min(code_art) from articles where code_art>0")).toInt(),
+        NAT_PERTE, jour, quantite, pu);
+}
+
 // One monthly document read back: its day lines and its total line, cells from the right
 // (-1 the last), and the columns that add up.
 struct DocumentAdditionne {
@@ -130,6 +139,8 @@ TEST(TotauxMensuels, EveryColumnAddsUpOverADemoMonth) {
     // Lunch only on the 1st, dinner only on the 2nd; Fridays feed nobody.
     f->sql("update menu_effect set m4=0 where date_menu='2023-03-01'");
     f->sql("update menu_effect set m2=0 where date_menu='2023-03-02'");
+    // Spoilt goods on the 10th: an exit that feeds nobody, on no day's line.
+    PerteDemo(*f, QDate(2023, 3, 10), 3, 41.5);
     const QDate jour(2023, 3, 15);
     const auto cout = [](double valeur, double par) { return par != 0 ? valeur / par : 0.0; };
 
@@ -223,4 +234,62 @@ TEST(TotauxMensuels, EveryColumnAddsUpOverADemoMonth) {
         EXPECT_EQ(Centimes(Nombre(cumul[7])), Centimes(cout(Nombre(cumul[6]), Nombre(cumul[5]))));
     }
     EXPECT_GT(nourrisDuMois, 0);
+}
+
+// A loss leaves every figure of the three monthly documents as it was and prints on a line of
+// its own with the month's losses only; a month without one prints no such line.
+TEST(TotauxMensuels, TheMonthsLossesStandOnALineOfTheirOwn) {
+    auto f = FichierMensuel::Demo(2023);
+    const QDate jour(2023, 3, 15);
+    struct Cas {
+        const char* nom;
+        qtest::DocumentMensuel document;
+        QString ligne; // a text of the losses line
+        int page;      // the days and their totals (type 14's second page values the store)
+    } cas[] = {
+        {"type 14", EtatMensuel, QStringLiteral("dont pertes"), 1},
+        {"type 15", DepensesMensuelles, QStringLiteral("Pertes du mois (hors consommation)"), 0},
+        {"type 16", CarteMensuelleAR, QStringLiteral("خسائر الشهر"), 0},
+    };
+    // Every line but the losses' and the closing one, as printed.
+    const auto sansPertes = [](const QString& pdf, const Cas& c) {
+        QStringList lignes;
+        for (const QStringList& l : CellulesDesLignes(pdf, c.page)) {
+            const QString texte = l.join(QLatin1Char('|'));
+            if (!texte.contains(c.ligne) && !texte.contains(QStringLiteral("clôturé"))) {
+                lignes << texte;
+            }
+        }
+        return lignes;
+    };
+    std::vector<QStringList> avant;
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString pdf = f->imprimer(c.document, jour);
+        ASSERT_FALSE(pdf.isEmpty());
+        EXPECT_FALSE(qtest::TexteEnLignes(pdf).contains(c.ligne));
+        avant.push_back(sansPertes(pdf, c));
+    }
+    // March's losses (two lines of them), and February's, which March's documents leave out
+    // (type 14 reckons from the 1st of January: it holds them).
+    PerteDemo(*f, QDate(2023, 3, 10), 3, 41.5);
+    PerteDemo(*f, QDate(2023, 3, 31), 1.25, 8);
+    PerteDemo(*f, QDate(2023, 2, 20), 100, 1);
+    const double mars = 3 * 41.5 + 1.25 * 8;
+    for (std::size_t i = 0; i < std::size(cas); ++i) {
+        const Cas& c = cas[i];
+        SCOPED_TRACE(c.nom);
+        const QString pdf = f->imprimer(c.document, jour);
+        ASSERT_FALSE(pdf.isEmpty());
+        EXPECT_EQ(sansPertes(pdf, c), avant[i]);
+        QStringList perte;
+        for (const QStringList& l : CellulesDesLignes(pdf)) {
+            if (l.join(QLatin1Char('|')).contains(c.ligne)) {
+                perte = l;
+            }
+        }
+        ASSERT_FALSE(perte.isEmpty());
+        EXPECT_TRUE(perte.contains(FormatMontant(i == 0 ? mars + 100 : mars)))
+            << perte.join(QLatin1Char('|')).toStdString();
+    }
 }

@@ -8,6 +8,7 @@
 #include "TQuery.h"
 #include "UCVFormatMontant.h"
 #include "UCVMontant.h"
+#include "UChamps.h"
 #include "UDB.h"
 #include "UDocument.h"
 #include "UIdentiteOrganisme.h"
@@ -38,6 +39,19 @@ std::unique_ptr<TQuery> SortiesDuJour(const QDate& jour, bool avecPrix) {
                                            "year(s.date_op)=? and month(s.date_op)=? and "
                                            "day(s.date_op)=? order by s.code_art"),
                         {jour.year(), jour.month(), jour.day()});
+}
+
+// The value of the day's losses: in the exit column, on no meal.
+double PertesDuJour(const QDate& jour) {
+    double v = 0;
+    if (const auto q = fdb->Requete(QStringLiteral("select sum(quantite*pu) as v from stock "
+                                                   "where nat_op=29 and date_op=?"),
+                                    {jour});
+        q && !q->IsEmpty()) {
+        q->First();
+        LireReel(*q, QStringLiteral("v"), v); // no loss: NULL
+    }
+    return MontantImprime(v);
 }
 
 // The blocks beside the articles (headcounts, menus, breakfast, signatures) end on this row.
@@ -88,7 +102,9 @@ bool FeuilleConsommationExcel(const TParametresEdition&, TContexteDocument& ctx)
     if (articles) {
         // The articles and, below them, the day's totals; past the template's rows the table
         // and the print area grow.
-        const int lignes = articles->RecordCount() + 1;
+        // The losses, when the day has some, on a line of their own under the totals.
+        const double pertes = PertesDuJour(jour);
+        const int lignes = articles->RecordCount() + (pertes > 0 ? 2 : 1);
         AgrandirTableau(xl, 7, 106, 106, lignes);
         MettreEnPageFeuilleA3(xl, 7 + lignes - 1);
         auto progression = ctx.Progression();
@@ -129,6 +145,11 @@ bool FeuilleConsommationExcel(const TParametresEdition&, TContexteDocument& ctx)
         const char* const colonnes[] = {"C7", "E7", "G7", "H7", "I7", "K7"};
         for (size_t c = 0; c < totaux.size(); ++c) {
             xl.EcrireCellule(QString::fromLatin1(colonnes[c]), totaux[c].Valeur(), k);
+        }
+        if (pertes > 0) {
+            xl.EcrireCellule(QStringLiteral("B7"),
+                             QStringLiteral("dont pertes (hors consommation)"), k + 1);
+            xl.EcrireCellule(QStringLiteral("H7"), pertes, k + 1);
         }
     }
 

@@ -156,9 +156,12 @@ bool CarteMensuelleAR(const QDate& journee, TContexteDocument& ctx) {
     etat.source = &source;
     EnTete(etat, journee, id);
 
-    TBande& detail = etat.AjouterBande(TTypeBande::Detail, 3.8);
+    // The card holds on one page: the losses' line takes its height from the days' lines.
+    const double pertes = PertesDuMois(journee);
+    const double hauteurJour = pertes > 0 ? 3.65 : 3.8;
+    TBande& detail = etat.AjouterBande(TTypeBande::Detail, hauteurJour);
     for (int i = 0; i < kNbColonnes; ++i) {
-        auto& c = detail.Ajouter<TChampDonnees>(Cadre(kColonnes[i], 0, 3.8),
+        auto& c = detail.Ajouter<TChampDonnees>(Cadre(kColonnes[i], 0, hauteurJour),
                                                 QString::fromLatin1(kColonnes[i].champ));
         c.alignement = TAlignement::Centre;
         c.bordures = BordTous;
@@ -177,7 +180,23 @@ bool CarteMensuelleAR(const QDate& journee, TContexteDocument& ctx) {
             l.police = Police(7.5, true);
         }
     }
-    LigneCloture(etat, total, 5.5, journee);
+    // The store lost them without a meal: (5) leaves them out, their own line tells them.
+    double y = 5.5;
+    if (pertes > 0) {
+        const TColonne& depenses = kColonnes[8];
+        const double droite = depenses.x + depenses.largeur;
+        LibelleAR(total, {droite, y, kLargeur - droite, 4.5},
+                  QStringLiteral("خسائر الشهر (خارج الاستهلاك)"), TAlignement::Centre, BordTous)
+            .police = PoliceArabe(8, true);
+        Libelle(total, Cadre(depenses, y, 4.5), FormatMontant(pertes), TAlignement::Centre,
+                BordTous)
+            .police = Police(7.5, true);
+        LibelleAR(total, {0, y, depenses.x, 4.5}, Numero(QStringLiteral("غير مدرجة في"), 5),
+                  TAlignement::Centre, BordTous)
+            .police = PoliceArabe(7.5);
+        y += 4.5;
+    }
+    LigneCloture(etat, total, y, journee);
     Signatures(etat, id);
     return ctx.Montrer(etat);
 }

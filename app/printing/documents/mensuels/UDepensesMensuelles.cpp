@@ -139,6 +139,22 @@ bool DepensesMensuelles(const QDate& journee, TContexteDocument& ctx) {
         l.police = Police(8, true);
     }
 
+    // The store lost them without a meal: B leaves them out, their own line tells them.
+    if (const double pertes = PertesDuMois(journee); pertes > 0) {
+        totaux.hauteur = 12;
+        Libelle(totaux, {0, 6, kColonnesDepenses[6].x, 6},
+                QStringLiteral("Pertes du mois (hors consommation)"), TAlignement::Centre, BordTous)
+            .police = Police(8, true);
+        auto& montant = Libelle(totaux, CadreDepenses(kColonnesDepenses[6], 6, 6),
+                                FormatMontant(pertes), TAlignement::Droite, BordTous);
+        Cellule(totaux, montant);
+        montant.police = Police(8, true);
+        const double x = kColonnesDepenses[7].x;
+        Libelle(totaux, {x, 6, kLargeurDepensesMois - x, 6},
+                QStringLiteral("non comprises dans B, C et D"), TAlignement::Centre, BordTous)
+            .police = Police(7.5);
+    }
+
     TBande& pied = etat.AjouterBande(TTypeBande::PiedPage, 24);
     auto& legende = pied.Ajouter<TMemo>(QRectF(0, 2, kLargeurDepensesMois, 22));
     legende.lignes =

@@ -3,6 +3,8 @@
 #include "UBandeEtat.h"
 #include "UCVFormatMontant.h"
 #include "UCVLocale.h"
+#include "UChamps.h"
+#include "UCodes.h"
 #include "UDB.h"
 #include "UDocument.h"
 #include "UEtat.h"
@@ -22,6 +24,22 @@ void LigneCloture(TEtat& etat, TBande& bande, double y, const QDate& journee) {
         etat.TaillePapierMm().width() - etat.margesMm.left() - etat.margesMm.right();
     bande.hauteur = std::max(bande.hauteur, y + 5);
     Libelle(bande, {0, y + 0.5, largeur, 4.5}, texte, TAlignement::Gauche).police = Police(8, true);
+}
+
+double PertesDuMois(const QDate& journee) {
+    if (!fdb || !fdb->Connecte() || !journee.isValid()) {
+        return 0;
+    }
+    const QDate debut(journee.year(), journee.month(), 1);
+    const auto q = fdb->Requete(QStringLiteral("select sum(quantite*pu) as v from stock where "
+                                               "nat_op=? and date_op>=? and date_op<=?"),
+                                {NAT_PERTE, debut, debut.addMonths(1).addDays(-1)});
+    double v = 0;
+    if (q && !q->IsEmpty()) {
+        q->First();
+        LireReel(*q, QStringLiteral("v"), v);
+    }
+    return MontantImprime(v);
 }
 
 QFont Police(double points, bool gras) {

@@ -36,6 +36,10 @@ void Cellule(TBande& bande, TControle& controle);
 // clôturé") put at `y` across the report's width, the band grown to hold it.
 void LigneCloture(TEtat& etat, TBande& bande, double y, const QDate& journee);
 
+// The value of the losses of the month of `journee` (exits that fed nobody), to the cent; 0
+// without a file.
+double PertesDuMois(const QDate& journee);
+
 // "FÉVRIER": the month's long name in upper case.
 QString MoisMajuscules(const QDate& jour);
 // "Mois de FÉVRIER - 2024".
