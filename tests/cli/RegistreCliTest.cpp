@@ -371,13 +371,22 @@ TEST_F(RegistreCli, ANewYearStartsWithoutTheOldYearsClosings) {
 // The monthly statements (types 14, 15, 16) say on paper whether their month is closed, by whom,
 // with which fingerprint, and when it no longer matches.
 TEST_F(RegistreCli, StatementsPrintTheClosingAndItsFingerprint) {
-    const auto mention = [this](int type, const char* jour) {
+    QString empreinteXmp;
+    const auto mention = [this, &empreinteXmp](int type, const char* jour) {
         const QString pdf = home.filePath(QStringLiteral("etat.pdf"));
         QFile::remove(pdf);
         const qtest::CliResult r =
             cli({"print", chemin, QString::number(type), "--journee", jour, "--pdf", pdf});
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
         const QString texte = qtest::TextePdf(pdf);
+        // The XMP names the fingerprint exactly when the page prints it.
+        QFile f(pdf);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QRegularExpressionMatch xmp =
+            QRegularExpression(QStringLiteral("qorda:empreinte=\"([0-9a-f]*)\""))
+                .match(QString::fromLatin1(f.readAll()));
+        EXPECT_TRUE(xmp.hasMatch());
+        empreinteXmp = xmp.captured(1);
         const QRegularExpressionMatch m =
             QRegularExpression(QStringLiteral("Mois (non )?clôturé[^\n]*")).match(texte);
         // The Arabic card sets its lines in right-to-left runs: the marks are not printed.
@@ -391,12 +400,16 @@ TEST_F(RegistreCli, StatementsPrintTheClosingAndItsFingerprint) {
         EXPECT_EQ(
             mention(type, "15/03/2009"),
             QStringLiteral("Mois clôturé le %1 par ALI — empreinte %2").arg(jour, empreintes[2]));
+        EXPECT_EQ(empreinteXmp.size(), 64);
+        EXPECT_EQ(empreinteXmp.left(16).toUpper(), QString(empreintes[2]).remove(u'-'));
         EXPECT_EQ(mention(type, "15/04/2009"), QStringLiteral("Mois non clôturé"));
+        EXPECT_EQ(empreinteXmp, QString());
     }
     executer(chemin,
              QStringLiteral("update menu_menu set menu1='THE' where date_menu='2009-03-15'"));
     EXPECT_EQ(mention(14, "15/03/2009"),
               QStringLiteral("Mois clôturé le %1 par ALI — empreinte non conforme").arg(jour));
+    EXPECT_EQ(empreinteXmp, QString());
 }
 
 // The statement's computed figures are kept only in an open month: asked for in a closed one,

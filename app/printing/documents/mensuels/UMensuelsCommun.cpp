@@ -19,6 +19,11 @@ void LigneCloture(TEtat& etat, TBande& bande, double y, const QDate& journee) {
     QString texte;
     if (fdb && fdb->Connecte() && journee.isValid()) {
         texte = Registre::Mention(fdb->Database1, journee.year(), journee.month());
+        // An archived statement of a month still as it was closed carries its fingerprint.
+        const auto c = Registre::Cloture(fdb->Database1, journee.year(), journee.month());
+        if (c && texte.endsWith(Registre::EmpreinteCourte(c->empreinte))) {
+            etat.metadonnees.empreinte = c->empreinte;
+        }
     }
     const double largeur =
         etat.TaillePapierMm().width() - etat.margesMm.left() - etat.margesMm.right();
