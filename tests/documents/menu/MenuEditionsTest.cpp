@@ -2,6 +2,7 @@
 // keyboard path, and what reaches the document.
 
 #include "FichierGestion.h"
+#include "Saisie.h"
 #include "UCVLocale.h"
 #include "UCorvanta_Print.h"
 #include "UDocument.h"
@@ -364,6 +365,40 @@ TEST_F(MenuEditionsTest, EnterAndArrowsMoveBetweenShownFields) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(focus(), QStringLiteral("ECode_four"));
     });
+}
+
+TEST_F(MenuEditionsTest, EveryWayIntoAFieldSelectsItsText) {
+    const struct {
+        TTypeDocument type;
+        const char* premier;
+        const char* dernier;
+    } pages[] = {{TD::StockParArticle, "ECode_art", "EFaitle"},
+                 {TD::FactureAchat, "ECode_four", "EFaitle"},
+                 {TD::EtatMensuelAlimentation, "EJournee", "EJournee"}};
+    for (const auto& p : pages) {
+        ouvrir(p.type, [&p](QDialog& d) {
+            const struct {
+                int cle;
+                Qt::KeyboardModifiers mods;
+                const char* depart;
+            } voies[] = {{Qt::Key_Tab, Qt::NoModifier, "BAnnuler"},
+                         {Qt::Key_Backtab, Qt::ShiftModifier, "BAnnuler"},
+                         {Qt::Key_Down, Qt::NoModifier, p.premier},
+                         {Qt::Key_Up, Qt::NoModifier, p.dernier},
+                         {Qt::Key_Enter, Qt::KeypadModifier, p.premier},
+                         {Qt::Key_Return, Qt::NoModifier, p.premier}};
+            QStringList manques, entres;
+            for (const auto& v : voies) {
+                w(d, v.depart)->setFocus(Qt::MouseFocusReason);
+                manques << qtest::SelectionsManquees(d, v.cle, v.mods, entres);
+            }
+            manques << qtest::MnemoniquesSansSelection(d, entres);
+            EXPECT_TRUE(manques.isEmpty()) << manques.join(u',').toStdString();
+            // Tab and Shift+Tab enter every shown field; the fields of a page of one field are
+            // entered by Tab alone (Enter wraps onto the field itself).
+            EXPECT_GE(entres.size(), 2) << int(p.type);
+        });
+    }
 }
 
 TEST_F(MenuEditionsTest, FieldsReadIntoTheParameters) {
