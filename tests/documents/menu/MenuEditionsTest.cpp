@@ -427,6 +427,30 @@ TEST_F(MenuEditionsTest, FieldsReadIntoTheParameters) {
     EXPECT_EQ(appels[1].p.code_art, 12);
 }
 
+TEST_F(MenuEditionsTest, EachDateBoxReadsTheDayBoxFormsAndStopsOnAnUnreadableDate) {
+    ouvrir(TD::StockParArticle, [](QDialog& d) {
+        for (const char* boite : {"EPeriode_du", "EPeriode_au", "EFaitle"}) {
+            auto* e = w<QLineEdit>(d, boite);
+            const QString avant = e->text();
+            for (const auto& [texte, lisible] : {std::pair{"3/3/09", true},
+                                                 {"030309", true},
+                                                 {"03032009", true},
+                                                 {"2009-03-03", true},
+                                                 {"30/2/09", false},
+                                                 {"3.3", false}}) {
+                e->setText(QString::fromLatin1(texte));
+                EXPECT_EQ(w(d, "BImprimer")->isEnabled(), lisible) << boite << ' ' << texte;
+                auto* raison = d.findChild<QLabel*>(QStringLiteral("raison_") + boite);
+                EXPECT_EQ(raison && raison->isVisible(), !lisible) << boite << ' ' << texte;
+                if (raison && !lisible) {
+                    EXPECT_EQ(raison->text(), QStringLiteral("Date invalide : jj/mm/aaaa"));
+                }
+            }
+            e->setText(avant);
+        }
+    });
+}
+
 TEST_F(MenuEditionsTest, UnreadableDayOfTheMonthlyStatementsStops) {
     for (TTypeDocument type :
          {TD::EtatMensuelAlimentation, TD::DepensesMensuelles, TD::CarteMensuelleRepas}) {

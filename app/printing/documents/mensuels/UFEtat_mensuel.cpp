@@ -85,6 +85,9 @@ TFEtat_mensuel::TFEtat_mensuel(QWidget* parent)
     connect(ui->BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
     // A figure the statement would store otherwise than shown keeps "Accepter" off.
     new TGardeSaisies(this, ui->BOk);
+    // The inventory's day is read as the day box reads it; one it cannot read is refused here
+    // rather than dropped at saving.
+    SurveillerDate(ui->EDateInventaire);
     ui->DBE_dep_mois->setFocus();
     Recalculer();
 }
