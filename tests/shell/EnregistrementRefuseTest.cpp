@@ -12,8 +12,10 @@
 #include "UFMenuRepas.h"
 #include "UFOptions.h"
 #include "UFPersonne.h"
+#include "UGrilleEffectifs.h"
 #include "mensuels/UFEtat_mensuel.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -130,6 +132,23 @@ const QList<Cas>& Editeurs() {
          [](QDialog& d) { Ecrire(enfant<QPlainTextEdit>(d, "DBMemo2"), QStringLiteral("TAJINE")); },
          [](QDialog& d) { return enfant<QPlainTextEdit>(d, "DBMemo2")->toPlainText(); },
          QStringLiteral("TAJINE"), "select menu2 from menu_menu", QStringLiteral("TAJINE")},
+        {"headcount grid", nullptr, [] { return EditerEffectifs(); }, "BOk",
+         [](QDialog& d) {
+             auto* g = enfant<TGrilleEffectifs>(d, "SG1");
+             g->setFocus();
+             g->setCurrentCell(0, 2);
+             for (const QChar c : QStringLiteral("120")) {
+                 QTest::keyClicks(QApplication::focusWidget(), QString(c));
+             }
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             QCoreApplication::processEvents();
+         },
+         [](QDialog& d) {
+             const QTableWidgetItem* i = enfant<TGrilleEffectifs>(d, "SG1")->item(0, 2);
+             return i ? i->text() : QString();
+         },
+         QStringLiteral("120"), "select m2 from menu_effect where code_categ=1",
+         QStringLiteral("120")},
         {"monthly statement",
          [](FichierGestion& f) {
              f.sql(QStringLiteral("insert into etat_mensuel values (3, 0, 0, 0, 0, 0, 0, 0, 0)"));
