@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScreen>
 #include <QShortcut>
 #include <QTextBrowser>
@@ -59,6 +61,14 @@ QString PageAide(const QWidget* fenetre) {
     if (!fenetre) {
         return {};
     }
+    // A part of the window with a page of its own (a group of the tab in front), where the
+    // focus is; then the window's own page.
+    for (const QWidget* w = fenetre->focusWidget(); w && w != fenetre; w = w->parentWidget()) {
+        const QString partie = w->property("aide").toString();
+        if (!partie.isEmpty()) {
+            return partie;
+        }
+    }
     const QString propre = fenetre->property("aide").toString();
     if (!propre.isEmpty()) {
         return propre;
@@ -86,10 +96,26 @@ QString PageAide(const QWidget* fenetre) {
         {"FPWD", "utilisateurs"},
         {"FPrepareDos", "preparer"},
         {"FConvertir", "access"},
+        {"FJournal", "cloture"},
+        {"TFInventaire", "inventaire"},
+        {"TFDenreesSurveiller", "inventaire"},
     };
     for (const auto& [nom, page] : pages) {
         if (fenetre->objectName() == QLatin1String(nom)) {
             return QString::fromLatin1(page);
+        }
+    }
+    // Message and input boxes have no name of their own: their title says which step they ask.
+    if (qobject_cast<const QMessageBox*>(fenetre) || qobject_cast<const QInputDialog*>(fenetre)) {
+        static const std::pair<const char*, const char*> boites[] = {
+            {"Clôturer le mois", "cloture"},  {"Rouvrir un mois", "cloture"},
+            {"Mois clôturé", "cloture"},      {"Mois clôturé modifié", "cloture"},
+            {"Restaurer ce point", "points"},
+        };
+        for (const auto& [titre, page] : boites) {
+            if (fenetre->windowTitle() == QString::fromUtf8(titre)) {
+                return QString::fromLatin1(page);
+            }
         }
     }
     return {};

@@ -38,28 +38,9 @@ QString Texte(sqlite3_stmt* st, int i) {
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, i)) : QString();
 }
 
-void Echapper(QByteArray& out, const char* p, int n) {
-    for (int i = 0; i < n; ++i) {
-        switch (p[i]) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '|':
-            out += "\\|";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += p[i];
-        }
-    }
-}
-
-void Echapper(std::string& out, const char* p, int n) {
+// The escapes of both canonical forms: a journal entry's (QByteArray) and a month's (std::string).
+template <typename Sortie>
+void Echapper(Sortie& out, const char* p, int n) {
     for (int i = 0; i < n; ++i) {
         switch (p[i]) {
         case '\\':

@@ -116,6 +116,10 @@ TEST(ImportAccess, CurrentLayoutKeepsEveryRowAndCarriesUnknownTables) {
         {"courante97.mdb",
          {QStringLiteral("courante.sql"), QStringLiteral("acces97/courante.sql")},
          "Jet 3 (Access 97)"},
+        // The same whose STOCK and fournisseur rows keep the slots of deleted columns.
+        {"supprimees97.mdb",
+         {QStringLiteral("courante.sql"), QStringLiteral("acces97/courante.sql")},
+         "Jet 3 (Access 97)"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.jet);

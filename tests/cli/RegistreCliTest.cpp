@@ -399,4 +399,41 @@ TEST_F(RegistreCli, StatementsPrintTheClosingAndItsFingerprint) {
               QStringLiteral("Mois clôturé le %1 par ALI — empreinte non conforme").arg(jour));
 }
 
+// The statement's computed figures are kept only in an open month: asked for in a closed one,
+// nothing is written, neither the figures nor a PDF that would look like success.
+TEST_F(RegistreCli, StatementFiguresAreNotKeptInAClosedMonth) {
+    struct Cas {
+        const char* jour;
+        bool enregistrer;
+        int code;
+        bool fichierChange;
+    };
+    const Cas cas[] = {
+        {"15/03/2009", true, 1, false},
+        {"15/03/2009", false, 0, false},
+        {"15/04/2009", true, 0, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.jour) + (c.enregistrer ? " --enregistrer" : ""));
+        const QString pdf = home.filePath(QStringLiteral("etat.pdf"));
+        QFile::remove(pdf);
+        QStringList args = {"print", chemin, "14", "--journee", c.jour, "--pdf", pdf};
+        if (c.enregistrer) {
+            args << QStringLiteral("--enregistrer");
+        }
+        const QByteArray avant = sha256(chemin);
+        const qtest::CliResult r = cli(args);
+        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+        EXPECT_EQ(QFile::exists(pdf), c.code == 0);
+        EXPECT_EQ(sha256(chemin) != avant, c.fichierChange);
+        if (c.code == 1) {
+            EXPECT_TRUE(r.err.contains(QString::fromUtf8(kRefusMars))) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(
+                QStringLiteral("les chiffres de son état mensuel ne peuvent plus être modifiés.")))
+                << r.err.toStdString();
+        }
+    }
+    EXPECT_EQ(cli({"check", chemin}).code, 0);
+}
+
 } // namespace

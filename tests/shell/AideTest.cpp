@@ -2,10 +2,13 @@
 // front.
 
 #include "FenetreQorda.h"
+#include "UCVDialogs.h"
 #include "UOperationsGestion.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QTextBrowser>
 #include <QTextDocument>
 
@@ -97,6 +100,117 @@ TEST_F(Aide, F1InAModalEditorOpensAHelpWindowItDoesNotBlock) {
     q.action("Action_ajouter_mvt_entree")->trigger();
     EXPECT_NE(aide, nullptr);
     EXPECT_EQ(page, QStringLiteral("mouvements"));
+}
+
+// Real message and input boxes, titled as the program's own services title them: F1 is pressed
+// in each, the guide's page it opened is kept, then the box is answered (Yes, else Cancel, else
+// OK; the texts given, in order).
+class BoitesReelles final : public DialogServices {
+public:
+    explicit BoitesReelles(QStringList textes) : m_textes(std::move(textes)) {}
+    QStringList pages;
+
+    QMessageBox::StandardButton message(QWidget* parent, const MessageRequest& r) override {
+        QMessageBox boite(r.icon, r.title, r.text, r.buttons, parent);
+        f1(boite);
+        for (const QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::Cancel}) {
+            if (r.buttons.testFlag(b)) {
+                return b;
+            }
+        }
+        return QMessageBox::Ok;
+    }
+    std::optional<QString> input(QWidget* parent, const InputRequest& r) override {
+        QInputDialog boite(parent);
+        boite.setWindowTitle(r.title);
+        boite.setLabelText(r.label);
+        f1(boite);
+        if (m_textes.isEmpty()) {
+            ADD_FAILURE() << "unexpected input: " << r.label.toStdString();
+            return std::nullopt;
+        }
+        return m_textes.takeFirst();
+    }
+    QString openFile(QWidget*, const FileRequest&) override { return {}; }
+    QString saveFile(QWidget*, const FileRequest&) override { return {}; }
+    int execForm(QDialog& form) override {
+        ADD_FAILURE() << "unexpected form " << form.objectName().toStdString();
+        return QDialog::Rejected;
+    }
+
+private:
+    void f1(QDialog& boite) {
+        boite.show();
+        QApplication::setActiveWindow(&boite);
+        QTest::keyClick(&boite, Qt::Key_F1);
+        pages << boite.windowTitle() + QStringLiteral(" → ") + Page(FenetreAide());
+    }
+    QStringList m_textes;
+};
+
+TEST_F(Aide, F1OnTheClosingCountAndPointsWindowsOpensTheirPages) {
+    BrancherEditeurs(q.fenetre());
+    // Forms: opened from their menu entry, F1 pressed inside.
+    const std::pair<const char*, const char*> formulaires[] = {
+        {"Action_journal_corrections", "cloture"},
+        {"Action_inventaire", "inventaire"},
+        {"Action_denrees_surveiller", "inventaire"},
+    };
+    for (const auto& [action, attendue] : formulaires) {
+        QString page;
+        q.dialogues().answerForm([&page](QDialog& d) {
+            d.show();
+            QApplication::setActiveWindow(&d);
+            QTest::keyClick(&d, Qt::Key_F1);
+            page = Page(FenetreAide());
+            return int(QDialog::Rejected);
+        });
+        q.action(action)->trigger();
+        EXPECT_TRUE(q.dialogues().scriptDone()) << action;
+        EXPECT_EQ(page, QString::fromLatin1(attendue)) << action;
+    }
+
+    // Boxes: closing January (today is in March), the lock of a closed day, reopening.
+    struct Boites {
+        const char* action;
+        QDate jour;
+        QStringList textes;
+        QStringList pages;
+    };
+    const Boites boites[] = {
+        {"Action_cloturer_mois",
+         J(10, 3),
+         {},
+         {"Clôturer le mois → cloture", "Clôturer le mois → cloture"}},
+        {"Action_verrou_jour", J(10, 1), {}, {"Mois clôturé → cloture"}},
+        {"Action_rouvrir_mois",
+         J(10, 3),
+         {"01/2009", "oubli"},
+         {"Rouvrir un mois → cloture", "Rouvrir un mois → cloture", "Rouvrir un mois → cloture"}},
+    };
+    for (const Boites& b : boites) {
+        q.fenetre().ChangerJour(b.jour);
+        BoitesReelles reelles(b.textes);
+        ScopedDialogServices portee(reelles);
+        q.action(b.action)->trigger();
+        EXPECT_EQ(reelles.pages, b.pages) << b.action;
+    }
+
+    // The restore points of the archive tab have their own page; the rest of the tab keeps its.
+    q.onglet("TSArchive");
+    const std::pair<const char*, const char*> parties[] = {{"TVPoints", "points"},
+                                                           {"BRestaurerPoint", "points"}};
+    for (const auto& [nom, attendue] : parties) {
+        QWidget* w = q.w(nom);
+        ASSERT_NE(w, nullptr) << nom;
+        w->setEnabled(true);
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_F1);
+        EXPECT_EQ(Page(FenetreAide()), QString::fromLatin1(attendue)) << nom;
+    }
+    q.w("PC0")->setFocus();
+    QTest::keyClick(q.w("PC0"), Qt::Key_F1);
+    EXPECT_EQ(Page(FenetreAide()), QStringLiteral("sauvegarder"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "UIdentiteOrganisme.h"
 #include "UInventaireMois.h"
 #include "UMensuelsCommun.h"
+#include "URegistre.h"
 
 #include "UBalancesFdb.h"
 #include "UCVFormatMontant.h"
@@ -44,6 +45,13 @@ QVariantList CellulesEtat(const QString& premiere, const TDepenseJour& j) {
             QString::number(j.personnesNourries),
             FormatMontant(j.valeurTotale),
             FormatMontant(j.coutParPersonne)};
+}
+
+// The computed figures are those the month's row already holds.
+bool ChiffresDejaEnregistres(int mois, const TLigneEtatMensuel& calcule) {
+    const TLigneEtatMensuel l = LireEtatMensuel(mois);
+    return l.dep_mois == calcule.dep_mois && l.nbr_mois == calcule.nbr_mois &&
+           l.valeur_31dec == calcule.valeur_31dec;
 }
 
 QRectF CadreEtat(const TColonneEtat& c, double y, double h) {
@@ -224,7 +232,17 @@ bool EtatMensuel(const QDate& journee, TContexteDocument& ctx) {
     const TDepenseJour total = TotauxImprimes(*mois).mois;
     TLigneEtatMensuel ligne = LigneEtatMensuel(m, total.valeurTotale, total.personnesNourries);
     EDatabaseError echec(QString{});
-    if (ctx.EnregistrerCalculs() && !StockerMois(m, ligne, &echec)) {
+    const QString refus =
+        ctx.EnregistrerCalculs() && fdb && fdb->Connecte()
+            ? Registre::Refus(
+                  fdb->Database1, journee,
+                  QStringLiteral("les chiffres de son état mensuel ne peuvent plus être modifiés."))
+            : QString();
+    if (!refus.isEmpty()) {
+        if (!ctx.CalculsRefuses(refus, ChiffresDejaEnregistres(m, ligne))) {
+            return false;
+        }
+    } else if (ctx.EnregistrerCalculs() && !StockerMois(m, ligne, &echec)) {
         const QString fichier = fdb ? fdb->CheminBase : QString();
         ctx.CalculsNonEnregistres(
             QStringLiteral("Les chiffres du mois n'ont pas pu être enregistrés dans le fichier "
