@@ -198,6 +198,19 @@ bool Tfdb::EditerFiche(TDataSet& table, bool ajout, const std::function<bool()>&
     return SaveDataSet(table, formulaire());
 }
 
+bool Tfdb::EnregistrerFiche(TDataSet& table, QWidget* fiche) {
+    if (!(table.state() == TDataSet::dsEdit || table.state() == TDataSet::dsInsert)) {
+        return true;
+    }
+    try {
+        table.Post();
+        return true;
+    } catch (const EDatabaseError& e) {
+        AfficherErreur(MessageEcriture(e), QString(), fiche);
+        return false;
+    }
+}
+
 QString Tfdb::MessageEcriture(const EDatabaseError& e) const {
     if (dynamic_cast<const EStockNegatif*>(&e) || dynamic_cast<const ENumerosEpuises*>(&e) ||
         dynamic_cast<const ERefus*>(&e)) {

@@ -31,6 +31,8 @@
 
 #include <functional>
 #include <memory>
+
+class QWidget;
 #include <optional>
 
 // What the data module needs from the foodstuff list (the daily balances): the sheet's day,
@@ -156,6 +158,10 @@ public:
     // the user accepted), then the row stored or cancelled by SaveDataSet. False without a row
     // to edit.
     bool EditerFiche(TDataSet& table, bool ajout, const std::function<bool()>& formulaire);
+    // An editor's OK, while the editor is still open: the row in edit is posted; when the file
+    // refuses it the French cause is shown over `fiche` and false is returned, the row kept in
+    // edit with what was typed for another try.
+    bool EnregistrerFiche(TDataSet& table, QWidget* fiche);
     void LoadOptions();
     // `jour` clamped into the management year.
     QDate ValidateDate(const QDate& jour) const;

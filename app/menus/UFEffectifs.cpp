@@ -124,9 +124,10 @@ void TFEffectifs::LireEffectifs() {
     fdb->FreeQuery(q);
 }
 
-void TFEffectifs::EcrireEffectifs() {
+QString TFEffectifs::EcrireEffectifs() {
     const TListeCategories* l = fdb->ListeCategories.get();
     TTable& e = fdb->db_menu_effect;
+    QString refus;
     for (int i = 0; l && i < l->Count(); ++i) {
         const TCategorie* c = l->Item(i);
         int v[4];
@@ -149,14 +150,23 @@ void TFEffectifs::EcrireEffectifs() {
                 e.FieldByName(QStringLiteral("m%1").arg(m + 1)).SetValue(v[m]);
             }
             e.Post();
+        } catch (const EDatabaseError& x) {
+            // That row is not saved; the others are, and the editor stays for another try.
+            if (refus.isEmpty()) {
+                refus = fdb->MessageEcriture(x);
+            }
+            try {
+                e.Cancel();
+            } catch (const std::exception&) {
+            }
         } catch (const std::exception&) {
-            // That row is not saved; the others are.
             try {
                 e.Cancel();
             } catch (const std::exception&) {
             }
         }
     }
+    return refus;
 }
 
 void TFEffectifs::BOkClick() {
@@ -169,7 +179,13 @@ void TFEffectifs::BOkClick() {
     if (!VerifierLongueurMenus(textes, TailleMenu(), this)) {
         return;
     }
-    EcrireEffectifs();
+    if (const QString refus = EcrireEffectifs(); !refus.isEmpty()) {
+        AfficherErreur(refus, QString(), this);
+        return;
+    }
+    if (!fdb->EnregistrerFiche(fdb->db_menu_menu, this)) {
+        return;
+    }
     m_accepte = true;
     accept();
 }

@@ -33,7 +33,8 @@ private:
     // What the grid and the menu boxes hold, to tell whether anything was typed.
     QStringList Contenu() const;
     void LireEffectifs();
-    void EcrireEffectifs();
+    // The first refusal's French text, empty when every row was stored.
+    QString EcrireEffectifs();
     void BOkClick();
 
     std::unique_ptr<Ui::FEffectifs> ui;

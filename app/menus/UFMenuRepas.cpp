@@ -29,6 +29,9 @@ void TFMenuRepas::BOkClick() {
         ui->DBMemo1->setFocus();
         return;
     }
+    if (!fdb->EnregistrerFiche(fdb->db_menu_menu, this)) {
+        return;
+    }
     m_accepte = true;
     accept();
 }

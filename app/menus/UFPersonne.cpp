@@ -21,7 +21,8 @@ TFPersonne::TFPersonne(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
                        {ui->DBEM2, "m2"},
                        {ui->DBEM3, "m3"},
                        {ui->DBEM4, "m4"}},
-                      ui->BOk, ui->BAnnuler);
+                      ui->BOk, ui->BAnnuler,
+                      [this] { return fdb->EnregistrerFiche(fdb->db_menu_liste, this); });
     // The snack is not taken at the common table.
     ui->DBEM3->setEnabled(false);
 }

@@ -34,7 +34,11 @@ TFOptions::TFOptions(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     connect(ui->DBERegime, &QLineEdit::textChanged, this, &TFOptions::SynchroniserRegime);
     connect(ui->RBDemiPension, &QRadioButton::clicked, this, [this] { ChoisirRegime(1); });
     connect(ui->RBInternat, &QRadioButton::clicked, this, [this] { ChoisirRegime(2); });
-    connect(ui->BAccepter, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->BAccepter, &QPushButton::clicked, this, [this] {
+        if (!fdb || fdb->EnregistrerFiche(db_options, this)) {
+            accept();
+        }
+    });
     connect(ui->BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
     // The identity is the installation's, saved apart from the file's options.
     connect(ui->BIdentite, &QPushButton::clicked, this, [this] { EditerIdentiteOrganisme(this); });

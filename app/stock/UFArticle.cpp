@@ -41,7 +41,8 @@ TFArticle::TFArticle(bool ajout, QWidget* parent)
                                      {ui->DBE_CODE_FOUR, "CODE_FOUR"},
                                      {ui->DBE_QT31DEC, "QT31DEC"},
                                      {ui->DBE_PU31DEC, "PU31DEC"}},
-                                    ui->BOk, ui->BAnnuler);
+                                    ui->BOk, ui->BAnnuler,
+                                    [this] { return fdb->EnregistrerFiche(Articles(), this); });
     connect(fiche, &TFicheEdition::Modifie, this, &TFArticle::Verifier);
     new TDBLookupCombo(ui->DBLookupComboBox1, ds, QStringLiteral("CODE_FOUR"), &fdb->db_fournisseur,
                        QStringLiteral("code_four"), QStringLiteral("nom_prenom"));

@@ -16,13 +16,14 @@ TFFacture::TFFacture(bool ajout, QWidget* parent)
     ui->LTitreStrip->setStyleSheet(
         QStringLiteral("background-color: rgb(0,0,128); color: white; padding: 4px;"));
     TFicheEdition::Entete(ui->LEntete);
-    auto* fiche = new TFicheEdition(this, &fdb->db_FACTURES,
-                                    {{ui->DBE_NUM_FACTURE, "NUM_FACTURE"},
-                                     {ui->DBE_DATE_FACTURE, "DATE_FACTURE"},
-                                     {ui->DBE_PERIODE_DU, "PERIODE_DU"},
-                                     {ui->DBE_PERIODE_AU, "PERIODE_AU"},
-                                     {ui->DBE_OBS, "OBS"}},
-                                    ui->BOk, ui->BAnnuler);
+    auto* fiche = new TFicheEdition(
+        this, &fdb->db_FACTURES,
+        {{ui->DBE_NUM_FACTURE, "NUM_FACTURE"},
+         {ui->DBE_DATE_FACTURE, "DATE_FACTURE"},
+         {ui->DBE_PERIODE_DU, "PERIODE_DU"},
+         {ui->DBE_PERIODE_AU, "PERIODE_AU"},
+         {ui->DBE_OBS, "OBS"}},
+        ui->BOk, ui->BAnnuler, [this] { return fdb->EnregistrerFiche(fdb->db_FACTURES, this); });
     connect(fiche, &TFicheEdition::Modifie, this, &TFFacture::Verifier);
     // Room for a whole day "dd/mm/yyyy" whatever the font.
     const int largeur = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 24;

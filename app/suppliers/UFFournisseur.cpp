@@ -61,7 +61,8 @@ TFFournisseur::TFFournisseur(bool ajout, QWidget* parent)
                        {ui->DBE_num_compte, "num_compte"},
                        {ui->DBE_cle_controle, "cle_controle"},
                        {ui->DBE_montant_max, "montant_max"}},
-                      ui->BOk, ui->BAnnuler);
+                      ui->BOk, ui->BAnnuler,
+                      [this] { return fdb->EnregistrerFiche(fdb->db_fournisseur, this); });
     connect(ui->BEditerRIB, &QPushButton::clicked, this, &TFFournisseur::EditerBanque);
 }
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -37,5 +38,14 @@ void taper(QLineEdit* e, const QString& texte);
 void frapper(const QString& texte);
 // One key to whatever holds the focus.
 void touche(int cle, Qt::KeyboardModifiers mods = Qt::NoModifier);
+
+// Walks the form's boxes with one key from the focus of the moment, until the focus leaves the
+// boxes, stays or comes back; each box entered must have its whole text selected. A box left
+// empty is given a text first, so that a missing selection shows. Returns the boxes entered
+// without it ("name by key"), and adds every box entered to `entres`.
+QStringList SelectionsManquees(QDialog& form, int cle, Qt::KeyboardModifiers mods,
+                               QStringList& entres);
+// The same through each caption's Alt key, from another control.
+QStringList MnemoniquesSansSelection(QDialog& form, QStringList& entres);
 
 } // namespace qtest

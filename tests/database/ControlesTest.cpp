@@ -212,7 +212,7 @@ TEST_F(Controles, EditDialogKeyboardPathAndButtons) {
         articles.First();
         auto* fiche = new TFicheEdition(
             &d, &articles, {{&code, "CODE_ART"}, {&pu, "PU"}, {&designation, "DESIGNATION"}}, &ok,
-            &annuler);
+            &annuler, nullptr);
         int modifications = 0;
         QObject::connect(fiche, &TFicheEdition::Modifie, [&] { ++modifications; });
         pu.setEnabled(false);

@@ -1,5 +1,10 @@
 #include "Mnemoniques.h"
 #include "FenetreQorda.h"
+#include "UOperationsGestion.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QTreeWidget>
 
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +20,8 @@ namespace {
 // are checked the same way each time a test opens one through the dialog seam.
 TEST(Mnemoniques, TheMainWindowSharesNoAltKeyOnAnyTab) {
     FenetreQorda q;
+    // With the editors' menu entries (the count, the watch list), as the program has them.
+    BrancherEditeurs(q.fenetre());
     q.connecter();
     const QStringList conflits = ConflitsMnemoniques(&q.fenetre(), true);
     EXPECT_TRUE(conflits.isEmpty()) << conflits.join(u'\n').toStdString();
@@ -25,6 +32,36 @@ TEST(Mnemoniques, TheMainWindowSharesNoAltKeyOnAnyTab) {
     const QStringList apres = ConflitsMnemoniques(&q.fenetre(), true);
     ASSERT_EQ(apres.size(), 1) << apres.join(u'\n').toStdString();
     EXPECT_TRUE(apres.first().startsWith(QStringLiteral("Alt+D")));
+}
+
+// The windows the main window's menus open: every page of each, once it shows its rows.
+TEST(Mnemoniques, TheJournalTheCountAndTheWatchListShareNoAltKey) {
+    FenetreQorda q;
+    BrancherEditeurs(q.fenetre());
+    q.connecter();
+    for (const auto& [action, formulaire] :
+         {std::pair{"Action_journal_corrections", "TFJournal"},
+          std::pair{"Action_inventaire", "TFInventaire"},
+          std::pair{"Action_denrees_surveiller", "TFDenreesSurveiller"}}) {
+        QAction* a = q.fenetre().findChild<QAction*>(QString::fromLatin1(action));
+        ASSERT_NE(a, nullptr) << action;
+        QString ouvert;
+        int controles = 0;
+        q.dialogues().answerForm([&](QDialog& d) {
+            ouvert = QString::fromLatin1(d.metaObject()->className());
+            d.show();
+            QCoreApplication::processEvents();
+            controles = int(d.findChildren<QAbstractButton*>().size());
+            const QStringList conflits = ConflitsMnemoniques(&d, true);
+            EXPECT_TRUE(conflits.isEmpty()) << action << ": " << conflits.join(u'\n').toStdString();
+            d.close();
+            return int(QDialog::Rejected);
+        });
+        a->setEnabled(true);
+        a->trigger();
+        EXPECT_EQ(ouvert.toStdString(), formulaire) << q.dialogues().transcript().toStdString();
+        EXPECT_GT(controles, 0) << action;
+    }
 }
 
 TEST(Mnemoniques, TheCheckerFindsAClash) {

@@ -10,7 +10,8 @@
 #include <QPushButton>
 
 TFicheEdition::TFicheEdition(QDialog* fiche, TDataSet* dataset, const QList<Lien>& liens,
-                             QPushButton* ok, QPushButton* annuler)
+                             QPushButton* ok, QPushButton* annuler,
+                             std::function<bool()> enregistrer)
     : QObject(fiche) {
     QList<QWidget*> ordre;
     for (const auto& [edit, champ] : liens) {
@@ -24,7 +25,12 @@ TFicheEdition::TFicheEdition(QDialog* fiche, TDataSet* dataset, const QList<Lien
     ok->setDefault(true);
     // Enter on a focused Cancel must press Cancel, not fall through to the default OK.
     annuler->setAutoDefault(true);
-    connect(ok, &QPushButton::clicked, fiche, &QDialog::accept);
+    // Stored before closing: a file that refuses the row leaves the editor open with the text.
+    connect(ok, &QPushButton::clicked, fiche, [fiche, enregistrer = std::move(enregistrer)] {
+        if (!enregistrer || enregistrer()) {
+            fiche->accept();
+        }
+    });
     // A text the file would refuse keeps OK off: the row is never lost at saving.
     new TGardeSaisies(fiche, ok);
     connect(annuler, &QPushButton::clicked, fiche, &QDialog::reject);

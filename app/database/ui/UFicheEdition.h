@@ -3,6 +3,8 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+
 class QAbstractButton;
 class QDialog;
 class QLabel;
@@ -12,7 +14,8 @@ class TDataSet;
 
 // What the data-bound edit dialogs share: each line edit bound to its field of the dataset (upper
 // case forced), Enter moving through the fields to the OK button, OK the default button that
-// accepts, Cancel rejecting, the first field focused. Owned by its dialog.
+// accepts once `enregistrer` stored the row (a refused row keeps the dialog open with what was
+// typed), Cancel rejecting, the first field focused. Owned by its dialog.
 class TFicheEdition : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +25,7 @@ public:
     };
 
     TFicheEdition(QDialog* fiche, TDataSet* dataset, const QList<Lien>& liens, QPushButton* ok,
-                  QPushButton* annuler);
+                  QPushButton* annuler, std::function<bool()> enregistrer);
 
     // The dialog's heading, in large bold type.
     static void Entete(QLabel* entete);

@@ -2,6 +2,7 @@
 // keyboard path, and what reaches the document.
 
 #include "FichierGestion.h"
+#include "Saisie.h"
 #include "UCVLocale.h"
 #include "UCorvanta_Print.h"
 #include "UDocument.h"
@@ -366,6 +367,40 @@ TEST_F(MenuEditionsTest, EnterAndArrowsMoveBetweenShownFields) {
     });
 }
 
+TEST_F(MenuEditionsTest, EveryWayIntoAFieldSelectsItsText) {
+    const struct {
+        TTypeDocument type;
+        const char* premier;
+        const char* dernier;
+    } pages[] = {{TD::StockParArticle, "ECode_art", "EFaitle"},
+                 {TD::FactureAchat, "ECode_four", "EFaitle"},
+                 {TD::EtatMensuelAlimentation, "EJournee", "EJournee"}};
+    for (const auto& p : pages) {
+        ouvrir(p.type, [&p](QDialog& d) {
+            const struct {
+                int cle;
+                Qt::KeyboardModifiers mods;
+                const char* depart;
+            } voies[] = {{Qt::Key_Tab, Qt::NoModifier, "BAnnuler"},
+                         {Qt::Key_Backtab, Qt::ShiftModifier, "BAnnuler"},
+                         {Qt::Key_Down, Qt::NoModifier, p.premier},
+                         {Qt::Key_Up, Qt::NoModifier, p.dernier},
+                         {Qt::Key_Enter, Qt::KeypadModifier, p.premier},
+                         {Qt::Key_Return, Qt::NoModifier, p.premier}};
+            QStringList manques, entres;
+            for (const auto& v : voies) {
+                w(d, v.depart)->setFocus(Qt::MouseFocusReason);
+                manques << qtest::SelectionsManquees(d, v.cle, v.mods, entres);
+            }
+            manques << qtest::MnemoniquesSansSelection(d, entres);
+            EXPECT_TRUE(manques.isEmpty()) << manques.join(u',').toStdString();
+            // Tab and Shift+Tab enter every shown field; the fields of a page of one field are
+            // entered by Tab alone (Enter wraps onto the field itself).
+            EXPECT_GE(entres.size(), 2) << int(p.type);
+        });
+    }
+}
+
 TEST_F(MenuEditionsTest, FieldsReadIntoTheParameters) {
     ParametresEdition().periode_au = J(9, 9, 2008);
     ouvrir(TD::StockParArticle, [](QDialog& d) {
@@ -390,6 +425,30 @@ TEST_F(MenuEditionsTest, FieldsReadIntoTheParameters) {
     EXPECT_EQ(appels[0].p.periode_du, J(2, 2));
     EXPECT_EQ(appels[0].p.periode_au, J(28, 2));
     EXPECT_EQ(appels[1].p.code_art, 12);
+}
+
+TEST_F(MenuEditionsTest, EachDateBoxReadsTheDayBoxFormsAndStopsOnAnUnreadableDate) {
+    ouvrir(TD::StockParArticle, [](QDialog& d) {
+        for (const char* boite : {"EPeriode_du", "EPeriode_au", "EFaitle"}) {
+            auto* e = w<QLineEdit>(d, boite);
+            const QString avant = e->text();
+            for (const auto& [texte, lisible] : {std::pair{"3/3/09", true},
+                                                 {"030309", true},
+                                                 {"03032009", true},
+                                                 {"2009-03-03", true},
+                                                 {"30/2/09", false},
+                                                 {"3.3", false}}) {
+                e->setText(QString::fromLatin1(texte));
+                EXPECT_EQ(w(d, "BImprimer")->isEnabled(), lisible) << boite << ' ' << texte;
+                auto* raison = d.findChild<QLabel*>(QStringLiteral("raison_") + boite);
+                EXPECT_EQ(raison && raison->isVisible(), !lisible) << boite << ' ' << texte;
+                if (raison && !lisible) {
+                    EXPECT_EQ(raison->text(), QStringLiteral("Date invalide : jj/mm/aaaa"));
+                }
+            }
+            e->setText(avant);
+        }
+    });
 }
 
 TEST_F(MenuEditionsTest, UnreadableDayOfTheMonthlyStatementsStops) {

@@ -76,10 +76,18 @@ TFEtat_mensuel::TFEtat_mensuel(QWidget* parent)
     ui->BOk->installEventFilter(this);
     ui->BOk->setAutoDefault(true);
     ui->BAnnuler->setAutoDefault(false);
-    connect(ui->BOk, &QPushButton::clicked, this, &QDialog::accept);
+    // Stored before closing: a closed month or a busy file leaves the figures typed on screen.
+    connect(ui->BOk, &QPushButton::clicked, this, [this] {
+        if (fdb->EnregistrerFiche(Etat(), this)) {
+            accept();
+        }
+    });
     connect(ui->BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
     // A figure the statement would store otherwise than shown keeps "Accepter" off.
     new TGardeSaisies(this, ui->BOk);
+    // The inventory's day is read as the day box reads it; one it cannot read is refused here
+    // rather than dropped at saving.
+    SurveillerDate(ui->EDateInventaire);
     ui->DBE_dep_mois->setFocus();
     Recalculer();
 }
