@@ -7,15 +7,18 @@ namespace {
 bool aColonne(const TDatabase& db, const QString& table, const QString& colonne) {
     return db.FieldNames(table).contains(colonne, Qt::CaseInsensitive);
 }
-void essayer(TDatabase& db, const QString& sql) {
+void essayer(TDatabase& db, const QString& sql, bool signaler) {
     try {
         db.ExecSQL(sql);
     } catch (const EDatabaseError&) {
+        if (signaler) {
+            throw;
+        }
     }
 }
 } // namespace
 
-void AjouterColonnesSuivi(TDatabase& db) {
+void AjouterColonnesSuivi(TDatabase& db, bool signaler) {
     if (db.ReadOnly() || !db.Connected()) {
         return;
     }
@@ -23,25 +26,30 @@ void AjouterColonnesSuivi(TDatabase& db) {
         return; // not a management file: its opening reports that
     }
     if (!aColonne(db, QStringLiteral("STOCK"), QStringLiteral("PEREMPTION"))) {
-        essayer(db, QStringLiteral("alter table STOCK add column PEREMPTION DATE"));
+        essayer(db, QStringLiteral("alter table STOCK add column PEREMPTION DATE"), signaler);
     }
     if (!aColonne(db, QStringLiteral("STOCK"), QStringLiteral("MOTIF"))) {
-        essayer(db, QStringLiteral("alter table STOCK add column MOTIF TEXT(50)"));
+        essayer(db, QStringLiteral("alter table STOCK add column MOTIF TEXT(50)"), signaler);
     }
     if (!db.TableNames().contains(QStringLiteral("inventaire_compte"), Qt::CaseInsensitive)) {
-        essayer(db, QStringLiteral("create table inventaire_compte (date_inv DATE, code_art "
-                                   "INTEGER, compte DOUBLE, primary key (date_inv, code_art))"));
+        essayer(db,
+                QStringLiteral("create table inventaire_compte (date_inv DATE, code_art "
+                               "INTEGER, compte DOUBLE, primary key (date_inv, code_art))"),
+                signaler);
     }
     if (!db.TableNames().contains(QStringLiteral("inventaire_ligne"), Qt::CaseInsensitive)) {
         essayer(db,
                 QStringLiteral("create table inventaire_ligne (date_inv DATE, code_art INTEGER, "
                                "livre DOUBLE, valeur_livre DOUBLE, compte DOUBLE, pu DOUBLE, "
-                               "primary key (date_inv, code_art))"));
+                               "primary key (date_inv, code_art))"),
+                signaler);
     }
     if (!db.TableNames().contains(QStringLiteral("inventaire_valide"), Qt::CaseInsensitive)) {
-        essayer(db, QStringLiteral("create table inventaire_valide (date_inv DATE primary key, "
-                                   "valeur_livre DOUBLE, valeur_comptee DOUBLE, utilisateur "
-                                   "TEXT(30))"));
+        essayer(db,
+                QStringLiteral("create table inventaire_valide (date_inv DATE primary key, "
+                               "valeur_livre DOUBLE, valeur_comptee DOUBLE, utilisateur "
+                               "TEXT(30))"),
+                signaler);
     }
 }
 

@@ -8,9 +8,10 @@
 
 class TDatabase;
 
-// Adds STOCK.PEREMPTION, STOCK.MOTIF and the table of unfinished counts where they are missing;
-// nothing else of the file changes. Failures are left to the statements that need them.
-void AjouterColonnesSuivi(TDatabase& db);
+// Adds STOCK.PEREMPTION, STOCK.MOTIF and the tables of the counts where they are missing;
+// nothing else of the file changes. Failures are left to the statements that need them, or
+// raised (EDatabaseError, with its cause) when `signaler`.
+void AjouterColonnesSuivi(TDatabase& db, bool signaler = false);
 // Whether the file has them (a file opened read-only may not).
 bool ColonnesSuiviPresentes(const TDatabase& db);
 // The tables of the counts: unfinished ones (inventaire_compte) and validated ones

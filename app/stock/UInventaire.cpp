@@ -193,12 +193,18 @@ QString posterMouvements(Tfdb& module, const QDate& jour,
     if (QString refus = refusJour(module, jour); !refus.isEmpty()) {
         return refus;
     }
-    if (!ColonnesSuiviPresentes(module.Database1) || !TableComptesPresente(module.Database1)) {
+    if (module.Database1.ReadOnly() &&
+        (!ColonnesSuiviPresentes(module.Database1) || !TableComptesPresente(module.Database1))) {
         return QStringLiteral("Ce fichier est ouvert en lecture seule : rien ne peut y être "
                               "enregistré.");
     }
     module.OublierApports();
     try {
+        // An older file whose opening could not add the count's columns (a full disk, say)
+        // gets them now, or the cause is told.
+        if (!ColonnesSuiviPresentes(module.Database1) || !TableComptesPresente(module.Database1)) {
+            AjouterColonnesSuivi(module.Database1, true);
+        }
         TSavepoint ecriture(module.Database1);
         // Again under the write lock: a month closed since the window opened.
         Registre::RefuserSiClos(module.Database1, jour, kQuoiInventaire);
