@@ -1,5 +1,7 @@
 #include "UFQorda.h"
 
+#include "UDispositionOnglets.h"
+
 #include "ui_UFQorda.h"
 
 #include "EDatabaseError.h"
@@ -129,6 +131,7 @@ TFQorda::TFQorda(QWidget* parent, std::unique_ptr<IOperationsFichiers> operation
     m_figures[ValeurMagasinCeJour] = ui->LValeurCeJour;
     ui->LOrganisme->hide();
     ui->PC0->hide();
+    new TDispositionOnglets(ui->PC0);
     // On a screen smaller than the sheet (a small laptop at 150 %), scroll rather than cut.
     auto* defilement = new QScrollArea(this);
     defilement->setObjectName(QStringLiteral("SBFenetre"));
