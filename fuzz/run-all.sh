@@ -29,7 +29,7 @@ nice -n "$NICE" ninja -C $B -j2 $TARGETS database_template installation_data
 python3 fuzz/make_reader_seeds.py $B/bin $B/seeds
 python3 fuzz/make_seeds.py $B/seeds/package >/dev/null
 mkdir -p $B/seeds/access
-cp tests/files/jet/*.mdb $B/seeds/access/
+cp tests/files/jet/*.mdb tests/files/jet/access/*.mdb $B/seeds/access/ 2>/dev/null || true
 flock -u 9
 exec 9>&-
 
@@ -37,7 +37,8 @@ ticks=$(getconf CLK_TCK)
 for t in $TARGETS; do
   court=${t#fuzz_}
   mkdir -p $B/corpus/$court $B/findings/$court $B/logs
-  log=$B/logs/$court.log
+  # one log per run: two runs of a target side by side must not write into one file
+  log=$B/logs/$court-$$.log
   case $court in
     package) max=8192 ;; reglages) max=4096 ;; bankref) max=16384 ;; pages) max=65536 ;;
     access) max=1048576 ;; *) max=262144 ;;
@@ -63,7 +64,8 @@ for t in $TARGETS; do
     if [ "$cpu" -ge "$SECONDS_EACH" ]; then
       # the fork-mode parent goes on past SIGINT: its job and itself are ended
       if [ -n "$fork" ]; then
-        pkill -INT -f "bin/$t -ignore_crashes" 2>/dev/null
+        # its job only (by parent id): a run beside it on the same target goes on
+        pkill -INT -P $pid 2>/dev/null
         kill -TERM $pid 2>/dev/null
       else
         kill -INT $pid 2>/dev/null

@@ -101,6 +101,11 @@ fi
 if [ -f /usr/share/applications/mimeinfo.cache ]; then
   check "Qorda opens management files" \
     grep -q 'application/x-qorda-gestion=.*com.corvanta.qorda.desktop' /usr/share/applications/mimeinfo.cache
+  # the earlier program's files, typed as Access databases under either name
+  for t in application/vnd.ms-access application/x-msaccess; do
+    check "Qorda opens $t files" \
+      grep -q "$t=.*com.corvanta.qorda.desktop" /usr/share/applications/mimeinfo.cache
+  done
 fi
 usr_state >"$work/usr-installed"
 

@@ -3,6 +3,7 @@
 #include "CliAccess.h"
 #include "CliCommand.h"
 #include "CliEtat.h"
+#include "CliEtatAccess.h"
 #include "CliRestaurations.h"
 #include "JsonOrdonne.h"
 #include "UImportAccess.h"
@@ -34,7 +35,8 @@ int Fin(const TImportAccess& r, cli::Io& io, const QString& fait, const QString&
     }
     if (r.code == impRefuse) {
         io.err << "qorda-cli: " << r.raison << "\n";
-        return cli::BadInput;
+        // a table that cannot be read to its end, past the classification
+        return r.echec == EchecLecture::Endommage ? cli::Damaged : cli::BadInput;
     }
     Bilan(r, io);
     io.out << fait << "\n";
@@ -49,10 +51,34 @@ int Fin(const TImportAccess& r, cli::Io& io, const QString& fait, const QString&
 constexpr const char* kImport =
     "import SOURCE TARGET   a management file from an Access file of the earlier program";
 
+// Classifies a source before import or convert: Ok when the conversion takes it, else the
+// state told and its exit code.
+int ClasserSource(const QString& chemin, cli::Io& io) {
+    const TGenreFichier g = GenreFichier(chemin);
+    if (g == TGenreFichier::Sqlite) {
+        io.err << "qorda-cli: " << chemin
+               << ": already a management file (SQLite), not an Access file\n";
+        return cli::BadInput;
+    }
+    if (g != TGenreFichier::Jet) {
+        const TDiagnosticFichier diag = DiagnostiquerFichier(chemin, VerificationPages::Aucune);
+        return cli::RefuserFichier(io, diag, chemin);
+    }
+    const TDescriptionAccess d = DecrireAccess(chemin);
+    if (d.nature != NatureAccess::Convertible) {
+        io.err << "qorda-cli: " << RaisonNature(d, chemin) << "\n";
+        return CodeNature(d.nature);
+    }
+    return cli::Ok;
+}
+
 int runImport(const QStringList& args, cli::Io& io) {
     if (args.size() != 2) {
         io.err << "Usage: qorda-cli " << kImport << "\n";
         return cli::BadInput;
+    }
+    if (const int code = ClasserSource(args[0], io); code != cli::Ok) {
+        return code;
     }
     cli::PointAvantEcriture(args[1], QStringLiteral("Import (remplacé)"), io);
     const QStringList journaux = cli::JournauxPresents(args[1]);
@@ -69,14 +95,15 @@ const cli::Registrar rImport({"import", kImport, runImport});
 } // namespace
 
 bool EstFichierAccess(const QString& chemin) {
+    // By the first bytes only: what the file really is comes from DecrireAccess.
     return GenreFichier(chemin) == TGenreFichier::Jet;
 }
 
 int CheckAccess(const QString& chemin, bool json, cli::Io& io) {
     const TDescriptionAccess d = DecrireAccess(chemin);
-    if (!d.lisible) {
-        io.err << "qorda-cli: " << chemin << ": " << d.raison << "\n";
-        return cli::BadInput;
+    if (d.nature != NatureAccess::Convertible) {
+        io.err << "qorda-cli: " << RaisonNature(d, chemin) << "\n";
+        return CodeNature(d.nature);
     }
     if (json) {
         JValeur o = JValeur::objet({{"access", JValeur(d.format)}});
@@ -89,11 +116,6 @@ int CheckAccess(const QString& chemin, bool json, cli::Io& io) {
         io.out << "version: " << d.version << "\n";
         io.out << "gestion: " << d.gestion << "\n";
     }
-    if (!d.versionConnue) {
-        io.err << "qorda-cli: " << chemin << ": layout version \"" << d.version
-               << "\" is not one the conversion knows\n";
-        return cli::BadInput;
-    }
     io.err << "qorda-cli: convert it in place with: qorda-cli convert " << chemin
            << " (keeps the Access file as " << chemin
            << ".bak.N), or into a new file with: qorda-cli import " << chemin << " TARGET\n";
@@ -101,6 +123,9 @@ int CheckAccess(const QString& chemin, bool json, cli::Io& io) {
 }
 
 int ConvertAccess(const QString& chemin, cli::Io& io) {
+    if (const int code = ClasserSource(chemin, io); code != cli::Ok) {
+        return code;
+    }
     QString bak;
     const TImportAccess r = ConvertirAccess(chemin, {}, &bak);
     return Fin(r, io,

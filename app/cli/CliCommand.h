@@ -20,7 +20,8 @@ enum Exit {
     NotManagementFile = 3, // missing, folder, unreadable, empty, another kind of file
     Damaged = 4,           // SQLite's checks find damage
     Locked = 5,            // another program holds it, or replaced it while in use
-    AccessFile = 6         // an Access file of the earlier program, to be converted first
+    AccessFile = 6,        // an Access file of the earlier program, to be converted first
+    ChangedOutside = 7     // a closed month or the journal no longer matches its fingerprint
 };
 
 // One sub-command of qorda-cli: its name, a one-line usage, and its body.

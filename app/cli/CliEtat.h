@@ -3,6 +3,7 @@
 // The exit code and the one line that tell why a management file cannot be used.
 
 #include "CliCommand.h"
+#include "CliEtatAccess.h"
 #include "UEtatFichier.h"
 
 #include <QFileInfo>
@@ -59,6 +60,9 @@ inline void SignalerJournauxEcartes(QTextStream& err, const QStringList& avant) 
 
 // Tells the state on the error stream and returns its exit code.
 inline int RefuserFichier(Io& io, const TDiagnosticFichier& d, const QString& chemin) {
+    if (d.etat == EtatFichier::Access) {
+        return RefuserAccess(chemin, io);
+    }
     io.err << "qorda-cli: " << RaisonEtatFichier(d, chemin) << "\n";
     return CodeEtat(d.etat);
 }

@@ -3,6 +3,7 @@
 #include "CliAccess.h"
 #include "CliCommand.h"
 #include "CliEtat.h"
+#include "CliRegistre.h"
 #include "CliRestaurations.h"
 #include "EDatabaseError.h"
 #include "JsonOrdonne.h"
@@ -111,6 +112,13 @@ int runCheck(const QStringList& args, cli::Io& io) {
     if (EstFichierAccess(a[0])) {
         return CheckAccess(a[0], json, io);
     }
+    // The closed months are recomputed while the pages are read for damage; after them when a
+    // journal lies beside the file, which the diagnosis may have to play back first.
+    std::future<cli::TVerificationRegistre> registre;
+    if (!QFileInfo::exists(a[0] + QStringLiteral("-journal")) &&
+        !QFileInfo::exists(a[0] + QStringLiteral("-wal"))) {
+        registre = cli::LancerVerificationRegistre(a[0]);
+    }
     const TDiagnosticFichier d = DiagnostiquerFichier(a[0], VerificationPages::Complete);
     cli::SignalerReprise(io.err, d, a[0]);
     if (d.etat == EtatFichier::Endommage) {
@@ -198,6 +206,10 @@ int runCheck(const QStringList& args, cli::Io& io) {
                    << " movements lie outside the management year " << *gestion << "\n";
         }
     }
+    if (!registre.valid()) {
+        registre = cli::LancerVerificationRegistre(a[0]);
+    }
+    const cli::TVerificationRegistre registreVu = registre.get();
     if (json) {
         JValeur o = JValeur::objet({{"version", JValeur(version)}});
         o.ajouterMembre(QStringLiteral("organisme"), organisme && !organisme->isEmpty()
@@ -213,6 +225,13 @@ int runCheck(const QStringList& args, cli::Io& io) {
             }
             o.ajouterMembre(QStringLiteral("duplicates"), liste);
         }
+        if (!registreVu.messages.isEmpty()) {
+            JValeur liste = JValeur::tableau();
+            for (const QString& l : registreVu.messages.split(u'\n', Qt::SkipEmptyParts)) {
+                liste.ajouter(JValeur(l.mid(l.indexOf(u' ') + 1)));
+            }
+            o.ajouterMembre(QStringLiteral("changed_outside"), liste);
+        }
         io.out << o.texte();
     } else {
         io.out << "version: " << version << "\n";
@@ -220,7 +239,8 @@ int runCheck(const QStringList& args, cli::Io& io) {
         io.out << "gestion: " << (gestion ? *gestion : QString()) << "\n";
         io.out << "tables:\n" << lignes.join(u'\n') << "\n";
     }
-    return cli::Ok;
+    io.err << registreVu.messages;
+    return registreVu.code;
 }
 
 // --- convert -----------------------------------------------------------------------------

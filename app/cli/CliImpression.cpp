@@ -22,7 +22,9 @@ constexpr const char* kUsage =
     "print FILE TYPE [--journee D] [--du D] [--au D] [--fait-le D] [--article N] "
     "[--fournisseur N] [--facture N] [--modele N] [--enregistrer] (--pdf OUT | --out OUT)  a "
     "document of the print menu; --enregistrer keeps the monthly statement's computed figures "
-    "in the file";
+    "in the file (refused in a closed month); the count's documents are 19 (count sheet, --modele "
+    "1 without the book "
+    "quantities), 20 (inventory report) and 21 (foodstuffs to watch)";
 
 using T = TTypeDocument;
 
@@ -230,6 +232,10 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     TContexteFichier ctx(liste, pdf, sortie);
     ctx.DefinirEnregistrerCalculs(o->enregistrer);
     const bool fait = catalogue.Lancer(type, p, ctx);
+    if (!ctx.Refus().isEmpty()) {
+        io.err << "qorda-cli: " << ctx.Refus() << "\n";
+        return cli::Failure;
+    }
     if (!ctx.ErreurEnregistrement().isEmpty()) {
         io.err << "qorda-cli: " << ctx.ErreurEnregistrement() << "\n";
     }

@@ -280,6 +280,7 @@ int runHistory(const QStringList& args, cli::Io& io) {
                 {"snack", j.sortieGouter},
                 {"dinner", j.sortieDiner},
                 {"exits", j.totalSorties},
+                {"losses", j.pertes},
                 {"end", j.valeurFin},
                 {"lunch_headcount", j.effectifDejeuner},
                 {"dinner_headcount", j.effectifDiner},

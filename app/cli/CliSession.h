@@ -54,8 +54,8 @@ public:
         const TDiagnosticFichier d = DiagnostiquerFichier(chemin, VerificationPages::Aucune);
         SignalerReprise(m_err, d, chemin);
         if (d.etat != EtatFichier::Utilisable) {
-            m_err << "qorda-cli: " << RaisonEtatFichier(d, chemin) << "\n";
-            m_code = CodeEtat(d.etat);
+            Io io{m_err, m_err};
+            m_code = RefuserFichier(io, d, chemin);
             return false;
         }
         static const char* const requises[] = {"ARTICLES",   "STOCK",     "options",

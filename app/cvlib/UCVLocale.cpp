@@ -1,5 +1,7 @@
 #include "UCVLocale.h"
 
+#include "UCVLectureDate.h"
+
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QLibraryInfo>
@@ -267,22 +269,7 @@ QString DateLongue(const QDate& jour) {
 }
 
 QDate TexteEnDate(const QString& texte) {
-    static const QRegularExpression iso(QStringLiteral("^\\s*(\\d{4})-(\\d{2})-(\\d{2})\\s*$"));
-    const QRegularExpressionMatch i = iso.match(texte);
-    if (i.hasMatch()) {
-        return QDate(i.captured(1).toInt(), i.captured(2).toInt(), i.captured(3).toInt());
-    }
-    static const QRegularExpression forme(
-        QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4}|\\d{2})\\s*$"));
-    const QRegularExpressionMatch m = forme.match(texte);
-    if (!m.hasMatch()) {
-        return {};
-    }
-    int annee = m.captured(3).toInt();
-    if (m.captured(3).size() == 2) {
-        annee += 2000;
-    }
-    return QDate(annee, m.captured(2).toInt(), m.captured(1).toInt());
+    return LireDateSaisie(texte);
 }
 
 QString HeureCourte(const QTime& heure) {

@@ -60,9 +60,8 @@ QString FormaterDate(const QString& format, const QDate& jour);
 // "dd/mm/yyyy" and the long form "dddd d MMMM yyyy".
 QString DateCourte(const QDate& jour);
 QString DateLongue(const QDate& jour);
-// Reads a short date: day/month/year with 1 or 2 digit day and month and a 4 digit year (a
-// 2 digit year is taken in the 2000s), or an ISO day yyyy-mm-dd. Blanks around are ignored.
-// Invalid date when unreadable.
+// Reads a typed date with the program's one date reader (LireDateSaisie). Invalid date when
+// unreadable.
 QDate TexteEnDate(const QString& texte);
 // "hh:mm" and "hh:mm:ss".
 QString HeureCourte(const QTime& heure);

@@ -1,12 +1,14 @@
 #include "UNavigation.h"
 
 #include "UCVFormulaires.h"
+#include "UCVSaisie.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
 
 TNavigation::TNavigation(QWidget* form, const QList<QWidget*>& champs)
     : QObject(form), m_champs(champs) {
+    InstallerSaisieClavier();
     for (QWidget* w : m_champs) {
         w->installEventFilter(this);
     }

@@ -14,8 +14,14 @@ inline bool EstEntree(int natOp) {
 inline bool EstSortie(int natOp) {
     return natOp >= 20;
 }
+// A loss (spoilt, gone, short at a count): an exit for every stock and value figure, booked to
+// no meal, so no consumption, expense or kitchen document counts it.
+constexpr int NAT_PERTE = 29;
+inline bool EstPerte(int natOp) {
+    return natOp == NAT_PERTE;
+}
 // The meal (1 breakfast, 2 lunch, 3 afternoon snack, 4 dinner) an exit is booked to: 21 -> 1,
-// 20 and 22 -> 2, 23 -> 3, 24 -> 4; 0 for any other code.
+// 20 and 22 -> 2, 23 -> 3, 24 -> 4; 0 for any other code (a loss among them).
 int RepasDeSortie(int natOp);
 
 // Category of the hospitalised staff fed at the common table.

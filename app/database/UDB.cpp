@@ -1,10 +1,12 @@
 #include "UDB.h"
+#include "URegistre.h"
 
 #include "EDatabaseError.h"
 #include "SqlDialecte.h"
 #include "UCVDialogs.h"
 #include "UCVMontant.h"
 #include "UChamps.h"
+#include "UStockSuivi.h"
 
 #include <limits>
 
@@ -85,6 +87,11 @@ QString Tfdb::Connecter(const QString& path, bool readOnly) {
     if (!readOnly) {
         try {
             Database1.ElargirColonne(QStringLiteral("fournisseur"), QStringLiteral("rsociale"), 50);
+        } catch (const EDatabaseError&) {
+        }
+        AjouterColonnesSuivi(Database1);
+        try {
+            Registre::AssurerTables(Database1);
         } catch (const EDatabaseError&) {
         }
     }
@@ -192,7 +199,8 @@ bool Tfdb::EditerFiche(TDataSet& table, bool ajout, const std::function<bool()>&
 }
 
 QString Tfdb::MessageEcriture(const EDatabaseError& e) const {
-    if (dynamic_cast<const EStockNegatif*>(&e) || dynamic_cast<const ENumerosEpuises*>(&e)) {
+    if (dynamic_cast<const EStockNegatif*>(&e) || dynamic_cast<const ENumerosEpuises*>(&e) ||
+        dynamic_cast<const ERefus*>(&e)) {
         return e.Message();
     }
     if (e.Verrouille()) {

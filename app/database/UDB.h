@@ -183,6 +183,8 @@ public:
     // stock below zero on that day or a later one. Posts and deletes of db_STOCK do both.
     void NoterApport(qint64 code, const QDate& jour, double apport);
     void VerifierStock();
+    // The changes noted by a write that failed before its check.
+    void OublierApports() { m_effets.clear(); }
 
     // The next period to invoice for a supplier: false when nothing is left to invoice.
     bool NouvellePeriodeFacture(int codeFour, QDate& du, QDate& au);
@@ -191,6 +193,17 @@ public:
     // The invoice totals shown keep their amounts until the invoices or the movements change;
     // code writing those tables by SQL calls this.
     void OublierTotauxFactures() { m_totauxFactures.clear(); }
+
+    // Who the journal of corrections names for the changes made through this module.
+    QString NomUtilisateur;
+    // The closed-month checks and the journal on the table datasets; off only where a
+    // benchmark sets the cost of the record against the write without it.
+    bool RegistreActif = true;
+    // Inside a write that deletes rows by SQL: refuses when one lies in a closed month (its day
+    // in `colonneJour`, `quoi` the refusal's end), else journals each row as deleted.
+    void JournaliserSuppressions(const QString& table, const QString& condition,
+                                 const QStringList& cle, const QString& colonneJour,
+                                 const QString& quoi);
 
 private:
     void definirTables();
@@ -231,6 +244,10 @@ private:
     };
     TStockJours StockParJour(qint64 code);
     void apresArticle();
+    // The closed-month checks and the journal on every table dataset (URegistreEvenements).
+    void definirRegistre();
+    // Row before the change being written, by dataset (JSON text; empty: none).
+    QHash<const TDataSet*, QString> m_avantJournal;
     std::optional<int> m_articleSupprime; // code of the article being deleted
 
     std::vector<std::unique_ptr<TQuery>> m_queries;

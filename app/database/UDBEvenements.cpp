@@ -5,7 +5,9 @@
 #include "UCVDates.h"
 #include "UCVMontant.h"
 #include "UChamps.h"
+#include "UCodes.h"
 #include "UDB.h"
+#include "UStockSuivi.h"
 
 namespace {
 const QString kAffichage = QStringLiteral("### ### ### ##0.00");
@@ -96,8 +98,16 @@ void Tfdb::definirChampsCalcules() {
             return {};
         }
         switch (nature) {
-        case 10:
+        case 10: {
+            QString motif;
+            if (ds.FindField(QStringLiteral("MOTIF")) &&
+                LireTexte(ds, QStringLiteral("MOTIF"), motif) && motif == MOTIF_EXCEDENT) {
+                return QStringLiteral("Excédent");
+            }
             return QStringLiteral("Entrée");
+        }
+        case NAT_PERTE:
+            return QStringLiteral("Perte");
         case 20:
             return QStringLiteral("Sortie");
         case 21:
@@ -361,4 +371,6 @@ void Tfdb::definirEvenements() {
             mettre(ds, c, 0);
         }
     };
+
+    definirRegistre();
 }

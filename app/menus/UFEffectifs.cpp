@@ -27,14 +27,52 @@ TFEffectifs::TFEffectifs(const QDate& jour, QWidget* parent)
     for (int m = 0; m < 4; ++m) {
         new TDBMemo(memos[m], &fdb->db_menu_menu, QStringLiteral("menu%1").arg(m + 1));
         memos[m]->installEventFilter(this);
+        // Tab goes on to the next menu and to "Accepter": a menu holds no tab character.
+        memos[m]->setTabChangesFocus(true);
     }
-    connect(ui->SG1, &TGrilleEffectifs::Echap, this, &QDialog::reject);
+    connect(ui->SG1, &TGrilleEffectifs::Echap, this, &TFEffectifs::Abandonner);
     connect(ui->BOk, &QPushButton::clicked, this, &TFEffectifs::BOkClick);
     connect(ui->BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
     ui->SG1->setFocus();
     if (ui->SG1->NombreCategories() > 0) {
         ui->SG1->setCurrentCell(0, 1);
     }
+    m_initial = Contenu();
+}
+
+QStringList TFEffectifs::Contenu() const {
+    QStringList c;
+    for (int i = 0; i < ui->SG1->NombreCategories(); ++i) {
+        for (int m = 1; m <= 4; ++m) {
+            c << QString::number(ui->SG1->Effectif(i, m));
+        }
+    }
+    for (const QPlainTextEdit* memo : {ui->DBMemo1, ui->DBMemo2, ui->DBMemo3, ui->DBMemo4}) {
+        c << memo->toPlainText();
+    }
+    return c;
+}
+
+void TFEffectifs::Abandonner() {
+    // The cell being typed counts too.
+    ui->SG1->ValiderSaisie();
+    if (Contenu() != m_initial &&
+        Demander(QStringLiteral("Effectifs"),
+                 QStringLiteral("Abandonner les effectifs et les menus tapés ?"),
+                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes) {
+        ui->SG1->setFocus();
+        ui->SG1->EditerCourante();
+        return;
+    }
+    reject();
+}
+
+void TFEffectifs::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Abandonner();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 TFEffectifs::~TFEffectifs() = default;
@@ -47,7 +85,7 @@ bool TFEffectifs::eventFilter(QObject* objet, QEvent* event) {
     // Esc in a menu box closes the form, as everywhere else in it.
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        reject();
+        Abandonner();
         return true;
     }
     return QDialog::eventFilter(objet, event);

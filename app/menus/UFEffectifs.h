@@ -25,8 +25,13 @@ public:
 protected:
     bool eventFilter(QObject* objet, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Esc: closes at once when nothing was typed, else asks first.
+    void Abandonner();
+    // What the grid and the menu boxes hold, to tell whether anything was typed.
+    QStringList Contenu() const;
     void LireEffectifs();
     void EcrireEffectifs();
     void BOkClick();
@@ -34,6 +39,7 @@ private:
     std::unique_ptr<Ui::FEffectifs> ui;
     QDate m_jour;
     bool m_accepte = false;
+    QStringList m_initial;
 };
 
 // Edits the working date's headcounts and menu texts; true when accepted and saved.

@@ -172,6 +172,8 @@ void TGrilleEffectifs::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEd
         }
         break;
     case QAbstractItemDelegate::RevertModelCache: // Esc
+        // What was typed in the cell stays: the form asks before throwing anything away.
+        commitData(editor);
         QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
         emit Echap();
         break;

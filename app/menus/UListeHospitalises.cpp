@@ -1,9 +1,11 @@
 #include "UListeHospitalises.h"
 
+#include "EDatabaseError.h"
 #include "UCVDialogs.h"
 #include "UCVLocale.h"
 #include "UDB.h"
 #include "UMenusCommun.h"
+#include "URegistre.h"
 
 namespace {
 
@@ -41,6 +43,9 @@ bool Action_ph_supprimer(QWidget* parent) {
     }
     try {
         t.Delete();
+    } catch (const EDatabaseError& e) {
+        AfficherErreur(fdb->MessageEcriture(e), QString(), parent);
+        return false;
     } catch (const std::exception&) {
         return false;
     }
@@ -64,13 +69,29 @@ bool Action_ph_load_default() {
         return false;
     }
     const QDate jour = jourTravail();
-    fdb->ExecuterSQL(QStringLiteral(" delete from menu_liste where ") + ConditionJourMenu(jour));
-    // Days are stored as ISO text; a quoted short date would be kept as typed.
-    fdb->ExecuterSQL(QStringLiteral(" insert into menu_liste select '") +
-                     jour.toString(Qt::ISODate) +
-                     QStringLiteral("' as date_menu,x.code_categ as code_categ,x.num_ord as"
-                                    " num_ord,x.nom as nom,x.m1 as m1,x.m2 as m2,x.m3 as m3,"
-                                    "x.m4 as m4 from menu_liste_defaut x;"));
+    const QString quoi =
+        QStringLiteral("la liste des hospitalisés de ses journées ne peut plus être modifiée.");
+    // One write: the day's list replaced whole, its rows journaled, or nothing (a closed month).
+    try {
+        TSavepoint ecriture(fdb->Database1);
+        Registre::RefuserSiClos(fdb->Database1, jour, quoi);
+        const QString w = QStringLiteral(" where ") + ConditionJourMenu(jour);
+        fdb->JournaliserSuppressions(
+            QStringLiteral("menu_liste"), w,
+            {QStringLiteral("date_menu"), QStringLiteral("code_categ"), QStringLiteral("num_ord")},
+            QStringLiteral("date_menu"), quoi);
+        fdb->Database1.ExecSQL(QStringLiteral(" delete from menu_liste") + w);
+        // Days are stored as ISO text; a quoted short date would be kept as typed.
+        fdb->Database1.ExecSQL(
+            QStringLiteral(" insert into menu_liste select '") + jour.toString(Qt::ISODate) +
+            QStringLiteral("' as date_menu,x.code_categ as code_categ,x.num_ord as"
+                           " num_ord,x.nom as nom,x.m1 as m1,x.m2 as m2,x.m3 as m3,"
+                           "x.m4 as m4 from menu_liste_defaut x;"));
+        ecriture.Valider();
+    } catch (const EDatabaseError& e) {
+        AfficherErreur(fdb->MessageEcriture(e));
+        return false;
+    }
     rafraichir(fdb->db_menu_liste);
     return true;
 }
@@ -130,8 +151,30 @@ bool SupprimerMenuJour(QWidget* parent) {
         return false;
     }
     const QString w = QStringLiteral(" where ") + ConditionJourMenu(jour);
-    for (const char* table : {"menu_menu", "menu_effect", "menu_liste"}) {
-        fdb->ExecuterSQL(QStringLiteral("delete from ") + QLatin1String(table) + w);
+    // One write: the day's menu goes whole, journaled, or not at all (a closed month).
+    try {
+        TSavepoint suppression(fdb->Database1);
+        const struct {
+            const char* table;
+            QStringList cle;
+        } tables[] = {
+            {"menu_menu", {QStringLiteral("date_menu")}},
+            {"menu_effect", {QStringLiteral("date_menu"), QStringLiteral("code_categ")}},
+            {"menu_liste",
+             {QStringLiteral("date_menu"), QStringLiteral("code_categ"),
+              QStringLiteral("num_ord")}},
+        };
+        for (const auto& t : tables) {
+            fdb->JournaliserSuppressions(QLatin1String(t.table), w, t.cle,
+                                         QStringLiteral("date_menu"),
+                                         QStringLiteral("le menu de ses journées ne peut plus être "
+                                                        "supprimé."));
+            fdb->Database1.ExecSQL(QStringLiteral("delete from ") + QLatin1String(t.table) + w);
+        }
+        suppression.Valider();
+    } catch (const EDatabaseError& e) {
+        AfficherErreur(fdb->MessageEcriture(e), QString(), parent);
+        return false;
     }
     for (TTable* t : {&fdb->db_menu_menu, &fdb->db_menu_effect, &fdb->db_menu_liste}) {
         rafraichir(*t);

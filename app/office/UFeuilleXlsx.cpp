@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace {
@@ -405,6 +406,132 @@ void TFeuilleXlsx::SupprimerLignes(int premiere, int derniere) {
         }
     }
     MettreAJourDimension();
+}
+
+void TFeuilleXlsx::InsererLignes(int avant, int nombre) {
+    if (!EstValide() || avant < 1 || nombre < 1) {
+        return;
+    }
+    pugi::xml_node donnees = Donnees();
+    for (pugi::xml_node r = donnees.child("row"); r; r = r.next_sibling("row")) {
+        const int l = r.attribute("r").as_int();
+        if (l < avant) {
+            continue;
+        }
+        r.attribute("r").set_value(l + nombre);
+        for (pugi::xml_node c = r.child("c"); c; c = c.next_sibling("c")) {
+            DefinirAttribut(c, "r",
+                            NomCellule(l + nombre, LireReference(Texte(c.attribute("r"))).colonne));
+        }
+    }
+    for (pugi::xml_node r = donnees.child("row"); r; r = r.next_sibling("row")) {
+        for (pugi::xml_node c = r.child("c"); c; c = c.next_sibling("c")) {
+            if (pugi::xml_node f = c.child("f")) {
+                const QString avantTexte = QString::fromUtf8(f.text().get());
+                f.text().set(
+                    ReferencesApresInsertion(avantTexte, avant, nombre).toUtf8().constData());
+                if (f.attribute("ref")) {
+                    DefinirAttribut(
+                        f, "ref",
+                        ReferencesApresInsertion(Texte(f.attribute("ref")), avant, nombre));
+                }
+            }
+        }
+    }
+    for (pugi::xml_node m = Racine().child("mergeCells").child("mergeCell"); m;
+         m = m.next_sibling("mergeCell")) {
+        DefinirAttribut(m, "ref",
+                        ReferencesApresInsertion(Texte(m.attribute("ref")), avant, nombre));
+    }
+    for (pugi::xml_node b = Racine().child("rowBreaks").child("brk"); b;
+         b = b.next_sibling("brk")) {
+        const int debutPage = b.attribute("id").as_int() + 1;
+        if (debutPage >= avant) {
+            b.attribute("id").set_value(debutPage + nombre - 1);
+        }
+    }
+    for (const pugi::xpath_node& x : Racine().select_nodes("//*[@sqref]")) {
+        pugi::xml_node n = x.node();
+        QStringList plages;
+        for (const QString& morceau :
+             Texte(n.attribute("sqref")).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            plages << ReferencesApresInsertion(morceau, avant, nombre);
+        }
+        DefinirAttribut(n, "sqref", plages.join(QLatin1Char(' ')));
+    }
+    MettreAJourDimension();
+}
+
+void TFeuilleXlsx::DevelopperFormulesPartagees() {
+    if (!EstValide()) {
+        return;
+    }
+    struct TMaitre {
+        int ligne, colonne;
+        QString formule;
+    };
+    std::map<QString, TMaitre> maitres;
+    pugi::xml_node donnees = Donnees();
+    for (pugi::xml_node r = donnees.child("row"); r; r = r.next_sibling("row")) {
+        for (pugi::xml_node c = r.child("c"); c; c = c.next_sibling("c")) {
+            pugi::xml_node f = c.child("f");
+            if (f && std::strcmp(f.attribute("t").value(), "shared") == 0 && f.attribute("ref") &&
+                *f.text().get()) {
+                const TCellule ref = LireReference(Texte(c.attribute("r")));
+                maitres[Texte(f.attribute("si"))] = {ref.ligne, ref.colonne,
+                                                     QString::fromUtf8(f.text().get())};
+            }
+        }
+    }
+    for (pugi::xml_node r = donnees.child("row"); r; r = r.next_sibling("row")) {
+        for (pugi::xml_node c = r.child("c"); c; c = c.next_sibling("c")) {
+            pugi::xml_node f = c.child("f");
+            if (!f || std::strcmp(f.attribute("t").value(), "shared") != 0) {
+                continue;
+            }
+            const auto m = maitres.find(Texte(f.attribute("si")));
+            if (m == maitres.end()) {
+                continue;
+            }
+            const TCellule ref = LireReference(Texte(c.attribute("r")));
+            f.text().set(ReferencesDeplacees(m->second.formule, ref.ligne - m->second.ligne,
+                                             ref.colonne - m->second.colonne)
+                             .toUtf8()
+                             .constData());
+            f.remove_attribute("t");
+            f.remove_attribute("si");
+            f.remove_attribute("ref");
+        }
+    }
+}
+
+void TFeuilleXlsx::OterResultatsDesFormules() {
+    if (!EstValide()) {
+        return;
+    }
+    for (pugi::xml_node r = Donnees().child("row"); r; r = r.next_sibling("row")) {
+        for (pugi::xml_node c = r.child("c"); c; c = c.next_sibling("c")) {
+            if (!c.child("f")) {
+                continue;
+            }
+            c.remove_child("v");
+            // The type told the kind of the result kept (text, error, yes/no).
+            c.remove_attribute("t");
+        }
+    }
+}
+
+int TFeuilleXlsx::DerniereLigne() const {
+    if (!EstValide()) {
+        return 0;
+    }
+    int derniere = 0;
+    for (pugi::xml_node r = Donnees().child("row"); r; r = r.next_sibling("row")) {
+        if (r.child("c")) {
+            derniere = std::max(derniere, r.attribute("r").as_int());
+        }
+    }
+    return derniere;
 }
 
 void TFeuilleXlsx::SautDePageAvant(int ligne) {

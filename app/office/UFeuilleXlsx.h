@@ -23,6 +23,17 @@ public:
     // Rows premiere..derniere removed; everything below moves up (cells, formulas, merged cells,
     // page breaks, the used range).
     void SupprimerLignes(int premiere, int derniere);
+    // `nombre` empty rows inserted above row `avant`: everything from it on moves down (cells,
+    // formulas, merged cells, page breaks, the used range), and formulas over a range that spans
+    // the insertion take the new rows in.
+    void InsererLignes(int avant, int nombre);
+    // Shared formulas (one formula written once for a block of cells, as Excel saves them)
+    // written out in each cell, so that a copied, moved or added row keeps its own formula.
+    void DevelopperFormulesPartagees();
+    // Formula cells lose the result the file kept, so that the office suite computes it.
+    void OterResultatsDesFormules();
+    // The last row that holds a cell, 0 when none.
+    int DerniereLigne() const;
     // A manual page break above `ligne` (the row starts a new page).
     void SautDePageAvant(int ligne);
     // Printed scaled to fit `largeur` pages across and `hauteur` down (0: as many as needed).

@@ -107,6 +107,8 @@ bool TMSExcel::ChoisirFeuille(const QString& nom) {
         vue.attribute("activeTab").set_value(index);
     }
     m_feuille = nom;
+    // Rows are copied, moved and added: each formula must stand in its own cell.
+    Feuille().DevelopperFormulesPartagees();
     return true;
 }
 
@@ -161,6 +163,13 @@ void TMSExcel::SupprimerLignes(const QString& lignes) {
 }
 
 void TMSExcel::AjusterNomsApresSuppression(int premiere, int nombre) {
+    AjusterReferencesAilleurs([&](const QString& f, const QString& feuille, bool surFeuille) {
+        return ReferencesApresSuppression(f, premiere, nombre, feuille, surFeuille);
+    });
+}
+
+void TMSExcel::AjusterReferencesAilleurs(
+    const std::function<QString(const QString&, const QString&, bool)>& changer) {
     pugi::xml_document* classeur = m_paquet.Xml(kClasseur);
     const int index = IndexFeuille(m_feuille);
     for (pugi::xml_node n : classeur->document_element().child("definedNames").children()) {
@@ -168,10 +177,72 @@ void TMSExcel::AjusterNomsApresSuppression(int premiere, int nombre) {
         const pugi::xml_attribute local = n.attribute("localSheetId");
         const bool surFeuille = !local || local.as_int() == index;
         const QString avant = QString::fromUtf8(n.text().get());
-        const QString apres =
-            ReferencesApresSuppression(avant, premiere, nombre, m_feuille, surFeuille);
-        n.text().set(apres.toUtf8().constData());
+        n.text().set(changer(avant, m_feuille, surFeuille).toUtf8().constData());
     }
+    // A formula of another sheet names the current one by its prefix.
+    const QString courante = PartieFeuille(m_feuille);
+    for (pugi::xml_node s : classeur->document_element().child("sheets").children("sheet")) {
+        const QString partie =
+            m_paquet.CibleRelation(kClasseur, QString::fromUtf8(s.attribute("r:id").value()));
+        pugi::xml_document* doc = partie == courante ? nullptr : m_paquet.Xml(partie);
+        if (!doc) {
+            continue;
+        }
+        for (const pugi::xpath_node& x : doc->select_nodes("//*[local-name()='f']")) {
+            pugi::xml_node f = x.node();
+            const QString avant = QString::fromUtf8(f.text().get());
+            if (avant.contains(u'!')) {
+                f.text().set(changer(avant, m_feuille, false).toUtf8().constData());
+            }
+        }
+    }
+}
+
+void TMSExcel::InsererLignes(int avant, int nombre) {
+    TFeuilleXlsx f = Feuille();
+    if (!f.EstValide() || avant < 1 || nombre < 1) {
+        return;
+    }
+    f.InsererLignes(avant, nombre);
+    AjusterReferencesAilleurs([&](const QString& formule, const QString& feuille, bool surFeuille) {
+        return ReferencesApresInsertion(formule, avant, nombre, feuille, surFeuille);
+    });
+    if (m_ligneActive >= avant) {
+        SelectionnerCellule(m_ligneActive + nombre, m_colonneActive);
+    }
+}
+
+int TMSExcel::DerniereLigne() {
+    return Feuille().DerniereLigne();
+}
+
+void TMSExcel::DemanderCalculAuChargement() {
+    pugi::xml_document* classeur = m_paquet.Xml(kClasseur);
+    if (!classeur) {
+        return;
+    }
+    pugi::xml_node racine = classeur->document_element();
+    // The results kept in the file are those of the template: the office suite would show them.
+    for (pugi::xml_node s : racine.child("sheets").children("sheet")) {
+        TFeuilleXlsx(m_paquet.Xml(m_paquet.CibleRelation(
+                         kClasseur, QString::fromUtf8(s.attribute("r:id").value()))))
+            .OterResultatsDesFormules();
+    }
+    pugi::xml_node calcul = racine.child("calcPr");
+    if (!calcul) {
+        // calcPr follows definedNames (or what comes before it) in a workbook.
+        pugi::xml_node apres;
+        for (const char* nom : {"definedNames", "externalReferences", "functionGroups", "sheets"}) {
+            if ((apres = racine.child(nom))) {
+                break;
+            }
+        }
+        calcul = apres ? racine.insert_child_after("calcPr", apres) : racine.append_child("calcPr");
+    }
+    calcul.remove_attribute("fullCalcOnLoad");
+    calcul.append_attribute("fullCalcOnLoad") = 1;
+    // The order of computation names cells that may no longer hold formulas.
+    m_paquet.RetirerPartie(QStringLiteral("xl/calcChain.xml"), kClasseur);
 }
 
 void TMSExcel::SelectionnerCellule(int ligne, int colonne) {
@@ -269,6 +340,7 @@ QString TMSExcel::LireCellule(const QString& reference) {
 }
 
 bool TMSExcel::Enregistrer(const QString& fichier) {
+    DemanderCalculAuChargement();
     return m_paquet.Enregistrer(fichier);
 }
 

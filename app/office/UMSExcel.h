@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 // A spreadsheet made from a template (.xlsx): the template is read whole, its cells, rows and
 // print set-up are changed in memory, and the result is written to a new file that the desktop
 // opens. The operations are those the documents call on a spreadsheet application.
@@ -33,6 +35,11 @@ public:
     void CopierLignes(const QString& source, int cible);
     // Rows removed, everything below moving up; the print area and other names follow.
     void SupprimerLignes(const QString& lignes);
+    // `nombre` empty rows inserted above row `avant`, everything below moving down; formulas,
+    // the print area and other names follow, and a range spanning the insertion grows.
+    void InsererLignes(int avant, int nombre);
+    // The last row of the current sheet that holds a cell.
+    int DerniereLigne();
     // Makes a cell the active one ("A1").
     void SelectionnerCellule(int ligne, int colonne);
     // A page break above the active cell's row.
@@ -67,6 +74,12 @@ private:
     QString PartieFeuille(const QString& nom);
     int IndexFeuille(const QString& nom);
     void AjusterNomsApresSuppression(int premiere, int nombre);
+    // Names, and the formulas of the other sheets that point into the current one, through
+    // `changer` (the formula, the current sheet's name, whether unprefixed means that sheet).
+    void AjusterReferencesAilleurs(
+        const std::function<QString(const QString&, const QString&, bool)>& changer);
+    // What the saved file must say so that the office suite computes every formula on opening.
+    void DemanderCalculAuChargement();
     // Sets the workbook's name `nom` local to the current sheet ("_xlnm.Print_Area").
     void DefinirNomFeuille(const char* nom, const QString& plage);
 

@@ -12,13 +12,17 @@
 
 namespace {
 
+// Formats converted once with LibreOffice before use: the older Office ones, and LibreOffice's
+// own, in which a user who edits a template there may well save it.
 bool EstAncienTableur(const QString& ext) {
-    return ext == QLatin1String("xls") || ext == QLatin1String("xlt");
+    return ext == QLatin1String("xls") || ext == QLatin1String("xlt") ||
+           ext == QLatin1String("ods") || ext == QLatin1String("ots");
 }
 
 bool EstAncienTexte(const QString& ext) {
     return ext == QLatin1String("doc") || ext == QLatin1String("dot") ||
-           ext == QLatin1String("rtf");
+           ext == QLatin1String("rtf") || ext == QLatin1String("odt") ||
+           ext == QLatin1String("ott");
 }
 
 } // namespace

@@ -8,8 +8,9 @@
 // "\modeles\menuh.rtf"); the installation holds them as .xlsx and .docx under the same base name
 // (case ignored). A user's own template goes into the "modeles" folder of the data folder, where
 // it wins over the installed one. A template kept in an older format (.xls, .xlt, .doc, .dot,
-// .rtf, in either folder) wins over both: it is converted once with LibreOffice into
-// "modeles/convertis" of the data folder, and converted again only when it changes.
+// .rtf) or in LibreOffice's own (.ods, .ots, .odt, .ott), in either folder, wins over both: it
+// is converted once with LibreOffice into "modeles/convertis" of the data folder, and converted
+// again only when it changes.
 struct TModele {
     QString fichier; // the template to open; a path that does not exist when none was found
     QString message; // for the user when an older template could not be converted

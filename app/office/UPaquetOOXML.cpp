@@ -269,6 +269,36 @@ pugi::xml_document* TPaquetOOXML::Xml(const QString& nom) {
     return brut;
 }
 
+void TPaquetOOXML::RetirerPartie(const QString& nom, const QString& source) {
+    if (!ContientPartie(nom)) {
+        return;
+    }
+    m_ordre.removeAll(nom);
+    m_octets.erase(nom);
+    m_xml.erase(nom);
+    if (pugi::xml_document* types = Xml(QStringLiteral("[Content_Types].xml"))) {
+        pugi::xml_node racine = types->document_element();
+        const QByteArray partie = (QLatin1Char('/') + nom).toUtf8();
+        while (pugi::xml_node o =
+                   racine.find_child_by_attribute("Override", "PartName", partie.constData())) {
+            racine.remove_child(o);
+        }
+    }
+    const QFileInfo s(source);
+    const QString rels = (s.path() == QLatin1String(".") ? QString() : s.path() + u'/') +
+                         QStringLiteral("_rels/") + s.fileName() + QStringLiteral(".rels");
+    if (pugi::xml_document* liens = Xml(rels)) {
+        pugi::xml_node racine = liens->document_element();
+        for (pugi::xml_node r = racine.first_child(); r;) {
+            pugi::xml_node suivant = r.next_sibling();
+            if (CibleRelation(source, QString::fromUtf8(r.attribute("Id").value())) == nom) {
+                racine.remove_child(r);
+            }
+            r = suivant;
+        }
+    }
+}
+
 void TPaquetOOXML::AjouterPartie(const QString& nom, const QByteArray& contenu,
                                  const QString& typeContenu) {
     if (!ContientPartie(nom)) {

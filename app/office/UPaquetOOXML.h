@@ -52,6 +52,10 @@ public:
     void AjouterPartie(const QString& nom, const QByteArray& contenu,
                        const QString& typeContenu = QString());
 
+    // Removes a part, its content type override and the relationships of `source` that point
+    // at it.
+    void RetirerPartie(const QString& nom, const QString& source);
+
     // The target of a relationship of `source` ("xl/workbook.xml") with id `rid`, as a part name.
     QString CibleRelation(const QString& source, const QString& rid);
 

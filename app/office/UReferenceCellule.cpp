@@ -160,16 +160,47 @@ QString ReferencesApresSuppression(const QString& formule, int premiere, int nom
     });
 }
 
-QString ReferencesDeplacees(const QString& formule, int decalage) {
+QString ReferencesDeplacees(const QString& formule, int decalage, int decalageColonnes) {
     return RemplacerReferences(formule, [&](const QRegularExpressionMatch& m) -> QString {
         auto ligne = [&](int dollar, int chiffres) {
             const int l = m.captured(chiffres).toInt();
             return m.captured(dollar).isEmpty() ? QString::number(l + decalage)
                                                 : QString::number(l);
         };
-        QString r = m.captured(1) + m.captured(2) + m.captured(3) + m.captured(4) + ligne(4, 5);
+        auto colonne = [&](int dollar, int lettres) {
+            if (!m.captured(dollar).isEmpty() || decalageColonnes == 0) {
+                return m.captured(lettres);
+            }
+            const int c = LireReference(m.captured(lettres)).colonne + decalageColonnes;
+            return c >= 1 ? NomColonne(c) : QStringLiteral("#REF!");
+        };
+        QString r = m.captured(1) + m.captured(2) + colonne(2, 3) + m.captured(4) + ligne(4, 5);
         if (!m.captured(9).isEmpty()) {
-            r += QLatin1Char(':') + m.captured(6) + m.captured(7) + m.captured(8) + ligne(8, 9);
+            r += QLatin1Char(':') + m.captured(6) + colonne(6, 7) + m.captured(8) + ligne(8, 9);
+        }
+        return r;
+    });
+}
+
+QString ReferencesApresInsertion(const QString& formule, int avant, int nombre,
+                                 const QString& feuille, bool sansPrefixeSurFeuille) {
+    return RemplacerReferences(formule, [&](const QRegularExpressionMatch& m) -> QString {
+        const QString prefixe = m.captured(1);
+        const bool surFeuille =
+            prefixe.isEmpty()
+                ? (feuille.isEmpty() || sansPrefixeSurFeuille)
+                : NomFeuilleDuPrefixe(prefixe).compare(feuille, Qt::CaseInsensitive) == 0;
+        if (!surFeuille) {
+            return m.captured(0);
+        }
+        // Absolute or not, a reference follows the row it names.
+        auto ligne = [&](int chiffres) {
+            const int l = m.captured(chiffres).toInt();
+            return QString::number(l >= avant ? l + nombre : l);
+        };
+        QString r = prefixe + m.captured(2) + m.captured(3) + m.captured(4) + ligne(5);
+        if (!m.captured(9).isEmpty()) {
+            r += QLatin1Char(':') + m.captured(6) + m.captured(7) + m.captured(8) + ligne(9);
         }
         return r;
     });

@@ -31,5 +31,13 @@ QString ReferencesApresSuppression(const QString& formule, int premiere, int nom
                                    const QString& feuille = QString(),
                                    bool sansPrefixeSurFeuille = true);
 
-// The relative row references of a formula moved by `decalage` rows (a copied row).
-QString ReferencesDeplacees(const QString& formule, int decalage);
+// The relative row references of a formula moved by `decalage` rows (a copied row), and its
+// relative column references by `decalageColonnes` columns.
+QString ReferencesDeplacees(const QString& formule, int decalage, int decalageColonnes = 0);
+
+// The references of a formula or of a defined name after `nombre` rows are inserted above row
+// `avant`: rows from `avant` on move down, and a range that spans the insertion grows. The sheets
+// touched are chosen as by ReferencesApresSuppression.
+QString ReferencesApresInsertion(const QString& formule, int avant, int nombre,
+                                 const QString& feuille = QString(),
+                                 bool sansPrefixeSurFeuille = true);

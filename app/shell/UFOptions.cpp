@@ -2,6 +2,7 @@
 
 #include "EDatabaseError.h"
 #include "UCVDialogs.h"
+#include "UCVSaisie.h"
 #include "UChamps.h"
 #include "UDB.h"
 #include "UFIdentiteOrganisme.h"
@@ -20,6 +21,7 @@ QString TexteChamp(TDataSet& ds, const QString& champ) {
 TFOptions::TFOptions(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::FOptions>()) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("FOptions"));
+    InstallerSaisieClavier();
     ui->DBEOrganisme->setVisible(false);
     ui->DBERegime->setVisible(false);
     db_options.setObjectName(QStringLiteral("db_options"));
@@ -86,6 +88,10 @@ void TFOptions::SynchroniserRegime() {
     };
     style(ui->RBDemiPension, demi);
     style(ui->RBInternat, !demi);
+    // Tab stops on the régime in force only: a Space there keeps it. Another régime is chosen
+    // on purpose, with its Alt key or the mouse.
+    ui->RBDemiPension->setFocusPolicy(demi ? Qt::StrongFocus : Qt::NoFocus);
+    ui->RBInternat->setFocusPolicy(demi ? Qt::NoFocus : Qt::StrongFocus);
 }
 
 void TFOptions::ChoisirRegime(int regime) {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -46,8 +47,8 @@ public:
 } // namespace
 
 TFProgression::TFProgression(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint),
-      ui(std::make_unique<Ui::FProgression>()) {
+    // Not above every window: the preview a document opens at its end must come in front.
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint), ui(std::make_unique<Ui::FProgression>()) {
     ui->setupUi(this);
     setObjectName(QStringLiteral("FProgression"));
     setModal(false);
@@ -105,6 +106,13 @@ void TFProgression::Avancer(int n) {
 
 void OuvrirProgression() {
     Instance() = std::make_unique<TFProgression>();
+    // Kept above the window that started the task, as its dialog, without belonging to it.
+    if (QWidget* devant = QApplication::activeWindow()) {
+        Instance()->winId();
+        if (QWindow* w = Instance()->windowHandle(); w && devant->windowHandle()) {
+            w->setTransientParent(devant->windowHandle());
+        }
+    }
 }
 
 void InitProgression(int maximum, const QString& texte) {

@@ -1,4 +1,5 @@
 #include "UFQorda.h"
+#include "URegistreFenetre.h"
 
 #include "UDispositionOnglets.h"
 
@@ -18,12 +19,15 @@
 #include "UPremiereExposition.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -150,6 +154,8 @@ TFQorda::TFQorda(QWidget* parent, std::unique_ptr<IOperationsFichiers> operation
     creerArbre();
     installerClavier();
     creerActions();
+    m_registre = new TRegistreFenetre(*this);
+    connect(m_registre, &TRegistreFenetre::FichierChange, this, &TFQorda::ActualiserJour);
     lierBoutons();
     construireOnglets();
     appliquerIcones();
@@ -443,6 +449,42 @@ void TFQorda::Refresh() {
     }
     m_menu->Activer(connecte);
     ui->PC0->setVisible(connecte);
+    montrerAucunFichier(!connecte);
+    if (m_registre) {
+        m_registre->Actualiser();
+    }
+}
+
+void TFQorda::montrerAucunFichier(bool montrer) {
+    auto* l = findChild<QLabel*>(QStringLiteral("LAucunFichier"));
+    if (!montrer || m_dernierFichier.isEmpty()) {
+        if (l) {
+            l->hide();
+        }
+        return;
+    }
+    if (!l) {
+        l = new QLabel(ui->PC0->parentWidget());
+        l->setObjectName(QStringLiteral("LAucunFichier"));
+        l->setAlignment(Qt::AlignCenter);
+        l->setWordWrap(true);
+        l->setMargin(24);
+        QFont f = l->font();
+        f.setPointSize(f.pointSize() + 3);
+        l->setFont(f);
+        if (QLayout* disposition = ui->PC0->parentWidget()->layout()) {
+            if (auto* boite = qobject_cast<QBoxLayout*>(disposition)) {
+                boite->insertWidget(boite->indexOf(ui->PC0) + 1, l, 1);
+            } else {
+                disposition->addWidget(l);
+            }
+        }
+    }
+    // After a disconnection the window says so, and how to come back.
+    l->setText(QStringLiteral("Aucun fichier de gestion n'est ouvert.\n\nCtrl+C rouvre ") +
+               QFileInfo(m_dernierFichier).fileName() +
+               QStringLiteral(" (Bases de Données → Connect to Database)."));
+    l->show();
 }
 
 void TFQorda::DemarrerOuverture() {
@@ -462,6 +504,10 @@ void TFQorda::SetFichierLigneCommande(const QString& chemin) {
 
 void TFQorda::connecter() {
     lierDonnees();
+    if (m_prochainFichier.isEmpty() && !m_dernierFichier.isEmpty() &&
+        QFileInfo::exists(m_dernierFichier)) {
+        m_prochainFichier = m_dernierFichier;
+    }
     const bool garder = std::exchange(m_garderDefaut, false);
     const QString defaut = Profile().Lire(QStringLiteral("DATABASENAME"));
     m_operations->Connecter(*this);
@@ -495,6 +541,7 @@ void TFQorda::ApresOuverture() {
     Refresh();
     show_menu();
     PC0Change();
+    m_registre->VerifierOuverture();
     // The day's work starts on the foodstuffs: the first key goes there, not nowhere.
     QWidget* focus = focusWidget();
     if ((!focus || focus == this) && ui->PC0->currentWidget() == ui->TSMouvements) {
@@ -514,6 +561,8 @@ void TFQorda::Deconnexion() {
     if (!fdb || !fdb->Connecte()) {
         return;
     }
+    // Ctrl+C reopens it: the file just closed, not a file dialog.
+    m_dernierFichier = fdb->CheminBase;
     fdb->Deconnecter();
     ui->LOrganisme->hide();
     Refresh();
@@ -615,9 +664,19 @@ void TFQorda::validerBoiteDate() {
     if (m_boiteDate->isHidden()) {
         return;
     }
+    const QDate jour = TexteEnDate(m_boiteDate->text());
+    if (!jour.isValid()) {
+        // Refused where it is typed: the box stays for a correction while it has the focus.
+        statusBar()->showMessage(QStringLiteral("Journée \"") + m_boiteDate->text().trimmed() +
+                                     QStringLiteral("\" : date invalide (jj/mm/aaaa)."),
+                                 10000);
+        if (m_boiteDate->hasFocus()) {
+            m_boiteDate->selectAll();
+            return;
+        }
+    }
     // Hidden first: losing the focus while hiding ends the editing a second time.
     m_boiteDate->hide();
-    const QDate jour = TexteEnDate(m_boiteDate->text());
     if (jour.isValid() && fdb && jour != fdb->DateTravail()) {
         ChangerJour(jour);
     }
@@ -679,6 +738,9 @@ void TFQorda::setFigure(Figure figure, const QString& texte) {
 
 void TFQorda::figuresWritten() {
     ui->VST1->viewport()->update();
+    if (ApresFiguresJour) {
+        ApresFiguresJour();
+    }
 }
 
 void TFQorda::articlesChanged() {

@@ -24,6 +24,7 @@ class TOngletArchive;
 class TOngletPoints;
 class TOngletHistorique;
 class TOngletMenu;
+class TRegistreFenetre;
 
 // Opens the first menu of the window's menu bar (F10).
 void OuvrirBarreMenus(QMainWindow* fenetre);
@@ -82,6 +83,8 @@ public:
     void SetNombreConnexions(int n);
 
     TListeDenrees* ListeDenrees() const;
+    // Run after the sheet's figures were written (day change, post, move in the article list).
+    std::function<void()> ApresFiguresJour;
 
     // ISheetFigures
     void setFigure(Figure figure, const QString& texte) override;
@@ -101,6 +104,10 @@ private:
     void creerArbre();
     void creerActions();
     void installerClavier();
+    // The month of the day box, for the mouse.
+    void ouvrirCalendrier();
+    // The empty window's word after a disconnection: no file open, how to reopen it.
+    void montrerAucunFichier(bool montrer);
     void lierBoutons();
     void construireOnglets();
     // Binds the grids and boxes to the data module's datasets, once the module exists.
@@ -138,10 +145,13 @@ private:
     std::unique_ptr<IOperationsFichiers> m_operations;
     QHash<QString, std::function<bool()>> m_branchements;
     TOngletMenu* m_menu = nullptr;
+    TRegistreFenetre* m_registre = nullptr;
     TOngletHistorique* m_historique = nullptr;
     TOngletArchive* m_archive = nullptr;
     TOngletPoints* m_points = nullptr;
     QString m_prochainFichier;
+    // The file closed by the last disconnection, which Ctrl+C reopens.
+    QString m_dernierFichier;
     bool m_garderDefaut = false;
     QLineEdit* m_boiteDate = nullptr;
     QTimer* m_horloge = nullptr;

@@ -2,6 +2,7 @@
 
 #include "UFQorda.h"
 
+#include "UCVAide.h"
 #include "UCVDIGIT.h"
 
 #include "ui_UFQorda.h"
@@ -156,15 +157,53 @@ void TFQorda::adapterPetitEcran() {
     ui->GLFiguresMenu->setRowStretch(ui->GLFiguresMenu->rowCount(), 1);
 }
 
+namespace {
+// Below this window height the figure groups, repeated by the summary, are left out.
+constexpr int kHauteurFiguresDoublees = 860;
+} // namespace
+
 void TFQorda::resizeEvent(QResizeEvent* evenement) {
     QMainWindow::resizeEvent(evenement);
     // Below 1280 pixels the toolbar keeps icons only (captions as tooltips), the day's button
     // its date: every button stays on the bar; the sheet's figures stack.
     const bool etroit = width() < 1280;
-    const auto sens = etroit ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
-    // The menu tab's figures stand beside the staff list when there is room: on a short wide
-    // screen (1920×1080 at 150 %) the tab then fits without scrolling.
-    for (QBoxLayout* l : std::initializer_list<QBoxLayout*>{ui->HLFigures, ui->BLBasMenu}) {
+    // On a short window (768 lines, less the title bar and the panel) the summary below
+    // repeats every figure of the two groups: they give their room to the day's movements,
+    // which then show six rows and more.
+    const bool court = height() < kHauteurFiguresDoublees;
+    for (QWidget* g :
+         {static_cast<QWidget*>(ui->GBQuantites), static_cast<QWidget*>(ui->GBMagasin)}) {
+        if (g->isHidden() != court) {
+            g->setVisible(!court);
+        }
+    }
+    // The menu tab's figures stand beside the staff list when there is room; on a short and
+    // narrow screen they stand above it, two by two, or the tab would scroll.
+    const bool deuxColonnes = etroit && court;
+    const std::pair<QLabel*, QLabel*> figuresMenu[] = {
+        {ui->LTPersonnes, ui->LPersonnes},
+        {ui->LTSortiesJour, ui->LSortiesJour},
+        {ui->LTDepensePersonne, ui->LDepensePersonne},
+        {ui->LTMagasinCeJour, ui->LMagasinCeJour}};
+    QGridLayout* grille = ui->GLFiguresMenu;
+    for (int i = 0; i < 4; ++i) {
+        const int ligne = deuxColonnes ? i % 2 : i;
+        const int colonne = deuxColonnes ? (i / 2) * 3 : 0;
+        int r = 0, c = 0, rs = 0, cs = 0;
+        grille->getItemPosition(grille->indexOf(figuresMenu[i].first), &r, &c, &rs, &cs);
+        if (r != ligne || c != colonne) {
+            grille->removeWidget(figuresMenu[i].first);
+            grille->removeWidget(figuresMenu[i].second);
+            grille->addWidget(figuresMenu[i].first, ligne, colonne);
+            grille->addWidget(figuresMenu[i].second, ligne, colonne + 1);
+        }
+    }
+    // A gap between the two pairs of columns.
+    grille->setColumnMinimumWidth(2, deuxColonnes ? 24 : 0);
+    const std::pair<QBoxLayout*, bool> dispositions[] = {{ui->HLFigures, etroit},
+                                                         {ui->BLBasMenu, etroit}};
+    for (const auto& [l, empile] : dispositions) {
+        const auto sens = empile ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
         if (l->direction() != sens) {
             l->setDirection(sens);
             // The enclosing layouts keep their sizes until told: a hidden tab would keep the
@@ -266,13 +305,7 @@ void TFQorda::appliquerNomsAccessibles() {
 }
 
 void TFQorda::aide() {
-    for (const char* nom : {"GuideutilisationQORDA1.doc", "GuideutilisationQORDA1.htm"}) {
-        const QString chemin = QDir(DossierProgramme()).filePath(QString::fromLatin1(nom));
-        if (QFileInfo::exists(chemin)) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
-            return;
-        }
-    }
+    AfficherAide(this);
 }
 
 void TFQorda::calculatrice() {

@@ -4,7 +4,12 @@
 
 #include "ui_UFQorda.h"
 
+#include "UCVLocale.h"
+#include "UDB.h"
+
 #include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QShortcut>
@@ -45,11 +50,48 @@ void OuvrirBarreMenus(QMainWindow* fenetre) {
     }
 }
 
+void TFQorda::ouvrirCalendrier() {
+    auto* popup = new QCalendarWidget(this);
+    popup->setObjectName(QStringLiteral("CalendrierJour"));
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setWindowFlags(Qt::Popup);
+    popup->setGridVisible(true);
+    popup->setFirstDayOfWeek(Qt::Sunday);
+    if (fdb) {
+        popup->setDateRange(QDate(fdb->gestion, 1, 1), QDate(fdb->gestion, 12, 31));
+    }
+    const QDate lu = TexteEnDate(m_boiteDate->text());
+    popup->setSelectedDate(lu.isValid() ? lu : (fdb ? fdb->DateTravail() : QDate()));
+    connect(popup, &QCalendarWidget::activated, this, [this, popup](const QDate& jour) {
+        popup->close();
+        // The box closed when the calendar took the focus: the day is taken from here.
+        m_boiteDate->hide();
+        if (fdb && jour.isValid() && jour != fdb->DateTravail()) {
+            ChangerJour(jour);
+        }
+    });
+    connect(popup, &QCalendarWidget::clicked, popup, &QCalendarWidget::activated);
+    popup->adjustSize();
+    popup->move(m_boiteDate->mapToGlobal(QPoint(0, m_boiteDate->height())));
+    popup->show();
+    popup->setFocus();
+}
+
 void TFQorda::installerClavier() {
     // Beside the sheet keys F4/F5: the day before and after, and the exit beside Insert's entry.
     ui->Action_prev_date->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
     ui->Action_next_date->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
     ui->Action_ajouter_mvt_sortie->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    // The day box by keyboard; its calendar for the mouse.
+    ui->Action_journee->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    addAction(ui->Action_journee);
+    QAction* calendrier = m_boiteDate->addAction(
+        QIcon::fromTheme(QStringLiteral("x-office-calendar"),
+                         style()->standardIcon(QStyle::SP_FileDialogDetailedView)),
+        QLineEdit::TrailingPosition);
+    calendrier->setObjectName(QStringLiteral("ACalendrierJour"));
+    calendrier->setToolTip(QStringLiteral("Calendrier"));
+    connect(calendrier, &QAction::triggered, this, &TFQorda::ouvrirCalendrier);
     // An action's key works only when the action belongs to a widget of the window.
     addAction(ui->Action_ajouter_mvt_sortie);
 

@@ -237,6 +237,17 @@ void TFQorda::PC0Change() {
     Refresh();
     show_menu();
     QWidget* onglet = ui->PC0->currentWidget();
+    // F1 opens the guide at the tab's page.
+    const std::pair<QWidget*, const char*> pages[] = {{ui->TSMouvements, "mouvements"},
+                                                      {ui->TSMenu, "menu"},
+                                                      {ui->TSHistorique, "historique"},
+                                                      {ui->TSFournisseurs, "fournisseurs"},
+                                                      {ui->TSArchive, "sauvegarder"}};
+    for (const auto& [page, ancre] : pages) {
+        if (onglet == page) {
+            setProperty("aide", QString::fromLatin1(ancre));
+        }
+    }
     if (onglet == ui->TSHistorique) {
         if (fdb) {
             m_historique->Afficher(*fdb);

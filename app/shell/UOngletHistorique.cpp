@@ -17,17 +17,18 @@ constexpr Qt::Alignment kDroiteHistorique = Qt::AlignRight | Qt::AlignVCenter;
 TOngletHistorique::TOngletHistorique(QTreeWidget* liste, QObject* parent)
     : QObject(parent), m_liste(liste) {
     QTreeWidget* h = m_liste;
-    h->setColumnCount(7);
+    h->setColumnCount(8);
     // Headings on two lines: on one line they alone are wider than a 1024-pixel screen.
     h->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Valeur Mag.\nVeille"),
                         QStringLiteral("Valeur entrées\ndu jour"),
                         QStringLiteral("Valeur sorties\ndu jour"),
-                        QStringLiteral("Valeur fin\nde journée"),
+                        // Out of the store but no meal's: the end value follows from all four.
+                        QStringLiteral("Pertes\ndu jour"), QStringLiteral("Valeur fin\nde journée"),
                         QStringLiteral("Moyenne des\npersonnes nourries"),
                         QStringLiteral("Dépense par\npersonne nourrie")});
     const QFontMetrics mesure = h->header()->fontMetrics();
     const int montant = mesure.horizontalAdvance(QStringLiteral("999 999 999.99"));
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
         // As wide as the widest line of the title or an amount of a large store.
         int titre = i == 0 ? mesure.horizontalAdvance(QStringLiteral("00/00/0000")) : montant;
         for (const QString& ligne : h->headerItem()->text(i).split(u'\n')) {
@@ -41,8 +42,12 @@ TOngletHistorique::TOngletHistorique(QTreeWidget* liste, QObject* parent)
     h->setRootIsDecorated(false);
     h->setAlternatingRowColors(true);
     // Grid lines: the figures of a day read across one row.
-    h->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #b8b8b8;"
-                                    " border-bottom: 1px solid #b8b8b8; }"));
+    // A style sheet on the items drops the style's selection colours: the selected day is
+    // given them again, or it reads white on near-white.
+    h->setStyleSheet(QStringLiteral(
+        "QTreeView::item { border-right: 1px solid #b8b8b8; border-bottom: 1px solid #b8b8b8; }"
+        "QTreeView::item:selected { background: palette(highlight);"
+        " color: palette(highlighted-text); }"));
     h->setUniformRowHeights(true);
     connect(h, &QTreeWidget::itemDoubleClicked, this, &TOngletHistorique::doubleClic);
 }
@@ -61,10 +66,10 @@ void TOngletHistorique::Afficher(const Tfdb& donnees) {
     for (const TJourHistorique& j : historique.Jours()) {
         auto* item = new QTreeWidgetItem(
             {DateCourte(j.date), FormatMontant(j.valeurDebut), FormatMontant(j.entrees),
-             FormatMontant(j.totalSorties), FormatMontant(j.valeurFin),
+             FormatMontant(j.totalSorties), FormatMontant(j.pertes), FormatMontant(j.valeurFin),
              QString::number(j.personnesNourries), FormatMontant(j.depenseParPersonne)});
         item->setData(0, Qt::UserRole, j.date);
-        for (int c = 1; c < 7; ++c) {
+        for (int c = 1; c < 8; ++c) {
             item->setTextAlignment(c, kDroiteHistorique);
         }
         if (j.date == jour) {

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,6 +31,8 @@ void preparerListe(QTableWidget* t, const QStringList& titres, const QList<int>&
         t->setColumnWidth(i, largeurs[i]);
     }
     t->verticalHeader()->hide();
+    // Rows a line of text high: the seven categories show whole on a 768-line screen.
+    t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -85,6 +88,9 @@ TOngletMenu::TOngletMenu(const Widgets& w, QObject* parent) : QObject(parent), m
     connect(m_w.editer, &QPushButton::clicked, this, &TOngletMenu::editerEffectifs);
     connect(m_w.supprimer, &QPushButton::clicked, this, &TOngletMenu::supprimer);
     connect(m_w.effectifs, &QTableWidget::cellDoubleClicked, this, &TOngletMenu::editerEffectifs);
+    // Enter on the headcounts is their double click.
+    m_w.effectifs->installEventFilter(this);
+    m_w.recap->installEventFilter(this);
     connect(m_w.recap, &QTableWidget::cellDoubleClicked, this, &TOngletMenu::editerEffectifs);
 }
 
@@ -127,9 +133,13 @@ void TOngletMenu::Afficher(Tfdb& donnees) {
     const int lignes = donnees.ListeCategories ? donnees.ListeCategories->Count() : 0;
     if (e->rowCount() != lignes) {
         e->setRowCount(lignes);
-        // Most categories show: the staff list below gives way first.
-        e->setMinimumHeight(e->horizontalHeader()->sizeHint().height() +
-                            std::min(lignes, 4) * e->verticalHeader()->defaultSectionSize() + 4);
+        // Every category shows (the layout was made for seven, a file may hold a few more):
+        // the staff list below gives way first.
+        const int hauteur = e->horizontalHeader()->sizeHint().height() +
+                            std::min(lignes, 8) * e->verticalHeader()->defaultSectionSize() +
+                            2 * e->frameWidth();
+        e->setMinimumHeight(hauteur);
+        e->setMaximumHeight(lignes <= 8 ? hauteur : QWIDGETSIZE_MAX);
     }
     for (int i = 0; i < lignes; ++i) {
         cellule(e, i, 0, donnees.ListeCategories->Item(i)->lib_fr, kGauche);
@@ -190,6 +200,14 @@ void TOngletMenu::supprimer() {
 }
 
 bool TOngletMenu::eventFilter(QObject* objet, QEvent* evenement) {
+    if (evenement->type() == QEvent::KeyPress && (objet == m_w.effectifs || objet == m_w.recap)) {
+        const auto* k = static_cast<QKeyEvent*>(evenement);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            editerEffectifs();
+            return true;
+        }
+    }
     // Entering a meal's box opens its editor, once the focus has settled.
     if (evenement->type() == QEvent::FocusIn && m_editeurMenuRepas) {
         if (auto* memo = qobject_cast<QPlainTextEdit*>(objet);

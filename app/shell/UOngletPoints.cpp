@@ -24,6 +24,8 @@ QString TaillePoint(qint64 octets) {
 } // namespace
 
 TOngletPoints::TOngletPoints(const Widgets& w, QWidget* fenetre) : QObject(fenetre), m_w(w) {
+    // F1 in the list opens the guide at the points, not at the archive tab's page.
+    m_w.groupe->setProperty("aide", QStringLiteral("points"));
     m_w.restaurer->setMinimumWidth(
         m_w.restaurer->fontMetrics().horizontalAdvance(m_w.restaurer->text()) + 32);
     m_w.liste->header()->setStretchLastSection(false);

@@ -1,6 +1,7 @@
 #include "UOperationsGestion.h"
 
 #include "UChamps.h"
+#include "UControleStock.h"
 #include "UDB.h"
 #include "UEditions.h"
 #include "UFArticle.h"
@@ -12,11 +13,14 @@
 #include "UFPersonne.h"
 #include "UFQorda.h"
 #include "UFSTOCK3.h"
+#include "UInventaireFenetre.h"
 #include "UListeDenrees.h"
 #include "UListeHospitalises.h"
 #include "UMouvements.h"
 #include "UServicesOuverture.h"
 #include "UUsers.h"
+
+#include <QStatusBar>
 
 namespace {
 const QString kTitre = QStringLiteral("FEUILLE DE CONSOMMATION JOURNALIERE - VERSION 2.00");
@@ -105,8 +109,20 @@ void TOperationsGestion::NouvelleGestionCreee() {
 void BrancherEditeurs(TFQorda& w) {
     w.Brancher(QStringLiteral("Action_ajouter_mvt_entree"),
                [&w] { return SaisirMouvement(true, 10, &w); });
-    w.Brancher(QStringLiteral("Action_ajouter_mvt_sortie"),
-               [&w] { return SaisirMouvement(true, 22, &w); });
+    w.Brancher(QStringLiteral("Action_ajouter_mvt_sortie"), [&w] {
+        int code = 0;
+        if (fdb && LireEntier(fdb->db_ARTICLES, QStringLiteral("CODE_ART"), code) &&
+            Arrondi2(StockFinJournee(code).quantite) <= 0) {
+            // No exit editor opens on an empty article: the user is told why.
+            QString nom;
+            LireTexte(fdb->db_ARTICLES, QStringLiteral("DESIGNATION"), nom);
+            w.statusBar()->showMessage(QStringLiteral("Sortie impossible : ") + nom.trimmed() +
+                                           QStringLiteral(" n'a rien en stock ce jour."),
+                                       10000);
+            return false;
+        }
+        return SaisirMouvement(true, 22, &w);
+    });
     w.Brancher(QStringLiteral("Action_modifier_mvt"),
                [&w] { return SaisirMouvement(false, 0, &w); });
     w.Brancher(QStringLiteral("Action_supprimer_mvt"), [&w] { return Action_supprimer_mvt(&w); });
@@ -141,4 +157,5 @@ void BrancherEditeurs(TFQorda& w) {
     w.BrancherEditeurMenuRepas([&w](int repas) { return EditerMenuRepas(repas, &w); });
     w.BrancherSuppressionMenu([&w] { return SupprimerMenuJour(&w); });
     BrancherEditions(w);
+    BrancherInventaire(w);
 }

@@ -1,4 +1,5 @@
 #include "UCVLib.h"
+#include "UCVSaisie.h"
 #include "UDB.h"
 #include "UFQorda.h"
 #include "UOperationsGestion.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Corvanta"));
     // Ties the windows to the menu entry (icon, name) on Wayland desktops.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.corvanta.qorda"));
+    InstallerSaisieClavier();
 
     // The library lives longest: it is saved after the window is gone.
     TCVLib lib;

@@ -165,7 +165,8 @@ bool Action_supprimer_article(QWidget* parent) {
     }
     try {
         Articles().Delete();
-    } catch (const EDatabaseError&) {
+    } catch (const EDatabaseError& e) {
+        AfficherErreur(fdb->MessageEcriture(e), QString(), parent);
         return false;
     }
     return true;

@@ -3,14 +3,19 @@
 #include "EDatabaseError.h"
 #include "UCVDialogs.h"
 #include "UCVFormulaires.h"
+#include "UCVLocale.h"
 #include "UCVMontant.h"
+#include "UCVSaisie.h"
 #include "UChamps.h"
+#include "UCodes.h"
 #include "UControleStock.h"
 #include "UDB.h"
 #include "UDBControles.h"
 #include "UFFournisseur.h"
 #include "UGrilleStock.h"
 #include "UMouvements.h"
+#include "UPeremption.h"
+#include "UStockSuivi.h"
 #include "ui_UFSTOCK3.h"
 
 #include <QHeaderView>
@@ -68,6 +73,18 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
     ui->RB22->setProperty("tag", 22);
     ui->RB23->setProperty("tag", 23);
     ui->RB24->setProperty("tag", 24);
+    ui->RB29->setProperty("tag", NAT_PERTE);
+    ui->CBMotif->addItems(MotifsPerte());
+    ui->EPrecision->setMaxLength(kLongueurMotif - MOTIF_AUTRE.size() - 3);
+    ui->EPrecision->setPlaceholderText(QStringLiteral("précisez le motif"));
+    connect(ui->CBMotif, &QComboBox::currentIndexChanged, this, [this] {
+        ui->EPrecision->setEnabled(ui->RB29->isChecked() &&
+                                   ui->CBMotif->currentText() == MOTIF_AUTRE);
+        Verifier();
+    });
+    connect(ui->EPrecision, &QLineEdit::textChanged, this, &TFSTOCK3::Verifier);
+    connect(ui->DBE_PEREMPTION, &QLineEdit::textChanged, this, &TFSTOCK3::Verifier);
+    LireMotif();
     for (QRadioButton* b : Boutons()) {
         connect(b, &QRadioButton::clicked, this, [this, b] { ChoisirNature(b); });
     }
@@ -82,6 +99,9 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
         {ui->DBE_NUM_BL, "Bon de livraison n°"},
         {ui->DBE_DATE_BL, "Date du bon de livraison"},
         {ui->DBE_OBS, "Observation"},
+        {ui->CBMotif, "Motif de la perte"},
+        {ui->EPrecision, "Précision du motif"},
+        {ui->DBE_PEREMPTION, "À consommer avant le"},
         {ui->SG, "Contrôle du stock"},
         {ui->SG2, "Stock par prix unitaire"},
         {ui->MError, "Erreurs de saisie"},
@@ -120,22 +140,26 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
     ui->SG2->setMinimumSize(94 + 91 * 3 + 95 + 24 + 2 * ui->SG2->frameWidth(),
                             7 * ui->SG2->verticalHeader()->defaultSectionSize() +
                                 2 * ui->SG2->frameWidth());
-    connect(ui->SG2, &QTableWidget::cellDoubleClicked, this, [this](int ligne, int) {
-        if (!ModeEntree() && ligne > 0 && m_controle.ChoisirLigne(ligne - 1, Stock())) {
-            ui->DBE10->setFocus();
-        }
-    });
+    connect(ui->SG2, &QTableWidget::cellDoubleClicked, this,
+            [this](int ligne, int) { ChoisirNiveau(ligne); });
+    // Enter on a price level is its double click.
+    ui->SG2->installEventFilter(this);
 
     TDataSet* st = &Stock();
     new TDBEdit(ui->DBE10, st, QStringLiteral("QUANTITE"), true);
     new TDBEdit(ui->DBEPU, st, QStringLiteral("PU"), true);
     new TDBEdit(ui->DBE_OBS, st, QStringLiteral("OBS"), true);
+    // A file opened read-only may lack the best-before column: the box then stays empty.
+    if (st->FindField(QStringLiteral("PEREMPTION"))) {
+        new TDBEdit(ui->DBE_PEREMPTION, st, QStringLiteral("PEREMPTION"), true);
+    }
     for (QLineEdit* e : {ui->DBE10, ui->DBEPU, ui->DBE1}) {
         connect(e, &QLineEdit::textChanged, this, &TFSTOCK3::Verifier);
     }
 
-    m_ordre = {ui->DBE10,      ui->DBEPU,       ui->DBE1,    ui->DBE_NUM_BC, ui->DBE_DATE_BC,
-               ui->DBE_NUM_BL, ui->DBE_DATE_BL, ui->DBE_OBS, ui->BOk};
+    m_ordre = {ui->DBE10,       ui->DBEPU,      ui->DBE1,           ui->DBE_NUM_BC,
+               ui->DBE_DATE_BC, ui->DBE_NUM_BL, ui->DBE_DATE_BL,    ui->DBE_OBS,
+               ui->CBMotif,     ui->EPrecision, ui->DBE_PEREMPTION, ui->BOk};
     for (QWidget* w : m_ordre) {
         w->installEventFilter(this);
     }
@@ -143,6 +167,7 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
     ui->BOk->setAutoDefault(true);
     ui->BOk->setDefault(true);
     connect(ui->BOk, &QPushButton::clicked, this, &TFSTOCK3::Accepter);
+    new TGardeSaisies(this, ui->BOk);
     connect(ui->BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->BAjouterFournisseur, &QPushButton::clicked, this, [this] {
         if (EditerFournisseur(true, this)) {
@@ -158,6 +183,12 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
     connect(ctrlE, &QShortcut::activated, this, [this] {
         if (ui->RB10->isEnabled()) {
             ChoisirNature(ui->RB10);
+        }
+    });
+    auto* ctrlP = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), this);
+    connect(ctrlP, &QShortcut::activated, this, [this] {
+        if (ui->RB29->isEnabled()) {
+            ChoisirNature(ui->RB29);
         }
     });
     auto* ctrlS = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
@@ -182,12 +213,13 @@ TFSTOCK3::TFSTOCK3(TControleStock& controle, double stockAvant, double valeurAva
     const bool enStock = Arrondi2(m_stockAvant) > 0;
     const bool parRepas = fdb->regime == 2;
     ui->RB22->setEnabled(enStock);
+    ui->RB29->setEnabled(enStock);
     for (QRadioButton* b : {ui->RB21, ui->RB23, ui->RB24}) {
         b->setEnabled(parRepas && enStock);
         b->setVisible(parRepas);
     }
     if (fdb->regime == 1) {
-        ui->RB22->setText(QStringLiteral("Sortie du Stock"));
+        ui->RB22->setText(QStringLiteral("&Sortie du Stock"));
     }
     MiseEnPage();
     MajEntete();
@@ -200,7 +232,7 @@ TFSTOCK3::~TFSTOCK3() {
 }
 
 QList<QRadioButton*> TFSTOCK3::Boutons() const {
-    return {ui->RB10, ui->RB21, ui->RB22, ui->RB23, ui->RB24};
+    return {ui->RB10, ui->RB21, ui->RB22, ui->RB23, ui->RB24, ui->RB29};
 }
 
 bool TFSTOCK3::ModeEntree() const {
@@ -235,6 +267,9 @@ void TFSTOCK3::MiseEnPage() {
     case 24:
         choisi = ui->RB24;
         break;
+    case NAT_PERTE:
+        choisi = ui->RB29;
+        break;
     default:
         // Another code (older data) keeps its value: exit layout, nothing checked.
         break;
@@ -255,8 +290,16 @@ void TFSTOCK3::MiseEnPage() {
         Ecrire("NAT_OP", choisi->property("tag"));
     }
     const bool entree = choisi == ui->RB10;
-    ui->LNature->setText(entree ? QStringLiteral("ENTREE EN STOCK")
-                                : QStringLiteral("SORTIE DU STOCK"));
+    const bool perte = choisi == ui->RB29;
+    ui->LNature->setText(entree  ? QStringLiteral("ENTREE EN STOCK")
+                         : perte ? QStringLiteral("PERTE (SORTIE DU STOCK)")
+                                 : QStringLiteral("SORTIE DU STOCK"));
+    ui->LMotif->setEnabled(perte);
+    ui->CBMotif->setEnabled(perte);
+    ui->EPrecision->setEnabled(perte && ui->CBMotif->currentText() == MOTIF_AUTRE);
+    ui->LPeremption->setEnabled(entree);
+    ui->DBE_PEREMPTION->setEnabled(entree);
+    AfficherAlertePeremption(!entree);
     LierFournisseur(entree);
     ui->DBE10->setFocus();
     Verifier();
@@ -284,6 +327,7 @@ void TFSTOCK3::LierFournisseur(bool lier) {
         for (QLineEdit* e :
              {ui->DBE1, ui->DBE_NUM_BC, ui->DBE_DATE_BC, ui->DBE_NUM_BL, ui->DBE_DATE_BL}) {
             e->clear();
+            SignalerRefus(e, QString());
         }
         ui->DBLookupComboBox1->clear();
     }
@@ -321,8 +365,9 @@ void TFSTOCK3::Verifier() {
     }
     const bool entree = ModeEntree();
     const double signe = entree ? 1 : -1;
-    const QString libelle =
-        entree ? QStringLiteral("Entrée en stock") : QStringLiteral("Sortie du stock");
+    const QString libelle = entree                  ? QStringLiteral("Entrée en stock")
+                            : ui->RB29->isChecked() ? QStringLiteral("Perte")
+                                                    : QStringLiteral("Sortie du stock");
     if (quantite == 0) {
         erreurs << (entree ? QStringLiteral(" - La quantité entrée")
                            : QStringLiteral(" - La quantité sortie")) +
@@ -357,8 +402,21 @@ void TFSTOCK3::Verifier() {
             erreurs << QStringLiteral(" - Le code fournisseur") + kSuffixe;
         }
     }
+    bool suiviOk = true;
+    if (ui->RB29->isChecked()) {
+        const bool autre = ui->CBMotif->currentText() == MOTIF_AUTRE;
+        if (autre && ui->EPrecision->text().trimmed().isEmpty()) {
+            erreurs << QStringLiteral(" - Le motif de la perte") + kSuffixe;
+            suiviOk = false;
+        }
+    }
+    if (entree && !ui->DBE_PEREMPTION->text().trimmed().isEmpty() &&
+        !TexteEnDate(ui->DBE_PEREMPTION->text()).isValid()) {
+        erreurs << QStringLiteral(" - La date « À consommer avant le » n'est pas une date.");
+        suiviOk = false;
+    }
     ui->MError->setPlainText(erreurs.join(u'\n'));
-    ui->BOk->setEnabled(stockOk && fournisseurOk);
+    ui->BOk->setEnabled(stockOk && fournisseurOk && suiviOk);
     ui->PError->setVisible(!erreurs.isEmpty());
 
     const QString tilde = QStringLiteral("~       ");
@@ -380,6 +438,12 @@ void TFSTOCK3::Verifier() {
         m_animation->start();
     } else if (!epuise) {
         m_animation->stop();
+    }
+}
+
+void TFSTOCK3::ChoisirNiveau(int ligne) {
+    if (!ModeEntree() && ligne > 0 && m_controle.ChoisirLigne(ligne - 1, Stock())) {
+        ui->DBE10->setFocus();
     }
 }
 
@@ -442,6 +506,15 @@ void TFSTOCK3::SortieFournisseur() {
 
 bool TFSTOCK3::eventFilter(QObject* objet, QEvent* evenement) {
     auto* w = qobject_cast<QWidget*>(objet);
+    if (w == ui->SG2 && evenement->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(evenement);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            ChoisirNiveau(ui->SG2->currentRow());
+            return true;
+        }
+        return QDialog::eventFilter(objet, evenement);
+    }
     if (evenement->type() == QEvent::FocusIn && (w == ui->DBE1 || w == ui->DBLookupComboBox1)) {
         // Queued: a modal window must not open inside the focus change itself.
         QTimer::singleShot(0, this, &TFSTOCK3::EntreeFournisseur);
@@ -452,7 +525,7 @@ bool TFSTOCK3::eventFilter(QObject* objet, QEvent* evenement) {
         const auto* k = static_cast<QKeyEvent*>(evenement);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Down ||
              k->key() == Qt::Key_Up) &&
-            k->modifiers() == Qt::NoModifier) {
+            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             NaviguerChamps(w, k->key(), m_ordre);
             return true;
         }
@@ -460,7 +533,82 @@ bool TFSTOCK3::eventFilter(QObject* objet, QEvent* evenement) {
     return QDialog::eventFilter(objet, evenement);
 }
 
+void TFSTOCK3::LireMotif() {
+    QString motif;
+    if (!Stock().FindField(QStringLiteral("MOTIF")) ||
+        !LireTexte(Stock(), QStringLiteral("MOTIF"), motif) || motif.isEmpty()) {
+        return;
+    }
+    const int i = ui->CBMotif->findText(motif);
+    if (i >= 0) {
+        ui->CBMotif->setCurrentIndex(i);
+    } else if (motif.startsWith(MOTIF_AUTRE + QStringLiteral(" : "))) {
+        ui->CBMotif->setCurrentText(MOTIF_AUTRE);
+        ui->EPrecision->setText(motif.mid(MOTIF_AUTRE.size() + 3));
+    }
+}
+
+void TFSTOCK3::AfficherAlertePeremption(bool sortie) {
+    ui->LAlertePeremption->clear();
+    if (!sortie || !fdb) {
+        return;
+    }
+    int code = 0;
+    QString designation;
+    LireEntier(fdb->db_ARTICLES, QStringLiteral("CODE_ART"), code);
+    LireTexte(fdb->db_ARTICLES, QStringLiteral("DESIGNATION"), designation);
+    TIndexPeremptions index;
+    if (!index.Construire(fdb->Database1, code) || index.Vide()) {
+        return;
+    }
+    const std::vector<TLotPeremption> lots = index.Lots(code, m_stockAvant, fdb->DateTravail());
+    TDenreeASurveiller d;
+    for (const TLotPeremption& l : lots) {
+        if (l.peremption.isValid()) {
+            d.premiere = l.peremption;
+            d.quantitePremiere = l.quantite;
+            break;
+        }
+    }
+    ui->LAlertePeremption->setText(AlertePeremption(d, UniteDeDesignation(designation)));
+}
+
+bool TFSTOCK3::EcrireSuivi() {
+    if (!Stock().FindField(QStringLiteral("MOTIF"))) {
+        return true;
+    }
+    if (ui->RB29->isChecked()) {
+        const QString motif = TexteMotif(ui->CBMotif->currentText(), ui->EPrecision->text());
+        Ecrire("MOTIF", motif);
+        Ecrire("PEREMPTION", QVariant());
+        return true;
+    }
+    if (!ModeEntree()) {
+        Ecrire("MOTIF", QVariant());
+        Ecrire("PEREMPTION", QVariant());
+        return true;
+    }
+    // An entry keeps its mark (a surplus found at a count); its date is asked when odd.
+    QDate peremption, jour;
+    LireDate(Stock(), QStringLiteral("PEREMPTION"), peremption);
+    LireDate(Stock(), QStringLiteral("DATE_OP"), jour);
+    if (peremption.isValid() && jour.isValid() && peremption < jour) {
+        return Dialogs().message(
+                   this, {QMessageBox::Question, QStringLiteral("À consommer avant le"),
+                          QStringLiteral("La date « À consommer avant le » (%1) est avant le jour "
+                                         "de l'entrée (%2) : l'enregistrer quand même ?")
+                              .arg(DateCourte(peremption), DateCourte(jour)),
+                          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel}) ==
+               QMessageBox::Ok;
+    }
+    return true;
+}
+
 void TFSTOCK3::Accepter() {
+    if (!EcrireSuivi()) {
+        ui->DBE_PEREMPTION->setFocus();
+        return;
+    }
     // The movement is stored while the window is open: when the file is busy or the stock
     // check refuses it, what was typed stays for another try or a correction.
     for (;;) {
@@ -502,7 +650,7 @@ bool SaisirMouvement(bool ajout, int nature, QWidget* parent) {
     try {
         if (ajout) {
             // No exit is started for an article with nothing in the store.
-            if (nature == 22 && Arrondi2(avant.quantite) <= 0) {
+            if (EstSortie(nature) && Arrondi2(avant.quantite) <= 0) {
                 return false;
             }
             st.Append();

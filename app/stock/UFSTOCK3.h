@@ -14,8 +14,8 @@ namespace Ui {
 class TFSTOCK3;
 }
 
-// Adds (nature 10 entry, 22 exit) or modifies the current movement of the current article on
-// the working date, with the live stock control; true when a movement was saved.
+// Adds (nature 10 entry, 22 exit, 29 loss) or modifies the current movement of the current article
+// on the working date, with the live stock control; true when a movement was saved.
 bool SaisirMouvement(bool ajout, int nature, QWidget* parent = nullptr);
 
 // The movement editor, bound to the data module's current STOCK row.
@@ -40,11 +40,19 @@ private:
     void MajEntete();
     void LierFournisseur(bool lier);
     void AnimerBandeau();
+    // A price level of the exit (row of the level grid, 1 for the first) chosen.
+    void ChoisirNiveau(int ligne);
     void EntreeFournisseur();
     void SortieFournisseur();
     void NouveauFournisseur(bool zeroSiAbandon);
     double Saisie(QLineEdit* edit, const char* champ) const;
     QList<QRadioButton*> Boutons() const;
+    // A loss's reason shown from the row; the reason or the mark and the best-before date
+    // written into it before the post (false: the user kept the editor open).
+    void LireMotif();
+    bool EcrireSuivi();
+    // The earliest best-before date of what is on hand, for an exit.
+    void AfficherAlertePeremption(bool sortie);
 
     std::unique_ptr<Ui::TFSTOCK3> ui;
     TControleStock& m_controle;

@@ -2,6 +2,7 @@
 
 #include "UBalancesFdb.h"
 #include "UBalancesSql.h"
+#include "UCodes.h"
 #include "UPersonnesNourries.h"
 
 #include <algorithm>
@@ -43,6 +44,9 @@ THistorique::THistorique(int gestion) {
                              break;
                          case 24:
                              j.sortieDiner += val;
+                             break;
+                         case NAT_PERTE:
+                             j.pertes += val;
                              break;
                          default:
                              break;
@@ -93,7 +97,7 @@ void THistorique::Chainer() {
             continue;
         }
         j.valeurDebut = i == 0 ? 0.0 : m_jours[i - 1].valeurFin;
-        j.valeurFin = j.valeurDebut + j.entrees - j.totalSorties;
+        j.valeurFin = j.valeurDebut + j.entrees - j.totalSorties - j.pertes;
     }
 }
 

@@ -13,7 +13,8 @@ struct TJourHistorique {
     double sortieDejeuner = 0;      // codes 20 and 22
     double sortieGouter = 0;        // code 23
     double sortieDiner = 0;         // code 24
-    double totalSorties = 0;
+    double totalSorties = 0;        // the meals' exits: the day's expense
+    double pertes = 0;              // losses: out of the store, not consumed
     double valeurFin = 0;
     double effectifDejeuner = 0; // sum of m2 over the categories
     double effectifDiner = 0;    // sum of m4

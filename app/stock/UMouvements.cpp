@@ -96,6 +96,10 @@ bool Action_supprimertous_mvt(QWidget* parent) {
             }
         }
         fdb->NoterApport(code, jour, -net);
+        fdb->JournaliserSuppressions(QStringLiteral("STOCK"), condition,
+                                     {QStringLiteral("NUM_MVT")}, QStringLiteral("DATE_OP"),
+                                     QStringLiteral("ses mouvements ne peuvent être ni ajoutés, ni "
+                                                    "modifiés, ni supprimés."));
         fdb->Database1.ExecSQL(QStringLiteral("delete from stock ") + condition);
         fdb->VerifierStock();
         suppression.Valider();

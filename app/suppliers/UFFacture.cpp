@@ -104,7 +104,8 @@ bool Action_supprimer_facture(QWidget* parent) {
     }
     try {
         ds.Delete();
-    } catch (const EDatabaseError&) {
+    } catch (const EDatabaseError& e) {
+        AfficherErreur(fdb->MessageEcriture(e), QString(), parent);
         return false;
     }
     return true;

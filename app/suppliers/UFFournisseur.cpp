@@ -68,8 +68,20 @@ TFFournisseur::TFFournisseur(bool ajout, QWidget* parent)
 TFFournisseur::~TFFournisseur() = default;
 
 void TFFournisseur::EditerBanque() {
-    QString rib = ui->DBE_code_banque->text() + ui->DBE_code_agence->text() +
-                  ui->DBE_num_compte->text() + ui->DBE_cle_controle->text();
+    // Each part at its own length: a part typed without its leading zeros would shift the
+    // ones after it in the joined text.
+    const auto partie = [](const QLineEdit* e, int longueur) {
+        const QString t = e->text().trimmed();
+        return t.isEmpty() ? QString(longueur, u' ') : t.rightJustified(longueur, u'0');
+    };
+    QString rib;
+    if (ui->DBE_code_banque->text().trimmed().toUpper() == QLatin1String("TRS")) {
+        rib = QStringLiteral("TRS") + ui->DBE_code_agence->text().trimmed() +
+              ui->DBE_num_compte->text().trimmed() + ui->DBE_cle_controle->text().trimmed();
+    } else {
+        rib = partie(ui->DBE_code_banque, 3) + partie(ui->DBE_code_agence, 5) +
+              partie(ui->DBE_num_compte, 10) + partie(ui->DBE_cle_controle, 2);
+    }
     if (!EditerRIB(rib, false, this)) {
         return;
     }
@@ -116,7 +128,8 @@ bool Action_supprimer_four(QWidget* parent) {
     }
     try {
         ds.Delete();
-    } catch (const EDatabaseError&) {
+    } catch (const EDatabaseError& e) {
+        AfficherErreur(fdb->MessageEcriture(e), QString(), parent);
         return false;
     }
     return true;

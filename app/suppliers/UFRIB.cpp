@@ -84,10 +84,10 @@ TFRIB::TFRIB(TBankRef& referentiel, const QString& texte, bool cleAutomatique, Q
     ui->ECompte->setMaxLength(10);
     ui->ECle->setMaxLength(2);
     if (texte.left(3).toUpper() != QLatin1String("TRS")) {
-        ui->EBanque->setText(texte.mid(0, 3));
-        ui->EAgence->setText(texte.mid(3, 5));
-        ui->ECompte->setText(texte.mid(8, 10));
-        ui->ECle->setText(texte.mid(18, 2));
+        ui->EBanque->setText(texte.mid(0, 3).trimmed());
+        ui->EAgence->setText(texte.mid(3, 5).trimmed());
+        ui->ECompte->setText(texte.mid(8, 10).trimmed());
+        ui->ECle->setText(texte.mid(18, 2).trimmed());
     } else {
         ui->EBanque->setText(texte.left(3));
         ui->ECompte->setMaxLength(20);
@@ -214,13 +214,22 @@ void TFRIB::Verifier() {
     ui->ECle->setEnabled(!trs);
 
     const TKESO_Agenceinf* a = m_ref.AgenceParCle(banque + agence);
-    ui->LNomAgenceCtrl->setText(a ? a->nom : QStringLiteral("Coordonnée Bancaire Invalide"));
-    const int taille = ui->LNomAgenceCtrl->fontMetrics().height();
-    ui->IValide->setPixmap(
-        style()
-            ->standardIcon(a ? QStyle::SP_DialogApplyButton : QStyle::SP_MessageBoxWarning)
-            .pixmap(taille, taille));
     const QString message = trs ? QString() : VerifierRIB(banque, agence, cle, compte);
+    // The warning is for details that are wrong, not for a right key whose agency the
+    // referential does not list.
+    const bool invalide = !message.isEmpty();
+    ui->LNomAgenceCtrl->setText(a          ? a->nom
+                                : invalide ? QStringLiteral("Coordonnée Bancaire Invalide")
+                                           : QString());
+    const int taille = ui->LNomAgenceCtrl->fontMetrics().height();
+    if (invalide || a) {
+        ui->IValide->setPixmap(style()
+                                   ->standardIcon(invalide ? QStyle::SP_MessageBoxWarning
+                                                           : QStyle::SP_DialogApplyButton)
+                                   .pixmap(taille, taille));
+    } else {
+        ui->IValide->clear();
+    }
     ui->BOk->setEnabled(message.isEmpty());
     if (!message.isEmpty()) {
         ui->LMessage->setStyleSheet(QStringLiteral("color: rgb(217,0,0);"));

@@ -13,6 +13,11 @@ TFPWD::TFPWD(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::FPWD>()
 
 TFPWD::~TFPWD() = default;
 
+void TFPWD::Refuse() {
+    ui->Label1->setText(QStringLiteral("Mot de Passe incorrect"));
+    ui->Label1->setStyleSheet(QStringLiteral("color: rgb(190,0,0); font-weight: bold;"));
+}
+
 QString TFPWD::Texte() const {
     return ui->EPWD->text();
 }

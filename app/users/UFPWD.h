@@ -15,6 +15,8 @@ public:
     explicit TFPWD(QWidget* parent = nullptr);
     ~TFPWD() override;
     QString Texte() const;
+    // Says above the box that the password typed before was wrong.
+    void Refuse();
 
 private:
     std::unique_ptr<Ui::FPWD> ui;

@@ -13,6 +13,9 @@
 #include "UFUserList.h"
 #include "UMotDePasse.h"
 #include "UPointsOuverture.h"
+#include "URegistre.h"
+
+#include <QJsonObject>
 
 #include <sqlite3.h>
 
@@ -85,14 +88,43 @@ void ElargirMotsDePasse(Tfdb& base) {
     }
 }
 
+namespace {
+
+// What the journal keeps of a user: never his password nor its hash, only that it changed.
+QJsonObject LigneUtilisateur(const QString& nom, const QString& priorite, bool motDePasseChange) {
+    QJsonObject o{{QStringLiteral("username"), nom}, {QStringLiteral("priorite"), priorite}};
+    if (motDePasseChange) {
+        o.insert(QStringLiteral("password"), QStringLiteral("(modifié)"));
+    }
+    return o;
+}
+
+void JournaliserMotDePasse(Tfdb& base, const QString& nom) {
+    Registre::Journaliser(base.Database1, base.NomUtilisateur, QStringLiteral("modification"),
+                          QStringLiteral("users"), QStringLiteral("username=") + nom,
+                          QJsonObject{{QStringLiteral("username"), nom}},
+                          QJsonObject{{QStringLiteral("username"), nom},
+                                      {QStringLiteral("password"), QStringLiteral("(modifié)")}});
+}
+
+} // namespace
+
 bool DefinirMotDePasse(Tfdb& base, const QString& nom, const QString& motDePasse,
-                       EDatabaseError* erreur) {
+                       EDatabaseError* erreur, bool journaliser) {
     ElargirMotsDePasse(base);
     const QString hache = HacherMotDePasse(motDePasse);
     try {
+        TSavepoint ecriture(base.Database1);
         base.Database1.ExecSQL(QStringLiteral("update users set password=") + QuoterSQL(hache) +
                                QStringLiteral(" where username=") + QuoterSQL(nom.trimmed()));
-        return base.Database1.RowsAffected() > 0;
+        if (base.Database1.RowsAffected() == 0) {
+            return false;
+        }
+        if (journaliser) {
+            JournaliserMotDePasse(base, nom.trimmed());
+        }
+        ecriture.Valider();
+        return true;
     } catch (const EDatabaseError& e) {
         if (erreur) {
             *erreur = e;
@@ -109,11 +141,58 @@ void EcrireUtilisateurs(Tfdb& base, const TListeUtilisateurs& l) {
         transaction = true;
     } catch (const EDatabaseError&) {
     }
+    const TListeUtilisateurs ancienne = LireUtilisateurs(base);
     base.ExecuterSQL(QStringLiteral("delete from users"));
     for (int i = 0; i < l.noms.size(); ++i) {
         base.ExecuterSQL(QStringLiteral(" insert into users values(") + QuoterSQL(l.noms[i]) +
                          u',' + QuoterSQL(l.motsDePasse.value(i)) + u',' +
                          QuoterSQL(l.priorites.value(i)) + u')');
+    }
+    // Each user added, removed or changed, compared by name as the table does (no case).
+    const auto position = [](const QStringList& noms, const QString& nom) {
+        for (int i = 0; i < noms.size(); ++i) {
+            if (noms[i].trimmed().compare(nom.trimmed(), Qt::CaseInsensitive) == 0) {
+                return i;
+            }
+        }
+        return -1;
+    };
+    try {
+        for (int i = 0; i < ancienne.noms.size(); ++i) {
+            const QString& nom = ancienne.noms[i];
+            const QJsonObject avant = LigneUtilisateur(nom, ancienne.priorites.value(i), false);
+            const int j = position(l.noms, nom);
+            if (j < 0) {
+                Registre::Journaliser(base.Database1, base.NomUtilisateur,
+                                      QStringLiteral("suppression"), QStringLiteral("users"),
+                                      QStringLiteral("username=") + nom, avant, std::nullopt);
+            } else if (l.priorites.value(j) != ancienne.priorites.value(i) ||
+                       l.motsDePasse.value(j) != ancienne.motsDePasse.value(i) ||
+                       l.noms[j] != nom) {
+                Registre::Journaliser(
+                    base.Database1, base.NomUtilisateur, QStringLiteral("modification"),
+                    QStringLiteral("users"), QStringLiteral("username=") + nom, avant,
+                    LigneUtilisateur(l.noms[j], l.priorites.value(j),
+                                     l.motsDePasse.value(j) != ancienne.motsDePasse.value(i)));
+            }
+        }
+        for (int j = 0; j < l.noms.size(); ++j) {
+            if (position(ancienne.noms, l.noms[j]) < 0) {
+                Registre::Journaliser(base.Database1, base.NomUtilisateur, QStringLiteral("ajout"),
+                                      QStringLiteral("users"),
+                                      QStringLiteral("username=") + l.noms[j], std::nullopt,
+                                      LigneUtilisateur(l.noms[j], l.priorites.value(j), false));
+            }
+        }
+    } catch (const EDatabaseError&) {
+        // Without its journal entries the change is not kept.
+        if (transaction) {
+            try {
+                base.Database1.Rollback();
+            } catch (const EDatabaseError&) {
+            }
+        }
+        return;
     }
     if (transaction) {
         try {
@@ -125,6 +204,7 @@ void EcrireUtilisateurs(Tfdb& base, const TListeUtilisateurs& l) {
 
 bool IdentifierUtilisateur(Tfdb& base) {
     OublierUtilisateur();
+    base.NomUtilisateur.clear();
     TListeUtilisateurs l = LireUtilisateurs(base);
     for (int i = 0; i < l.noms.size(); ++i) {
         l.noms[i] = l.noms[i].trimmed().toUpper();
@@ -140,7 +220,7 @@ bool IdentifierUtilisateur(Tfdb& base) {
             choisi = 0;
         } else {
             for (int essai = 0; essai < 3 && choisi < 0; ++essai) {
-                const auto r = DemanderMotDePasse();
+                const auto r = DemanderMotDePasse(nullptr, essai > 0);
                 if (!r) {
                     break;
                 }
@@ -165,8 +245,9 @@ bool IdentifierUtilisateur(Tfdb& base) {
     u.motDePasse = l.motsDePasse[choisi];
     u.priorite = l.priorites[choisi];
     // A plain password of an older file is replaced by its hash now that it is known.
+    base.NomUtilisateur = u.nom;
     if (!u.motDePasse.trimmed().isEmpty() && !EstHache(u.motDePasse) &&
-        DefinirMotDePasse(base, u.nom, tape)) {
+        DefinirMotDePasse(base, u.nom, tape, nullptr, false)) {
         const TListeUtilisateurs relu = LireUtilisateurs(base);
         for (int k = 0; k < relu.noms.size(); ++k) {
             if (relu.noms[k].trimmed().toUpper() == u.nom) {
@@ -206,8 +287,16 @@ bool ChangerMotDePasse(Tfdb& base) {
     PointsRestauration::AvantOperation(base, QStringLiteral("Changement de mot de passe"));
     ElargirMotsDePasse(base);
     u.motDePasse = HacherMotDePasse(*nouveau);
-    base.ExecuterSQL(QStringLiteral("update users set password=") + QuoterSQL(u.motDePasse) +
-                     QStringLiteral(" where username=") + QuoterSQL(u.nom));
+    try {
+        TSavepoint ecriture(base.Database1);
+        base.Database1.ExecSQL(QStringLiteral("update users set password=") +
+                               QuoterSQL(u.motDePasse) + QStringLiteral(" where username=") +
+                               QuoterSQL(u.nom));
+        JournaliserMotDePasse(base, u.nom);
+        ecriture.Valider();
+    } catch (const EDatabaseError&) {
+        return false;
+    }
     return true;
 }
 
@@ -221,8 +310,11 @@ bool GererUtilisateurs(Tfdb& base) {
     return accepte;
 }
 
-std::optional<QString> DemanderMotDePasse(QWidget* parent) {
+std::optional<QString> DemanderMotDePasse(QWidget* parent, bool refuse) {
     TFPWD dlg(parent);
+    if (refuse) {
+        dlg.Refuse();
+    }
     if (Dialogs().execForm(dlg) != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -30,7 +30,8 @@ bool ChangerMotDePasse(Tfdb& base);
 // The user-management window; the table is rewritten when it is accepted.
 bool GererUtilisateurs(Tfdb& base);
 // The plain password prompt: the text as typed, or nothing when cancelled.
-std::optional<QString> DemanderMotDePasse(QWidget* parent = nullptr);
+// `refuse`: the password typed before was wrong, and the prompt says so.
+std::optional<QString> DemanderMotDePasse(QWidget* parent = nullptr, bool refuse = false);
 // The password-change dialog: the new password (trimmed, upper case), or nothing.
 std::optional<QString> SaisirNouveauMotDePasse(const QString& stocke, const QString& nom,
                                                QWidget* parent = nullptr);
@@ -46,8 +47,9 @@ TListeUtilisateurs LireUtilisateurs(Tfdb& base);
 void EcrireUtilisateurs(Tfdb& base, const TListeUtilisateurs& liste);
 // Stores the hash of `motDePasse` for user `nom`.
 // False with `erreur` set when the file could not be written, false alone when there is no
-// such user.
+// such user. Journaled (that it changed, never the password) unless the stored form is only
+// brought up to date.
 bool DefinirMotDePasse(Tfdb& base, const QString& nom, const QString& motDePasse,
-                       EDatabaseError* erreur = nullptr);
+                       EDatabaseError* erreur = nullptr, bool journaliser = true);
 // Widens the password column of an older file so that it holds the hashed form.
 void ElargirMotsDePasse(Tfdb& base);

@@ -51,33 +51,63 @@ TEST(CliAccess, ImportExitsOneAndNamesTheMissingRows) {
     EXPECT_TRUE(QFile::exists(cible));
 }
 
-TEST(CliAccess, BadSourcesExitTwoWithTheirOwnMessage) {
+// What a file is decides the exit code and the one line told, whatever the command; the file
+// is left as it was, and libmdb's own warnings on a damaged file stay off the terminal.
+TEST(CliAccess, EachStateHasOneCodeAndOneLineForEveryCommand) {
     qtest::ScopedHome home;
     QTemporaryDir dir;
     const QString texte = dir.filePath(QStringLiteral("NOTES.MDB"));
     qtest::writeFile(texte, "pas une base");
+    const QByteArray courante = qtest::fileBytes(Fixture(QStringLiteral("courante.mdb")));
     const QString tronque = dir.filePath(QStringLiteral("TRONQUE.MDB"));
-    qtest::writeFile(tronque, qtest::fileBytes(Fixture(QStringLiteral("courante.mdb"))).left(3000));
+    qtest::writeFile(tronque, courante.left(3000));
+    const QString milieu = dir.filePath(QStringLiteral("MILIEU.MDB"));
+    qtest::writeFile(milieu, courante.left(20000));
+    // The same file said to be of Access 2007 (the version byte of the header).
+    QByteArray ace = courante;
+    ace[0x14] = 0x02;
+    const QString recent = dir.filePath(QStringLiteral("RECENT.ACCDB"));
+    qtest::writeFile(recent, ace);
     struct Cas {
         QString source;
+        int code;
         const char* message;
     };
     const Cas cas[] = {
-        {Fixture(QStringLiteral("autre.mdb")), "fichier Access d'une autre application"},
-        {texte, "ni un fichier de gestion (SQLite) ni un fichier Access (Jet)"},
-        {tronque, "fichier Access endommagé"},
-        {dir.filePath(QStringLiteral("ABSENT.MDB")), "fichier introuvable"},
+        {Fixture(QStringLiteral("autre.mdb")), 3, "an Access file of another application"},
+        {recent, 3, "an Access file of a newer format (ACE)"},
+        {Fixture(QStringLiteral("access/delColTestV2000.mdb")), 3,
+         "earlier program's tables but no layout version"},
+        {texte, 3, "not a management file (not an SQLite database)"},
+        {tronque, 4, "the Access file is damaged, truncated or encrypted"},
+        {milieu, 4, "the Access file is damaged, truncated or encrypted"},
+        {dir.filePath(QStringLiteral("ABSENT.MDB")), 3, "no such file"},
     };
+    const QString cible = dir.filePath(QStringLiteral("CIBLE.MDB"));
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.message);
-        const CliResult s =
-            runCli({QStringLiteral("import"), c.source, dir.filePath(QStringLiteral("CIBLE.MDB"))});
-        EXPECT_EQ(s.code, 2);
-        EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.message))) << s.err.toStdString();
-        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("CIBLE.MDB"))));
+        const QByteArray avant =
+            QFile::exists(c.source) ? qtest::fileBytes(c.source) : QByteArray();
+        for (const QStringList& commande :
+             {QStringList{QStringLiteral("import"), c.source, cible},
+              QStringList{QStringLiteral("convert"), c.source},
+              QStringList{QStringLiteral("check"), c.source},
+              QStringList{QStringLiteral("sheet"), c.source, QStringLiteral("05/03/2008")}}) {
+            SCOPED_TRACE(commande.join(u' ').toStdString());
+            const CliResult s = runCli(commande);
+            EXPECT_EQ(s.code, c.code) << s.err.toStdString();
+            EXPECT_TRUE(
+                s.err.startsWith(QStringLiteral("qorda-cli: ") + c.source + QStringLiteral(": ")));
+            EXPECT_EQ(s.err.count(u'\n'), 1);
+            EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.message))) << s.err.toStdString();
+            EXPECT_FALSE(QFile::exists(cible));
+        }
+        if (!avant.isEmpty()) {
+            EXPECT_EQ(qtest::fileBytes(c.source), avant);
+        }
     }
     EXPECT_EQ(Contenu(dir.path()),
-              (QStringList{QStringLiteral("NOTES.MDB"), QStringLiteral("TRONQUE.MDB")}));
+              (QStringList{QStringLiteral("MILIEU.MDB"), QStringLiteral("NOTES.MDB"),
+                           QStringLiteral("RECENT.ACCDB"), QStringLiteral("TRONQUE.MDB")}));
 }
 
 TEST(CliAccess, CheckSaysWhatItIsThenConvertMakesItAManagementFile) {

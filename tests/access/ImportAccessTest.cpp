@@ -25,6 +25,12 @@ TOptionsImport Options() {
 
 void MemesTables(const QString& attendu, const QString& obtenu, const QStringList& tables) {
     for (const QString& t : tables) {
+        // The journal tells the file's own story (converted, or imported from the Access
+        // file, and when): nothing the two ways must share.
+        if (t.compare(QLatin1String("journal"), Qt::CaseInsensitive) == 0 ||
+            t.compare(QLatin1String("registre"), Qt::CaseInsensitive) == 0) {
+            continue;
+        }
         SCOPED_TRACE(t.toStdString());
         EXPECT_EQ(Lignes(obtenu, t), Lignes(attendu, t));
     }
@@ -72,6 +78,10 @@ TEST(ImportAccess, OlderLayoutsGiveWhatTheSqliteConversionGives) {
         MemesTables(sqlite, cible, TablesDe(sqlite));
         EXPECT_EQ(Valeur(cible, QStringLiteral("select version from version")),
                   QStringLiteral("QORDA-2009-07-26"));
+        // Its journal ends with its import, naming the Access file.
+        EXPECT_EQ(Valeur(cible, QStringLiteral("select action || ' ' || apres from journal "
+                                               "order by num desc limit 1")),
+                  QStringLiteral("import {\"depuis\":\"") + source + QStringLiteral("\"}"));
         // Spot checks that the comparison is not between two empty files.
         EXPECT_EQ(Valeur(cible, QStringLiteral("select count(*) from stock where nat_op in "
                                                "(10,22)")),
@@ -104,6 +114,10 @@ TEST(ImportAccess, CurrentLayoutKeepsEveryRowAndCarriesUnknownTables) {
     const Cas cas[] = {
         {"courante.mdb", {QStringLiteral("courante.sql")}, "Jet 4 (Access 2000-2003)"},
         {"courante97.mdb",
+         {QStringLiteral("courante.sql"), QStringLiteral("acces97/courante.sql")},
+         "Jet 3 (Access 97)"},
+        // The same whose STOCK and fournisseur rows keep the slots of deleted columns.
+        {"supprimees97.mdb",
          {QStringLiteral("courante.sql"), QStringLiteral("acces97/courante.sql")},
          "Jet 3 (Access 97)"},
     };

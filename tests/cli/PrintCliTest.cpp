@@ -40,8 +40,8 @@ TEST(PrintCli, RefusedRequestsSayWhyOnOneLine) {
         {{fichier, "10", "--fournisseur", "1", "--pdf", pdf}, "document type 10 needs --facture N"},
         {{fichier, "18", "--pdf", pdf}, "document type 18 needs --fournisseur N"},
         {{fichier, "2"}, "document type 2 needs --pdf OUT"},
-        {{fichier, "19", "--pdf", pdf},
-         "\"19\" is not a document type of the print menu (1 to 18)"},
+        {{fichier, "22", "--pdf", pdf},
+         "\"22\" is not a document type of the print menu (1 to 21)"},
         // 0 is the menu's separator line, no document.
         {{fichier, "0", "--pdf", pdf}, "\"0\" is not a document type of the print menu"},
         {{fichier, "stock", "--pdf", pdf}, "\"stock\" is not a document type of the print menu"},

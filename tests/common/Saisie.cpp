@@ -42,4 +42,24 @@ void taper(QLineEdit* e, const QString& texte) {
     }
 }
 
+void frapper(const QString& texte) {
+    for (const QChar c : texte) {
+        QWidget* w = QApplication::focusWidget();
+        EXPECT_NE(w, nullptr) << "no focus for " << QString(c).toStdString();
+        if (!w) {
+            return;
+        }
+        QTest::sendKeyEvent(QTest::KeyAction::Click, w, Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+    }
+}
+
+void touche(int cle, Qt::KeyboardModifiers mods) {
+    QWidget* w = QApplication::focusWidget();
+    EXPECT_NE(w, nullptr);
+    if (w) {
+        QTest::keyClick(w, Qt::Key(cle), mods);
+    }
+}
+
 } // namespace qtest

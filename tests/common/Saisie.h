@@ -32,4 +32,10 @@ int cliquer(QDialog& form, const char* bouton);
 // Replaces a box's text as typed on the keyboard.
 void taper(QLineEdit* e, const QString& texte);
 
+// Types into whatever holds the focus, as a typist does: nothing is cleared first, each
+// character goes to the focus of the moment.
+void frapper(const QString& texte);
+// One key to whatever holds the focus.
+void touche(int cle, Qt::KeyboardModifiers mods = Qt::NoModifier);
+
 } // namespace qtest

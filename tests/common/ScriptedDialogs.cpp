@@ -1,5 +1,7 @@
 #include "ScriptedDialogs.h"
 
+#include "Mnemoniques.h"
+
 #include <gtest/gtest.h>
 
 namespace qtest {
@@ -83,6 +85,10 @@ int ScriptedDialogs::execForm(QDialog& form) {
     if (!f) {
         return QDialog::Rejected;
     }
+    // Every form a test opens is checked for two of its controls sharing an Alt key.
+    const QStringList conflits = ConflitsMnemoniques(&form);
+    EXPECT_TRUE(conflits.isEmpty())
+        << form.objectName().toStdString() << ": " << conflits.join(u'\n').toStdString();
     return (*f)(form);
 }
 

@@ -84,6 +84,13 @@ TEST_F(Locale, ReadingShortDates) {
         {"05.03.2009", {}},
         {"", {}},
         {"5/3", {}},
+        // Typed without separators, and two-digit years from 50 in the last century.
+        {"050309", {2009, 3, 5}},
+        {"05032009", {2009, 3, 5}},
+        {"310209", {}},
+        {"3/2/70", {1970, 2, 3}},
+        {"3/2/49", {2049, 2, 3}},
+        {"5309", {}},
     };
     for (const CasDate& c : cas) {
         EXPECT_EQ(TexteEnDate(c.texte), c.attendu) << c.texte.toStdString();

@@ -104,6 +104,27 @@ TEST(IdentiteOrganisme, WithoutIdentityTheFilesOrganisationAndPlace) {
     EXPECT_EQ(l3.texte, QStringLiteral("LYCEE - INTERNAT - BLIDA"));
 }
 
+// A file that keeps an identity prints its own, whatever the installation's; once one of its
+// months is closed (the fingerprint covers the identity) the file's identity stays.
+TEST(IdentiteOrganisme, AFileKeepsItsOwnIdentity) {
+    qtest::ScopedHome home;
+    qtest::FichierGestion f;
+    ASSERT_TRUE(EnregistrerIdentiteOrganisme(Exemple()));
+    TIdentiteOrganisme bureau = Exemple();
+    bureau.etablissement[kEditionFR] = QStringLiteral("Lycée du bureau");
+    EXPECT_EQ(EnregistrerIdentiteFichier(f.module().Database1, bureau), QString());
+    EXPECT_EQ(IdentiteOrganisme().etablissement[kEditionFR], QStringLiteral("Lycée du bureau"));
+    EXPECT_EQ(IdentiteReglages().etablissement[kEditionFR], QStringLiteral("Résidence Nord"));
+    EXPECT_EQ(IdentiteOrganisme().ville, QStringLiteral("Oran"));
+
+    f.sql(QStringLiteral("insert into clotures (annee, mois, quand, utilisateur, empreinte) "
+                         "values (2009, 1, '2009-02-02T10:00:00', 'ALI', '00')"));
+    bureau.etablissement[kEditionFR] = QStringLiteral("Autre");
+    EXPECT_TRUE(EnregistrerIdentiteFichier(f.module().Database1, bureau)
+                    .startsWith(QStringLiteral("Le mois de janvier 2009 est clôturé")));
+    EXPECT_EQ(IdentiteOrganisme().etablissement[kEditionFR], QStringLiteral("Lycée du bureau"));
+}
+
 TEST(CatalogueDocuments, StartsOnlyRegisteredTypes) {
     TCatalogueDocuments catalogue;
     int appels = 0;

@@ -198,5 +198,6 @@ TEST(TousLesDocuments, WholeTextsArchivablePdfSearchableArabic) {
             EXPECT_TRUE(texte.contains(mot)) << mot.toStdString();
         }
     }
-    EXPECT_EQ(enPdf, (std::set<int>{1, 2, 3, 4, 5, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
+    EXPECT_EQ(enPdf,
+              (std::set<int>{1, 2, 3, 4, 5, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}));
 }

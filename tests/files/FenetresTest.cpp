@@ -57,6 +57,29 @@ TEST_F(Options, CancelKeepsTheRegime) {
     EXPECT_EQ(module.regime, 7);
 }
 
+TEST_F(Options, TheKeyboardPathKeepsTheRegimeAndItsAltKeysChangeIt) {
+    Ouvrir(2);
+    qtest::ScriptedDialogs d;
+    d.answerForm([](QDialog& dlg) {
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        auto* internat = dlg.findChild<QRadioButton*>(QStringLiteral("RBInternat"));
+        auto* demi = dlg.findChild<QRadioButton*>(QStringLiteral("RBDemiPension"));
+        dlg.findChild<QLineEdit*>(QStringLiteral("DBEGestion"))->setFocus();
+        // Tab then Space, as on a button: the régime in force stays.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), internat);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_TRUE(internat->isChecked());
+        // Alt+D chooses half board on purpose.
+        QTest::keyClick(&dlg, Qt::Key_D, Qt::AltModifier);
+        EXPECT_TRUE(demi->isChecked());
+        return Cliquer(dlg, "BAccepter");
+    });
+    EXPECT_TRUE(EditerOptions());
+    EXPECT_EQ(f.valeur("select regime from options"), QStringLiteral("1"));
+}
+
 TEST_F(Options, IdentityButtonOpensTheIdentityDialog) {
     Ouvrir(2);
     qtest::ScriptedDialogs d;

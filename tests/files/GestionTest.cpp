@@ -203,6 +203,9 @@ TEST_F(Gestion, BackupAndRestoreNeedRightsAB) {
     EXPECT_EQ(Profile().Lire(QStringLiteral("DATABASENAME")), restaure);
     EXPECT_EQ(module.db_STOCK.Database(), &module.Database1);
     EXPECT_EQ(ValeurDe(restaure, "select count(*) from stock"), QStringLiteral("3"));
+    // The restored file's journal tells where it came from.
+    EXPECT_EQ(ValeurDe(restaure, "select action||' '||apres from journal order by num desc"),
+              QStringLiteral("restauration {\"depuis\":\"") + copie + QStringLiteral("\"}"));
 }
 
 TEST_F(Gestion, ArchiveTab) {

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QString JournalVoisin(const QString& chemin) {
@@ -147,6 +149,123 @@ TEST_F(JournauxFenetres, RestaurerNeGardePasLeJournalDuFichierRemplace) {
     EXPECT_FALSE(diag.repris);
     EXPECT_EQ(ValeurDe(chemin, "select designation from articles"), QStringLiteral("RIZ SAUVE"));
     EXPECT_EQ(ValeurDe(chemin, "select count(*) from stock"), QStringLiteral("1"));
+}
+
+// A backup and a new year written where a journal of an earlier file lay: the journal is moved
+// out of the way, and the window says so in the operation's confirmation.
+TEST_F(JournauxFenetres, LesFenetresDisentQuelJournalEstEcarte) {
+    FichierTest ouvert(QStringLiteral("DOS1_2009.MDB"));
+    RemplirAnnee(ouvert.chemin());
+    {
+        qtest::ScriptedDialogs d;
+        gestion->ProchainFichier = ouvert.chemin();
+        ASSERT_TRUE(gestion->Action_connectExecute()) << d.transcript().toStdString();
+    }
+    QTemporaryDir dir;
+    const QString cible = dir.filePath(QStringLiteral("DOS1_2010.MDB"));
+    const QString ecarte = QStringLiteral("Journal laissé par un ancien fichier à cet emplacement, "
+                                          "mis de côté (.ecarte) pour ne pas être rejoué dans le "
+                                          "nouveau fichier : DOS1_2010.MDB-journal.");
+    const struct {
+        const char* nom;
+        std::function<void(qtest::ScriptedDialogs&)> repondre;
+        std::function<void()> lancer;
+        QString confirmation;
+        bool ouvreLaCible;
+    } cas[] = {
+        {"sauvegarde",
+         [&](qtest::ScriptedDialogs& d) { d.answerText(cible).answer(QMessageBox::Ok); },
+         [this] { gestion->Action_save_database(); },
+         QStringLiteral("Sauvegarde faite : ") + cible + QStringLiteral(", 3000 mouvements\r\n") +
+             ecarte,
+         false},
+        {"nouvelle gestion",
+         [&](qtest::ScriptedDialogs& d) {
+             d.answerText(QStringLiteral("2010")).answerText(cible).answer(QMessageBox::Ok);
+         },
+         [this] { gestion->Action_nouvelle_gestion(); }, ecarte, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        for (const QString& n : QDir(dir.path()).entryList(QDir::Files)) {
+            QFile::remove(dir.filePath(n));
+        }
+        JournalOrphelin(cible);
+        qtest::ScriptedDialogs d;
+        c.repondre(d);
+        c.lancer();
+        EXPECT_TRUE(d.scriptDone()) << d.transcript().toStdString();
+        ASSERT_FALSE(d.asked().isEmpty());
+        EXPECT_EQ(d.asked().last().text, c.confirmation) << d.transcript().toStdString();
+        EXPECT_EQ(module.CheminBase == cible, c.ouvreLaCible);
+        if (c.ouvreLaCible) {
+            EXPECT_EQ(module.gestion, 2010);
+            gestion->Deconnecter();
+        }
+        AttendreFichierSain(cible);
+    }
+}
+
+// A file in write-ahead log mode whose writer was killed after committing, the log never
+// folded in: its committed rows are only in the "-wal" beside it.
+void WalLaisse(const QString& chemin) {
+    const QString script = QStringLiteral(
+        "import sqlite3, os, sys\n"
+        "c = sqlite3.connect(sys.argv[1]); c.isolation_level = None\n"
+        "c.execute('pragma journal_mode=wal'); c.execute('pragma wal_autocheckpoint=0')\n"
+        "c.execute('begin')\n"
+        "c.execute(\"insert into articles values(77,'WAL',2,0,0,0,0)\")\n"
+        "c.execute(\"with recursive n(i) as (select 3001 union all select i+1 from n where "
+        "i<3100) insert into stock (num_mvt,code_art,nat_op,date_op,quantite,pu) "
+        "select i,77,10,'2009-07-01',1,3 from n\")\n"
+        "c.execute('commit')\n"
+        "os._exit(9)\n");
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, chemin});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 9) << p.readAllStandardError().toStdString();
+    ASSERT_GT(QFileInfo(chemin + QStringLiteral("-wal")).size(), 0);
+    ASSERT_EQ(qtest::fileBytes(chemin).mid(18, 2), QByteArray("\x02\x02", 2));
+}
+
+// Opening such a file, in the program or on the command line, keeps what was committed and
+// leaves a plain rollback-journal file with nothing beside it.
+TEST_F(JournauxFenetres, UnWalLaisseEstIntegreALOuverture) {
+    const struct {
+        const char* nom;
+        std::function<void(const QString&)> ouvrir;
+    } cas[] = {
+        {"Qorda",
+         [this](const QString& chemin) {
+             qtest::ScriptedDialogs d;
+             gestion->ProchainFichier = chemin;
+             ASSERT_TRUE(gestion->Action_connectExecute()) << d.transcript().toStdString();
+             EXPECT_EQ(module.CheminBase, chemin);
+             gestion->Deconnecter();
+             EXPECT_TRUE(d.scriptDone());
+         }},
+        {"qorda-cli check",
+         [](const QString& chemin) {
+             const qtest::CliResult r = qtest::runCli({QStringLiteral("check"), chemin});
+             EXPECT_EQ(r.code, 0) << r.err.toStdString();
+         }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        FichierTest f;
+        RemplirAnnee(f.chemin());
+        ASSERT_NO_FATAL_FAILURE(WalLaisse(f.chemin()));
+        c.ouvrir(f.chemin());
+        for (const char* s : {"-wal", "-shm", "-journal"}) {
+            EXPECT_FALSE(QFileInfo::exists(f.chemin() + QLatin1String(s))) << s;
+        }
+        EXPECT_EQ(qtest::fileBytes(f.chemin()).mid(18, 2), QByteArray("\x01\x01", 2));
+        EXPECT_EQ(ValeurDe(f.chemin(), "select count(*) from stock"), QStringLiteral("3100"));
+        EXPECT_EQ(ValeurDe(f.chemin(), "select designation from articles where code_art=77"),
+                  QStringLiteral("WAL"));
+        const TDiagnosticFichier d = DiagnostiquerFichier(f.chemin(), VerificationPages::Complete);
+        EXPECT_EQ(d.etat, EtatFichier::Utilisable) << d.detail.toStdString();
+    }
 }
 
 TEST(NomsVoisins, RestentDansLaLimiteDuSystemeDeFichiers) {

@@ -66,8 +66,11 @@ TEST_F(OuvertureAccess, AccessFileIsConvertedUnderTheWindowThenOpened) {
     ASSERT_TRUE(gestion->Action_connectExecute()) << d.transcript().toStdString();
     ASSERT_EQ(d.asked().size(), 1);
     EXPECT_EQ(d.asked()[0].title, QStringLiteral("Convertir"));
-    EXPECT_TRUE(
-        d.asked()[0].text.contains(QStringLiteral("fichier Access du programme précédent")));
+    // The question says what was found in the file.
+    EXPECT_TRUE(d.asked()[0].text.contains(
+        QStringLiteral("fichier Access du programme précédent (Jet 4 (Access 2000-2003), "
+                       "structure QORDA-2009-06-06, gestion 2008)")))
+        << d.asked()[0].text.toStdString();
     EXPECT_TRUE(module.Connecte());
     EXPECT_EQ(module.organisme, 2);
     EXPECT_EQ(module.gestion, 2008);
@@ -79,20 +82,28 @@ TEST_F(OuvertureAccess, AccessFileIsConvertedUnderTheWindowThenOpened) {
         << temoin.textes.join(u'|').toStdString();
 }
 
-TEST_F(OuvertureAccess, DecliningCancellingOrADamagedFileLeaveItAsItWas) {
+// Declining or cancelling leaves the file as it was; a file the conversion cannot take is told
+// for what it is at once, in one box, without a question first.
+TEST_F(OuvertureAccess, DecliningCancellingOrAFileItCannotTakeLeaveItAsItWas) {
+    QByteArray ace = Jet("courante.mdb");
+    ace[0x14] = 0x02; // the version byte of an Access 2007 file
     struct Cas {
         const char* nom;
         QMessageBox::StandardButton reponse;
         bool annuler;
         QByteArray octets;
-        const char* message; // the error shown, if any
+        const char* refus; // the one box shown instead of the question, if any
     };
     const Cas cas[] = {
         {"declined", QMessageBox::Cancel, false, Jet("courante.mdb"), nullptr},
         {"cancelled while reading", QMessageBox::Ok, true, Jet("courante.mdb"), nullptr},
         {"damaged", QMessageBox::Ok, false, Jet("courante.mdb").left(3000),
-         "fichier Access endommagé"},
-        {"other application", QMessageBox::Ok, false, Jet("autre.mdb"), "autre application"},
+         "est un fichier Access endommagé, tronqué ou chiffré"},
+        {"other application", QMessageBox::Ok, false, Jet("autre.mdb"),
+         "est un fichier Access d'une autre application"},
+        {"newer format", QMessageBox::Ok, false, ace, "d'un format plus récent (Access 2007"},
+        {"no layout version", QMessageBox::Ok, false, Jet("access/delColTestV2000.mdb"),
+         "pas de version de structure"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -101,20 +112,19 @@ TEST_F(OuvertureAccess, DecliningCancellingOrADamagedFileLeaveItAsItWas) {
         qtest::writeFile(chemin, c.octets);
         qtest::ScriptedDialogs d;
         d.answer(c.reponse);
-        if (c.message) {
-            d.answer(QMessageBox::Ok);
-        }
         Temoin temoin(c.annuler);
         gestion->ProchainFichier = chemin;
         EXPECT_FALSE(gestion->Action_connectExecute());
         EXPECT_FALSE(module.Connecte());
         EXPECT_TRUE(d.scriptDone()) << d.transcript().toStdString();
-        if (c.message) {
-            ASSERT_EQ(d.asked().size(), 2);
-            EXPECT_TRUE(d.asked()[1].text.contains(QString::fromUtf8(c.message)))
-                << d.asked()[1].text.toStdString();
+        ASSERT_EQ(d.asked().size(), 1) << d.transcript().toStdString();
+        if (c.refus) {
+            EXPECT_EQ(d.asked()[0].icon, QMessageBox::Critical);
+            EXPECT_TRUE(d.asked()[0].text.contains(QString::fromUtf8(c.refus)))
+                << d.asked()[0].text.toStdString();
+            EXPECT_FALSE(d.asked()[0].text.contains(QStringLiteral("Convertir maintenant")));
         } else {
-            EXPECT_EQ(d.asked().size(), 1) << d.transcript().toStdString();
+            EXPECT_TRUE(d.asked()[0].text.contains(QStringLiteral("Convertir maintenant")));
         }
         EXPECT_EQ(qtest::fileBytes(chemin), c.octets);
         EXPECT_EQ(Contenu(dir.path()), QStringList{QStringLiteral("DOS1_2009.MDB")});

@@ -146,15 +146,84 @@ TEST(Effectifs, EmptiedRowIsKeptWithZerosAndCancelWritesNothing) {
             EXPECT_TRUE(Activer(d));
             Touches("99");
             Touche(Qt::Key_Return);
-            Touche(Qt::Key_Escape); // Esc in the grid
+            Touche(Qt::Key_Escape); // Esc in the grid, what was typed given up
             EXPECT_FALSE(d.isVisible());
             return d.result();
-        });
+        })
+        .answer(QMessageBox::Yes);
     EXPECT_TRUE(EditerEffectifs());
     EXPECT_EQ(f.lire(kEffectifs), "1:0,0,0,0");
     EXPECT_FALSE(EditerEffectifs());
     EXPECT_EQ(f.lire(kEffectifs), "1:0,0,0,0");
     EXPECT_EQ(f.lire("select count(*) from menu_menu"), "1"); // the first save made the day's row
+}
+
+TEST(Effectifs, EscAsksBeforeThrowingAwayWhatWasTyped) {
+    FichierMenus f;
+    f.effectif(J(4, 3), 1, 0, 8, 0, 0);
+    f.rafraichir();
+    f.dialogues()
+        .answerForm([](QDialog& d) {
+            // Nothing typed: Esc closes at once.
+            EXPECT_TRUE(Activer(d));
+            Touche(Qt::Key_Escape);
+            EXPECT_FALSE(d.isVisible());
+            return d.result();
+        })
+        .answerForm([&f](QDialog& d) {
+            EXPECT_TRUE(Activer(d));
+            Touches("45");
+            Touche(Qt::Key_Escape);
+            // "No": the form stays with the figure typed, which is then saved.
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(f.dialogues().asked().last().text,
+                      QStringLiteral("Abandonner les effectifs et les menus tapés ?"));
+            EXPECT_EQ(Grille(d)->Effectif(0, 1), 45);
+            qtest::cliquer(d, "BOk");
+            return d.result();
+        })
+        .answer(QMessageBox::No);
+    EXPECT_FALSE(EditerEffectifs());
+    EXPECT_EQ(f.dialogues().asked().size(), 1);
+    EXPECT_TRUE(EditerEffectifs());
+    EXPECT_EQ(f.lire(kEffectifs), "1:45,8,0,0");
+}
+
+// By keyboard alone: the headcounts meal by meal, Tab out of the grid into the four menus (each
+// typed over what it held), Tab to "Accepter", Enter.
+TEST(Effectifs, TheWholeDayByKeyboard) {
+    FichierMenus f;
+    f.effectif(J(4, 3), 1, 3, 3, 3, 3);
+    f.sql("insert into menu_menu (date_menu, menu1, menu2, menu3, menu4) values"
+          " ('2009-03-04', 'ANCIEN 1', 'ANCIEN 2', 'ANCIEN 3', 'ANCIEN 4')");
+    f.rafraichir();
+    f.dialogues().answerForm([](QDialog& d) {
+        EXPECT_TRUE(Activer(d));
+        const int n = Grille(d)->NombreCategories();
+        for (int m = 1; m <= 4; ++m) {
+            for (int c = 0; c < n; ++c) {
+                Touches(QString::number(10 * m + c));
+                Touche(Qt::Key_Return);
+            }
+        }
+        Touche(Qt::Key_Tab);
+        for (const char* menu : {"LAIT, PAIN", "COUSCOUS", "JUS", "SOUPE"}) {
+            EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()))
+                << menu << ": " << qPrintable(QApplication::focusWidget()->objectName());
+            Touches(QString::fromLatin1(menu));
+            Touche(Qt::Key_Tab);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), d.findChild<QPushButton*>("BOk"));
+        Touche(Qt::Key_Return);
+        return d.result();
+    });
+    ASSERT_TRUE(EditerEffectifs());
+    EXPECT_EQ(f.lire("select m1 || ',' || m2 || ',' || m3 || ',' || m4 from menu_effect"
+                     " where date_menu='2009-03-04' and code_categ=1"),
+              "10,20,30,40");
+    EXPECT_EQ(f.lire("select menu1 || '/' || menu2 || '/' || menu3 || '/' || menu4 from "
+                     "menu_menu where date_menu='2009-03-04'"),
+              "LAIT, PAIN/COUSCOUS/JUS/SOUPE");
 }
 
 TEST(Effectifs, NoCategoriesOnlyTotals) {
@@ -199,7 +268,8 @@ TEST(Effectifs, MenuTooLongStaysInTheForm) {
             QTest::keyClick(memo, Qt::Key_Escape);
             return d.result();
         })
-        .answer(QMessageBox::Ok);
+        .answer(QMessageBox::Ok)
+        .answer(QMessageBox::Yes);
     EXPECT_FALSE(EditerEffectifs());
     // Refused before anything was written.
     EXPECT_EQ(f.lire("select count(*) from menu_effect"), "0");

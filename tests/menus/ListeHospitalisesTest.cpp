@@ -206,3 +206,46 @@ TEST(ListeHospitalises, ActionsEnabledByTheDaysList) {
 }
 
 } // namespace
+
+namespace {
+
+// The day's whole-list operations of a closed month change nothing and say why; in an open month
+// the rows they remove are journaled.
+TEST(ListeHospitalises, AClosedMonthKeepsItsListsAndMenus) {
+    FichierMenus f;
+    for (const QDate& j : {J(4, 3), J(4, 4)}) {
+        f.menu(j, "A", "B", "C", "D");
+        f.effectif(j, 1, 1, 2, 3, 4);
+        Personne(f, j, 1, "ALI", 1, 1, 0, 1);
+    }
+    f.sql("insert into menu_liste_defaut (code_categ, num_ord, nom, m1, m2, m3, m4) values"
+          " (6, 1, 'NOUVEAU', 1, 1, 1, 1)");
+    f.sql("insert into clotures (annee, mois, quand, utilisateur, empreinte) values"
+          " (2009, 3, '2009-04-02T10:00:00', 'ALI', '00')");
+    f.module().Aujourdhui = [] { return J(4, 3); };
+    f.rafraichir();
+    const QString avant = f.lire("select date_menu || nom from menu_liste order by date_menu");
+    const QString refus = QStringLiteral("Le mois de mars 2009 est clôturé depuis le 02/04/2009 "
+                                         "(ALI) : ");
+    f.dialogues().answer(QMessageBox::Ok);
+    EXPECT_FALSE(Action_ph_load_default());
+    EXPECT_TRUE(f.dialogues().asked().last().text.startsWith(refus))
+        << f.dialogues().transcript().toStdString();
+    f.dialogues().answer(QMessageBox::Ok).answer(QMessageBox::Ok);
+    EXPECT_FALSE(SupprimerMenuJour());
+    EXPECT_TRUE(f.dialogues().asked().last().text.startsWith(refus))
+        << f.dialogues().transcript().toStdString();
+    EXPECT_EQ(f.lire("select date_menu || nom from menu_liste order by date_menu"), avant);
+    EXPECT_EQ(f.lire("select count(*) from menu_menu"), "2");
+    EXPECT_EQ(f.lire("select count(*) from journal"), "0");
+
+    // April is open: the list is replaced, the removed row journaled.
+    f.module().Aujourdhui = [] { return J(4, 4); };
+    f.rafraichir();
+    EXPECT_TRUE(Action_ph_load_default());
+    EXPECT_EQ(Liste(f, J(4, 4)), "1:NOUVEAU:1111");
+    EXPECT_EQ(f.lire("select action || ' ' || nom_table || ' ' || cle from journal"),
+              "suppression menu_liste date_menu=2009-04-04;code_categ=6;num_ord=1");
+}
+
+} // namespace

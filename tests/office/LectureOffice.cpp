@@ -301,3 +301,83 @@ QMap<QString, QString> TextesViaLibreOffice(const QStringList& fichiers, const Q
     }
     return textes;
 }
+
+QMap<QString, QString> ValeursViaLibreOffice(const QString& fichier, const QString& dossier) {
+    QMap<QString, QString> valeurs;
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        return valeurs;
+    }
+    const QString partage = qEnvironmentVariable("QORDA_TEST_LO_PROFILE");
+    const QString profil = partage.isEmpty() ? dossier + QStringLiteral("/profil") : partage;
+    QLockFile verrou(profil + QStringLiteral(".lock"));
+    verrou.setStaleLockTime(0);
+    if (!partage.isEmpty()) {
+        QDir().mkpath(QFileInfo(profil).absolutePath());
+        verrou.lock();
+    }
+    const QString chemin =
+        dossier + QLatin1Char('/') + QFileInfo(fichier).completeBaseName() + QStringLiteral(".csv");
+    // As for the PDF: a fresh profile's first start may end without converting.
+    for (int essai = 0; essai < 2 && !QFileInfo::exists(chemin); ++essai) {
+        QProcess lo;
+        lo.setProcessChannelMode(QProcess::MergedChannels);
+        // Comma, double quotes, UTF-8, from the first line; the values, not as shown.
+        lo.start(soffice,
+                 {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profil).toString(),
+                  QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                  QStringLiteral("--convert-to"),
+                  QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,"
+                                 "false,false,false"),
+                  QStringLiteral("--outdir"), dossier, fichier});
+        if (!lo.waitForFinished(600000)) {
+            lo.kill();
+            lo.waitForFinished();
+            return valeurs;
+        }
+    }
+    QFile csv(chemin);
+    if (!csv.open(QIODevice::ReadOnly)) {
+        return valeurs;
+    }
+    const QString texte = QString::fromUtf8(csv.readAll());
+    int ligne = 1, colonne = 1;
+    QString champ;
+    bool cite = false;
+    auto garder = [&] {
+        if (!champ.isEmpty()) {
+            QString nom;
+            for (int c = colonne; c > 0; c = (c - 1) / 26) {
+                nom.prepend(QChar(u'A' + (c - 1) % 26));
+            }
+            valeurs[nom + QString::number(ligne)] = champ;
+        }
+        champ.clear();
+    };
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar c = texte[i];
+        if (cite) {
+            if (c == u'"' && i + 1 < texte.size() && texte[i + 1] == u'"') {
+                champ += u'"';
+                ++i;
+            } else if (c == u'"') {
+                cite = false;
+            } else {
+                champ += c;
+            }
+        } else if (c == u'"') {
+            cite = true;
+        } else if (c == u',') {
+            garder();
+            ++colonne;
+        } else if (c == u'\n') {
+            garder();
+            ++ligne;
+            colonne = 1;
+        } else if (c != u'\r') {
+            champ += c;
+        }
+    }
+    garder();
+    return valeurs;
+}

@@ -51,3 +51,8 @@ bool LibreOfficePresent();
 // The PDF files stay in `dossier`; `png` also renders their first pages there as PNG images.
 QMap<QString, QString> TextesViaLibreOffice(const QStringList& fichiers, const QString& dossier,
                                             bool png = false);
+
+// The cells of the first sheet of a workbook as LibreOffice computes them when it opens the file
+// ("L107" -> "469.65"; empty cells left out), through its CSV export; empty when LibreOffice is
+// missing or failed. The CSV file stays in `dossier`.
+QMap<QString, QString> ValeursViaLibreOffice(const QString& fichier, const QString& dossier);

@@ -253,6 +253,31 @@ TEST(References, ApresSuppressionDeLignes) {
     EXPECT_EQ(ReferencesDeplacees(QStringLiteral("X24*V25"), 10), QStringLiteral("X34*V35"));
     EXPECT_EQ(ReferencesDeplacees(QStringLiteral("$X$24+X$24+$X24"), 3),
               QStringLiteral("$X$24+X$24+$X27"));
+    // A shared formula written out in a cell two columns right and one row down.
+    EXPECT_EQ(ReferencesDeplacees(QStringLiteral("E7*$F7+SUM(A$1:B2)"), 1, 2),
+              QStringLiteral("G8*$F8+SUM(C$1:D3)"));
+}
+
+// Rows inserted above row 106 (the table's last): references from it on move down, a range over
+// the table takes the new rows in, and only the changed sheet's references move.
+TEST(References, ApresInsertionDeLignes) {
+    const CasFormule cas[] = {
+        {"SUM(L7:L106)", 106, 51, "", "SUM(L7:L157)"},
+        {"L107*2", 106, 51, "", "L158*2"},
+        {"L105+L106", 106, 51, "", "L105+L157"},
+        {"$A$1:$P$106", 106, 51, "", "$A$1:$P$157"},
+        {"SUM(B108:B110)", 106, 51, "", "SUM(B159:B161)"},
+        {"SUM(B1:B105)", 106, 51, "", "SUM(B1:B105)"},
+        {"PAGE01!L107+L107", 106, 51, "RECAP", "PAGE01!L107+L158"},
+        {"'PAGE01'!L107", 106, 51, "PAGE01", "'PAGE01'!L158"},
+        {"\"L107\"&L107", 106, 51, "", "\"L107\"&L158"},
+    };
+    for (const CasFormule& c : cas) {
+        SCOPED_TRACE(c.avant);
+        EXPECT_EQ(ReferencesApresInsertion(QString::fromUtf8(c.avant), c.premiere, c.nombre,
+                                           QString::fromUtf8(c.feuille)),
+                  QString::fromUtf8(c.apres));
+    }
 }
 
 } // namespace

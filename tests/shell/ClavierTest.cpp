@@ -2,16 +2,21 @@
 // Tab through the areas of a tab.
 
 #include "FenetreQorda.h"
+#include "Saisie.h"
 #include "UCVTexte.h"
 #include "UOperationsGestion.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -321,6 +326,166 @@ TEST_F(Clavier, TabLeavesTheGrids) {
     // A letter reaches the filter from anywhere.
     q.touche(Qt::Key_G, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), filtre);
+}
+
+} // namespace
+
+namespace {
+
+// Claims Ctrl+U for the box it watches, as a line edit does under X11.
+class Revendique : public QObject {
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_U && k->modifiers() == Qt::ControlModifier) {
+                k->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(objet, e);
+    }
+};
+
+// The window's keys win over a box's own: the filter box, where the focus comes back after each
+// movement, would take Ctrl+U for its own line deletion.
+TEST_F(Clavier, WindowKeysWinOverTheFilterBox) {
+    q.fenetre().ChangerJour(J(7, 3));
+    BrancherEditeurs(q.fenetre());
+    auto* filtre = q.w<QLineEdit>("EFiltreArticles");
+    ASSERT_NE(filtre, nullptr);
+    filtre->setFocus();
+    filtre->setText(QStringLiteral("RI"));
+    // The X11 key bindings give Ctrl+U to a line edit (delete the line); the offscreen platform's
+    // do not. The box claims it here as it does on a desktop.
+    Revendique revendique;
+    filtre->installEventFilter(&revendique);
+    bool modifier = false;
+    q.dialogues().answerForm([&modifier](QDialog& d) {
+        modifier = d.windowTitle() == QStringLiteral("Modifier Mouvement");
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(filtre, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_TRUE(modifier) << qPrintable(q.dialogues().transcript());
+    EXPECT_EQ(filtre->text(), QStringLiteral("RI"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Clavier, DayBoxOpensByKeyAndKeepsADayItCannotRead) {
+    auto* boite = q.w<QLineEdit>("EDate");
+    q.touche(Qt::Key_J, Qt::ControlModifier);
+    ASSERT_TRUE(boite->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), boite);
+    EXPECT_EQ(boite->selectedText(), boite->text());
+    qtest::frapper(QStringLiteral("150309"));
+    qtest::touche(Qt::Key_Return);
+    EXPECT_EQ(q.jour(), J(15, 3));
+    EXPECT_FALSE(boite->isVisible());
+
+    q.touche(Qt::Key_J, Qt::ControlModifier);
+    qtest::frapper(QStringLiteral("32/13/09"));
+    qtest::touche(Qt::Key_Return);
+    EXPECT_TRUE(boite->isVisible());
+    EXPECT_EQ(q.jour(), J(15, 3));
+    EXPECT_TRUE(q.fenetre().statusBar()->currentMessage().contains(QStringLiteral("invalide")))
+        << qPrintable(q.fenetre().statusBar()->currentMessage());
+    // What is typed next replaces the refused text.
+    qtest::frapper(QStringLiteral("7/3/09"));
+    qtest::touche(Qt::Key_Return);
+    EXPECT_EQ(q.jour(), J(7, 3));
+
+    // The calendar beside the box, for the mouse; Enter on a day takes it too.
+    q.touche(Qt::Key_J, Qt::ControlModifier);
+    auto* calendrier = boite->findChild<QAction*>(QStringLiteral("ACalendrierJour"));
+    ASSERT_NE(calendrier, nullptr);
+    calendrier->trigger();
+    auto* popup = q.fenetre().findChild<QCalendarWidget*>(QStringLiteral("CalendrierJour"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->selectedDate(), J(7, 3));
+    auto* jours = popup->findChild<QTableView*>();
+    ASSERT_NE(jours, nullptr);
+    QTest::keyClick(jours, Qt::Key_Right);
+    QTest::keyClick(jours, Qt::Key_Return);
+    EXPECT_EQ(q.jour(), J(8, 3));
+}
+
+TEST_F(Clavier, ExitOfAnEmptyArticleSaysWhyInTheStatusBar) {
+    BrancherEditeurs(q.fenetre());
+    ASSERT_TRUE(q.module().db_ARTICLES.Locate(QStringLiteral("CODE_ART"), {3}));
+    q.w("DBGrid1")->setFocus();
+    q.touche(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(q.dialogues().asked().isEmpty()) << qPrintable(q.dialogues().transcript());
+    EXPECT_EQ(q.fenetre().statusBar()->currentMessage(),
+              QStringLiteral("Sortie impossible : HUILE n'a rien en stock ce jour."));
+}
+
+} // namespace
+
+namespace {
+
+// The headcounts by keyboard: Enter on their grid, or Alt+T ("Edi&ter le Menu"), opens their
+// editor.
+TEST_F(Clavier, HeadcountEditorOpensFromTheKeyboard) {
+    BrancherEditeurs(q.fenetre());
+    q.fenetre().ChangerJour(J(7, 3));
+    q.onglet("TSMenu");
+    auto* effectifs = q.w("SGEffectifs");
+    ASSERT_NE(effectifs, nullptr);
+    int ouverts = 0;
+    for (int i = 0; i < 2; ++i) {
+        q.dialogues().answerForm([&ouverts](QDialog&) {
+            ++ouverts;
+            return int(QDialog::Rejected);
+        });
+    }
+    effectifs->setFocus();
+    QTest::keyClick(effectifs, Qt::Key_Return);
+    EXPECT_EQ(ouverts, 1);
+    q.touche(Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(ouverts, 2) << qPrintable(q.dialogues().transcript());
+}
+
+} // namespace
+
+namespace {
+
+// Ctrl+F closes the file; the window then says so and Ctrl+C opens that same file again, with
+// no file dialog.
+TEST_F(Clavier, AfterCtrlFTheWindowSaysHowToReopenAndCtrlCReopens) {
+    const QString chemin = q.module().CheminBase;
+    ASSERT_FALSE(chemin.isEmpty());
+    q.touche(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_FALSE(q.module().Connecte());
+    auto* mot = q.w<QLabel>("LAucunFichier");
+    ASSERT_NE(mot, nullptr);
+    EXPECT_TRUE(mot->isVisible());
+    EXPECT_TRUE(mot->text().contains(QStringLiteral("Ctrl+C")));
+    EXPECT_TRUE(mot->text().contains(QFileInfo(chemin).fileName()));
+    q.touche(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(q.module().Connecte()) << qPrintable(q.dialogues().transcript());
+    EXPECT_EQ(q.module().CheminBase, chemin);
+    EXPECT_FALSE(mot->isVisible());
+    EXPECT_TRUE(q.dialogues().asked().isEmpty()) << qPrintable(q.dialogues().transcript());
+}
+
+} // namespace
+
+namespace {
+
+// Back from an editor the focus is in the filter box: Alt+G, its caption's key, selects what it
+// holds, so the next article's name replaces the last one.
+TEST_F(Clavier, TheFilterBoxKeySelectsItsTextEvenWhenItHasTheFocus) {
+    auto* filtre = q.w<QLineEdit>("EFiltreArticles");
+    filtre->setFocus();
+    QTest::keyClicks(filtre, QStringLiteral("RIZ"));
+    ASSERT_EQ(filtre->text(), QStringLiteral("RIZ"));
+    q.touche(Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), filtre);
+    qtest::frapper(QStringLiteral("SU"));
+    EXPECT_EQ(filtre->text(), QStringLiteral("SU"));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
-// On a 1024×768 screen (the office PCs of schools) and on a 1920×1080 laptop at 150 % (1280×720
-// pixels of layout): the main window shows every figure without scrolling, and every form of the
-// program fits the screen with its buttons in reach. test_ecran runs on the first offscreen
-// screen (ecran-1024x768.json), test_ecran_hd on the second (ecran-1920x1080.json and
-// QT_SCALE_FACTOR=1.5).
+// On a 1024×768 screen (the office PCs of schools), a 1366×768 school laptop and a 1920×1080
+// laptop at 150 % (1280×720 pixels of layout): the main window shows every figure without
+// scrolling, and every form of the program fits the screen with its buttons in reach. test_ecran
+// runs on the first offscreen screen (ecran-1024x768.json), test_ecran_hd on the second
+// (ecran-1920x1080.json and QT_SCALE_FACTOR=1.5).
 
 #include "FenetreQorda.h"
 #include "TestDirs.h"
@@ -36,6 +36,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -90,8 +91,10 @@ int Verifier(QDialog& d) {
 class Ecran1024 : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Ecran().size() == QSize(1024, 768) || Ecran().size() == QSize(1280, 720))
-            << "run on 1024x768 or on 1920x1080 at 150 %, not on " << qPrintable(Rect(Ecran()));
+        ASSERT_TRUE(Ecran().size() == QSize(1024, 768) || Ecran().size() == QSize(1280, 720) ||
+                    Ecran().size() == QSize(1366, 768))
+            << "run on 1024x768, 1366x768 or 1920x1080 at 150 %, not on "
+            << qPrintable(Rect(Ecran()));
         BrancherEditeurs(q.fenetre());
         ASSERT_NO_FATAL_FAILURE(q.connecter());
         // Maximised: the whole screen.
@@ -119,21 +122,37 @@ TEST_F(Ecran1024, MainWindowShowsEveryFigureWithoutScrolling) {
                                    "LRestesQte",        "LValeurVeille",
                                    "LValeurEntrees",    "LTotal",
                                    "LValeurSorties",    "LValeurCeJour"};
+    // On a short screen the figure groups give their room to the day's movements: the summary
+    // below, which repeats every figure, is then where they are read (checked below).
+    const bool groupes = q.w("GBQuantites")->isVisibleTo(&q.fenetre());
     for (const char* nom : figures) {
         auto* l = q.w<QLabel>(nom);
+        if (!groupes) {
+            continue;
+        }
         TexteEntier(l);
         const QRect r(l->mapTo(defilement->viewport(), QPoint(0, 0)), l->size());
         EXPECT_TRUE(vue.contains(r)) << nom << " at " << qPrintable(Rect(r));
     }
     for (const char* titre : {"LTMagasinVeilleEntreesQte", "LTRestesQte", "LTValeurCeJour"}) {
-        TexteEntier(q.w<QLabel>(titre));
+        if (groupes) {
+            TexteEntier(q.w<QLabel>(titre));
+        }
     }
+    // Six rows of the day's movements at least.
+    auto* mouvements = q.w<QTableView>("DBGrid2");
+    EXPECT_GE(mouvements->viewport()->height(),
+              6 * mouvements->verticalHeader()->defaultSectionSize());
 
     // The summary's amounts, whole and in view.
     auto* arbre = q.w<QTreeWidget>("VST1");
     const int finMontants =
         arbre->header()->sectionViewportPosition(1) + arbre->header()->sectionSize(1);
     EXPECT_LE(finMontants, arbre->viewport()->width());
+    for (int ligne : {1, 2, 3, 5, 6, 7, 8, 9}) {
+        EXPECT_EQ(arbre->topLevelItem(ligne)->text(1), QStringLiteral("16 742 727.25"))
+            << "row " << ligne + 1;
+    }
     for (int i = 0; i < arbre->topLevelItemCount(); ++i) {
         const QString texte = arbre->topLevelItem(i)->text(1);
         const QRect r = arbre->visualItemRect(arbre->topLevelItem(i));
@@ -202,6 +221,12 @@ TEST_F(Ecran1024, EveryTabShowsWithoutScrolling) {
         const QRect r(w->mapTo(defilement->viewport(), QPoint(0, 0)), w->size());
         EXPECT_TRUE(vue.contains(r)) << nom << " at " << qPrintable(Rect(r));
     }
+    // Every category of people fed, none behind a scroll bar.
+    auto* effectifs = q.w<QTableWidget>("SGEffectifs");
+    ASSERT_GE(effectifs->rowCount(), 7);
+    EXPECT_GE(effectifs->viewport()->height(),
+              effectifs->rowCount() * effectifs->verticalHeader()->defaultSectionSize());
+    EXPECT_FALSE(effectifs->verticalScrollBar()->isVisible());
     auto* personnel = q.w<QTableView>("DBGrid5");
     EXPECT_GE(personnel->viewport()->height(),
               2 * personnel->verticalHeader()->defaultSectionSize());

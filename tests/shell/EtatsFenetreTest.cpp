@@ -71,9 +71,11 @@ TEST(EtatsFenetre, EnablingRulesInEveryState) {
     EXPECT_FALSE(q.w("PC0")->isVisible());
 
     ASSERT_NO_FATAL_FAILURE(q.connecter());
-    const std::set<std::string> connecte = {
-        "Action_disconnect", "Action_imprimer", "Action_prev_date", "Action_next_date",
-        "Action_prev_fc",    "Action_next_fc",  "Action_journee"};
+    const std::set<std::string> connecte = {"Action_disconnect",   "Action_imprimer",
+                                            "Action_prev_date",    "Action_next_date",
+                                            "Action_prev_fc",      "Action_next_fc",
+                                            "Action_journee",      "Action_cloturer_mois",
+                                            "Action_rouvrir_mois", "Action_journal_corrections"};
     struct Cas {
         const char* onglet;
         QDate jour;

@@ -54,7 +54,7 @@ QDate FenetreQorda::jour() const {
     return l ? l->WorkingDate() : QDate();
 }
 
-void FenetreQorda::taperJour(const QString& texte) {
+void FenetreQorda::taperJour(const QString& texte, bool lisible) {
     auto* barre = w<QToolBar>("ToolBar1");
     QWidget* bouton = barre->widgetForAction(action("Action_journee"));
     EXPECT_NE(bouton, nullptr);
@@ -64,7 +64,8 @@ void FenetreQorda::taperJour(const QString& texte) {
     boite->selectAll();
     QTest::keyClicks(boite, texte);
     QTest::keyClick(boite, Qt::Key_Return);
-    EXPECT_FALSE(boite->isVisible());
+    // A day that cannot be read stays in its box for a correction.
+    EXPECT_EQ(boite->isVisible(), !lisible) << texte.toStdString();
 }
 
 void FenetreQorda::touche(int key, Qt::KeyboardModifiers mod) {

@@ -32,8 +32,9 @@ public:
     }
     QString texte(const char* label) const { return w<QLabel>(label)->text(); }
     QDate jour() const;
-    // Moves to `jour` through the date box, typed as a user does.
-    void taperJour(const QString& texte);
+    // Moves to `jour` through the date box, typed as a user does; `lisible` false for a text
+    // the box must refuse.
+    void taperJour(const QString& texte, bool lisible = true);
     // Presses a key on the window, as the user would with the focus in it.
     void touche(int key, Qt::KeyboardModifiers mod = Qt::NoModifier);
     void onglet(const char* nom);

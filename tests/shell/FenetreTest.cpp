@@ -116,9 +116,9 @@ TEST_F(FenetreTest, NextSheetPastTheLastAsksForTheNextYearsFile) {
 TEST_F(FenetreTest, DateBoxKeepsTheDayOnAnImpossibleDate) {
     q.taperJour("15/03/2009");
     EXPECT_EQ(q.jour(), J(15, 3));
-    q.taperJour("31/02/2009");
+    q.taperJour("31/02/2009", false);
     EXPECT_EQ(q.jour(), J(15, 3));
-    q.taperJour("n'importe");
+    q.taperJour("n'importe", false);
     EXPECT_EQ(q.jour(), J(15, 3));
     // A day of another year lands in the management year.
     q.taperJour("05/05/2011");

@@ -4,8 +4,10 @@
 #include "UDocument.h"
 #include "UFProgression.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -43,4 +45,20 @@ TEST(ProgressionDocument, CancelButtonStopsOnlyDocuments) {
     EXPECT_TRUE(FProgression()->isVisible());
     p.reset();
     EXPECT_EQ(FProgression(), nullptr);
+}
+
+// The preview a document opens at its end comes in front of "Patientez": the progress window
+// stays above the window that started the task only, as its dialog.
+TEST(ProgressionDocument, StaysAboveItsWindowOnlyNotAboveThePreview) {
+    QWidget menu;
+    menu.show();
+    QApplication::setActiveWindow(&menu);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    auto p = ProgressionDocumentFenetre();
+    p->Init(5, QStringLiteral("Feuille de consommation"));
+    ASSERT_NE(FProgression(), nullptr);
+    EXPECT_FALSE(FProgression()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    ASSERT_NE(FProgression()->windowHandle(), nullptr);
+    EXPECT_EQ(FProgression()->windowHandle()->transientParent(), menu.windowHandle());
+    p.reset();
 }

@@ -103,12 +103,25 @@ int main(int argc, char** argv) {
     SaisirMouvement(true, 22);
     capturer(QStringLiteral("mouvement-entree"));
     SaisirMouvement(true, 10);
+    capturer(QStringLiteral("mouvement-date-refusee"), [](QWidget* w) {
+        // A delivery date that cannot be read: Accepter off, the reason beside the box.
+        auto* d = w->findChild<QLineEdit*>(QStringLiteral("DBE_DATE_BL"));
+        d->setText(QStringLiteral("31/02/09"));
+        emit d->textEdited(d->text());
+    });
+    SaisirMouvement(true, 10);
     capturer(QStringLiteral("article"));
     EditerArticle(false);
     capturer(QStringLiteral("article-ajout"));
     EditerArticle(true);
     module.db_fournisseur.First();
     capturer(QStringLiteral("fournisseur"));
+    EditerFournisseur(false);
+    capturer(QStringLiteral("fournisseur-date-refusee"), [](QWidget* w) {
+        auto* d = w->findChild<QLineEdit*>(QStringLiteral("DBE_daten"));
+        d->setText(QStringLiteral("3/2/7"));
+        emit d->textEdited(d->text());
+    });
     EditerFournisseur(false);
     capturer(QStringLiteral("facture"));
     EditerFacture(true);

@@ -1,5 +1,6 @@
 #include "EditeursStock.h"
 #include "UChamps.h"
+#include "UCodes.h"
 #include "UControleStock.h"
 #include "UFSTOCK3.h"
 #include "UMouvements.h"
@@ -107,7 +108,7 @@ TEST_F(Mouvements, ModifiedExitMayEmptyTheStockButNotGoBelow) {
         const char* quantite;
         bool accepte;
     };
-    for (const Cas& c : {Cas{"10", true}, Cas{"10.01", false}, Cas{"10.004", true}}) {
+    for (const Cas& c : {Cas{"10", true}, Cas{"10.01", false}, Cas{"10.004", false}}) {
         saisir(false, 0, [&c](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Modifier Mouvement"));
             EXPECT_TRUE(enfant<QRadioButton>(d, "RB22")->isChecked());
@@ -117,14 +118,14 @@ TEST_F(Mouvements, ModifiedExitMayEmptyTheStockButNotGoBelow) {
             enfant<QPushButton>(d, "BAnnuler")->click();
         });
     }
-    // Stock after -0.004 shows 0.00 and is saved.
-    ASSERT_TRUE(saisir(false, 0, [](QDialog& d) {
+    // A third decimal the sheet would round away is refused, whatever the stock allows.
+    EXPECT_FALSE(saisir(false, 0, [](QDialog& d) {
         taper(enfant<QLineEdit>(d, "DBE10"), QStringLiteral("10.004"));
-        EXPECT_EQ(cellule(enfant<QTableWidget>(d, "SG"), 3, 1), QStringLiteral("0.00"));
         enfant<QPushButton>(d, "BOk")->click();
+        enfant<QPushButton>(d, "BAnnuler")->click();
     }));
     EXPECT_EQ(f.valeur(QStringLiteral("select quantite from stock where num_mvt=1")),
-              QStringLiteral("10.004"));
+              QStringLiteral("5"));
 }
 
 TEST_F(Mouvements, ErrorLinesFollowWhatIsMissing) {
@@ -184,8 +185,8 @@ TEST_F(Mouvements, RegimeDecidesTheExitButtons) {
             }
             EXPECT_TRUE(enfant<QRadioButton>(d, "RB10")->isVisible());
             EXPECT_EQ(enfant<QRadioButton>(d, "RB22")->text(),
-                      regime == 1 ? QStringLiteral("Sortie du Stock")
-                                  : QStringLiteral("Sortie du Stock - Déjeuner :"));
+                      regime == 1 ? QStringLiteral("&Sortie du Stock")
+                                  : QStringLiteral("Sortie du Stock - &Déjeuner :"));
             enfant<QPushButton>(d, "BAnnuler")->click();
         });
     }
@@ -232,7 +233,7 @@ TEST_F(Mouvements, EnterWalksTheFieldsInOrderSkippingTheLockedOnes) {
         enfant<QLineEdit>(d, "DBE10")->setFocus();
         EXPECT_EQ(parcours(d).join(u','),
                   QStringLiteral("DBE10,DBEPU,DBE1,DBE_NUM_BC,DBE_DATE_BC,DBE_NUM_BL,DBE_DATE_BL,"
-                                 "DBE_OBS,BOk"));
+                                 "DBE_OBS,DBE_PEREMPTION,BOk"));
         // Up goes back.
         enfant<QLineEdit>(d, "DBE1")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
@@ -242,6 +243,19 @@ TEST_F(Mouvements, EnterWalksTheFieldsInOrderSkippingTheLockedOnes) {
     saisir(true, 22, [&](QDialog& d) {
         taper(enfant<QLineEdit>(d, "DBE10"), QStringLiteral("1"));
         EXPECT_EQ(parcours(d).join(u','), QStringLiteral("DBE10,DBEPU,DBE_OBS,BOk"));
+        enfant<QPushButton>(d, "BAnnuler")->click();
+    });
+    // A loss asks its reason; "Autre" opens the box that says which.
+    saisir(true, NAT_PERTE, [&](QDialog& d) {
+        taper(enfant<QLineEdit>(d, "DBE10"), QStringLiteral("1"));
+        EXPECT_EQ(parcours(d).join(u','), QStringLiteral("DBE10,DBEPU,DBE_OBS,CBMotif,BOk"));
+        enfant<QComboBox>(d, "CBMotif")->setCurrentText(QStringLiteral("Autre"));
+        enfant<QLineEdit>(d, "DBE10")->setFocus();
+        EXPECT_FALSE(enfant<QPushButton>(d, "BOk")->isEnabled());
+        taper(enfant<QLineEdit>(d, "EPrecision"), QStringLiteral("rats"));
+        enfant<QLineEdit>(d, "DBE10")->setFocus();
+        EXPECT_EQ(parcours(d).join(u','),
+                  QStringLiteral("DBE10,DBEPU,DBE_OBS,CBMotif,EPrecision,BOk"));
         enfant<QPushButton>(d, "BAnnuler")->click();
     });
 }

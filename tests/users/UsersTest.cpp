@@ -82,6 +82,18 @@ TEST_F(Users, OneUserWithPassword) {
         EXPECT_EQ(d.asked().size(), c.reponses.size());
         EXPECT_EQ(d.asked()[0].title, QStringLiteral("Mot de passe Requis"));
     }
+    // After a wrong password the prompt says so, not only shows itself again.
+    qtest::ScriptedDialogs d;
+    QStringList textes;
+    for (const char* r : {"faux", "secret12"}) {
+        d.answerForm([&textes, r](QDialog& dlg) {
+            textes << dlg.findChild<QLabel*>(QStringLiteral("Label1"))->text();
+            return Repondre(QString::fromLatin1(r))(dlg);
+        });
+    }
+    EXPECT_TRUE(IdentifierUtilisateur(module));
+    EXPECT_EQ(textes, QStringList({QStringLiteral("Entrez  le mot de passe ..."),
+                                   QStringLiteral("Mot de Passe incorrect")}));
     EXPECT_EQ(UtilisateurCourant().priorite, QStringLiteral("A")); // no "A" among the users
 }
 

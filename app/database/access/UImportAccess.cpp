@@ -1,4 +1,7 @@
 #include "UImportAccess.h"
+#include "URegistre.h"
+
+#include <QJsonObject>
 
 #include "UFichiersVoisins.h"
 
@@ -11,6 +14,7 @@
 #include "UPreparation.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <QFile>
 #include <QFileInfo>
@@ -223,6 +227,7 @@ TImportAccess ImporterAccess(const QString& source, const QString& cible,
     const QString brut = travail.path() + QStringLiteral("/ACCESS.MDB");
     const TLectureAccess l = CopierAccessIsole(source, brut, {}, options.avance);
     r.format = l.format;
+    r.echec = l.echec;
     r.cause = l.cause;
     if (!l.ok) {
         r.raison = l.raison.isEmpty() ? QStringLiteral("import annulé")
@@ -278,6 +283,9 @@ TImportAccess ImporterAccess(const QString& source, const QString& cible,
         r.raison = source + QStringLiteral(": copie des tables inconnues impossible");
         return r;
     }
+    // The new file's journal of corrections tells what it was imported from.
+    Registre::JournaliserOperation(brut, QString(), QStringLiteral("import"),
+                                   QJsonObject{{QStringLiteral("depuis"), source}});
     // A journal left at the target's path by an earlier file there would be played back
     // into this one.
     EcarterJournaux(cible);
@@ -346,32 +354,70 @@ TImportAccess ConvertirAccess(const QString& fichier, const TOptionsImport& opti
     return r;
 }
 
-TDescriptionAccess DecrireAccess(const QString& fichier) {
+TDescriptionAccess DecrireAccess(const QString& fichier, const TAvanceLecture& avance) {
     TDescriptionAccess d;
     d.raison = RaisonPasAccess(fichier);
     if (!d.raison.isEmpty()) {
         return d;
     }
+    d.nature = NatureAccess::Illisible;
     QTemporaryDir travail;
     if (!travail.isValid()) {
         d.raison = QStringLiteral("dossier temporaire impossible à créer");
         return d;
     }
     const QString brut = travail.path() + QStringLiteral("/ACCESS.MDB");
+    // Two small tables: a sound file of the earlier program is read in well under a second.
+    constexpr qint64 kDelaiMs = 60000;
+    QElapsedTimer chrono;
+    chrono.start();
+    bool tropLong = false;
     const TLectureAccess l =
-        CopierAccessIsole(fichier, brut, {QStringLiteral("version"), QStringLiteral("options")});
+        CopierAccessIsole(fichier, brut, {QStringLiteral("version"), QStringLiteral("options")},
+                          [&](const QString& table, qint64 faites, qint64 total) {
+                              if (chrono.elapsed() > kDelaiMs) {
+                                  tropLong = true;
+                                  return false;
+                              }
+                              return !avance || avance(table, faites, total);
+                          });
     d.format = l.format;
+    d.journal = l.journal;
+    if (tropLong) {
+        d.nature = NatureAccess::Endommage;
+        d.raison = QStringLiteral("fichier Access endommagé (sa lecture ne finit pas)");
+        return d;
+    }
     if (!l.ok) {
         d.raison = l.raison;
+        switch (l.echec) {
+        case EchecLecture::Endommage:
+            d.nature = NatureAccess::Endommage;
+            break;
+        case EchecLecture::AutreApplication:
+            d.nature = NatureAccess::AutreApplication;
+            break;
+        case EchecLecture::FormatRecent:
+            d.nature = NatureAccess::FormatRecent;
+            break;
+        case EchecLecture::Aucun:
+        case EchecLecture::Ecriture:
+            break;
+        }
         return d;
     }
     d.lisible = true;
     SqliteDb db = Ouvrir(brut, SQLITE_OPEN_READONLY);
-    d.version = Valeur(db.get(), QStringLiteral("select version from version"))
-                    .value_or(QString())
-                    .trimmed();
+    const auto version = Valeur(db.get(), QStringLiteral("select version from version"));
+    d.version = version.value_or(QString()).trimmed();
     d.gestion = Valeur(db.get(), QStringLiteral("select gestion from options")).value_or(QString());
     const QString v = d.version.toUpper();
     d.versionConnue = v == QLatin1String(kVersionCourante) || VersionsAnciennes().contains(v);
+    d.nature = d.versionConnue ? NatureAccess::Convertible : NatureAccess::VersionInconnue;
+    if (!d.versionConnue) {
+        d.raison = version ? QStringLiteral("structure de version inconnue \"%1\"").arg(d.version)
+                           : QStringLiteral("fichier Access sans table de version: sa structure "
+                                            "est inconnue");
+    }
     return d;
 }

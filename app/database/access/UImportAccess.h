@@ -26,21 +26,36 @@ enum ResultatImport {
 
 struct TImportAccess {
     int code = impRefuse;
-    QString raison;                        // in French, when refused
-    CauseEchec cause = CauseEchec::Aucune; // when the target could not be written
-    QString format;                        // of the Access file
-    QString version;                       // its layout version
-    QVector<TBilanTable> tables;           // one per table of the Access file
+    QString raison;                           // in French, when refused
+    EchecLecture echec = EchecLecture::Aucun; // when the reading of the Access file failed
+    CauseEchec cause = CauseEchec::Aucune;    // when the target could not be written
+    QString format;                           // of the Access file
+    QString version;                          // its layout version
+    QVector<TBilanTable> tables;              // one per table of the Access file
+};
+
+// What a file is to the conversion, found before anything is asked or written: the one
+// classification of the window, of `check` and of `import`/`convert`.
+enum class NatureAccess {
+    Convertible,      // the earlier program's tables, of a layout version the conversion knows
+    VersionInconnue,  // the earlier program's tables, without a version the conversion knows
+    AutreApplication, // a sound Access file of another application (no STOCK, no ARTICLES)
+    FormatRecent,     // a sound Access file newer than the earlier program's (ACE, 2007 on)
+    Endommage,        // an Access file that cannot be read: damaged, truncated or encrypted
+    Illisible,        // an Access file this machine cannot read now (no working copy, ...)
+    PasAccess         // not an Access file at all: see RaisonPasAccess
 };
 
 // What `check` says of an Access file.
 struct TDescriptionAccess {
+    NatureAccess nature = NatureAccess::PasAccess;
     bool lisible = false;
-    QString raison;
+    QString raison; // in French, when not Convertible
     QString format;
     QString version; // empty when the file has no version row
     QString gestion; // the management year, empty when unknown
     bool versionConnue = false;
+    QStringList journal; // libmdb's own warnings, kept off the terminal
 };
 
 struct TOptionsImport {
@@ -60,7 +75,10 @@ TImportAccess ImporterAccess(const QString& source, const QString& cible,
 TImportAccess ConvertirAccess(const QString& fichier, const TOptionsImport& options = {},
                               QString* sauvegarde = nullptr);
 
-TDescriptionAccess DecrireAccess(const QString& fichier);
+// What the file is, from its catalogue and its version and options tables only. A file whose
+// reading does not end within a minute (a damaged file can send the reader round in circles) is
+// told as damaged. `avance` is called while it reads (a window keeps itself drawn).
+TDescriptionAccess DecrireAccess(const QString& fichier, const TAvanceLecture& avance = {});
 
 // The message for a source that is not an Access file, or empty when it is one.
 QString RaisonPasAccess(const QString& chemin);

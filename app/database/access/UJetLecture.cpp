@@ -225,6 +225,11 @@ QString TLecteurJet::Format() const {
     }
 }
 
+bool TLecteurJet::FormatPlusRecent() const {
+    return d->mdb && d->mdb->f->jet_version != MDB_VER_JET3 &&
+           d->mdb->f->jet_version != MDB_VER_JET4;
+}
+
 const TTableJet* TLecteurJet::Table(const QString& nom) const {
     for (const TTableJet& t : m_tables) {
         if (t.nom.compare(nom, Qt::CaseInsensitive) == 0) {
@@ -245,6 +250,14 @@ bool TLecteurJet::Lire(const TTableJet& table, const std::function<bool(const TL
             mdb_free_tabledef(def);
         }
         raison = QStringLiteral("table %1 illisible").arg(table.nom);
+        return false;
+    }
+    // Without its usage map libmdb finds no page of the table (and reads through a null map):
+    // rows the header counts would silently be missing.
+    if (!def->usage_map || def->map_sz < 1) {
+        mdb_free_tabledef(def);
+        raison = QStringLiteral("fichier Access endommagé (table %1: pages introuvables)")
+                     .arg(table.nom);
         return false;
     }
     const int nc = int(def->num_cols);
@@ -276,13 +289,16 @@ bool TLecteurJet::Lire(const TTableJet& table, const std::function<bool(const TL
             break;
         }
         debut &= kMasqueDecalage;
-        const int n = mdb_crack_row(def, debut, taille, champs.data());
-        if (n < 0 || n > nc) {
+        // libmdb fills one field per column of the table, found by the column's own number
+        // and offsets, and returns how many slots the row has: more than the table's columns
+        // when Access left the slots of deleted columns (until the file is compacted), fewer
+        // when columns were added after the row was written.
+        if (mdb_crack_row(def, debut, taille, champs.data()) < 0) {
             endommage(QStringLiteral("ligne illisible"));
             break;
         }
         valeurs.fill(QVariant());
-        for (int i = 0; i < n && ok; ++i) {
+        for (int i = 0; i < nc && ok; ++i) {
             const MdbField& f = champs[size_t(i)];
             if (f.colnum < 0 || f.colnum >= nc) {
                 endommage(QStringLiteral("colonne hors de la table"));

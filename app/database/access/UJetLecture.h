@@ -43,6 +43,8 @@ public:
     bool Ouvrir(const QString& chemin, QString& raison);
     // "Jet 3 (Access 97)", "Jet 4 (Access 2000-2003)", ...
     QString Format() const;
+    // After a refused opening: the file is sound but of a format newer than Jet 4 (ACE).
+    bool FormatPlusRecent() const;
     // The user tables, in the order of the catalogue.
     const QVector<TTableJet>& Tables() const { return m_tables; }
     // The table of that name, without regard to case; nullptr when there is none.

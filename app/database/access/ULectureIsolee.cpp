@@ -4,12 +4,14 @@
 #include "SqliteHandles.h"
 #include "UJetLecture.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <sqlite3.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -84,14 +86,19 @@ TLectureAccess CopierAccessVersSqlite(const QString& source, const QString& copi
     TLectureAccess r;
     TLecteurJet lecteur;
     if (!lecteur.Ouvrir(source, r.raison)) {
+        r.format = lecteur.Format();
+        r.echec = lecteur.FormatPlusRecent() ? EchecLecture::FormatRecent : EchecLecture::Endommage;
         return r;
     }
     r.format = lecteur.Format();
     if (!lecteur.Table(QStringLiteral("STOCK")) && !lecteur.Table(QStringLiteral("ARTICLES"))) {
         r.raison = QStringLiteral("fichier Access d'une autre application (ni table STOCK ni "
                                   "table ARTICLES)");
+        r.echec = EchecLecture::AutreApplication;
         return r;
     }
+    // From here a failure is the copy's, unless the reading itself says otherwise.
+    r.echec = EchecLecture::Ecriture;
     QVector<const TTableJet*> tables;
     qint64 total = 0;
     for (const TTableJet& t : lecteur.Tables()) {
@@ -169,6 +176,9 @@ TLectureAccess CopierAccessVersSqlite(const QString& source, const QString& copi
                 return true;
             },
             r.raison);
+        if (!lu) {
+            r.echec = EchecLecture::Endommage;
+        }
         if (!lu || arrete) {
             return r;
         }
@@ -182,13 +192,19 @@ TLectureAccess CopierAccessVersSqlite(const QString& source, const QString& copi
         avance(QString(), faites, total);
     }
     r.ok = true;
+    r.echec = EchecLecture::Aucun;
     return r;
 }
 
 namespace {
 
+// Lines of libmdb's own output passed on, and the length of each.
+constexpr int kLignesJournal = 20;
+constexpr int kLongueurJournal = 200;
+
 // The child's report, one line each: "N\ttotal", "P\ttable\tdone", "B\ttable\trows",
-// "F\tformat", then "OK" or "E\treason".
+// "F\tformat", then "OK" or "K\tkind" and "E\treason". Its standard error (libmdb's own
+// warnings) comes through a pipe of its own.
 void Ecrire(int fd, const QString& ligne) {
     const QByteArray b = ligne.toUtf8() + '\n';
     qsizetype fait = 0;
@@ -201,8 +217,29 @@ void Ecrire(int fd, const QString& ligne) {
     }
 }
 
-[[noreturn]] void Enfant(int fd, const QString& source, const QString& copie,
+// Keeps the first lines of libmdb's output; the rest is read and dropped, so that a reader
+// that warns without end neither blocks on a full pipe nor fills a disk.
+void Journal(QByteArray& recu, bool fin, QStringList& journal) {
+    qsizetype i;
+    while ((i = recu.indexOf('\n')) >= 0 || (fin && !recu.isEmpty())) {
+        const QByteArray l = i >= 0 ? recu.left(i) : recu;
+        recu.remove(0, i >= 0 ? i + 1 : recu.size());
+        const QString t = QString::fromLocal8Bit(l.left(kLongueurJournal)).trimmed();
+        if (!t.isEmpty() && journal.size() < kLignesJournal) {
+            journal << t;
+        }
+    }
+    if (recu.size() > kLongueurJournal) {
+        recu.truncate(kLongueurJournal);
+    }
+}
+
+[[noreturn]] void Enfant(int fd, int erreurs, const QString& source, const QString& copie,
                          const QStringList& seules) {
+    // libmdb tells what it finds wrong on the standard error: kept for the report, rather than
+    // shown on the user's terminal before our message.
+    ::dup2(erreurs, STDERR_FILENO);
+    ::close(erreurs);
     // A damaged file must not make the reader take the whole machine. AddressSanitizer maps
     // terabytes of shadow memory up front: under it the bound is left to the sanitizer.
     if (!kSousAddressSanitizer) {
@@ -227,6 +264,9 @@ void Ecrire(int fd, const QString& ligne) {
     for (const TBilanTable& b : r.tables) {
         Ecrire(fd, QStringLiteral("B\t%1\t%2").arg(b.nom, QString::number(b.lues)));
     }
+    if (!r.ok) {
+        Ecrire(fd, QStringLiteral("K\t%1").arg(int(r.echec)));
+    }
     Ecrire(fd, r.ok ? QStringLiteral("OK") : QStringLiteral("E\t") + r.raison);
     ::close(fd);
     _exit(r.ok ? 0 : 3);
@@ -238,39 +278,72 @@ TLectureAccess CopierAccessIsole(const QString& source, const QString& copie,
                                  const QStringList& seules, const TAvanceLecture& avance) {
     TLectureAccess r;
     int tube[2];
+    int erreurs[2];
     if (::pipe(tube) != 0) {
+        r.raison = QStringLiteral("lecture impossible (tube: %1)").arg(strerror(errno));
+        return r;
+    }
+    if (::pipe(erreurs) != 0) {
+        ::close(tube[0]);
+        ::close(tube[1]);
         r.raison = QStringLiteral("lecture impossible (tube: %1)").arg(strerror(errno));
         return r;
     }
     const pid_t pid = ::fork();
     if (pid < 0) {
-        ::close(tube[0]);
-        ::close(tube[1]);
+        for (int f : {tube[0], tube[1], erreurs[0], erreurs[1]}) {
+            ::close(f);
+        }
         r.raison = QStringLiteral("lecture impossible (processus: %1)").arg(strerror(errno));
         return r;
     }
     if (pid == 0) {
         ::close(tube[0]);
-        Enfant(tube[1], source, copie, seules);
+        ::close(erreurs[0]);
+        Enfant(tube[1], erreurs[1], source, copie, seules);
     }
     ::close(tube[1]);
-    QByteArray recu;
+    ::close(erreurs[1]);
+    QByteArray recu, recuErreurs;
     qint64 total = 0;
     bool fini = false, arrete = false;
     char tampon[4096];
     QString tableEnCours;
     qint64 faites = 0;
+    int sortie = erreurs[0];
+    QElapsedTimer depuisAvance;
+    depuisAvance.start();
     for (;;) {
-        // A reader that says nothing for a while is still shown and can still be stopped.
-        pollfd attente{tube[0], POLLIN, 0};
-        const int pret = ::poll(&attente, 1, 250);
-        if (pret == 0) {
+        // A reader that says nothing for a while, or only warns without end, is still shown
+        // and can still be stopped.
+        pollfd attente[2] = {{tube[0], POLLIN, 0}, {sortie, POLLIN, 0}};
+        const int pret = ::poll(attente, sortie >= 0 ? 2 : 1, 250);
+        if (pret < 0 && errno == EINTR) {
+            continue;
+        }
+        if (pret == 0 || depuisAvance.elapsed() >= 250) {
+            depuisAvance.restart();
             if (avance && !avance(tableEnCours, faites, total)) {
                 arrete = true;
                 ::kill(pid, SIGKILL);
                 break;
             }
-            continue;
+            if (pret == 0) {
+                continue;
+            }
+        }
+        if (pret > 0 && sortie >= 0 && attente[1].revents != 0) {
+            const ssize_t n = ::read(sortie, tampon, sizeof tampon);
+            if (n > 0) {
+                recuErreurs.append(tampon, n);
+                Journal(recuErreurs, false, r.journal);
+            } else if (n == 0 || errno != EINTR) {
+                ::close(sortie);
+                sortie = -1;
+            }
+            if (attente[0].revents == 0) {
+                continue;
+            }
         }
         const ssize_t n = pret < 0 ? -1 : ::read(tube[0], tampon, sizeof tampon);
         if (n < 0 && errno == EINTR) {
@@ -301,6 +374,11 @@ TLectureAccess CopierAccessIsole(const QString& source, const QString& copie,
                 b.lues = p[2].toLongLong();
                 b.ecrites = b.lues;
                 r.tables << b;
+            } else if (p[0] == QLatin1String("K") && p.size() == 2) {
+                const int k = p[1].toInt();
+                if (k > int(EchecLecture::Aucun) && k <= int(EchecLecture::Ecriture)) {
+                    r.echec = EchecLecture(k);
+                }
             } else if (p[0] == QLatin1String("E") && p.size() >= 2) {
                 r.raison = ligne.mid(2);
                 bool numero = false;
@@ -319,18 +397,35 @@ TLectureAccess CopierAccessIsole(const QString& source, const QString& copie,
         }
     }
     ::close(tube[0]);
+    // What is left of libmdb's output once the child is gone.
+    if (sortie >= 0) {
+        if (!arrete) {
+            ssize_t n;
+            while ((n = ::read(sortie, tampon, sizeof tampon)) > 0 || (n < 0 && errno == EINTR)) {
+                if (n > 0) {
+                    recuErreurs.append(tampon, n);
+                    Journal(recuErreurs, false, r.journal);
+                }
+            }
+        }
+        ::close(sortie);
+    }
+    Journal(recuErreurs, true, r.journal);
     int statut = 0;
     while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
     }
     if (arrete) {
         r.raison.clear();
+        r.echec = EchecLecture::Aucun;
     } else if (WIFSIGNALED(statut)) {
+        r.echec = EchecLecture::Endommage;
         r.raison = QStringLiteral("fichier Access endommagé: sa lecture s'est arrêtée net "
                                   "(signal %1)")
                        .arg(WTERMSIG(statut));
     } else if (fini && WIFEXITED(statut) && WEXITSTATUS(statut) == 0) {
         r.ok = true;
     } else if (r.raison.isEmpty()) {
+        r.echec = EchecLecture::Endommage;
         r.raison = QStringLiteral("fichier Access endommagé: sa lecture s'est arrêtée (code %1)")
                        .arg(WIFEXITED(statut) ? WEXITSTATUS(statut) : -1);
     }

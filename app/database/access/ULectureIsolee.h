@@ -17,13 +17,26 @@ struct TBilanTable {
     bool compte = true; // false: its rows are not expected in the management file
 };
 
+// Why the copy failed, as far as the file is concerned.
+enum class EchecLecture {
+    Aucun,            // read (or stopped by the caller)
+    Endommage,        // damaged, truncated or encrypted: it cannot be read to its end
+    AutreApplication, // a sound Access file without the earlier program's tables
+    FormatRecent,     // a sound Access file of a format newer than Jet 4 (ACE)
+    Ecriture          // the working copy could not be written: not the file's fault
+};
+
 // What the copy of an Access file into a plain SQLite file gives.
 struct TLectureAccess {
     bool ok = false;
-    QString raison;                        // in French, when not ok
-    CauseEchec cause = CauseEchec::Aucune; // when the copy could not be written
-    QString format;                        // "Jet 4 (Access 2000-2003)", ...
+    QString raison;                           // in French, when not ok
+    EchecLecture echec = EchecLecture::Aucun; // what the failure says of the file
+    CauseEchec cause = CauseEchec::Aucune;    // when the copy could not be written
+    QString format;                           // "Jet 4 (Access 2000-2003)", ...
     QVector<TBilanTable> tables;
+    // What libmdb itself printed while reading (warnings of a damaged file), kept off the
+    // terminal; at most a few lines.
+    QStringList journal;
 };
 
 // Progress of the reading: the table being read, rows done and rows in all (from the tables'

@@ -4,6 +4,7 @@
 #include "SqlDialecte.h"
 #include "TDataSet.h"
 #include "UCVFormatMontant.h"
+#include "UCVLectureDate.h"
 
 #include <cmath>
 #include <limits>
@@ -27,6 +28,35 @@ QString pointDecimal(const QString& t) {
         return r.replace(u',', u'.');
     }
     return t;
+}
+
+// The decimals a mask shows ("###0.00": 2); -1 without a mask.
+int decimalesMasque(const QString& mask) {
+    if (mask.isEmpty()) {
+        return -1;
+    }
+    const qsizetype point = mask.indexOf(u'.');
+    int n = 0;
+    for (qsizetype i = point + 1;
+         point >= 0 && i < mask.size() && (mask[i] == u'0' || mask[i] == u'#'); ++i) {
+        ++n;
+    }
+    return n;
+}
+
+// The significant decimals typed in a number ("78.508": 3, "78.500": 1, "12": 0).
+int decimalesTapees(const QString& t) {
+    const qsizetype point = t.indexOf(u'.');
+    if (point < 0) {
+        return 0;
+    }
+    int n = 0;
+    for (qsizetype i = point + 1; i < t.size() && t[i].isDigit(); ++i) {
+        if (t[i] != u'0') {
+            n = int(i - point);
+        }
+    }
+    return n;
 }
 
 } // namespace
@@ -183,7 +213,11 @@ QVariant TField::Convertir(const QVariant& value) const {
         if (texte && t.isEmpty()) {
             return {};
         }
-        const QDate d = LireDateSQL(value.toString());
+        QDate d = LireDateSQL(value.toString());
+        if (!d.isValid()) {
+            // A typed date: the same forms as every date box of the program.
+            d = LireDateSaisie(value.toString());
+        }
         if (!d.isValid()) {
             throw EDatabaseError(QStringLiteral("'%1' is not a valid date").arg(value.toString()));
         }
@@ -211,6 +245,14 @@ void TField::SetText(const QString& texte) {
     QVariant v;
     try {
         v = Convertir(texte);
+        // A figure is stored as its box shows it: a decimal beyond the mask's would be kept in
+        // the file while every box and sheet shows it rounded.
+        const int shown = decimalesMasque(m_editFormat.isEmpty() ? m_displayFormat : m_editFormat);
+        if (m_type == TFieldType::Float && shown >= 0 &&
+            decimalesTapees(pointDecimal(texte.trimmed())) > shown) {
+            throw EDatabaseError(
+                QStringLiteral("'%1' has more than %2 decimals").arg(texte).arg(shown));
+        }
     } catch (const EDatabaseError&) {
         m_dataset.RefuserTexte(m_column, texte);
         throw;

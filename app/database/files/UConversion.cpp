@@ -1,4 +1,7 @@
 #include "UConversion.h"
+#include "URegistre.h"
+
+#include <QJsonObject>
 
 #include "EDatabaseError.h"
 #include "TDatabase.h"
@@ -227,6 +230,9 @@ bool ConvertirBase(const QString& motDePasse, const QString& ancien, const QStri
                     }
                     dbNew.StartTransaction();
                     lignes.Fin(dbNew);
+                    Registre::Journaliser(dbNew, QString(), QStringLiteral("conversion"), QString(),
+                                          QString(), std::nullopt,
+                                          QJsonObject{{QStringLiteral("depuis"), ancien}});
                     dbNew.Commit();
                     for (const TIndex& i : index) {
                         if (i.unique) {

@@ -1,4 +1,7 @@
 #include "UGestionFichiers.h"
+#include "URegistre.h"
+
+#include <QJsonObject>
 
 #include "EDatabaseError.h"
 #include "TDatabase.h"
@@ -12,6 +15,7 @@
 #include "UDB.h"
 #include "UEtatFichier.h"
 #include "UFichiersVoisins.h"
+#include "UJournauxEcartes.h"
 #include "UListeDenrees.h"
 #include "UNouvelleGestion.h"
 #include "UPointsOuverture.h"
@@ -273,8 +277,11 @@ bool TGestionFichiers::Preparer(QString& chemin) {
         return false;
     }
     m_module.Session1.Close();
+    QString ecartes;
     if (!MemeFichier(chemin, cible)) {
+        const QStringList journaux = JournauxPresents(cible);
         CopierBase(chemin, cible);
+        ecartes = PhraseJournauxEcartes(journaux);
     }
     chemin = cible;
     const int r = OuvrirBase(ModuleDe(m_module), QString::fromLatin1(kAliasBase), chemin, false,
@@ -285,6 +292,9 @@ bool TGestionFichiers::Preparer(QString& chemin) {
     }
     prepare_nouveau_dossier(m_module, p.organisme, p.annee,
                             m_services.LieuOrganisme ? m_services.LieuOrganisme() : QString());
+    if (!ecartes.isEmpty()) {
+        AfficherMessage(ecartes, QStringLiteral("Nouveau fichier"), m_parent);
+    }
     QFile::remove(DossierBases() + QStringLiteral("/FCTEMP.MDB"));
     return true;
 }
@@ -347,6 +357,7 @@ void TGestionFichiers::Action_nouvelle_gestion() {
     PointsRestauration::AvantOperation(m_module, QStringLiteral("Nouvelle année"), m_parent);
     AvertirSiPointManque(
         PointsRestauration::Creer(cible, QStringLiteral("Nouvelle année (remplacé)")));
+    const QStringList journaux = JournauxPresents(cible);
     const TResultatNouvelleGestion r =
         CreerNouvelleGestion(m_module.Database1.Handle(), cible, nouvelle);
     if (r.resultat != TResultatNouvelleGestion::Fait) {
@@ -358,6 +369,9 @@ void TGestionFichiers::Action_nouvelle_gestion() {
                                  QStringLiteral(" est endommagé : la nouvelle gestion n'a pas "
                                                 "été créée, aucun fichier n'a été écrit."));
         return;
+    }
+    if (const QString ecartes = PhraseJournauxEcartes(journaux); !ecartes.isEmpty()) {
+        AfficherMessage(ecartes, QStringLiteral("Nouvelle Gestion"), m_parent);
     }
     Deconnecter();
     ProchainFichier = cible;
@@ -401,6 +415,7 @@ void TGestionFichiers::Action_save_database() {
         return;
     }
     CauseEchec cause = CauseEchec::Autre;
+    const QStringList journaux = JournauxPresents(cible);
     if (!CopierBaseOuverte(m_module.Database1.Handle(), cible, &cause)) {
         AfficherErreur(QStringLiteral("Le fichier ") + cible +
                        QStringLiteral(" n'a pas pu être écrit : ") + CauseFrancaise(cause, cible) +
@@ -408,9 +423,12 @@ void TGestionFichiers::Action_save_database() {
         return;
     }
     // What the copy holds, read from the copy itself.
-    AfficherMessage(
-        QStringLiteral("Sauvegarde faite : %1, %2 mouvements").arg(cible, MouvementsDe(cible)),
-        QStringLiteral("Sauvegarde"));
+    QString fait =
+        QStringLiteral("Sauvegarde faite : %1, %2 mouvements").arg(cible, MouvementsDe(cible));
+    if (const QString ecartes = PhraseJournauxEcartes(journaux); !ecartes.isEmpty()) {
+        fait += QStringLiteral("\r\n") + ecartes;
+    }
+    AfficherMessage(fait, QStringLiteral("Sauvegarde"));
     // Offered when this file is found damaged at a later opening.
     Profile().Ecrire(QStringLiteral("SAUVEGARDE_DE"), m_module.CheminBase);
     Profile().Ecrire(QStringLiteral("SAUVEGARDE"), cible);
@@ -438,6 +456,7 @@ bool TGestionFichiers::Restaurer(const QString& source, const QString& cible) {
     PointsRestauration::AttendrePointsDifferes();
     Deconnecter();
     bool ok = true;
+    QString ecartes;
     if (!MemeFichier(source, cible)) {
         // The source is copied out before the point of the file it replaces is made: that
         // point may push an older one, the source itself, out of its folder.
@@ -445,13 +464,19 @@ bool TGestionFichiers::Restaurer(const QString& source, const QString& cible) {
         CauseEchec cause = CauseEchec::Autre;
         ok = CopierBase(source, temp, &cause);
         if (ok) {
+            // The restored copy's own journal tells where it came from.
+            Registre::JournaliserOperation(temp, m_module.NomUtilisateur,
+                                           QStringLiteral("restauration"),
+                                           QJsonObject{{QStringLiteral("depuis"), source}});
             // A save of the replaced file that was cut is undone first: its point is then the
             // file as it was last saved whole, not half-written pages.
             if (QFileInfo::exists(cible)) {
                 ReprendreEcritureInterrompue(cible);
             }
             AvertirSiPointManque(PointsRestauration::Creer(cible, QStringLiteral("Restauration")));
+            const QStringList journaux = JournauxPresents(cible);
             ok = RemplacerFichier(temp, cible, &cause);
+            ecartes = ok ? PhraseJournauxEcartes(journaux) : QString();
         }
         if (!ok) {
             QFile::remove(temp);
@@ -463,6 +488,9 @@ bool TGestionFichiers::Restaurer(const QString& source, const QString& cible) {
     Profile().Ecrire(QStringLiteral("DATABASENAME"), cible);
     NombreConnexions = 0;
     Action_connectExecute();
+    if (!ecartes.isEmpty()) {
+        AfficherMessage(ecartes, QStringLiteral("Restaurer"), m_parent);
+    }
     return ok;
 }
 

@@ -1,4 +1,7 @@
 #include "UNouvelleGestion.h"
+#include "URegistre.h"
+
+#include <QJsonObject>
 
 #include "EDatabaseError.h"
 #include "TDatabase.h"
@@ -75,6 +78,16 @@ void ReporterGestion(TDatabase& base, int nouvelle) {
     if (base.RowsAffected() == 0) {
         throw EDatabaseError(QStringLiteral("the file has no options row (no management year)"));
     }
+    // The closings and the journal are the old year's and stay in its file; the new year's
+    // journal starts with its creation.
+    Registre::AssurerTables(base);
+    for (const char* t : {"clotures", "journal", "registre"}) {
+        base.ExecSQL(QStringLiteral("delete from ") + QString::fromLatin1(t));
+    }
+    Registre::Journaliser(base, QString(), QStringLiteral("nouvelle-annee"),
+                          QStringLiteral("options"),
+                          QStringLiteral("gestion=") + QString::number(nouvelle), std::nullopt,
+                          QJsonObject{{QStringLiteral("gestion"), nouvelle}});
     report.Valider();
 }
 

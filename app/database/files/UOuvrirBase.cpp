@@ -10,6 +10,7 @@
 #include "UChamps.h"
 #include "UDB.h"
 #include "UEtatFichier.h"
+#include "URegistre.h"
 #include "UVerificationFond.h"
 
 #include <QFileInfo>
@@ -145,6 +146,12 @@ int OuvrirBase(const TModuleBase& module, const QString& alias, const QString& c
             !services.IdentifierUtilisateur(*fdbModule)) {
             module.session->Close();
             return ouvLoginRefuse;
+        }
+    }
+    if (!db.ReadOnly()) {
+        try {
+            Registre::AssurerTables(db);
+        } catch (const EDatabaseError&) {
         }
     }
     std::unique_ptr<IProgression> progres;

@@ -37,7 +37,8 @@ bool JournalActif(const QString& journal) {
 TRepriseJournal ReprendreEcritureInterrompue(const QString& chemin) {
     const QString journal = chemin + QStringLiteral("-journal");
     const bool actif = JournalActif(journal);
-    if (!actif && !WalPresent(chemin)) {
+    const bool wal = WalPresent(chemin);
+    if (!actif && !wal) {
         return {};
     }
     sqlite3* raw = nullptr;
@@ -66,7 +67,13 @@ TRepriseJournal ReprendreEcritureInterrompue(const QString& chemin) {
         // Locked or damaged: the classification that follows says which.
         return {};
     }
-    db.reset(); // the last connection closing also folds a leftover write-ahead log in
+    // A log left by a writer of the file holds committed transactions: they are folded in, and
+    // the file made a rollback-journal file again, as the program's files are (the read-only
+    // checks that follow would otherwise keep a log and its index beside it).
+    if (wal) {
+        sqlite3_exec(raw, "pragma journal_mode=delete", nullptr, nullptr, nullptr);
+    }
+    db.reset(); // the last connection closing folds what is left of a log in
     if (!actif) {
         return {};
     }

@@ -158,3 +158,43 @@ CREATE TABLE users (
 CREATE TABLE version (
     version TEXT(50)
 );
+
+-- Closed months: their figures and fingerprint, and the canonical form they were closed with.
+CREATE TABLE clotures (
+    annee INTEGER,
+    mois INTEGER,
+    quand TEXT,
+    utilisateur TEXT,
+    entrees DOUBLE,
+    sorties DOUBLE,
+    depense DOUBLE,
+    nourris INTEGER,
+    valeur DOUBLE,
+    empreinte TEXT,
+    contenu BLOB,
+    PRIMARY KEY (annee, mois)
+);
+
+-- The journal of corrections, each entry's SHA-256 chained over the previous one.
+CREATE TABLE journal (
+    num INTEGER PRIMARY KEY,
+    quand TEXT,
+    utilisateur TEXT,
+    action TEXT,
+    nom_table TEXT,
+    cle TEXT,
+    avant TEXT,
+    apres TEXT,
+    empreinte TEXT
+);
+
+-- The organisation identity the documents of this file print.
+CREATE TABLE organisation (
+    cle TEXT PRIMARY KEY,
+    valeur TEXT
+);
+
+CREATE TABLE registre (
+    cle TEXT PRIMARY KEY,
+    valeur TEXT
+);

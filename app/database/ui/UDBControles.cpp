@@ -2,6 +2,8 @@
 
 #include "EDatabaseError.h"
 #include "TTable.h"
+#include "UCVLectureDate.h"
+#include "UCVSaisie.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -11,6 +13,8 @@
 
 TDBLien::TDBLien(QObject* widget, TDataSet* dataset, const QString& champ)
     : QObject(widget), m_dataset(dataset), m_champ(champ) {
+    // Every form with a bound box types by the program's rules.
+    InstallerSaisieClavier();
     if (!m_dataset) {
         return;
     }
@@ -96,7 +100,31 @@ void TDBEdit::saisie(const QString& texte) {
     signalerRefus(f && !f->RefusedText().isNull());
 }
 
+namespace {
+// Why the field refuses what was typed, in the user's words.
+QString raisonRefus(const TField* f) {
+    if (!f) {
+        return QStringLiteral("Valeur refusée");
+    }
+    switch (f->DataType()) {
+    case TFieldType::Date:
+        return RaisonDateIllisible(f->RefusedText()).isEmpty()
+                   ? QStringLiteral("Date refusée")
+                   : RaisonDateIllisible(f->RefusedText());
+    case TFieldType::Float:
+        return QStringLiteral("Nombre invalide : deux décimales au plus");
+    case TFieldType::Integer:
+    case TFieldType::SmallInt:
+        return QStringLiteral("Nombre entier attendu");
+    default:
+        return QStringLiteral("Valeur refusée");
+    }
+}
+} // namespace
+
 void TDBEdit::signalerRefus(bool refus) {
+    // The form's guard keeps its accept button off while a box carries a reason.
+    SignalerRefus(m_edit, refus ? raisonRefus(Field()) : QString());
     if (refus == m_refus) {
         return;
     }

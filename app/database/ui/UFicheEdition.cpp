@@ -1,5 +1,6 @@
 #include "UFicheEdition.h"
 
+#include "UCVSaisie.h"
 #include "UDBControles.h"
 #include "UNavigation.h"
 
@@ -24,6 +25,8 @@ TFicheEdition::TFicheEdition(QDialog* fiche, TDataSet* dataset, const QList<Lien
     // Enter on a focused Cancel must press Cancel, not fall through to the default OK.
     annuler->setAutoDefault(true);
     connect(ok, &QPushButton::clicked, fiche, &QDialog::accept);
+    // A text the file would refuse keeps OK off: the row is never lost at saving.
+    new TGardeSaisies(fiche, ok);
     connect(annuler, &QPushButton::clicked, fiche, &QDialog::reject);
     if (!liens.isEmpty()) {
         liens.first().edit->setFocus();

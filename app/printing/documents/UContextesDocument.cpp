@@ -20,6 +20,14 @@ void TContexteFenetre::CalculsNonEnregistres(const QString& francais, const QStr
     AfficherErreur(francais);
 }
 
+bool TContexteFenetre::CalculsRefuses(const QString& refus, bool dejaEnregistres) {
+    // Printing a closed month is what it is for: only a change the file cannot take is told.
+    if (!dejaEnregistres) {
+        AfficherErreur(refus);
+    }
+    return true;
+}
+
 void TContexteFenetre::EcritureImpossible(const QString& francais, const QString&) {
     AfficherErreur(francais);
 }
@@ -56,6 +64,12 @@ bool TContexteFichier::Montrer(TEtat& etat) {
 
 void TContexteFichier::CalculsNonEnregistres(const QString&, const QString& anglais) {
     m_erreurEnregistrement = anglais;
+}
+
+bool TContexteFichier::CalculsRefuses(const QString& refus, bool) {
+    // Asked for explicitly: a refusal, and no document that would look like success.
+    m_refus = refus;
+    return false;
 }
 
 void TContexteFichier::EcritureImpossible(const QString&, const QString& anglais) {

@@ -22,6 +22,7 @@ public:
     std::unique_ptr<IProgressionDocument> Progression() override;
     QString FichierSortie() const override { return {}; }
     void CalculsNonEnregistres(const QString& francais, const QString& anglais) override;
+    bool CalculsRefuses(const QString& refus, bool dejaEnregistres) override;
     void EcritureImpossible(const QString& francais, const QString& anglais) override;
 
 private:
@@ -45,7 +46,10 @@ public:
     bool EnregistrerCalculs() const override { return m_enregistrer; }
     void DefinirEnregistrerCalculs(bool oui) { m_enregistrer = oui; }
     void CalculsNonEnregistres(const QString& francais, const QString& anglais) override;
+    bool CalculsRefuses(const QString& refus, bool dejaEnregistres) override;
     void EcritureImpossible(const QString& francais, const QString& anglais) override;
+    // The closed month's refusal (in French, as the windows say it); empty when none.
+    const QString& Refus() const { return m_refus; }
     // Why the computed figures were not kept; empty when they were (or were not asked for).
     const QString& ErreurEnregistrement() const { return m_erreurEnregistrement; }
     // True when the document was made but its file could not be written whole.
@@ -62,6 +66,7 @@ private:
     int m_pages = 0;
     QString m_erreur;
     QString m_erreurEnregistrement;
+    QString m_refus;
     bool m_enregistrer = false;
     bool m_ecritureEchouee = false;
 };

@@ -66,6 +66,13 @@ public:
         Q_UNUSED(francais);
         Q_UNUSED(anglais);
     }
+    // Those figures fall in a closed month: `refus` says so. `dejaEnregistres`: the file already
+    // holds them, so nothing would change. False: the document stops there.
+    virtual bool CalculsRefuses(const QString& refus, bool dejaEnregistres) {
+        Q_UNUSED(refus);
+        Q_UNUSED(dejaEnregistres);
+        return true;
+    }
 };
 
 // A document of the print menu: true when it produced something.

@@ -6,6 +6,7 @@
 #include "UChamps.h"
 #include "UControlesEtat.h"
 #include "UDB.h"
+#include "URegistre.h"
 
 #include <QSettings>
 
@@ -43,20 +44,69 @@ QString Lire(QSettings& utilisateur, QSettings& installation, const QString& cle
 
 } // namespace
 
-TIdentiteOrganisme IdentiteOrganisme() {
-    const auto utilisateur = ReglagesCorvanta();
-    QSettings installation(DossierProgramme() + QStringLiteral("/qorda.ini"), QSettings::IniFormat);
-    TIdentiteOrganisme id;
+// Each key of the identity with its field, as the settings and the file name them.
+std::vector<std::pair<QString, QString*>> ChampsIdentite(TIdentiteOrganisme& id) {
+    std::vector<std::pair<QString, QString*>> out;
     for (const TCle& c : kCles) {
         const QString nom = QString::fromLatin1(c.nom);
         if (c.simple != nullptr) {
-            id.*c.simple = Lire(*utilisateur, installation, nom);
+            out.emplace_back(nom, &(id.*c.simple));
         } else {
-            (id.*c.double_)[kEditionFR] = Lire(*utilisateur, installation, nom + "_fr");
-            (id.*c.double_)[kEditionAR] = Lire(*utilisateur, installation, nom + "_ar");
+            out.emplace_back(nom + "_fr", &(id.*c.double_)[kEditionFR]);
+            out.emplace_back(nom + "_ar", &(id.*c.double_)[kEditionAR]);
+        }
+    }
+    return out;
+}
+
+TIdentiteOrganisme IdentiteReglages() {
+    const auto utilisateur = ReglagesCorvanta();
+    QSettings installation(DossierProgramme() + QStringLiteral("/qorda.ini"), QSettings::IniFormat);
+    TIdentiteOrganisme id;
+    for (const auto& [cle, champ] : ChampsIdentite(id)) {
+        *champ = Lire(*utilisateur, installation, cle);
+    }
+    return id;
+}
+
+TIdentiteOrganisme IdentiteOrganisme() {
+    TIdentiteOrganisme id = IdentiteReglages();
+    // A file keeps the identity it was kept with, so that a copy prints its own establishment.
+    if (fdb && fdb->Connecte()) {
+        const auto valeurs = Registre::Organisation(fdb->Database1);
+        if (!valeurs.empty()) {
+            for (const auto& [cle, champ] : ChampsIdentite(id)) {
+                champ->clear();
+                for (const auto& [k, v] : valeurs) {
+                    if (k == cle) {
+                        *champ = v;
+                    }
+                }
+            }
         }
     }
     return id;
+}
+
+QString EnregistrerIdentiteFichier(TDatabase& db, const TIdentiteOrganisme& identite) {
+    for (const Registre::TCloture& c : Registre::Clotures(db)) {
+        return Registre::Refus(db, QDate(c.annee, c.mois, 1),
+                               QStringLiteral("l'identité de l'établissement que ses états "
+                                              "impriment ne peut plus être modifiée."));
+    }
+    TIdentiteOrganisme id = identite;
+    std::vector<std::pair<QString, QString>> valeurs;
+    for (const auto& [cle, champ] : ChampsIdentite(id)) {
+        valeurs.emplace_back(cle, *champ);
+    }
+    try {
+        TSavepoint ecriture(db);
+        Registre::EcrireOrganisation(db, valeurs);
+        ecriture.Valider();
+    } catch (const EDatabaseError& e) {
+        return e.Message();
+    }
+    return {};
 }
 
 bool EnregistrerIdentiteOrganisme(const TIdentiteOrganisme& id) {

@@ -4,6 +4,7 @@
 
 #include <array>
 
+class TDatabase;
 class TLibelle;
 
 // Languages of the printed texts: index into the per-language fields below.
@@ -31,8 +32,14 @@ struct TIdentiteOrganisme {
     QString ligneTutelleAR;
 };
 
+// The open file's identity when it keeps one, else the settings'.
 TIdentiteOrganisme IdentiteOrganisme();
+// The settings' identity alone: the default for files that keep none yet.
+TIdentiteOrganisme IdentiteReglages();
 bool EnregistrerIdentiteOrganisme(const TIdentiteOrganisme& identite);
+// Keeps the identity in the management file (the fingerprint of its closed months covers it);
+// the French refusal, or empty when kept. A file with closed months keeps its identity.
+QString EnregistrerIdentiteFichier(TDatabase& db, const TIdentiteOrganisme& identite);
 
 // "name W. province" (French) or "name province" (Arabic); the name alone, without its "#",
 // when it starts with "#" or no province is set. Without a name in that language: the French

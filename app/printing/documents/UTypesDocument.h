@@ -24,6 +24,9 @@ enum class TTypeDocument {
     CarteMensuelleRepas = 16,
     MenuHebdomadaire = 17,
     FicheFournisseur = 18,
+    FeuilleComptage = 19,
+    ProcesVerbalInventaire = 20,
+    DenreesSurveiller = 21,
 };
 
 // Every type, by number.
@@ -46,6 +49,9 @@ inline constexpr TTypeDocument kTypesDocument[] = {
     TTypeDocument::CarteMensuelleRepas,
     TTypeDocument::MenuHebdomadaire,
     TTypeDocument::FicheFournisseur,
+    TTypeDocument::FeuilleComptage,
+    TTypeDocument::ProcesVerbalInventaire,
+    TTypeDocument::DenreesSurveiller,
 };
 
 constexpr int Numero(TTypeDocument type) {

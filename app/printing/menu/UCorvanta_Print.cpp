@@ -1,6 +1,7 @@
 #include "UCorvanta_Print.h"
 
 #include "UCVDialogs.h"
+#include "UCVSaisie.h"
 #include "ui_UFCORVANTA_PRNMENU.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,8 @@ TFCORVANTA_PRNMENU::TFCORVANTA_PRNMENU(TCorvanta_Print& controleur, QWidget* par
     connect(ui->BAnnulerListe, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->RBFrancais, &QRadioButton::toggled, this, [this] { ConstruireListe(); });
     ui->LBDocuments->installEventFilter(this);
+    // A date of the panel shown that cannot be read keeps "Imprimer >>" off.
+    new TGardeSaisies(this, ui->BImprimer);
     montrerPageListe(true);
 }
 

@@ -1,5 +1,7 @@
 #include "UFIdentiteOrganisme.h"
 
+#include "UDB.h"
+
 #include "UCVDialogs.h"
 #include "UCVLocale.h"
 #include "ui_UFIdentiteOrganisme.h"
@@ -102,6 +104,13 @@ bool EditerIdentiteOrganisme(QWidget* parent) {
         AfficherErreur(QStringLiteral("L'identité de l'organisme n'a pas pu être enregistrée."),
                        QStringLiteral("Organisme"), parent);
         return false;
+    }
+    // The open file prints what it keeps: it follows, unless a month of it is closed.
+    if (fdb && fdb->Connecte() && !fdb->Database1.ReadOnly()) {
+        const QString refus = EnregistrerIdentiteFichier(fdb->Database1, forme.Identite());
+        if (!refus.isEmpty()) {
+            AfficherErreur(refus, QStringLiteral("Organisme"), parent);
+        }
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "UCVDates.h"
 #include "UCVDialogs.h"
 #include "UCVLocale.h"
+#include "UCVSaisie.h"
 #include "UChamps.h"
 #include "UDB.h"
 #include "ui_UFPRNMENU.h"
@@ -34,6 +35,7 @@ const TPage kPages[] = {
     {T::CarteMensuelleRepas, {Journee}, Journee},
     {T::MenuHebdomadaire, {PeriodeDu, PeriodeAu, Modele}, PeriodeDu},
     {T::FicheFournisseur, {CodeFour, PeriodeDu, PeriodeAu}, CodeFour},
+    {T::FeuilleComptage, {Modele}, Modele},
 };
 
 const TPage* page(TTypeDocument type) {
@@ -96,6 +98,9 @@ TFPRNMENU::TFPRNMENU(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
         c->installEventFilter(this);
     }
     connect(ui->LBModele, &QListWidget::itemDoubleClicked, this, &TFPRNMENU::ModeleChoisi);
+    for (QLineEdit* e : {ui->EJournee, ui->EPeriode_du, ui->EPeriode_au, ui->EFaitle}) {
+        SurveillerDate(e);
+    }
     for (QLineEdit* e : {ui->ECode_art, ui->ECode_four, ui->ENum_facture, ui->EJournee,
                          ui->EPeriode_du, ui->EPeriode_au, ui->EFaitle}) {
         // Data-entry boxes force upper case.
@@ -164,6 +169,10 @@ void TFPRNMENU::SurPanneau(TTypeDocument type, const TDefautsParametres& d) {
                                 QStringLiteral("MENU HEBDOMADAIRE EN ARABE (Word)"),
                                 QStringLiteral("MENU HEBDOMADAIRE EN FRANCAIS (Word)")});
         ui->LBModele->setCurrentRow(0);
+    } else if (type == T::FeuilleComptage) {
+        ui->LBModele->addItems({QStringLiteral("Avec les quantités en écritures"),
+                                QStringLiteral("Sans les quantités (comptage à l'aveugle)")});
+        ui->LBModele->setCurrentRow(0);
     }
 
     const TPage* p = page(type);
@@ -217,7 +226,8 @@ bool TFPRNMENU::LireParametres(TTypeDocument type, TParametresEdition& p) {
     }
     // The weekly menu reads its model too: without it a French printed menu could come out
     // as the Word document chosen before.
-    if (type == T::FactureAchat || type == T::MenuHebdomadaire || type == T::FicheFournisseur) {
+    if (type == T::FactureAchat || type == T::MenuHebdomadaire || type == T::FicheFournisseur ||
+        type == T::FeuilleComptage) {
         p.modele = ui->LBModele->currentRow();
     }
     return true;

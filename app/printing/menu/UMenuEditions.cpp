@@ -49,6 +49,10 @@ const TEntree kEntrees[] = {
     {std::nullopt, "", false},
     {T::FicheFournisseur, "FICHE DU FOURNISSEUR", true},
     {T::ListeFournisseurs, "Liste des Fournisseurs", false},
+    {std::nullopt, "", false},
+    {T::FeuilleComptage, "Feuille de Comptage (Inventaire)", true},
+    {T::ProcesVerbalInventaire, "Procès-Verbal d'Inventaire", false},
+    {T::DenreesSurveiller, "Denrées à surveiller", false},
 };
 
 // The menu's lines carry the type's number, 0 on a separator.

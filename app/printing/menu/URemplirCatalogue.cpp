@@ -3,6 +3,7 @@
 #include "UDocument.h"
 #include "bureautique/UDocumentsBureautique.h"
 #include "fournisseurs/UDocumentsFournisseurs.h"
+#include "inventaire/UDocumentsInventaire.h"
 #include "journee/UDocumentsJournee.h"
 #include "mensuels/UDocumentsMensuels.h"
 
@@ -13,4 +14,5 @@ void RemplirCatalogue(TCatalogueDocuments& catalogue) {
     // Its purchase-invoice entry makes the spreadsheet for model 1 and hands the other models to
     // the printed invoice.
     EnregistrerDocumentsBureautique(catalogue);
+    EnregistrerDocumentsInventaire(catalogue);
 }

@@ -112,6 +112,27 @@ TEST(FormulaireEtatMensuel, KeyboardPathFiguresAndAccept) {
     EXPECT_EQ(Ligne(f, 4), QStringLiteral("9.0;9;9.0;9;9.0;9.0;9.0;9.0"));
 }
 
+TEST(FormulaireEtatMensuel, AltAAcceptsAndAFigureBeyondTwoDecimalsIsRefused) {
+    FichierMensuel f(2024);
+    f.sql("insert into etat_mensuel values (3, 0, 0, 0, 0, 0, 0, 0, 0)");
+    f.dialogues().answerForm([](QDialog& form) {
+        EXPECT_TRUE(qtest::Activer(form));
+        auto* ok = form.findChild<QPushButton*>("BOk");
+        Saisir(QStringLiteral("1000.125"));
+        EXPECT_FALSE(ok->isEnabled());
+        // Alt+A cannot store it either.
+        QTest::keyClick(&form, Qt::Key_A, Qt::AltModifier);
+        EXPECT_TRUE(form.isVisible());
+        Saisir(QStringLiteral("1000.12"));
+        EXPECT_TRUE(ok->isEnabled());
+        QTest::keyClick(&form, Qt::Key_A, Qt::AltModifier);
+        return form.result();
+    });
+    EXPECT_TRUE(SaisirEtatMensuel(3));
+    EXPECT_EQ(f.lire(QStringLiteral("select dep_mois from etat_mensuel where mois=3")),
+              QStringLiteral("1000.12"));
+}
+
 TEST(FormulaireEtatMensuel, CancelKeepsTheRow) {
     struct Cas {
         const char* nom;

@@ -1,4 +1,6 @@
 #include "MensuelsFixture.h"
+#include "UInventaire.h"
+#include "UListeDenrees.h"
 #include "mensuels/UDocumentsMensuels.h"
 
 #include <QApplication>
@@ -44,6 +46,26 @@ TEST(InventaireMois, StatementDeductsTheStoreOnTheMonthsLastDay) {
     for (const char* attendu :
          {"TOTAL 1 500.00", "A déduire : inventaire des denrées en magasin au 31/03/2024 1 000.00",
           "TOTAL DE LA DEPENSE 500.00"}) {
+        EXPECT_TRUE(t.contains(QString::fromUtf8(attendu))) << attendu << "\n" << t.toStdString();
+    }
+}
+
+// A count validated on the month's last day gives the statement its counted value.
+TEST(InventaireMois, ACountOnTheLastDayGivesTheCountedValue) {
+    FichierMensuel f(2024);
+    Magasin(f);
+    TInventaire inv =
+        TInventaire::Preparer(QDate(2024, 3, 31), CalculerBilansSQL(QDate(2024, 3, 31)));
+    inv.Ligne(1)->compte = 18; // 2 short of 20: 100.00 lost
+    ASSERT_EQ(inv.Valider(f.module(), QStringLiteral("ALI")), QString());
+    // An exit typed after the count that day leaves the store at 850.00: the count says 900.00.
+    f.mouvement(9, 1, 22, QDate(2024, 3, 31), 1, 50);
+    const QString t = TexteEnLignes(f.imprimer(EtatMensuel, QDate(2024, 3, 15)));
+    // 1 500 − 900: 600 left the store since 1 January, 100 of them lost at the count.
+    for (const char* attendu :
+         {"A déduire : inventaire des denrées en magasin au 31/03/2024 900.00",
+          "TOTAL DE LA DEPENSE 600.00",
+          "dont pertes (hors consommation) depuis le 1er janvier 100.00"}) {
         EXPECT_TRUE(t.contains(QString::fromUtf8(attendu))) << attendu << "\n" << t.toStdString();
     }
 }

@@ -196,7 +196,7 @@ TEST_F(MenuEditionsTest, SeparatorLinesCannotBeChosen) {
             EXPECT_FALSE(w(d, "PListe")->isHidden()) << i;
             EXPECT_TRUE(w<QLabel>(d, "LTitle")->text().isEmpty()) << i;
         }
-        EXPECT_EQ(separateurs, 5);
+        EXPECT_EQ(separateurs, 6);
     });
     EXPECT_TRUE(appels.empty());
 }
@@ -207,8 +207,8 @@ TEST_F(MenuEditionsTest, NumberingCountsOnlyDocumentsAndCanteenEntries) {
         const char* credence;
         int lignes;
         bool cantine;
-    } cas[] = {{1, "08 - Feuille de Crédence (Magasin/Cuisine)", 21, false},
-               {4, "10 - Feuille de Crédence (Magasin/Cuisine)", 24, true}};
+    } cas[] = {{1, "08 - Feuille de Crédence (Magasin/Cuisine)", 25, false},
+               {4, "10 - Feuille de Crédence (Magasin/Cuisine)", 28, true}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.organisme);
         f.module().organisme = c.organisme;
@@ -221,9 +221,13 @@ TEST_F(MenuEditionsTest, NumberingCountsOnlyDocumentsAndCanteenEntries) {
                 QString::fromUtf8(c.credence));
             EXPECT_EQ(ligne(d, QStringLiteral("Bon de Sortie Cantine (A4)(Excel)")) >= 0,
                       c.cantine);
-            EXPECT_EQ(l->item(l->count() - 1)->text(),
+            EXPECT_EQ(l->item(ligne(d, QStringLiteral("Liste des Fournisseurs")))->text(),
                       QString::number(c.cantine ? 18 : 16) +
                           QStringLiteral(" - Liste des Fournisseurs"));
+            // The count's documents come last.
+            EXPECT_EQ(l->item(l->count() - 1)->text(),
+                      QString::number(c.cantine ? 21 : 19) +
+                          QStringLiteral(" - Denrées à surveiller"));
         });
     }
 }
@@ -365,10 +369,18 @@ TEST_F(MenuEditionsTest, EnterAndArrowsMoveBetweenShownFields) {
 TEST_F(MenuEditionsTest, FieldsReadIntoTheParameters) {
     ParametresEdition().periode_au = J(9, 9, 2008);
     ouvrir(TD::StockParArticle, [](QDialog& d) {
-        // Not a number gives 0 (all articles); an unreadable date keeps the previous one.
+        // Not a number gives 0 (all articles); a date that cannot be read stops "Imprimer >>"
+        // with the reason beside its box.
         w<QLineEdit>(d, "ECode_art")->setText(QStringLiteral("*"));
         w<QLineEdit>(d, "EPeriode_du")->setText(QStringLiteral("2/2/2009"));
         w<QLineEdit>(d, "EPeriode_au")->setText(QStringLiteral("31/02/2009"));
+        EXPECT_FALSE(w(d, "BImprimer")->isEnabled());
+        auto* raison = d.findChild<QLabel*>(QStringLiteral("raison_EPeriode_au"));
+        ASSERT_NE(raison, nullptr);
+        EXPECT_TRUE(raison->isVisible());
+        QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
+        w<QLineEdit>(d, "EPeriode_au")->setText(QStringLiteral("280209"));
+        EXPECT_FALSE(raison->isVisible());
         QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
         w<QLineEdit>(d, "ECode_art")->setText(QStringLiteral("12"));
         QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
@@ -376,7 +388,7 @@ TEST_F(MenuEditionsTest, FieldsReadIntoTheParameters) {
     ASSERT_EQ(appels.size(), 2u);
     EXPECT_EQ(appels[0].p.code_art, 0);
     EXPECT_EQ(appels[0].p.periode_du, J(2, 2));
-    EXPECT_EQ(appels[0].p.periode_au, J(9, 9, 2008));
+    EXPECT_EQ(appels[0].p.periode_au, J(28, 2));
     EXPECT_EQ(appels[1].p.code_art, 12);
 }
 
@@ -385,27 +397,22 @@ TEST_F(MenuEditionsTest, UnreadableDayOfTheMonthlyStatementsStops) {
          {TD::EtatMensuelAlimentation, TD::DepensesMensuelles, TD::CarteMensuelleRepas}) {
         SCOPED_TRACE(Numero(type));
         appels.clear();
-        ouvrir(type, [this](QDialog& d) {
-            // The day is refused with a message.
-            f.dialogues().answer(QMessageBox::Ok);
+        ouvrir(type, [](QDialog& d) {
+            // The day is refused where it is typed: no printing, the reason beside the box.
             w<QLineEdit>(d, "EJournee")->setText(QStringLiteral("32/13/2009"));
+            EXPECT_FALSE(w(d, "BImprimer")->isEnabled());
             QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
-            // Nothing started; the buttons are back for a corrected day.
-            EXPECT_TRUE(w(d, "BImprimer")->isEnabled());
             w<QLineEdit>(d, "EJournee")->setText(QStringLiteral("15/02/2009"));
+            EXPECT_TRUE(w(d, "BImprimer")->isEnabled());
             QTest::mouseClick(w<QPushButton>(d, "BImprimer"), Qt::LeftButton);
         });
         ASSERT_EQ(appels.size(), 1u);
         EXPECT_EQ(appels[0].type, type);
         EXPECT_EQ(appels[0].p.journee, J(15, 2));
     }
-    const auto& asked = f.dialogues().asked();
-    EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
-                            [](const qtest::Asked& a) {
-                                return a.kind == qtest::Asked::Message &&
-                                       a.text.contains(QStringLiteral("32/13/2009"));
-                            }),
-              3);
+    for (const qtest::Asked& a : f.dialogues().asked()) {
+        EXPECT_NE(a.kind, qtest::Asked::Message) << a.text.toStdString();
+    }
 }
 
 TEST_F(MenuEditionsTest, FailingDocumentBringsTheButtonsBack) {

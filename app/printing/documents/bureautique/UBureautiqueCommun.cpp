@@ -62,6 +62,27 @@ bool TerminerClasseur(TMSExcel& xl, TContexteDocument& ctx) {
     return ok;
 }
 
+bool VerifierAncres(TMSExcel& xl, std::initializer_list<TAncre> ancres) {
+    for (const TAncre& a : ancres) {
+        const QString attendu = QString::fromUtf8(a.texte);
+        const QString lu = xl.LireCellule(QString::fromLatin1(a.cellule)).simplified();
+        if (lu.compare(attendu, Qt::CaseInsensitive) == 0) {
+            continue;
+        }
+        AfficherErreur(MessageModeleInutilisable(
+            xl.Modele(),
+            QStringLiteral("la cellule %1 doit contenir « %2 »%3 ; une ligne ou une colonne "
+                           "a sans doute été insérée au-dessus du tableau, là où le programme "
+                           "écrit")
+                .arg(QString::fromLatin1(a.cellule), attendu,
+                     lu.isEmpty() ? QStringLiteral(" et elle est vide")
+                                  : QStringLiteral(" et non « %1 »").arg(lu))));
+        xl.Liberer();
+        return false;
+    }
+    return true;
+}
+
 bool TerminerDocumentWord(TMSWinWord& word, TContexteDocument& ctx) {
     const QString sortie = ctx.FichierSortie();
     const bool ok = sortie.isEmpty() ? !word.Afficher().isEmpty() : word.Enregistrer(sortie);
@@ -71,19 +92,16 @@ bool TerminerDocumentWord(TMSWinWord& word, TContexteDocument& ctx) {
     return ok;
 }
 
-int AgrandirTableau(TMSExcel& xl, int premiere, int derniere, int finBloc, int lignes) {
+int AgrandirTableau(TMSExcel& xl, int premiere, int derniere, int /*finBloc*/, int lignes) {
     const int decalage = std::max(0, lignes - (derniere - premiere + 1));
     if (decalage == 0) {
         return 0;
     }
-    // The block first (its rows are read before anything is written over them), then the
-    // table's rows into the room it left.
-    if (finBloc > derniere) {
-        xl.CopierLignes(QString::number(derniere + 1) + u':' + QString::number(finBloc),
-                        derniere + 1 + decalage);
-    }
-    const QString modele = QString::number(derniere) + u':' + QString::number(derniere);
-    for (int l = derniere + 1; l <= derniere + decalage; ++l) {
+    // Rows inserted above the table's last one: whatever lies below (the block, the user's own
+    // rows) moves down with its formulas, and a formula over the table's rows takes them in.
+    xl.InsererLignes(derniere, decalage);
+    const QString modele = QString::number(derniere + decalage);
+    for (int l = derniere; l < derniere + decalage; ++l) {
         xl.CopierLignes(modele, l);
     }
     return decalage;

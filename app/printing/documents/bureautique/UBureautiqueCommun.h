@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include <QString>
 
 class TContexteDocument;
@@ -18,9 +20,20 @@ QString CheminModele(const QString& nomModele);
 
 bool TerminerClasseur(TMSExcel& xl, TContexteDocument& ctx);
 
+// A heading the program expects in a template, where it writes beside it.
+struct TAncre {
+    const char* cellule; // "A5"
+    const char* texte;   // "Code"
+};
+// The template's headings where the program expects them; when one has moved (a row or a column
+// inserted above the table) the document is not made: the message names the template and the
+// cell, and the template is let go.
+bool VerifierAncres(TMSExcel& xl, std::initializer_list<TAncre> ancres);
+
 // A template table of rows premiere..derniere followed by a block (signatures, dates) down to
-// `finBloc`, made to hold `lignes` rows: when they do not fit, the block moves down below the
-// last one and the added rows take the table's last row's format. Returns how many rows the
-// block moved; cells written below the table and the print area move by as much.
+// `finBloc`, made to hold `lignes` rows: when they do not fit, rows are inserted above the last
+// one, in its format; everything below the table moves down with its formulas, and a formula
+// over the table's rows takes the added ones in. Returns how many rows were added; cells
+// written below the table and the print area move by as much.
 int AgrandirTableau(TMSExcel& xl, int premiere, int derniere, int finBloc, int lignes);
 bool TerminerDocumentWord(TMSWinWord& word, TContexteDocument& ctx);

@@ -82,6 +82,9 @@ bool FactureExcel(const TParametresEdition& p, TContexteDocument& ctx) {
         AfficherErreur(texte);
         return false;
     }
+    if (!VerifierAncres(xl, {{"A16", "Doit :"}, {"A20", "A REPORTER"}, {"A21", "REPORT"}})) {
+        return false;
+    }
     q->First();
     const double taux = facture && !facture->IsEmpty() ? Nombre(*facture, "tva") : 0.0;
     QDate dateFacture = Jour(*q, "date_facture");

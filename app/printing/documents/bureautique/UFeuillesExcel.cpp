@@ -28,12 +28,13 @@ double PrixUnitaire(double valeur, double quantite) {
     return quantite == 0 ? 0.0 : valeur / quantite;
 }
 
-// The day's exits with their articles, in code order.
+// The day's exits to the kitchen with their articles, in code order (a loss, 29, is none).
 std::unique_ptr<TQuery> SortiesDuJour(const QDate& jour, bool avecPrix) {
     return fdb->Requete(QStringLiteral(" select s.code_art,s.quantite,") +
                             (avecPrix ? QStringLiteral("s.pu,") : QString()) +
                             QStringLiteral("a.designation from stock s,articles a where "
                                            "s.code_art=a.code_art and s.nat_op>=20 and "
+                                           "s.nat_op<>29 and "
                                            "year(s.date_op)=? and month(s.date_op)=? and "
                                            "day(s.date_op)=? order by s.code_art"),
                         {jour.year(), jour.month(), jour.day()});
@@ -52,7 +53,9 @@ void MettreEnPageFeuilleA3(TMSExcel& xl, int derniereLigne) {
     if (fin < kFinTableauA3) {
         xl.SupprimerLignes(QString::number(fin + 1) + u':' + QString::number(kFinTableauA3));
     }
-    xl.ZoneImpression(QStringLiteral("$A$1:$P$") + QString::number(fin));
+    // What the user put below the table (a total of his own) is printed with it.
+    xl.ZoneImpression(QStringLiteral("$A$1:$P$") +
+                      QString::number(std::max(fin, xl.DerniereLigne())));
     xl.TitresImpression(QStringLiteral("$5:$6"));
     xl.AjusterAuxPages(1, std::max(1, fin / kFinBlocsA3));
 }
@@ -65,7 +68,13 @@ bool FeuilleConsommationExcel(const TParametresEdition&, TContexteDocument& ctx)
     if (!OuvrirModeleClasseur(xl,
                               creche ? QStringLiteral("\\modeles\\FC_A3_CRECHE.XLS")
                                      : QStringLiteral("\\modeles\\FC_A3.XLS"),
-                              QStringLiteral("PAGE01"))) {
+                              QStringLiteral("PAGE01")) ||
+        !VerifierAncres(xl, {{"A5", "Code"},
+                             {"B5", "Désignation"},
+                             {"E5", "Entrées"},
+                             {"G5", "Sorties"},
+                             {"I5", "Reste du jour"},
+                             {"H6", "Valeur"}})) {
         return false;
     }
     const QDate jour = ctx.Journee();
@@ -147,7 +156,8 @@ bool FeuilleConsommationExcel(const TParametresEdition&, TContexteDocument& ctx)
 bool FeuilleJournaliereCantine(const TParametresEdition&, TContexteDocument& ctx) {
     TMSExcel xl;
     if (!OuvrirModeleClasseur(xl, QStringLiteral("\\modeles\\FJ_cantine.xlt"),
-                              QStringLiteral("PAGE1"))) {
+                              QStringLiteral("PAGE1")) ||
+        !VerifierAncres(xl, {{"B6", "Quantité"}, {"C6", "Désignation"}, {"D6", "P.U"}})) {
         return false;
     }
     const QDate jour = ctx.Journee();
@@ -209,7 +219,8 @@ bool FeuilleJournaliereCantine(const TParametresEdition&, TContexteDocument& ctx
 bool BonSortieCantine(const TParametresEdition&, TContexteDocument& ctx) {
     TMSExcel xl;
     if (!OuvrirModeleClasseur(xl, QStringLiteral("\\modeles\\Bon_sortie_cantine.xlt"),
-                              QStringLiteral("PAGE1"))) {
+                              QStringLiteral("PAGE1")) ||
+        !VerifierAncres(xl, {{"A12", "Code"}, {"B12", "Quantité"}, {"C12", "Désignation"}})) {
         return false;
     }
     const QDate jour = ctx.Journee();

@@ -1,6 +1,9 @@
 #include "UDocumentsJournee.h"
 
 #include "UCVFormatMontant.h"
+#include "UChamps.h"
+#include "UCodes.h"
+#include "UDB.h"
 #include "UDocument.h"
 #include "UDocumentsJourneeSql.h"
 #include "UEtat.h"
@@ -49,6 +52,20 @@ TBlocJournee BlocDuJour(const QDate& jour, std::optional<double> valeurSorties =
                        valeurSorties.value_or(menu.ValeurTotale()));
 }
 
+// The value of the day's losses, as printed.
+double PertesDuJour(const QDate& jour) {
+    const auto q = fdb ? fdb->Requete(QStringLiteral("select sum(quantite*pu) as v from stock "
+                                                     "where nat_op=? and date_op=?"),
+                                      {NAT_PERTE, jour})
+                       : nullptr;
+    double v = 0;
+    if (q && !q->IsEmpty()) {
+        q->First();
+        LireReel(*q, QStringLiteral("v"), v);
+    }
+    return MontantImprime(v);
+}
+
 // The exit value column's total, as the sheet adds it up.
 double SortiesImprimees(const std::deque<TLigneFeuille>& lignes) {
     TTotalImprime total;
@@ -66,7 +83,10 @@ TFonctionDocument DocumentFeuille(bool a3, bool mouvementSeul) {
             return false;
         }
         const QDate jour = ctx.Journee();
-        const TBlocJournee bloc = BlocDuJour(jour, SortiesImprimees(*lignes));
+        // The exit column holds the day's losses; the cost per person leaves them out.
+        const double pertes = PertesDuJour(jour);
+        TBlocJournee bloc = BlocDuJour(jour, SortiesImprimees(*lignes) - pertes);
+        bloc.pertes = pertes;
         const auto etat =
             a3 ? QRep_feuille_consommation_journaliere_a3(std::move(*lignes), bloc, jour)
                : QRep_feuille_consommation_journaliere_a4(std::move(*lignes), bloc, jour);

@@ -337,6 +337,13 @@ void EmpilerBloc(TPile& pile, const TGeometrieFeuille& g, const TBlocJournee& bl
     pile.Texte(QStringLiteral("Dépense par personne nourrie"), titre, TAlignement::Centre);
     pile.Texte(QStringLiteral("Valeur des sorties de la journée / Moyenne des personnes nourries"),
                texte, TAlignement::Centre);
+    if (bloc.pertes > 0) {
+        // The exit column holds the losses too: they come off before the cost per person.
+        pile.Texte(QStringLiteral("Sorties ") + FormatMontant(bloc.valeurSorties + bloc.pertes) +
+                       QStringLiteral(" dont pertes ") + FormatMontant(bloc.pertes) +
+                       QStringLiteral(" (hors consommation)"),
+                   texte, TAlignement::Centre);
+    }
     pile.Texte(LigneDepense(bloc), gras, TAlignement::Centre);
 }
 

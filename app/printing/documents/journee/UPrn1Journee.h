@@ -26,6 +26,8 @@ struct TBlocJournee {
     std::vector<THospitaliseJour> hospitalises;
     double valeurSorties = 0;
     double depenseParPersonne = 0;
+    // The day's losses, printed within the exit column: out of the store, not consumed.
+    double pertes = 0;
 };
 
 // `valeurSorties`: the day's exits as the document prints them (the sum of its printed lines);

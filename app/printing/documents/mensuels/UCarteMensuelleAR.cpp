@@ -177,6 +177,7 @@ bool CarteMensuelleAR(const QDate& journee, TContexteDocument& ctx) {
             l.police = Police(7.5, true);
         }
     }
+    LigneCloture(etat, total, 5.5, journee);
     Signatures(etat, id);
     return ctx.Montrer(etat);
 }

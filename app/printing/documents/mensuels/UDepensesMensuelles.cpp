@@ -148,5 +148,6 @@ bool DepensesMensuelles(const QDate& journee, TContexteDocument& ctx) {
                     QStringLiteral("D=B/Total des effectifs 2+3")};
     legende.retourLigne = false;
     legende.police = PoliceFixe(8);
+    LigneCloture(etat, pied, 24, journee);
     return ctx.Montrer(etat);
 }

@@ -10,10 +10,13 @@
 #include "UIdentiteOrganisme.h"
 #include "UInventaireMois.h"
 #include "UMensuelsCommun.h"
+#include "URegistre.h"
 
 #include "UBalancesFdb.h"
 #include "UCVFormatMontant.h"
 #include "UCVLocale.h"
+#include "UChamps.h"
+#include "UCodes.h"
 #include "UDB.h"
 
 #include <optional>
@@ -42,6 +45,13 @@ QVariantList CellulesEtat(const QString& premiere, const TDepenseJour& j) {
             QString::number(j.personnesNourries),
             FormatMontant(j.valeurTotale),
             FormatMontant(j.coutParPersonne)};
+}
+
+// The computed figures are those the month's row already holds.
+bool ChiffresDejaEnregistres(int mois, const TLigneEtatMensuel& calcule) {
+    const TLigneEtatMensuel l = LireEtatMensuel(mois);
+    return l.dep_mois == calcule.dep_mois && l.nbr_mois == calcule.nbr_mois &&
+           l.valeur_31dec == calcule.valeur_31dec;
 }
 
 QRectF CadreEtat(const TColonneEtat& c, double y, double h) {
@@ -120,6 +130,7 @@ void TableDesJours(TEtat& etat, const TDepense_Mensuelle& mois) {
         }
         y += 4.6;
     }
+    LigneCloture(etat, totaux, y + 1, mois.Date());
 }
 
 void PersonnesEtBudget(TEtat& etat, const TDepense_Mensuelle& mois,
@@ -188,8 +199,15 @@ void PersonnesEtBudget(TEtat& etat, const TDepense_Mensuelle& mois,
         {QStringLiteral("A déduire : inventaire des denrées en magasin au ") +
              DateCourte(ligne.date_inventaire),
          valeurs[6]},
-        {QStringLiteral("TOTAL DE LA DEPENSE"), valeurs[7]}};
+        {QStringLiteral("TOTAL DE LA DEPENSE"), valeurs[7]},
+        // The store lost them without a meal: the total holds them, the line says how much.
+        {ligne.pertes > 0 ? QStringLiteral("dont pertes (hors consommation) depuis le 1er janvier")
+                          : QString(),
+         ligne.pertes > 0 ? FormatMontant(ligne.pertes) : QString()}};
     for (const auto& [texte, montant] : lignes) {
+        if (texte.isEmpty()) {
+            continue;
+        }
         const bool total = texte.startsWith(QStringLiteral("TOTAL"));
         Libelle(bloc, {x, y, l - 45, 6}, texte).police = Police(8.5, total);
         if (!montant.isEmpty()) {
@@ -214,7 +232,17 @@ bool EtatMensuel(const QDate& journee, TContexteDocument& ctx) {
     const TDepenseJour total = TotauxImprimes(*mois).mois;
     TLigneEtatMensuel ligne = LigneEtatMensuel(m, total.valeurTotale, total.personnesNourries);
     EDatabaseError echec(QString{});
-    if (ctx.EnregistrerCalculs() && !StockerMois(m, ligne, &echec)) {
+    const QString refus =
+        ctx.EnregistrerCalculs() && fdb && fdb->Connecte()
+            ? Registre::Refus(
+                  fdb->Database1, journee,
+                  QStringLiteral("les chiffres de son état mensuel ne peuvent plus être modifiés."))
+            : QString();
+    if (!refus.isEmpty()) {
+        if (!ctx.CalculsRefuses(refus, ChiffresDejaEnregistres(m, ligne))) {
+            return false;
+        }
+    } else if (ctx.EnregistrerCalculs() && !StockerMois(m, ligne, &echec)) {
         const QString fichier = fdb ? fdb->CheminBase : QString();
         ctx.CalculsNonEnregistres(
             QStringLiteral("Les chiffres du mois n'ont pas pu être enregistrés dans le fichier "
@@ -231,6 +259,15 @@ bool EtatMensuel(const QDate& journee, TContexteDocument& ctx) {
     }
     ligne.date_inventaire = inventaire.date;
     ligne.inventaire = inventaire.valeur;
+    if (const auto q = fdb ? fdb->Requete(QStringLiteral("select sum(quantite*pu) as v from stock "
+                                                         "where nat_op=? and date_op<=?"),
+                                          {NAT_PERTE, inventaire.date})
+                           : nullptr;
+        q && !q->IsEmpty()) {
+        q->First();
+        LireReel(*q, QStringLiteral("v"), ligne.pertes);
+        ligne.pertes = MontantImprime(ligne.pertes);
+    }
 
     TEtat etat;
     etat.titre = QStringLiteral("Etat Mensuel des Dépenses d'Alimentation");

@@ -23,6 +23,8 @@ struct TLigneEtatMensuel {
     // Not columns: the stock deducted in the check of the expense, found again at each print.
     QDate date_inventaire;
     double inventaire = 0;
+    // Losses from 1 January to the inventory's day: in the expense above, but no meal's.
+    double pertes = 0;
 };
 
 // The month's row as the statement prints it: the user's budget figures as stored (zeros when

@@ -5,6 +5,7 @@
 #include "UCVFormatMontant.h"
 #include "UCVFormulaires.h"
 #include "UCVLocale.h"
+#include "UCVSaisie.h"
 #include "UDB.h"
 #include "UDBControles.h"
 #include "ui_UFEtat_mensuel.h"
@@ -77,6 +78,8 @@ TFEtat_mensuel::TFEtat_mensuel(QWidget* parent)
     ui->BAnnuler->setAutoDefault(false);
     connect(ui->BOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->BAnnuler, &QPushButton::clicked, this, &QDialog::reject);
+    // A figure the statement would store otherwise than shown keeps "Accepter" off.
+    new TGardeSaisies(this, ui->BOk);
     ui->DBE_dep_mois->setFocus();
     Recalculer();
 }

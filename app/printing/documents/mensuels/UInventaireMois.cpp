@@ -2,9 +2,11 @@
 
 #include "UBalancesSql.h"
 #include "UCVDates.h"
+#include "UDB.h"
+#include "UInventaire.h"
 
-std::optional<double> ValeurInventaireComptee(const QDate&) {
-    return std::nullopt;
+std::optional<double> ValeurInventaireComptee(const QDate& jour) {
+    return fdb ? ValeurInventaire(*fdb, jour) : std::nullopt;
 }
 
 TInventaireMois InventaireDuMois(int annee, int mois) {

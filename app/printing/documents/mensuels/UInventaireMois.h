@@ -4,8 +4,8 @@
 
 #include <optional>
 
-// The counted value of the store on `jour` when an inventory count was posted that day;
-// nothing otherwise (and always nothing until the file holds counts).
+// The counted value of the store on `jour` when an inventory count was validated that day;
+// nothing otherwise.
 std::optional<double> ValeurInventaireComptee(const QDate& jour);
 
 // The stock to deduct in the statement's check of the expense since 1 January: the store on

@@ -5,9 +5,24 @@
 #include "UCVLocale.h"
 #include "UDB.h"
 #include "UDocument.h"
+#include "UEtat.h"
 #include "UPoliceArabe.h"
+#include "URegistre.h"
+
+#include <algorithm>
 
 namespace mensuels {
+
+void LigneCloture(TEtat& etat, TBande& bande, double y, const QDate& journee) {
+    QString texte;
+    if (fdb && fdb->Connecte() && journee.isValid()) {
+        texte = Registre::Mention(fdb->Database1, journee.year(), journee.month());
+    }
+    const double largeur =
+        etat.TaillePapierMm().width() - etat.margesMm.left() - etat.margesMm.right();
+    bande.hauteur = std::max(bande.hauteur, y + 5);
+    Libelle(bande, {0, y + 0.5, largeur, 4.5}, texte, TAlignement::Gauche).police = Police(8, true);
+}
 
 QFont Police(double points, bool gras) {
     QFont f(QStringLiteral("DejaVu Sans"));

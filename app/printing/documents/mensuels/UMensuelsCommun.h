@@ -11,6 +11,7 @@
 #include <optional>
 
 class TBande;
+class TEtat;
 class TContexteDocument;
 
 namespace mensuels {
@@ -30,6 +31,10 @@ TLibelle& LibelleAR(TBande& bande, const QRectF& cadre, const QString& texte,
 // A framed cell of `bande`: the frame is drawn around the control's place and the text kept
 // a little inside it.
 void Cellule(TBande& bande, TControle& controle);
+
+// The closing line of the month of `journee` ("Mois clôturé le … — empreinte …", "Mois non
+// clôturé") put at `y` across the report's width, the band grown to hold it.
+void LigneCloture(TEtat& etat, TBande& bande, double y, const QDate& journee);
 
 // "FÉVRIER": the month's long name in upper case.
 QString MoisMajuscules(const QDate& jour);

@@ -9,7 +9,9 @@ come from the declared SQLite types, as for the Jet 4 fixtures (see README.md).
 
 Only what a reader needs is written: the header page, the catalogue (MSysObjects), a table
 definition, its usage maps and its data pages for each table. No indexes, no properties, no
-queries. Texts are in the Arabic code page (1256), the one the earlier program's users had;
+queries. A column named supprimee_... is a deleted one: its slot is in every row (with the
+lower column number and offsets) but not in the table definition, as Access leaves it until the
+file is compacted. Texts are in the Arabic code page (1256), the one the earlier program's users had;
 a text that this code page cannot hold is refused rather than written as something else.
 The output is the same bytes on every run.
 """
@@ -72,6 +74,8 @@ class Colonne:
         self.fixe = self.type in FIXED_SIZES
         self.decalage_fixe = 0
         self.numero_variable = 0
+        # A column deleted in Access: its slot stays in every row until the file is compacted.
+        self.supprimee = nom.lower().startswith("supprimee_")
 
 
 def jours_access(valeur, ou):
@@ -133,7 +137,12 @@ class Table:
         self.systeme = systeme
         self.taille_fixe = 0
         variables = 0
-        for c in colonnes:
+        # Deleted columns were there first: they keep the lower numbers and offsets, and the
+        # columns that replaced them come after, as Access numbers a column changed in place.
+        ordre = [c for c in colonnes if c.supprimee] + [c for c in colonnes if not c.supprimee]
+        for i, c in enumerate(ordre):
+            c.numero = i
+        for c in ordre:
             if c.fixe:
                 c.decalage_fixe = self.taille_fixe
                 if c.type != T_BOOL:  # a Yes/No value lives in the null mask
@@ -222,17 +231,19 @@ def carte(pages):
 def page_definition(t):
     p = bytearray(PAGE)
     struct.pack_into("<BB2sI", p, 0, 0x02, 0x01, b"VC", 0)
+    visibles = [c for c in t.colonnes if not c.supprimee]
+    # The next column number counts the deleted ones; the definition lists only the others.
     struct.pack_into("<IIBHHHIIII", p, 12, len(t.lignes), 0, 0x53 if t.systeme else 0x4E,
-                     len(t.colonnes), t.nb_variables, len(t.colonnes), 0, 0,
-                     t.page_cartes << 8, (t.page_cartes << 8) | 1)
+                     len(t.colonnes), len([c for c in visibles if not c.fixe]), len(visibles),
+                     0, 0, t.page_cartes << 8, (t.page_cartes << 8) | 1)
     pos = 43
-    for c in t.colonnes:
+    for c in visibles:
         drapeaux = F_NULLABLE | (F_FIXED if c.fixe else 0)
         struct.pack_into("<BHHHHHHBHH", p, pos, c.type, c.numero, c.numero_variable,
                          c.numero, 0, SORT_ORDER, CODE_PAGE, drapeaux,
                          c.decalage_fixe if c.fixe else 0, c.taille)
         pos += 18
-    for c in t.colonnes:
+    for c in visibles:
         nom = texte(c.nom, t.nom)
         p[pos] = len(nom)
         p[pos + 1:pos + 1 + len(nom)] = nom
