@@ -32,6 +32,13 @@ part "Access import (needs Java)"
 if command -v java >/dev/null 2>&1; then
     "$top/bench/access/prepare.sh" "$bin" "$work/access.mdb" &&
         QORDA_BENCH_ACCESS=$work/access.mdb "$bin/bench_access" 2>/dev/null | tail -6
+    # The whole process tree's peak, beside mdbtools, at three sizes.
+    for n in 100000 1000000 3000000; do
+        echo "-- $n movements"
+        "$top/bench/access/prepare.sh" "$bin" "$work/access-$n.mdb" "$n" >/dev/null 2>&1 &&
+            "$top/bench/access/tree.sh" "$work/access-$n.mdb" "$bin" 3
+        rm -f "$work/access-$n.mdb"
+    done
 else
     echo "skipped: no java"
 fi

@@ -1,6 +1,8 @@
 #include "UFQorda.h"
 #include "URegistreFenetre.h"
 
+#include "UDispositionOnglets.h"
+
 #include "ui_UFQorda.h"
 
 #include "EDatabaseError.h"
@@ -133,6 +135,7 @@ TFQorda::TFQorda(QWidget* parent, std::unique_ptr<IOperationsFichiers> operation
     m_figures[ValeurMagasinCeJour] = ui->LValeurCeJour;
     ui->LOrganisme->hide();
     ui->PC0->hide();
+    new TDispositionOnglets(ui->PC0);
     // On a screen smaller than the sheet (a small laptop at 150 %), scroll rather than cut.
     auto* defilement = new QScrollArea(this);
     defilement->setObjectName(QStringLiteral("SBFenetre"));

@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPixmap>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -129,6 +131,21 @@ int main(int argc, char** argv) {
             fenetre->ChangerJour(d);
             afficher(*fenetre);
         }));
+    }
+    // CAPTURE=DIR: after a few day changes, what the screen shows and a fresh drawing of the
+    // whole window are saved there, to compare two builds pixel for pixel.
+    if (qEnvironmentVariableIsSet("CAPTURE")) {
+        for (int k = 0; k < 5; ++k) {
+            fenetre->ChangerJour(QDate(2009, 6, 12 + k));
+            afficher(*fenetre);
+            QCoreApplication::processEvents();
+        }
+        const QString dir = qEnvironmentVariable("CAPTURE");
+        QGuiApplication::primaryScreen()
+            ->grabWindow(fenetre->winId())
+            .save(dir + QStringLiteral("/ecran.png"));
+        fenetre->grab().save(dir + QStringLiteral("/rendu.png"));
+        return 0;
     }
     Mesure jourTout;
     for (int i = 0; i < 100; ++i) {

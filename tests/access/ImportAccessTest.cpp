@@ -136,6 +136,13 @@ TEST(ImportAccess, CurrentLayoutKeepsEveryRowAndCarriesUnknownTables) {
         MemesTables(sqlite, cible, TablesDe(sqlite));
         // The template's own tables stay; the unknown one comes with its columns.
         EXPECT_TRUE(TablesDe(cible).contains(QStringLiteral("articles_organisme_1")));
+        // The copy drops the indexes and makes them again: every one of the template's is
+        // back, with its own definition.
+        const QString index = QStringLiteral(
+            "select group_concat(name || ':' || sql, ';') from (select name, sql from "
+            "sqlite_master where type='index' and sql is not null order by name)");
+        EXPECT_EQ(Valeur(cible, index), Valeur(Modele(), index));
+        EXPECT_TRUE(Valeur(cible, index).contains(QStringLiteral("STOCK_ARTICLE_JOUR")));
         EXPECT_EQ(
             Valeur(cible, QStringLiteral("select sql from sqlite_master where name='CAISSE'")),
             QStringLiteral("CREATE TABLE \"CAISSE\" (\"NUMERO\" INTEGER,\"JOUR\" DATE,"

@@ -73,6 +73,12 @@ QString TexteMonnaie(qint64 v) {
 
 // A double when it reads back as the same four decimals, else the exact text.
 QVariant Monnaie(qint64 v) {
+    // Below 10^15 ten-thousandths a double keeps every four-decimal value, and the division,
+    // rounded once, gives the very double that reading the text would.
+    constexpr qint64 kExact = 1000000000000000;
+    if (v > -kExact && v < kExact) {
+        return double(v) / 10000.0;
+    }
     const QString t = TexteMonnaie(v);
     const double d = std::strtod(t.toLatin1().constData(), nullptr);
     if (QString::number(d, 'f', 4) == t) {
@@ -90,7 +96,24 @@ bool JourIso(double v, QString& jour) {
     if (!d.isValid()) {
         return false;
     }
-    jour = d.toString(Qt::ISODate);
+    int a = 0, m = 0, j = 0;
+    d.getDate(&a, &m, &j);
+    if (a < 0 || a > 9999) {
+        jour = d.toString(Qt::ISODate);
+        return true;
+    }
+    // Written by hand: formatting a date is the reader's heaviest cost per row otherwise.
+    const char texte[10] = {char('0' + a / 1000),
+                            char('0' + a / 100 % 10),
+                            char('0' + a / 10 % 10),
+                            char('0' + a % 10),
+                            '-',
+                            char('0' + m / 10),
+                            char('0' + m % 10),
+                            '-',
+                            char('0' + j / 10),
+                            char('0' + j % 10)};
+    jour = QString::fromLatin1(texte, 10);
     return true;
 }
 

@@ -18,7 +18,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
+
+constexpr int kCacheConversionKio = 8192;
 
 void Executer(TDatabase& db, const QString& sql) {
     try {
@@ -112,20 +116,28 @@ void CopierTable(TDatabase& dbNew, TDatabase& dbOld, const QString& nouvelle,
     }
 }
 
-// The statements of the file's unique indexes.
-QStringList IndexUniques(TDatabase& db) {
-    QStringList r;
-    SqliteStatement st = db.Preparer(QStringLiteral(
-        "select sql from sqlite_master where type='index' and sql like 'create unique index%'"));
+struct TIndex {
+    QString nom;
+    QString sql;
+    bool unique = false;
+};
+
+// The file's own indexes (not those SQLite makes for a key); with `toutes` false, only the
+// unique ones.
+QVector<TIndex> Index(TDatabase& db, bool toutes) {
+    QVector<TIndex> r;
+    SqliteStatement st = db.Preparer(
+        QStringLiteral("select name, sql, sql like 'create unique index%' from sqlite_master "
+                       "where type='index' and sql is not null"));
     while (sqlite3_step(st.get()) == SQLITE_ROW) {
-        r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+        TIndex i{QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))),
+                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1))),
+                 sqlite3_column_int(st.get(), 2) != 0};
+        if (toutes || i.unique) {
+            r << i;
+        }
     }
     return r;
-}
-
-// "CREATE UNIQUE INDEX name ON ..." -> name.
-QString NomIndex(const QString& sql) {
-    return sql.simplified().section(u' ', 3, 3);
 }
 
 } // namespace
@@ -172,6 +184,13 @@ bool ConvertirBase(const QString& motDePasse, const QString& ancien, const QStri
                            versionAncienne) == ouvOuvert &&
                 (secoursFait = CopierBase(ancien, secours, &c))) {
                 try {
+                    // The copy streams every row once: a large page cache would only hold
+                    // pages already written, and it also sets how much the index sorts keep
+                    // in memory before they spill to temporary files.
+                    Executer(dbNew,
+                             QStringLiteral("PRAGMA cache_size=-%1").arg(kCacheConversionKio));
+                    Executer(dbOld,
+                             QStringLiteral("PRAGMA cache_size=-%1").arg(kCacheConversionKio));
                     const QStringList tablesNew = dbNew.TableNames();
                     const QStringList tablesOld = dbOld.TableNames();
                     std::unique_ptr<IProgression> progres;
@@ -186,9 +205,16 @@ bool ConvertirBase(const QString& motDePasse, const QString& ancien, const QStri
                     }
                     // Every row of the old file is kept, even two with one key: the keys' indexes
                     // are made again afterwards where the rows allow it (check names the rest).
-                    const QStringList cles = IndexUniques(dbNew);
-                    for (const QString& sql : cles) {
-                        dbNew.ExecSQL(QStringLiteral("drop index ") + NomIndex(sql));
+                    // When every table is copied in one statement, no row is looked up during
+                    // the copy, so the other indexes go too: built by one sort afterwards, they
+                    // cost a fraction of keeping them up to date row by row in a small cache.
+                    const bool enBloc =
+                        std::none_of(tables.begin(), tables.end(), [&lignes](const QString& t) {
+                            return lignes.Concerne(t.section(u';', 0, 0).trimmed().toUpper());
+                        });
+                    const QVector<TIndex> index = Index(dbNew, enBloc);
+                    for (const TIndex& i : index) {
+                        dbNew.ExecSQL(QStringLiteral("drop index \"%1\"").arg(i.nom));
                     }
                     for (const QString& entree : tables) {
                         const QString e = entree.trimmed().toUpper();
@@ -208,8 +234,12 @@ bool ConvertirBase(const QString& motDePasse, const QString& ancien, const QStri
                                           QString(), std::nullopt,
                                           QJsonObject{{QStringLiteral("depuis"), ancien}});
                     dbNew.Commit();
-                    for (const QString& sql : cles) {
-                        Executer(dbNew, sql);
+                    for (const TIndex& i : index) {
+                        if (i.unique) {
+                            Executer(dbNew, i.sql);
+                        } else {
+                            dbNew.ExecSQL(i.sql);
+                        }
                     }
                     Executer(dbNew, QStringLiteral("detach database ancien"));
                     ok = true;
