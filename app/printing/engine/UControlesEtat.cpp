@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextOption>
 #include <cmath>
 
@@ -229,11 +230,88 @@ TAjustement Ajuster(const QString& texte, const QRectF& r, const QFont& f, QPain
 
 } // namespace
 
+namespace {
+
+// Characters of one font that neither join, take marks nor form ligatures: their glyphs are the
+// characters' own, the first and the last at the ends of the line.
+bool CaracteresSimples(const QString& texte) {
+    for (const QChar c : texte) {
+        const char16_t u = c.unicode();
+        if (u <= u' ' || u > u'~' || u == u'f') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+const TControle::TEncre& TControle::Encre(QChar c, const QFont& police) {
+    if (!m_policeEncre || *m_policeEncre != police) {
+        m_policeEncre = police;
+        m_brute = QRawFont::fromFont(police);
+        m_encres.clear();
+    }
+    auto it = m_encres.find(c.unicode());
+    if (it == m_encres.end()) {
+        TEncre e;
+        const QList<quint32> glyphes = m_brute.glyphIndexesForString(QString(c));
+        if (glyphes.size() == 1) {
+            const QRectF b = m_brute.pathForGlyph(glyphes.front()).boundingRect();
+            e.gauche = b.left();
+            e.droite = QFontMetricsF(police).horizontalAdvance(c) - b.right();
+        }
+        it = m_encres.insert(c.unicode(), e);
+    }
+    return *it;
+}
+
+// Whether a text's ink may pass its frame. A text on one line whose glyphs' ink, placed as the
+// alignment places its line, stays inside the frame needs no clip: a line box that fills its
+// frame exactly is common in tables, its ink is not.
+bool TControle::BesoinDeCoupe(const QString& texte, const QFont& police, const QRectF& r,
+                              bool haut) {
+    if (texte.isEmpty()) {
+        return false;
+    }
+    if (texte.contains(u'\n') || texte.contains(QChar::LineSeparator)) {
+        return true;
+    }
+    const QFontMetricsF fm(police);
+    // A pixel to spare for the ink that goes past a glyph's box and for the line's rounding; on
+    // the sides, where the ink is known exactly, half a pixel for the renderer's glyph placing.
+    constexpr double kMarge = 1.0;
+    constexpr double kMargeCote = 0.5;
+    const double avance = fm.horizontalAdvance(texte);
+    if (avance + 2 * kMarge > r.width()) {
+        return true;
+    }
+    if (fm.height() + 2 * kMarge <= r.height()) {
+        return false;
+    }
+    // Other texts' boxes leave out marks placed by the shaping, or join glyphs.
+    if (droiteAGauche || !CaracteresSimples(texte)) {
+        return true;
+    }
+    // The font's box of the ink, rounded out to whole pixels: it holds the ink.
+    QRectF encre = fm.tightBoundingRect(texte);
+    double debut = r.left();
+    if (alignement == TAlignement::Droite) {
+        debut = r.right() - avance;
+    } else if (alignement == TAlignement::Centre) {
+        debut = r.left() + (r.width() - avance) / 2;
+    }
+    const double ligne = haut ? r.top() : r.top() + (r.height() - fm.height()) / 2;
+    encre.translate(debut, ligne + fm.ascent());
+    encre.setLeft(debut + Encre(texte.front(), police).gauche);
+    encre.setRight(debut + avance - Encre(texte.back(), police).droite);
+    return !r.adjusted(kMargeCote, kMarge, -kMargeCote, -kMarge).contains(encre);
+}
+
 void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& rectMm, double dpi,
                               const QFont& f, bool haut) {
     const QRectF r = VersPoints(rectMm, dpi);
     QRectF ou = r;
-    p.save();
     // Drawn straight on a device of a finer resolution (a PDF), the painter is scaled from the
     // one the text is measured and laid out at; the preview's pages are recorded at that one.
     const int dpiPeripherique = p.device() ? p.device()->logicalDpiY() : 0;
@@ -251,13 +329,12 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
         police = a.police;
         retour = a.deuxLignes;
     }
-    // A text that fits its frame on one line, with a pixel to spare all round for the ink that
-    // goes past a glyph's box, needs no clip, wrapped or not (a clip costs a PDF several
-    // operators per text).
     const QString marque = MarquerBlancs(texte, droiteAGauche);
-    const QFontMetricsF fm(police);
-    const bool uneLigne = !marque.contains(u'\n') && !marque.contains(QChar::LineSeparator);
-    if (!uneLigne || fm.height() + 2 > r.height() || fm.horizontalAdvance(marque) + 2 > r.width()) {
+    const bool coupe = BesoinDeCoupe(marque, police, r, haut || retourLigne);
+    // Only a clipped text keeps its own painter state: a PDF writes the whole state out again at
+    // each restore, which made most of a table's page.
+    if (coupe) {
+        p.save();
         p.setClipRect(r);
     }
     if (direct && police.pointSizeF() > 0) {
@@ -270,9 +347,17 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
     } else {
         p.setFont(police);
     }
-    p.setPen(couleur);
+    // Glyphs are filled with the pen's colour only: a border's pen of the same colour serves,
+    // and keeping it spares the PDF a pen state per cell.
+    const QPen& stylo = p.pen();
+    if (stylo.style() == Qt::NoPen || stylo.brush().style() != Qt::SolidPattern ||
+        stylo.color() != couleur) {
+        p.setPen(couleur);
+    }
     p.drawText(ou, marque, Option(alignement, droiteAGauche, retour, haut || retourLigne));
-    p.restore();
+    if (coupe) {
+        p.restore();
+    }
 }
 
 void TControle::DessinerBordures(QPainter& p, const QRectF& rectMm, double dpi) const {
@@ -280,21 +365,23 @@ void TControle::DessinerBordures(QPainter& p, const QRectF& rectMm, double dpi) 
         return;
     }
     const QRectF r = VersPoints(rectMm, dpi);
-    p.save();
+    // The pen is left set: the next cell's borders and texts mostly share it.
     p.setPen(QPen(couleur, MmVersPoints(epaisseurBordureMm, dpi)));
+    QLineF traits[4];
+    int n = 0;
     if (bordures & BordHaut) {
-        p.drawLine(r.topLeft(), r.topRight());
+        traits[n++] = QLineF(r.topLeft(), r.topRight());
     }
     if (bordures & BordBas) {
-        p.drawLine(r.bottomLeft(), r.bottomRight());
+        traits[n++] = QLineF(r.bottomLeft(), r.bottomRight());
     }
     if (bordures & BordGauche) {
-        p.drawLine(r.topLeft(), r.bottomLeft());
+        traits[n++] = QLineF(r.topLeft(), r.bottomLeft());
     }
     if (bordures & BordDroit) {
-        p.drawLine(r.topRight(), r.bottomRight());
+        traits[n++] = QLineF(r.topRight(), r.bottomRight());
     }
-    p.restore();
+    p.drawLines(traits, n);
 }
 
 void TControle::Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont& f,

@@ -6,7 +6,9 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
+#include <QRawFont>
 #include <QRectF>
 #include <QStringList>
 
@@ -84,6 +86,18 @@ protected:
                        const QFont& f, bool haut);
     void DessinerBordures(QPainter& p, const QRectF& rectMm, double dpi) const;
     static QRectF VersPoints(const QRectF& mm, double dpi);
+
+private:
+    // A character's ink inside its advance, exactly: the boxes a font reports are whole pixels.
+    struct TEncre {
+        double gauche = 0; // from the pen to the ink
+        double droite = 0; // from the ink to the advance's end
+    };
+    std::optional<QFont> m_policeEncre;
+    QRawFont m_brute;
+    QHash<char16_t, TEncre> m_encres;
+    const TEncre& Encre(QChar c, const QFont& police);
+    bool BesoinDeCoupe(const QString& texte, const QFont& police, const QRectF& r, bool haut);
 };
 
 class TLibelle : public TControle {
