@@ -36,10 +36,9 @@ QImage Dessin(TLibelle& l, const QFont& f, double echelle, bool coupe) {
     p.setRenderHint(QPainter::TextAntialiasing);
     p.scale(echelle, echelle);
     if (coupe) {
-        p.setClipRect(QRectF(etat::MmVersPoints(l.cadre.x(), dpi),
-                             etat::MmVersPoints(l.cadre.y(), dpi),
-                             etat::MmVersPoints(l.cadre.width(), dpi),
-                             etat::MmVersPoints(l.cadre.height(), dpi)));
+        p.setClipRect(QRectF(
+            etat::MmVersPoints(l.cadre.x(), dpi), etat::MmVersPoints(l.cadre.y(), dpi),
+            etat::MmVersPoints(l.cadre.width(), dpi), etat::MmVersPoints(l.cadre.height(), dpi)));
     }
     l.Preparer(ctx);
     l.Dessiner(p, ctx, f, 0, l.cadre.height());
@@ -56,7 +55,8 @@ TEST(CoupeTexte, UnTexteSansCoupeNeDepassePasSonCadre) {
         {"17", TAlignement::Centre, false, 2.5, 0.5},
         // Ink at the frame's edge: a T's bar starts at the pen.
         {"THE, DATTES", TAlignement::Gauche, false, 2.5, 0.5},
-        // Ink past the line's box: slanted glyphs past their advances, marks stacked past the ascent.
+        // Ink past the line's box: slanted glyphs past their advances, marks stacked past the
+        // ascent.
         {"AV", TAlignement::Gauche, true, 2.05, 0.5},
         {"]10", TAlignement::Gauche, true, 2.05, 0.5},
         {"fief", TAlignement::Droite, true, 2.2, 1.5},

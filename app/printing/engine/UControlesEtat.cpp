@@ -199,7 +199,9 @@ struct TAjustement {
 
 // The largest size, from `f` down, at which `texte` fits `r` on its lines or, failing that,
 // broken over the frame's height; the smallest size tried when nothing fits.
-TAjustement Ajuster(const QString& texte, const QRectF& r, const QFont& f, QPaintDevice* d) {
+// `avance`: the text's advance at `f`'s own size when already measured, else negative.
+TAjustement Ajuster(const QString& texte, const QRectF& r, const QFont& f, QPaintDevice* d,
+                    double avance) {
     constexpr double kPas = 0.94;
     constexpr double kPlusPetit = 3.0;
     const QStringList lignes = texte.split(QLatin1Char('\n'));
@@ -209,8 +211,12 @@ TAjustement Ajuster(const QString& texte, const QRectF& r, const QFont& f, QPain
         g.setPointSizeF(points);
         const QFontMetricsF fm(g, d);
         double large = 0;
-        for (const QString& l : lignes) {
-            large = std::max(large, fm.horizontalAdvance(l));
+        if (avance >= 0 && points == f.pointSizeF()) {
+            large = avance;
+        } else {
+            for (const QString& l : lignes) {
+                large = std::max(large, fm.horizontalAdvance(l));
+            }
         }
         // A little room: what the device draws can be a shade wider than measured.
         if (large <= r.width() * 0.98) {
@@ -237,11 +243,11 @@ namespace {
 bool CaracteresSimples(const QString& texte) {
     for (const QChar c : texte) {
         const char16_t u = c.unicode();
-        if (u <= u' ' || u > u'~' || u == u'f') {
+        if (u < u' ' || u > u'~' || u == u'f') {
             return false;
         }
     }
-    return true;
+    return !texte.front().isSpace() && !texte.back().isSpace();
 }
 
 } // namespace
@@ -260,10 +266,21 @@ const TControle::TEncre& TControle::Encre(QChar c, const QFont& police) {
             const QRectF b = m_brute.pathForGlyph(glyphes.front()).boundingRect();
             e.gauche = b.left();
             e.droite = QFontMetricsF(police).horizontalAdvance(c) - b.right();
+            e.haut = b.top();
+            e.bas = b.bottom();
         }
         it = m_encres.insert(c.unicode(), e);
     }
     return *it;
+}
+
+double TControle::Avance(const QString& texte, const QFont& police) {
+    if (!m_policeAvance || texte != m_texteAvance || *m_policeAvance != police) {
+        m_avance = QFontMetricsF(police).horizontalAdvance(texte);
+        m_texteAvance = texte;
+        m_policeAvance = police;
+    }
+    return m_avance;
 }
 
 // Whether a text's ink may pass its frame. A text on one line whose glyphs' ink, placed as the
@@ -282,7 +299,7 @@ bool TControle::BesoinDeCoupe(const QString& texte, const QFont& police, const Q
     // the sides, where the ink is known exactly, half a pixel for the renderer's glyph placing.
     constexpr double kMarge = 1.0;
     constexpr double kMargeCote = 0.5;
-    const double avance = fm.horizontalAdvance(texte);
+    const double avance = Avance(texte, police);
     if (avance + 2 * kMarge > r.width()) {
         return true;
     }
@@ -293,8 +310,6 @@ bool TControle::BesoinDeCoupe(const QString& texte, const QFont& police, const Q
     if (droiteAGauche || !CaracteresSimples(texte)) {
         return true;
     }
-    // The font's box of the ink, rounded out to whole pixels: it holds the ink.
-    QRectF encre = fm.tightBoundingRect(texte);
     double debut = r.left();
     if (alignement == TAlignement::Droite) {
         debut = r.right() - avance;
@@ -302,9 +317,17 @@ bool TControle::BesoinDeCoupe(const QString& texte, const QFont& police, const Q
         debut = r.left() + (r.width() - avance) / 2;
     }
     const double ligne = haut ? r.top() : r.top() + (r.height() - fm.height()) / 2;
-    encre.translate(debut, ligne + fm.ascent());
-    encre.setLeft(debut + Encre(texte.front(), police).gauche);
-    encre.setRight(debut + avance - Encre(texte.back(), police).droite);
+    const double base = ligne + fm.ascent();
+    double dessus = 0;
+    double dessous = 0;
+    for (const QChar c : texte) {
+        const TEncre& e = Encre(c, police);
+        dessus = std::min(dessus, e.haut);
+        dessous = std::max(dessous, e.bas);
+    }
+    const QRectF encre(
+        QPointF(debut + Encre(texte.front(), police).gauche, base + dessus),
+        QPointF(debut + avance - Encre(texte.back(), police).droite, base + dessous));
     return !r.adjusted(kMargeCote, kMarge, -kMargeCote, -kMarge).contains(encre);
 }
 
@@ -321,10 +344,11 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
     if (ajuster && !retourLigne && !texte.isEmpty()) {
         TAjustement a;
         if (direct) {
-            a = Ajuster(texte, r, f, nullptr);
+            const bool uneLigne = !texte.contains(u'\n') && f.pointSizeF() > 0;
+            a = Ajuster(texte, r, f, nullptr, uneLigne ? Avance(texte, f) : -1);
         } else {
             p.setFont(f);
-            a = Ajuster(texte, r, p.font(), p.device());
+            a = Ajuster(texte, r, p.font(), p.device(), -1);
         }
         police = a.police;
         retour = a.deuxLignes;

@@ -86,16 +86,23 @@ protected:
                        const QFont& f, bool haut);
     void DessinerBordures(QPainter& p, const QRectF& rectMm, double dpi) const;
     static QRectF VersPoints(const QRectF& mm, double dpi);
+    // A line's advance at the layout's resolution; a cell measures the same text several times.
+    double Avance(const QString& texte, const QFont& police);
 
 private:
     // A character's ink inside its advance, exactly: the boxes a font reports are whole pixels.
     struct TEncre {
         double gauche = 0; // from the pen to the ink
         double droite = 0; // from the ink to the advance's end
+        double haut = 0;   // from the baseline, downwards
+        double bas = 0;
     };
     std::optional<QFont> m_policeEncre;
     QRawFont m_brute;
     QHash<char16_t, TEncre> m_encres;
+    QString m_texteAvance;
+    std::optional<QFont> m_policeAvance;
+    double m_avance = 0;
     const TEncre& Encre(QChar c, const QFont& police);
     bool BesoinDeCoupe(const QString& texte, const QFont& police, const QRectF& r, bool haut);
 };

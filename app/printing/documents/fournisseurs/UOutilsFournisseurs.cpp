@@ -142,8 +142,8 @@ void TCellule::Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont
     QRectF texte =
         r.adjusted(kMargeMm, uneLigne ? 0 : kMargeMm, -kMargeMm, uneLigne ? 0 : -kMargeMm);
     // In a row made taller by another cell, a text that fits one line stays whole on it.
-    const QFontMetricsF fm(f, p.device());
-    const bool long_ = fm.horizontalAdvance(m_texte) > etat::MmVersPoints(texte.width(), ctx.dpi);
+    // Measured at the layout's resolution, not the device's: a PDF page is drawn finer.
+    const bool long_ = Avance(m_texte, f) > etat::MmVersPoints(texte.width(), ctx.dpi);
     const bool ancien = retourLigne;
     // A single word (a date) cannot be broken either: it is drawn smaller.
     retourLigne = !uneLigne && long_ && masque.isEmpty() && m_texte.contains(QLatin1Char(' '));
