@@ -386,6 +386,22 @@ bool LireNumero(const QString& texte, qint64& num, cli::Io& io) {
     return true;
 }
 
+// Opens FILE for a write of movement NUM (amend, delete) and makes it current: Ok, or the exit
+// code already told.
+int OuvrirSurMouvement(TEcriture& e, const QString& fichier, const QString& utilisateur,
+                       const char* commande, qint64 num, cli::Io& io) {
+    if (const int r =
+            e.Ouvrir(fichier, utilisateur, kTousDroits, commande, QStringLiteral("Mouvement"));
+        r != cli::Ok) {
+        return r;
+    }
+    if (!AllerAuMouvement(e.Module(), num)) {
+        io.err << "qorda-cli: no movement " << num << " in " << fichier << "\n";
+        return cli::Failure;
+    }
+    return cli::Ok;
+}
+
 int runAmend(const QStringList& args, cli::Io& io) {
     QStringList a = args;
     const std::optional<QString> user = cli::ExtraireUtilisateur(a, io);
@@ -399,15 +415,10 @@ int runAmend(const QStringList& args, cli::Io& io) {
         return cli::BadInput;
     }
     TEcriture e(io);
-    if (const int r = e.Ouvrir(a[0], *user, kTousDroits, "amend", QStringLiteral("Mouvement"));
-        r != cli::Ok) {
+    if (const int r = OuvrirSurMouvement(e, a[0], *user, "amend", num, io); r != cli::Ok) {
         return r;
     }
     Tfdb& m = e.Module();
-    if (!AllerAuMouvement(m, num)) {
-        io.err << "qorda-cli: no movement " << num << " in " << a[0] << "\n";
-        return cli::Failure;
-    }
     try {
         m.db_STOCK.Edit();
         Ecrire(m, s);
@@ -430,15 +441,10 @@ int runDelete(const QStringList& args, cli::Io& io) {
         return cli::BadInput;
     }
     TEcriture e(io);
-    if (const int r = e.Ouvrir(a[0], *user, kTousDroits, "delete", QStringLiteral("Mouvement"));
-        r != cli::Ok) {
+    if (const int r = OuvrirSurMouvement(e, a[0], *user, "delete", num, io); r != cli::Ok) {
         return r;
     }
     Tfdb& m = e.Module();
-    if (!AllerAuMouvement(m, num)) {
-        io.err << "qorda-cli: no movement " << num << " in " << a[0] << "\n";
-        return cli::Failure;
-    }
     try {
         m.db_STOCK.Delete();
         return cli::Ok;
