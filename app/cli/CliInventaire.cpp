@@ -103,14 +103,16 @@ std::optional<QHash<int, double>> lireComptes(const QString& chemin, const QSet<
     }
     // A count file is a few thousand lines at most.
     constexpr qint64 kTailleMax = 16 * 1024 * 1024;
-    if (f.size() > kTailleMax) {
+    // Read with the bound itself: a pipe or a special file tells no size beforehand.
+    const QByteArray contenu = f.read(kTailleMax + 1);
+    if (contenu.size() > kTailleMax) {
         io.err << "qorda-cli: " << chemin << " is larger than 16 MB\n";
         return std::nullopt;
     }
     QHash<int, double> comptes;
     bool refus = false;
     int n = 0;
-    const QStringList lignes = QString::fromUtf8(f.readAll()).split(u'\n');
+    const QStringList lignes = QString::fromUtf8(contenu).split(u'\n');
     for (QString ligne : lignes) {
         ++n;
         ligne = ligne.trimmed();
