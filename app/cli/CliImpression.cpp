@@ -198,8 +198,9 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     }
     // The sheet's day: the day given, or today, clamped into the file's year; the module holds
     // it as the program's window does, for the documents that read it there.
-    module.SetListeDenrees(
-        std::make_unique<TListeDenrees>(nullptr, journee->isValid() ? *journee : aujourdhui));
+    // Only that day is shown: the index stops at it.
+    module.SetListeDenrees(std::make_unique<TListeDenrees>(
+        nullptr, journee->isValid() ? *journee : aujourdhui, TListeDenrees::Portee::JusquAuJour));
     module.SetActif(true);
     const TListeDenrees& liste = static_cast<const TListeDenrees&>(*module.ListeDenrees());
     // A report's PDF is drawn while the page check ends: its verdict is awaited before the
