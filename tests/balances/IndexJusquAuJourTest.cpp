@@ -26,9 +26,8 @@ void comparer(const TIndexJours& entier, const TIndexJours& borne, int cle) {
         entier.Appliquer(a, cle);
         borne.Appliquer(b, cle);
         for (int i = 0; i < TBilanDenree::NombreValeurs; ++i) {
-            EXPECT_TRUE(memesBits(a[i], b[i]))
-                << "article " << code << " day " << cle << " value " << i + 1 << ": " << a[i]
-                << " and " << b[i];
+            EXPECT_TRUE(memesBits(a[i], b[i])) << "article " << code << " day " << cle << " value "
+                                               << i + 1 << ": " << a[i] << " and " << b[i];
         }
     }
     const auto ra = entier.SortiesParRepas(cle);
@@ -67,9 +66,9 @@ TEST(IndexJusquAuJour, GivesTheWholeIndexFiguresUpToItsBound) {
     TIndexJours entier;
     ASSERT_TRUE(entier.Construire());
     EXPECT_EQ(entier.Borne(), 99991231);
-    const QDate jours[] = {J(1, 3),  J(2, 3),  J(4, 3),   J(5, 3),  J(6, 3),  J(8, 3),
-                           J(9, 3),  J(10, 3), J(20, 3),  J(24, 3), J(25, 3), J(31, 12),
-                           J(1, 1),  J(28, 2), J(30, 11), J(3, 3),  J(7, 3),  J(21, 3)};
+    const QDate jours[] = {J(1, 3), J(2, 3),  J(4, 3),   J(5, 3),  J(6, 3),  J(8, 3),
+                           J(9, 3), J(10, 3), J(20, 3),  J(24, 3), J(25, 3), J(31, 12),
+                           J(1, 1), J(28, 2), J(30, 11), J(3, 3),  J(7, 3),  J(21, 3)};
     for (const QDate& jour : jours) {
         const int borne = TIndexJours::Cle(jour);
         SCOPED_TRACE(borne);
