@@ -34,14 +34,14 @@ TEST(SommeMouvementsDuJour, EqualsTheScanOfTheYear) {
     // Losses whose sum depends on the order of the additions, under codes stored as numbers,
     // as a real, as text and without a code; rows of other days, other natures, a missing
     // value and a day with a time, which the day's equality leaves out in both cases.
-    const QString lignes = QStringLiteral(
-        "insert into stock (num_mvt, code_art, nat_op, date_op, quantite, pu) values"
-        " (1, 3, 29, '2009-03-05', 0.1, 1), (2, 1, 29, '2009-03-05', 0.2, 1),"
-        " (3, null, 29, '2009-03-05', 0.3, 1), (4, 2.5, 29, '2009-03-05', 1e16, 1),"
-        " (5, 'x', 29, '2009-03-05', -1e16, 1), (6, 1, 29, '2009-03-05', 0.7, 1.1),"
-        " (7, 1, 21, '2009-03-05', 5, 1), (8, 1, 29, '2009-03-06', 5, 1),"
-        " (9, 2, 29, '2009-03-05 00:00', 5, 1), (10, 3, 29, '2009-03-05', 0.3, 3),"
-        " (11, 1, 29, '2009-03-05', null, 2), (12, 2, 10, '2009-03-05', 9, 9)");
+    const QString lignes =
+        QStringLiteral("insert into stock (num_mvt, code_art, nat_op, date_op, quantite, pu) values"
+                       " (1, 3, 29, '2009-03-05', 0.1, 1), (2, 1, 29, '2009-03-05', 0.2, 1),"
+                       " (3, null, 29, '2009-03-05', 0.3, 1), (4, 2.5, 29, '2009-03-05', 1e16, 1),"
+                       " (5, 'x', 29, '2009-03-05', -1e16, 1), (6, 1, 29, '2009-03-05', 0.7, 1.1),"
+                       " (7, 1, 21, '2009-03-05', 5, 1), (8, 1, 29, '2009-03-06', 5, 1),"
+                       " (9, 2, 29, '2009-03-05 00:00', 5, 1), (10, 3, 29, '2009-03-05', 0.3, 3),"
+                       " (11, 1, 29, '2009-03-05', null, 2), (12, 2, 10, '2009-03-05', 9, 9)");
     FichierGestion f;
     f.sql(lignes);
     sqlite3* db = f.module().Database1.Handle();
@@ -70,8 +70,7 @@ TEST(SommeMouvementsDuJour, EqualsTheScanOfTheYear) {
             const double index = valeur(db, *sql);
             EXPECT_EQ(std::isnan(scan), std::isnan(index));
             if (!std::isnan(scan)) {
-                EXPECT_EQ(std::memcmp(&scan, &index, sizeof scan), 0)
-                    << scan << " and " << index;
+                EXPECT_EQ(std::memcmp(&scan, &index, sizeof scan), 0) << scan << " and " << index;
             }
         }
         if (premier) {
