@@ -198,11 +198,16 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     }
     // The sheet's day: the day given, or today, clamped into the file's year; the module holds
     // it as the program's window does, for the documents that read it there.
-    module.SetListeDenrees(
-        std::make_unique<TListeDenrees>(nullptr, journee->isValid() ? *journee : aujourdhui));
+    // Only that day is shown: the index stops at it.
+    module.SetListeDenrees(std::make_unique<TListeDenrees>(
+        nullptr, journee->isValid() ? *journee : aujourdhui, TListeDenrees::Portee::JusquAuJour));
     module.SetActif(true);
     const TListeDenrees& liste = static_cast<const TListeDenrees&>(*module.ListeDenrees());
-    if (!session.Verifier()) {
+    // A report's PDF is drawn while the page check ends: its verdict is awaited before the
+    // file takes its name and before any failure is told, so that a damaged file is refused
+    // as such and leaves nothing. Other documents write their file as they go: they wait.
+    const bool verdictDiffere = !bureautique && !o->enregistrer;
+    if (!verdictDiffere && !session.Verifier()) {
         return session.CodeSortie();
     }
     const QDate jourFeuille = liste.WorkingDate();
@@ -211,7 +216,7 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     const auto au = jour(*o, QStringLiteral("--au"),
                          semaine ? FinSemaine(jourFeuille) : DernierJourMois(jourFeuille), io);
     if (!du || !au) {
-        return cli::BadInput;
+        return session.Verifier() ? cli::BadInput : session.CodeSortie();
     }
 
     TParametresEdition p;
@@ -226,12 +231,30 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     p.modele = *modele;
 
     if (!catalogue.Contient(type)) {
+        if (!session.Verifier()) {
+            return session.CodeSortie();
+        }
         io.err << "qorda-cli: document type " << numero << " is not available in this build\n";
         return cli::BadInput;
     }
     TContexteFichier ctx(liste, pdf, sortie);
     ctx.DefinirEnregistrerCalculs(o->enregistrer);
-    const bool fait = catalogue.Lancer(type, p, ctx);
+    if (verdictDiffere) {
+        ctx.DefinirAvantPublication([&session] { return session.Intact(); });
+    }
+    bool fait = false;
+    try {
+        fait = catalogue.Lancer(type, p, ctx);
+    } catch (const EDatabaseError&) {
+        // Reading a damaged file may fail anywhere: the damage is what is told.
+        if (!session.Verifier()) {
+            return session.CodeSortie();
+        }
+        throw;
+    }
+    if (!session.Verifier()) {
+        return session.CodeSortie();
+    }
     if (!ctx.Refus().isEmpty()) {
         io.err << "qorda-cli: " << ctx.Refus() << "\n";
         return cli::Failure;

@@ -109,7 +109,8 @@ int runSheet(const QStringList& args, cli::Io& io) {
     if (!session.Ouvrir(a->fichier, a->jour, false, true)) {
         return session.CodeSortie();
     }
-    TListeDenrees liste(nullptr, a->jour);
+    // One day is shown: the index stops at it.
+    TListeDenrees liste(nullptr, a->jour, TListeDenrees::Portee::JusquAuJour);
     if (!session.Verifier()) {
         return session.CodeSortie();
     }
@@ -324,7 +325,7 @@ int runMenu(const QStringList& args, cli::Io& io) {
         return session.CodeSortie();
     }
     // The store value comes from the day's balances, as on the menu tab.
-    const TListeDenrees liste(nullptr, a->jour);
+    const TListeDenrees liste(nullptr, a->jour, TListeDenrees::Portee::JusquAuJour);
     const TMenuJour menu(liste.WorkingDate());
     const double magasin = liste.ValeurMagasinFinJournee();
     if (a->json) {

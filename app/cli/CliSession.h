@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QTextStream>
 
+#include <sqlite3.h>
+
 #include <memory>
 
 namespace cli {
@@ -70,6 +72,10 @@ public:
         }
         try {
             const QString rapport = m_module.Connecter(chemin, !ecriture);
+            // One command reads most pages once: SQLite's default cache reuses its pages,
+            // where the window's large cache would take fresh memory for each page read.
+            sqlite3_exec(m_module.Database1.Handle(), "PRAGMA cache_size=-2000", nullptr, nullptr,
+                         nullptr);
             LierEcritures(m_module.Database1, m_verification, chemin);
             const QStringList tables = m_module.Database1.TableNames();
             for (const char* t : requises) {
@@ -105,6 +111,15 @@ public:
                   << "; the nearest day of " << m_module.gestion << " is shown\n";
         }
         return verificationDifferee || Verifier();
+    }
+
+    // The verdict of the page check, waited for but neither told nor acted upon: false when
+    // the file is damaged or held by another program (Verifier then says so).
+    bool Intact() {
+        if (!m_verification) {
+            return m_code == Ok;
+        }
+        return m_verification->Verdict().etat == EtatFichier::Utilisable;
     }
 
     // The verdict of the page check: false (told, the file closed) when the file is damaged

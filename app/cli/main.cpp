@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace cli {
@@ -56,6 +58,12 @@ int main(int argc, char** argv) {
             const int rc = c.run(args, io);
             out.flush();
             err.flush();
+            if (imprimer && !args.contains(QLatin1String("--enregistrer"))) {
+                // The document is on the disk and the file was only read: tearing down the
+                // fonts and the platform would only delay the exit.
+                std::fflush(nullptr);
+                std::_Exit(rc);
+            }
             return rc;
         }
     }

@@ -114,6 +114,41 @@ TEST(CliFichiers, DamagedOrIncompleteYearIsRefusedAndNothingWritten) {
     EXPECT_EQ(s.code, 4) << s.err.toStdString();
 }
 
+// A report's pages are drawn while the page check runs: a damaged file is still refused with
+// the check's message and leaves no PDF, whether the damage was read while drawing (the day's
+// losses scan the movements' table) or not (the store's stock comes from the day index).
+TEST(CliFichiers, DamagedYearPrintsNoReport) {
+    QTemporaryDir dir;
+    FichierTest endommage;
+    RemplirAnnee(endommage.chemin());
+    EndommagerMouvements(endommage.chemin());
+    FichierTest sain;
+    RemplirAnnee(sain.chemin());
+    const QString pdf = dir.filePath(QStringLiteral("etat.pdf"));
+    for (const char* type : {"4", "5", "13"}) {
+        SCOPED_TRACE(type);
+        const QStringList args = {QStringLiteral("print"),
+                                  QString(),
+                                  QLatin1String(type),
+                                  QStringLiteral("--journee"),
+                                  QStringLiteral("01/06/2009"),
+                                  QStringLiteral("--pdf"),
+                                  pdf};
+        QStringList a = args;
+        a[1] = endommage.chemin();
+        CliResult s = runCli(a);
+        EXPECT_EQ(s.code, 4) << s.err.toStdString();
+        EXPECT_TRUE(s.err.contains(QStringLiteral("is damaged"))) << s.err.toStdString();
+        EXPECT_TRUE(s.out.isEmpty()) << s.out.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+        a[1] = sain.chemin();
+        s = runCli(a);
+        EXPECT_EQ(s.code, 0) << s.err.toStdString();
+        EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+        QFile::remove(pdf);
+    }
+}
+
 // A killed run leaves its work files; the next run of the same operation removes them (a
 // journal left beside a fresh work copy would be played back into it), and nothing else.
 TEST(CliFichiers, LeftOversOfAKilledRunAreCleanedByTheNextRun) {

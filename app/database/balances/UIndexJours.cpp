@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -21,6 +22,28 @@ const QString kSqlTous =
 const QString kSqlUn =
     QStringLiteral("select code_art, date_op, nat_op, quantite, quantite*pu from stock"
                    " where code_art=?1 and (nat_op=10 or nat_op>=20) order by code_art, date_op");
+
+// The pass up to a day, code by code through the same index. A stored day in the ISO form
+// sorts as its date, so the days up to the bound are the texts below ?2 (the next day's
+// ISO text); the short form dd/mm/yyyy does not, and a code that has one at or past the bound
+// ('21/' to '9' for the years 2000-2099) is read whole. Past the bound, the first readable
+// day is still read: it closes the last day as the whole pass would.
+const char* const kSqlPremierCode =
+    "select code_art from stock where code_art is not null order by code_art limit 1";
+const char* const kSqlCodeSuivant =
+    "select code_art from stock where code_art > ?1 order by code_art limit 1";
+const char* const kSqlAvantBorne =
+    "select code_art, date_op, nat_op, quantite, quantite*pu from stock where code_art is ?1"
+    " and date_op < ?2 and (nat_op=10 or nat_op>=20) order by code_art, date_op";
+const char* const kSqlApresBorne =
+    "select code_art, date_op, nat_op, quantite, quantite*pu from stock where code_art is ?1"
+    " and date_op >= ?2 and (nat_op=10 or nat_op>=20) order by code_art, date_op";
+const char* const kSqlFormeCourte =
+    "select 1 from stock where code_art is ?1 and date_op >= '21/' and date_op < ':'"
+    " and (nat_op=10 or nat_op>=20) limit 1";
+const char* const kSqlCode =
+    "select code_art, date_op, nat_op, quantite, quantite*pu from stock where code_art is ?1"
+    " and (nat_op=10 or nat_op>=20) order by code_art, date_op";
 
 // One nature's sums over one foodstuff's day, taken in the file's order as SQL's sum() takes
 // them; the natures are then added in their numeric order, as the grouped query did.
@@ -64,16 +87,84 @@ void ordonner(std::vector<TIndexJours::Jour>& jours) {
     jours.resize(n);
 }
 
+// The bounded pass (kSqlAvantBorne): `ligne` takes one row and tells whether it counted,
+// `tout` takes every row of a statement.
+template <typename Ligne, typename Tout>
+bool lireJusquA(const TDatabase& db, const QByteArray& apres, Ligne&& ligne, Tout&& tout) {
+    SqliteStatement premier, suivant, avant, apresBorne, courte, entier;
+    try {
+        premier = db.Preparer(QString::fromLatin1(kSqlPremierCode));
+        suivant = db.Preparer(QString::fromLatin1(kSqlCodeSuivant));
+        avant = db.Preparer(QString::fromLatin1(kSqlAvantBorne));
+        apresBorne = db.Preparer(QString::fromLatin1(kSqlApresBorne));
+        courte = db.Preparer(QString::fromLatin1(kSqlFormeCourte));
+        entier = db.Preparer(QString::fromLatin1(kSqlCode));
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+    const auto lier = [](sqlite3_stmt* st, const sqlite3_value* code) {
+        sqlite3_reset(st);
+        sqlite3_bind_value(st, 1, code);
+        return st;
+    };
+    std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)> code(nullptr,
+                                                                       &sqlite3_value_free);
+    sqlite3_stmt* codes = premier.get();
+    for (;;) {
+        int rc = sqlite3_step(codes);
+        if (rc == SQLITE_DONE) {
+            return true;
+        }
+        if (rc != SQLITE_ROW) {
+            return false;
+        }
+        code.reset(sqlite3_value_dup(sqlite3_column_value(codes, 0)));
+        sqlite3_reset(codes);
+        if (!code) {
+            return false;
+        }
+        rc = sqlite3_step(lier(courte.get(), code.get()));
+        if (rc == SQLITE_ROW) {
+            if (!tout(lier(entier.get(), code.get()))) {
+                return false;
+            }
+        } else if (rc != SQLITE_DONE) {
+            return false;
+        } else {
+            sqlite3_stmt* a = lier(avant.get(), code.get());
+            sqlite3_bind_text(a, 2, apres.constData(), int(apres.size()), SQLITE_STATIC);
+            if (!tout(a)) {
+                return false;
+            }
+            sqlite3_stmt* p = lier(apresBorne.get(), code.get());
+            sqlite3_bind_text(p, 2, apres.constData(), int(apres.size()), SQLITE_STATIC);
+            while ((rc = sqlite3_step(p)) == SQLITE_ROW && !ligne(p)) {
+            }
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+                return false;
+            }
+            sqlite3_reset(p);
+        }
+        codes = lier(suivant.get(), code.get());
+    }
+}
+
 } // namespace
 
 void TIndexJours::Vider() {
     m_jours.clear();
     m_construit = false;
+    m_borne = kSansBorne;
 }
 
 bool TIndexJours::Construire() {
+    return ConstruireJusquA(kSansBorne);
+}
+
+bool TIndexJours::ConstruireJusquA(int cle) {
     Vider();
-    m_construit = Lire(-1);
+    m_borne = cle;
+    m_construit = Lire(-1, cle);
     if (!m_construit) {
         m_jours.clear();
     }
@@ -82,15 +173,23 @@ bool TIndexJours::Construire() {
 
 bool TIndexJours::Reconstruire(int code) {
     if (!m_construit) {
-        return Construire();
+        return ConstruireJusquA(m_borne);
     }
     m_jours.erase(code);
     return Lire(code);
 }
 
-bool TIndexJours::Lire(int code) {
+bool TIndexJours::Lire(int code, int borne) {
     if (!fdb || !fdb->Database1.Connected()) {
         return false;
+    }
+    // The ISO text of the day after the bound, for the years the bounded pass knows.
+    QByteArray apres;
+    if (code < 0 && borne != kSansBorne) {
+        const QDate suivant = QDate(borne / 10000, borne / 100 % 100, borne % 100).addDays(1);
+        if (suivant.isValid() && suivant.year() >= 2000 && suivant.year() <= 2099) {
+            apres = suivant.toString(Qt::ISODate).toLatin1();
+        }
     }
     SqliteStatement st;
     try {
@@ -154,9 +253,8 @@ bool TIndexJours::Lire(int code) {
     bool codeLu = false;
     qint64 codeBrut = 0;
     int codeArt = 0;
-    int rc = SQLITE_ROW;
-    sqlite3_stmt* l = st.get();
-    while ((rc = sqlite3_step(l)) == SQLITE_ROW) {
+    // One row of the pass; true when it counted (its foodstuff and day could be read).
+    const auto ligne = [&](sqlite3_stmt* l) {
         const qint64 c = sqlite3_column_int64(l, 0);
         if (!codeLu || c != codeBrut) {
             const int type = sqlite3_column_type(l, 0);
@@ -173,12 +271,12 @@ bool TIndexJours::Lire(int code) {
                         .toDouble(&ok);
                 codeLu = false; // text codes are rare: read each
                 if (!ok) {
-                    continue;
+                    return false;
                 }
                 codeArt = static_cast<int>(v);
             } else {
                 codeLu = false;
-                continue;
+                return false;
             }
         }
         const auto* texte = reinterpret_cast<const char*>(sqlite3_column_text(l, 1));
@@ -193,7 +291,7 @@ bool TIndexJours::Lire(int code) {
             cleLue = sqlite3_column_type(l, 1) == SQLITE_TEXT ? CleJourSQL(texte, taille) : 0;
             if (cleLue == 0) {
                 cleLue = -1; // read again next row
-                continue;
+                return false;
             }
         }
         const int cle = cleLue;
@@ -215,11 +313,21 @@ bool TIndexJours::Lire(int code) {
         }
         it->quantite += sqlite3_column_double(l, 3);
         it->valeur += sqlite3_column_double(l, 4);
-    }
+        return true;
+    };
+    const auto tout = [&](sqlite3_stmt* l) {
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(l)) == SQLITE_ROW) {
+            ligne(l);
+        }
+        return rc == SQLITE_DONE;
+    };
+    const bool lu =
+        apres.isEmpty() ? tout(st.get()) : lireJusquA(fdb->Database1, apres, ligne, tout);
     if (enCours) {
         finirArticle();
     }
-    if (rc != SQLITE_DONE) {
+    if (!lu) {
         return false;
     }
     for (auto& [c, js] : m_jours) {

@@ -29,6 +29,12 @@ public:
     // Reads every foodstuff's days from the open file; false when the query failed (the
     // index is then empty).
     bool Construire();
+    // The same for the days up to `cle` only (a process that shows that one day): the
+    // movements after it are mostly left unread. The days up to `cle` hold exactly what
+    // Construire gives them; later days are not to be used (Borne tells the last one).
+    bool ConstruireJusquA(int cle);
+    // The last day the index answers for.
+    int Borne() const { return m_borne; }
     // Reads one foodstuff's days again (after one of its movements changed).
     bool Reconstruire(int code);
     bool Construit() const { return m_construit; }
@@ -47,9 +53,11 @@ public:
     }
 
 private:
-    bool Lire(int code);
+    bool Lire(int code, int borne = kSansBorne);
+    static constexpr int kSansBorne = 99991231;
     static void Cumuler(std::vector<Jour>& jours);
 
     std::unordered_map<int, std::vector<Jour>> m_jours;
     bool m_construit = false;
+    int m_borne = kSansBorne;
 };

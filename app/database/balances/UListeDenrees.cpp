@@ -32,10 +32,16 @@ TListeDenrees::TListeDenrees(ISheetFigures* feuille, const QDate& jour) : m_feui
     SetWorkingDate(jour);
 }
 
+TListeDenrees::TListeDenrees(ISheetFigures* feuille, const QDate& jour, Portee portee)
+    : m_feuille(feuille), m_portee(portee) {
+    SetWorkingDate(jour);
+}
+
 void TListeDenrees::SetWorkingDate(const QDate& jour) {
     // The sheet always shows a real day of the year.
     m_jour = balances::ValiderDate(jour.isValid() ? jour : balances::Aujourdhui());
-    if (m_index.Construit() && balances::ChangementsFichier() == m_changements) {
+    if (m_index.Construit() && balances::ChangementsFichier() == m_changements &&
+        TIndexJours::Cle(m_jour) <= m_index.Borne()) {
         // Nothing was written since the index was last brought up to date (every change of
         // a movement or an article recomputes its foodstuff): a day change reads nothing
         // from the file. Any other write sends the day change through a full computation.
@@ -57,7 +63,9 @@ void TListeDenrees::Recompute(int code) {
         m_bilans.clear();
     }
     LireArticles(code);
-    if (code == -1) {
+    if (code == -1 && m_portee == Portee::JusquAuJour) {
+        m_index.ConstruireJusquA(TIndexJours::Cle(m_jour));
+    } else if (code == -1) {
         m_index.Construire();
     } else {
         m_index.Reconstruire(code);
@@ -198,7 +206,8 @@ void TListeDenrees::ShowSheetFigures(std::optional<int> codeArticle) {
 }
 
 bool TListeDenrees::SortiesParRepas(const QDate& jour, std::array<double, 4>& valeurs) const {
-    if (!m_index.Construit() || balances::ChangementsFichier() != m_changements) {
+    if (!m_index.Construit() || balances::ChangementsFichier() != m_changements ||
+        TIndexJours::Cle(jour) > m_index.Borne()) {
         return false;
     }
     valeurs = m_index.SortiesParRepas(TIndexJours::Cle(jour));

@@ -25,6 +25,10 @@ public:
     // With a sheet, the list is the main window's: a day change also rewrites the sheet's
     // figures.
     explicit TListeDenrees(ISheetFigures* feuille = nullptr, const QDate& jour = QDate());
+    // What the index is built for: every day (the window moves between days), or only up to
+    // the day shown (a process that shows one day; a later day then builds it again).
+    enum class Portee { Annee, JusquAuJour };
+    TListeDenrees(ISheetFigures* feuille, const QDate& jour, Portee portee);
     TListeDenrees(const TListeDenrees&) = delete;
     TListeDenrees& operator=(const TListeDenrees&) = delete;
 
@@ -66,6 +70,7 @@ private:
     void Totaliser();
 
     ISheetFigures* m_feuille;
+    Portee m_portee = Portee::Annee;
     QDate m_jour;
     std::vector<TBilanDenree> m_bilans;
     TIndexJours m_index;

@@ -54,7 +54,7 @@ bool TContexteFichier::Montrer(TEtat& etat) {
     // least: a failure is the file's.
     TPagesEtat pages;
     QString francais;
-    if (!etat.PreparerPdf(pages, m_pdf, &francais, &m_erreur)) {
+    if (!etat.PreparerPdf(pages, m_pdf, &francais, &m_erreur, m_avantPublication)) {
         m_ecritureEchouee = true;
         return false;
     }

@@ -45,6 +45,11 @@ public:
     QString FichierSortie() const override { return m_sortie; }
     bool EnregistrerCalculs() const override { return m_enregistrer; }
     void DefinirEnregistrerCalculs(bool oui) { m_enregistrer = oui; }
+    // Asked once a report's pages are drawn, before its file takes the PDF's name: false
+    // leaves no file (the caller tells why).
+    void DefinirAvantPublication(std::function<bool()> avant) {
+        m_avantPublication = std::move(avant);
+    }
     void CalculsNonEnregistres(const QString& francais, const QString& anglais) override;
     bool CalculsRefuses(const QString& refus, bool dejaEnregistres) override;
     void EcritureImpossible(const QString& francais, const QString& anglais) override;
@@ -69,4 +74,5 @@ private:
     QString m_refus;
     bool m_enregistrer = false;
     bool m_ecritureEchouee = false;
+    std::function<bool()> m_avantPublication;
 };

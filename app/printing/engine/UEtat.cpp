@@ -341,7 +341,7 @@ void TEtat::Preparer(TPagesEtat& pages, const std::function<void(int)>& progress
 }
 
 bool TEtat::PreparerPdf(TPagesEtat& pages, const QString& chemin, QString* erreur,
-                        QString* erreurAnglaise) {
+                        QString* erreurAnglaise, const std::function<bool()>& avantPublication) {
     pages.titre = titre;
     pages.metadonnees = metadonnees;
     pages.metadonnees.Completer({titre, {}, {}, {}, {}});
@@ -353,7 +353,7 @@ bool TEtat::PreparerPdf(TPagesEtat& pages, const QString& chemin, QString* erreu
             Preparation p(*this, pages, {}, &pdf);
             const bool ok = p.Executer();
             dessinees = p.PagesDessinees();
-            return ok;
+            return ok && (!avantPublication || avantPublication());
         },
         erreur, erreurAnglaise);
     m_pagesDessinees = ecrit ? dessinees : 0;

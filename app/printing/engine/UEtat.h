@@ -74,9 +74,11 @@ public:
     void Previsualiser(TPagesEtat& pages);
     // For a document that is not previewed: the pages are drawn straight into the PDF file
     // as they are laid out, none is kept; `pages` gives the file its set-up (title, sheet).
-    // False (with the reason) when the file could not be written.
+    // False (with the reason) when the file could not be written. `avantPublication`, when
+    // given, is asked once every page is drawn: false leaves no file at `chemin`.
     bool PreparerPdf(TPagesEtat& pages, const QString& chemin, QString* erreur = nullptr,
-                     QString* erreurAnglaise = nullptr);
+                     QString* erreurAnglaise = nullptr,
+                     const std::function<bool()>& avantPublication = {});
     // The number of pages the last PreparerPdf drew.
     int PagesDessinees() const { return m_pagesDessinees; }
 

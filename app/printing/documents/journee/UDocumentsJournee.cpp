@@ -3,6 +3,7 @@
 #include "UCVFormatMontant.h"
 #include "UChamps.h"
 #include "UCodes.h"
+#include "UCodesStock.h"
 #include "UDB.h"
 #include "UDocument.h"
 #include "UDocumentsJourneeSql.h"
@@ -54,10 +55,15 @@ TBlocJournee BlocDuJour(const QDate& jour, std::optional<double> valeurSorties =
 
 // The value of the day's losses, as printed.
 double PertesDuJour(const QDate& jour) {
-    const auto q = fdb ? fdb->Requete(QStringLiteral("select sum(quantite*pu) as v from stock "
-                                                     "where nat_op=? and date_op=?"),
-                                      {NAT_PERTE, jour})
-                       : nullptr;
+    if (!fdb) {
+        return 0;
+    }
+    // The day's rows found through the index, not by a scan of the year's table.
+    const auto parIndex = SommeMouvementsDuJour(fdb->Database1, jour, NAT_PERTE);
+    const auto q = parIndex ? fdb->Requete(*parIndex)
+                            : fdb->Requete(QStringLiteral("select sum(quantite*pu) as v from "
+                                                          "stock where nat_op=? and date_op=?"),
+                                           {NAT_PERTE, jour});
     double v = 0;
     if (q && !q->IsEmpty()) {
         q->First();
