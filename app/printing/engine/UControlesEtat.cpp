@@ -2,12 +2,14 @@
 
 #include "UEtat.h"
 #include "UMasque.h"
+#include "UMesuresTexte.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextOption>
@@ -250,6 +252,18 @@ bool CaracteresSimples(const QString& texte) {
     return !texte.front().isSpace() && !texte.back().isSpace();
 }
 
+// Latin text without controls, soft hyphens or right-to-left characters: one line, shaped the
+// same wherever it is drawn.
+bool TexteLatin(const QString& texte) {
+    for (const QChar c : texte) {
+        const char16_t u = c.unicode();
+        if (u < u' ' || (u > u'~' && u < 0xA0) || u == 0xAD || u > 0xFF) {
+            return false;
+        }
+    }
+    return !texte.isEmpty();
+}
+
 } // namespace
 
 const TControle::TEncre& TControle::Encre(QChar c, const QFont& police) {
@@ -274,9 +288,10 @@ const TControle::TEncre& TControle::Encre(QChar c, const QFont& police) {
     return *it;
 }
 
-double TControle::Avance(const QString& texte, const QFont& police) {
+double TControle::Avance(const QString& texte, const QFont& police, TMesuresTexte* mesures) {
     if (!m_policeAvance || texte != m_texteAvance || *m_policeAvance != police) {
-        m_avance = QFontMetricsF(police).horizontalAdvance(texte);
+        m_avance = mesures ? mesures->Avance(police, texte)
+                           : QFontMetricsF(police).horizontalAdvance(texte);
         m_texteAvance = texte;
         m_policeAvance = police;
     }
@@ -286,8 +301,8 @@ double TControle::Avance(const QString& texte, const QFont& police) {
 // Whether a text's ink may pass its frame. A text on one line whose glyphs' ink, placed as the
 // alignment places its line, stays inside the frame needs no clip: a line box that fills its
 // frame exactly is common in tables, its ink is not.
-bool TControle::BesoinDeCoupe(const QString& texte, const QFont& police, const QRectF& r,
-                              bool haut) {
+bool TControle::BesoinDeCoupe(const QString& texte, const QFont& police, const QRectF& r, bool haut,
+                              TMesuresTexte* mesures) {
     if (texte.isEmpty()) {
         return false;
     }
@@ -299,7 +314,7 @@ bool TControle::BesoinDeCoupe(const QString& texte, const QFont& police, const Q
     // the sides, where the ink is known exactly, half a pixel for the renderer's glyph placing.
     constexpr double kMarge = 1.0;
     constexpr double kMargeCote = 0.5;
-    const double avance = Avance(texte, police);
+    const double avance = Avance(texte, police, mesures);
     if (avance + 2 * kMarge > r.width()) {
         return true;
     }
@@ -332,7 +347,7 @@ bool TControle::BesoinDeCoupe(const QString& texte, const QFont& police, const Q
 }
 
 void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& rectMm, double dpi,
-                              const QFont& f, bool haut) {
+                              const QFont& f, bool haut, TMesuresTexte* mesures) {
     const QRectF r = VersPoints(rectMm, dpi);
     QRectF ou = r;
     // Drawn straight on a device of a finer resolution (a PDF), the painter is scaled from the
@@ -345,7 +360,7 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
         TAjustement a;
         if (direct) {
             const bool uneLigne = !texte.contains(u'\n') && f.pointSizeF() > 0;
-            a = Ajuster(texte, r, f, nullptr, uneLigne ? Avance(texte, f) : -1);
+            a = Ajuster(texte, r, f, nullptr, uneLigne ? Avance(texte, f, mesures) : -1);
         } else {
             p.setFont(f);
             a = Ajuster(texte, r, p.font(), p.device(), -1);
@@ -354,22 +369,19 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
         retour = a.deuxLignes;
     }
     const QString marque = MarquerBlancs(texte, droiteAGauche);
-    const bool coupe = BesoinDeCoupe(marque, police, r, haut || retourLigne);
+    const bool coupe = BesoinDeCoupe(marque, police, r, haut || retourLigne, mesures);
     // Only a clipped text keeps its own painter state: a PDF writes the whole state out again at
     // each restore, which made most of a table's page.
     if (coupe) {
         p.save();
         p.setClipRect(r);
     }
+    QFont g = police;
     if (direct && police.pointSizeF() > 0) {
         // The font keeps the size it was measured with, and each line the place a recorded
         // page gives it: below its baseline by the font's ascent rounded to a whole pixel.
-        QFont g = police;
         g.setPointSizeF(PointsAuMemePixel(police.pointSizeF(), dpi, dpiPeripherique));
-        p.setFont(g);
         ou.translate(0, QFontMetricsF(police).ascent() - QFontMetrics(police).ascent());
-    } else {
-        p.setFont(police);
     }
     // Glyphs are filled with the pen's colour only: a border's pen of the same colour serves,
     // and keeping it spares the PDF a pen state per cell.
@@ -378,7 +390,14 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
         stylo.color() != couleur) {
         p.setPen(couleur);
     }
-    p.drawText(ou, marque, Option(alignement, droiteAGauche, retour, haut || retourLigne));
+    const QTextOption option = Option(alignement, droiteAGauche, retour, haut || retourLigne);
+    // Drawn straight into a PDF, a line of plain text reuses its shaping from the cells before.
+    const bool ligneSimple = direct && mesures && !retour && !droiteAGauche && p.paintEngine() &&
+                             p.paintEngine()->type() == QPaintEngine::Pdf && TexteLatin(marque);
+    if (!ligneSimple || !mesures->Dessiner(p, g, marque, ou, option.alignment())) {
+        p.setFont(g);
+        p.drawText(ou, marque, option);
+    }
     if (coupe) {
         p.restore();
     }
@@ -411,7 +430,7 @@ void TControle::DessinerBordures(QPainter& p, const QRectF& rectMm, double dpi) 
 void TControle::Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont& f,
                          double hautBandeMm, double) {
     const QRectF r = cadre.translated(0, hautBandeMm);
-    DessinerTexte(p, m_texte, r, ctx.dpi, f, false);
+    DessinerTexte(p, m_texte, r, ctx.dpi, f, false, ctx.mesures);
     DessinerBordures(p, r, ctx.dpi);
 }
 
@@ -433,7 +452,7 @@ void TMemo::Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont& f
     if (etirer) {
         r.setHeight(std::max(r.height(), hauteurBandeMm - cadre.y()));
     }
-    DessinerTexte(p, m_texte, r, ctx.dpi, f, true);
+    DessinerTexte(p, m_texte, r, ctx.dpi, f, true, ctx.mesures);
     DessinerBordures(p, r, ctx.dpi);
 }
 

@@ -18,6 +18,7 @@
 class QPainter;
 class QPaintDevice;
 class TEtat;
+class TMesuresTexte;
 
 // What a control sees while it prints: the report (page and line numbers, the current row) and
 // the device the page is recorded on.
@@ -26,6 +27,8 @@ struct TContexteImpression {
     QPaintDevice& peripherique;
     double dpi;
     TExpressionEtat::Lecteur lire;
+    // Texts already measured and shaped during this preparation; none: each is measured anew.
+    TMesuresTexte* mesures = nullptr;
 };
 
 enum class TAlignement { Gauche, Centre, Droite };
@@ -83,11 +86,11 @@ protected:
     virtual QString TexteBrut(const TContexteImpression&) { return {}; }
     QString m_texte;
     void DessinerTexte(QPainter& p, const QString& texte, const QRectF& rectMm, double dpi,
-                       const QFont& f, bool haut);
+                       const QFont& f, bool haut, TMesuresTexte* mesures = nullptr);
     void DessinerBordures(QPainter& p, const QRectF& rectMm, double dpi) const;
     static QRectF VersPoints(const QRectF& mm, double dpi);
     // A line's advance at the layout's resolution; a cell measures the same text several times.
-    double Avance(const QString& texte, const QFont& police);
+    double Avance(const QString& texte, const QFont& police, TMesuresTexte* mesures = nullptr);
 
 private:
     // A character's ink inside its advance, exactly: the boxes a font reports are whole pixels.
@@ -104,7 +107,8 @@ private:
     std::optional<QFont> m_policeAvance;
     double m_avance = 0;
     const TEncre& Encre(QChar c, const QFont& police);
-    bool BesoinDeCoupe(const QString& texte, const QFont& police, const QRectF& r, bool haut);
+    bool BesoinDeCoupe(const QString& texte, const QFont& police, const QRectF& r, bool haut,
+                       TMesuresTexte* mesures);
 };
 
 class TLibelle : public TControle {

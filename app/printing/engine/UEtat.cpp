@@ -1,5 +1,6 @@
 #include "UEtat.h"
 
+#include "UMesuresTexte.h"
 #include "UPagesEtat.h"
 
 #include <QPagedPaintDevice>
@@ -187,7 +188,9 @@ private:
         return f;
     }
 
-    TContexteImpression Contexte() { return TContexteImpression{m_e, m_image, m_dpi, m_lire}; }
+    TContexteImpression Contexte() {
+        return TContexteImpression{m_e, m_image, m_dpi, m_lire, &m_mesures};
+    }
 
     void OuvrirPage() {
         // Layouts are measured and laid out at the recording resolution in either case, so a
@@ -329,6 +332,7 @@ private:
     bool m_dansEntete = false;
     bool m_vierge = true;
     QPagedPaintDevice* m_direct = nullptr;
+    TMesuresTexte m_mesures;
     bool m_ok = true;
     int m_pagesDessinees = 0;
 };

@@ -113,7 +113,7 @@ QString TCellule::TexteBrut(const TContexteImpression& ctx) {
     case QMetaType::Double:
     case QMetaType::Int:
     case QMetaType::LongLong:
-        return masque.isEmpty() ? v.toString() : FormaterMasque(v.toDouble(), masque);
+        return masque.isEmpty() ? v.toString() : m_formats.Formater(v.toDouble(), masque);
     case QMetaType::QDate:
         return DateCourte(v.toDate());
     default:
@@ -143,11 +143,11 @@ void TCellule::Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont
         r.adjusted(kMargeMm, uneLigne ? 0 : kMargeMm, -kMargeMm, uneLigne ? 0 : -kMargeMm);
     // In a row made taller by another cell, a text that fits one line stays whole on it.
     // Measured at the layout's resolution, not the device's: a PDF page is drawn finer.
-    const bool long_ = Avance(m_texte, f) > etat::MmVersPoints(texte.width(), ctx.dpi);
+    const bool long_ = Avance(m_texte, f, ctx.mesures) > etat::MmVersPoints(texte.width(), ctx.dpi);
     const bool ancien = retourLigne;
     // A single word (a date) cannot be broken either: it is drawn smaller.
     retourLigne = !uneLigne && long_ && masque.isEmpty() && m_texte.contains(QLatin1Char(' '));
-    DessinerTexte(p, m_texte, texte, ctx.dpi, f, !uneLigne);
+    DessinerTexte(p, m_texte, texte, ctx.dpi, f, !uneLigne, ctx.mesures);
     retourLigne = ancien;
     DessinerBordures(p, r, ctx.dpi);
 }

@@ -2,6 +2,7 @@
 
 #include "UBandeEtat.h"
 #include "UControlesEtat.h"
+#include "UMasque.h"
 
 #include <QDate>
 #include <QString>
@@ -83,6 +84,7 @@ protected:
 private:
     // The text keeps off the frame by this much on each side.
     static constexpr double kMargeMm = 1.0;
+    TFormatsMasque m_formats;
 };
 
 TCellule& Cellule(TBande& b, QRectF cadre, const QString& champ, const QString& masque = {},

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <vector>
+
+class QPainter;
+
+// Texts measured and shaped once for a whole preparation: a table repeats the same figures,
+// dates and prices on every page, and shaping them was most of drawing a page.
+class TMesuresTexte {
+public:
+    // The advance of a line of `texte` in `police` (no device: the layout's resolution).
+    double Avance(const QFont& police, const QString& texte);
+
+    // A line laid out as QPainter::drawText lays out one line without wrapping: its glyphs and
+    // their places from the line's left end and baseline, its box, in 64ths of a pixel.
+    struct TLigne {
+        QGlyphRun glyphes;
+        double largeurNaturelle = 0;
+        double avance = 0;
+        double hauteur = 0;
+        int base = 0;
+        bool simple = false; // one run of one font, on one line
+    };
+    // `police` as the painter holds it once set on its device.
+    const TLigne& Ligne(const QFont& police, const QString& texte);
+
+    // `police` bound to the painter's device as QPainter::setFont binds it.
+    const QFont& PoliceDuPeintre(QPainter& p, const QFont& police);
+
+    // Draws `texte` on one line in `r` as p.drawText(r, texte, option) would with that
+    // alignment, left to right and without wrapping, and the painter's font set to `police`:
+    // the same glyphs at the same places, without shaping the text again. False, and nothing
+    // drawn, for a text that is not one run of one font or whose line passes `r` (drawText
+    // clips those).
+    bool Dessiner(QPainter& p, const QFont& police, const QString& texte, const QRectF& r,
+                  Qt::Alignment alignement);
+
+private:
+    template <class T>
+    struct TParPolice {
+        QFont police;
+        QHash<QString, T> textes;
+    };
+    template <class T>
+    static QHash<QString, T>& Textes(std::vector<TParPolice<T>>& v, const QFont& police);
+
+    std::vector<TParPolice<double>> m_avances;
+    std::vector<TParPolice<TLigne>> m_lignes;
+    std::vector<std::pair<QFont, QFont>> m_policesPeintre;
+    QList<QPointF> m_places;
+};
