@@ -12,36 +12,190 @@ namespace {
 // Enough for the distinct texts of a long table; past it a font's texts start again, so
 // a year of lines does not keep every text it ever printed.
 constexpr qsizetype kTextesMax = 50000;
+// Checking a font's figures costs a few hundred layouts: only a font that keeps meeting new
+// texts pays it.
+constexpr int kManquesAvantChiffres = 64;
 
 // A coordinate as the text engine takes it, in 64ths of a pixel (cut, not rounded).
 int Fixe(double v) {
     return int(v * 64);
 }
 
+// A length the text engine gave, in 64ths of a pixel: exact.
+int En64(double v) {
+    return qRound(v * 64);
+}
+
+// One line of `texte` as drawText lays out a line that is not wrapped: left to right, aligned
+// left (the frame's alignment moves the whole line afterwards).
+struct TMiseEnLigne {
+    QTextLayout layout;
+    QTextLine ligne;
+    bool uneLigne = false;
+
+    TMiseEnLigne(const QString& texte, const QFont& police) : layout(texte, police) {
+        QTextOption o(Qt::AlignLeft);
+        o.setTextDirection(Qt::LeftToRight);
+        o.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(o);
+        layout.beginLayout();
+        ligne = layout.createLine();
+        if (ligne.isValid()) {
+            ligne.setLineWidth(0x01000000);
+            ligne.setPosition(QPointF(0, 0));
+        }
+        uneLigne = ligne.isValid() && !layout.createLine().isValid();
+        layout.endLayout();
+    }
+    double Base() const {
+        return ligne.ascent() + (ligne.leadingIncluded() ? std::max(0.0, ligne.leading()) : 0.0);
+    }
+    double Hauteur() const {
+        return ligne.ascent() + ligne.descent() +
+               (ligne.leadingIncluded() ? std::max(0.0, ligne.leading()) : 0.0);
+    }
+};
+
+int IndiceChiffre(QChar c) {
+    for (int i = 0; i < TMesuresTexte::kNombreChiffres; ++i) {
+        if (TMesuresTexte::kChiffres[i] == c.unicode()) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 template <class T>
-QHash<QString, T>& TMesuresTexte::Textes(std::vector<TParPolice<T>>& v, const QFont& police) {
+TMesuresTexte::TParPolice<T>& TMesuresTexte::Entree(std::vector<TParPolice<T>>& v,
+                                                    const QFont& police) {
     for (auto& e : v) {
         if (e.police == police) {
             if (e.textes.size() >= kTextesMax) {
                 e.textes.clear();
             }
-            return e.textes;
+            return e;
         }
     }
-    v.push_back({police, {}});
-    return v.back().textes;
+    v.push_back({police, {}, 0, std::nullopt});
+    return v.back();
+}
+
+TMesuresTexte::TChiffres TMesuresTexte::Chiffres(const QFont& police, bool avecMetriques) {
+    TChiffres c;
+    const QFontMetricsF fm(police);
+    // Each figure's glyph and advance, from the figure followed by a zero: a blank alone at
+    // the end of a line has no advance.
+    double ascent = 0;
+    double descent = 0;
+    for (int i = 0; i < kNombreChiffres; ++i) {
+        const QString paire = QString(QChar(kChiffres[i])) + u'0';
+        TMiseEnLigne m(paire, police);
+        const QList<QGlyphRun> runs = m.layout.glyphRuns();
+        if (!m.uneLigne || runs.size() != 1 || runs.front().glyphIndexes().size() != 2) {
+            return c;
+        }
+        if (i == 0) {
+            c.brute = runs.front().rawFont();
+            c.base = En64(m.Base());
+            c.hauteur = m.Hauteur();
+            ascent = m.ligne.ascent();
+            descent = m.ligne.descent();
+        } else if (runs.front().rawFont() != c.brute || En64(m.Base()) != c.base ||
+                   m.Hauteur() != c.hauteur) {
+            return c;
+        }
+        const QList<QPointF> places = runs.front().positions();
+        c.glyphes[size_t(i)] = runs.front().glyphIndexes().front();
+        c.avances[size_t(i)] = En64(places[1].x() - places[0].x());
+    }
+    // Every pair shapes to the two glyphs side by side: no kerning, ligature or substitution
+    // among them.
+    for (int i = 0; i < kNombreChiffres; ++i) {
+        for (int j = 0; j < kNombreChiffres; ++j) {
+            const QString paire = QString(QChar(kChiffres[i])) + QChar(kChiffres[j]);
+            TMiseEnLigne m(paire, police);
+            const QList<QGlyphRun> runs = m.layout.glyphRuns();
+            if (!m.uneLigne || runs.size() != 1 || runs.front().rawFont() != c.brute ||
+                m.ligne.ascent() != ascent || m.ligne.descent() != descent) {
+                return c;
+            }
+            const QList<quint32> glyphes = runs.front().glyphIndexes();
+            const QList<QPointF> places = runs.front().positions();
+            const double base = c.base / 64.0;
+            if (glyphes.size() != 2 || glyphes[0] != c.glyphes[size_t(i)] ||
+                glyphes[1] != c.glyphes[size_t(j)] || places[0] != QPointF(0, base) ||
+                places[1] != QPointF(c.avances[size_t(i)] / 64.0, base)) {
+                return c;
+            }
+            const int somme = c.avances[size_t(i)] + c.avances[size_t(j)];
+            if (kChiffres[i] == u' ' || kChiffres[j] == u' ') {
+                continue;
+            }
+            // The line's natural width takes in the ink of its last glyph past its advance.
+            const int naturelle = En64(m.ligne.naturalTextWidth());
+            if (i == 0) {
+                c.depassements[size_t(j)] = naturelle - somme;
+            }
+            if (En64(m.ligne.horizontalAdvance()) != somme ||
+                naturelle != somme + c.depassements[size_t(j)] ||
+                (avecMetriques && En64(fm.horizontalAdvance(paire)) != somme)) {
+                return c;
+            }
+        }
+    }
+    c.valides = true;
+    return c;
+}
+
+template <class T>
+const TMesuresTexte::TChiffres* TMesuresTexte::ChiffresDe(TParPolice<T>& e, bool avecMetriques) {
+    if (!e.chiffres) {
+        if (++e.manques < kManquesAvantChiffres) {
+            return nullptr;
+        }
+        e.chiffres = Chiffres(e.police, avecMetriques);
+    }
+    return e.chiffres->valides ? &*e.chiffres : nullptr;
+}
+
+bool TMesuresTexte::Composer(const TChiffres& c, const QString& texte, QList<quint32>* glyphes,
+                             QList<QPointF>* places, int* avance, int* naturelle) {
+    if (texte.isEmpty() || texte.front() == u' ' || texte.back() == u' ') {
+        return false;
+    }
+    int x = 0;
+    for (const QChar ch : texte) {
+        const int i = IndiceChiffre(ch);
+        if (i < 0) {
+            return false;
+        }
+        if (glyphes) {
+            glyphes->append(c.glyphes[size_t(i)]);
+            places->append(QPointF(x / 64.0, 0));
+        }
+        x += c.avances[size_t(i)];
+    }
+    *avance = x;
+    if (naturelle) {
+        *naturelle = x + c.depassements[size_t(IndiceChiffre(texte.back()))];
+    }
+    return true;
 }
 
 double TMesuresTexte::Avance(const QFont& police, const QString& texte) {
-    QHash<QString, double>& textes = Textes(m_avances, police);
-    auto it = textes.constFind(texte);
-    if (it != textes.constEnd()) {
+    TParPolice<double>& e = Entree(m_avances, police);
+    auto it = e.textes.constFind(texte);
+    if (it != e.textes.constEnd()) {
         return *it;
     }
-    const double a = QFontMetricsF(police).horizontalAdvance(texte);
-    textes.insert(texte, a);
+    int avance = 0;
+    const TChiffres* c = ChiffresDe(e, true);
+    const double a = c && Composer(*c, texte, nullptr, nullptr, &avance, nullptr)
+                         ? avance / 64.0
+                         : QFontMetricsF(police).horizontalAdvance(texte);
+    e.textes.insert(texte, a);
     return a;
 }
 
@@ -57,48 +211,48 @@ const QFont& TMesuresTexte::PoliceDuPeintre(QPainter& p, const QFont& police) {
 }
 
 const TMesuresTexte::TLigne& TMesuresTexte::Ligne(const QFont& police, const QString& texte) {
-    QHash<QString, TLigne>& textes = Textes(m_lignes, police);
-    auto it = textes.find(texte);
-    if (it != textes.end()) {
+    TParPolice<TLigne>& e = Entree(m_lignes, police);
+    auto it = e.textes.find(texte);
+    if (it != e.textes.end()) {
         return *it;
     }
     TLigne l;
-    // The layout drawText makes of one line: left to right, aligned left (the frame's
-    // alignment is applied to the whole line afterwards), no wrapping.
-    QTextLayout layout(texte, police);
-    QTextOption o(Qt::AlignLeft);
-    o.setTextDirection(Qt::LeftToRight);
-    o.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(o);
-    layout.beginLayout();
-    QTextLine ligne = layout.createLine();
-    if (ligne.isValid()) {
-        ligne.setLineWidth(0x01000000);
-        ligne.setPosition(QPointF(0, 0));
+    QList<quint32> glyphes;
+    QList<QPointF> places;
+    int avance = 0;
+    int naturelle = 0;
+    if (const TChiffres* c = ChiffresDe(e, false);
+        c && Composer(*c, texte, &glyphes, &places, &avance, &naturelle)) {
+        l.glyphes.setRawFont(c->brute);
+        l.glyphes.setGlyphIndexes(glyphes);
+        l.glyphes.setPositions(places);
+        l.avance = avance / 64.0;
+        l.largeurNaturelle = naturelle / 64.0;
+        l.hauteur = c->hauteur;
+        l.base = c->base;
+        l.simple = true;
+        return *e.textes.insert(texte, l);
     }
-    const bool uneLigne = ligne.isValid() && !layout.createLine().isValid();
-    layout.endLayout();
-    if (uneLigne) {
-        const QList<QGlyphRun> runs = layout.glyphRuns();
+    TMiseEnLigne m(texte, police);
+    if (m.uneLigne) {
+        const QList<QGlyphRun> runs = m.layout.glyphRuns();
         l.simple = runs.size() == 1;
         if (l.simple) {
             l.glyphes = runs.front();
-            l.largeurNaturelle = std::max(0.0, ligne.naturalTextWidth());
-            l.avance = ligne.horizontalAdvance();
-            l.hauteur = ligne.ascent() + ligne.descent() +
-                        (ligne.leadingIncluded() ? std::max(0.0, ligne.leading()) : 0.0);
-            const double base =
-                ligne.ascent() + (ligne.leadingIncluded() ? std::max(0.0, ligne.leading()) : 0.0);
-            l.base = qRound(base * 64);
+            l.largeurNaturelle = std::max(0.0, m.ligne.naturalTextWidth());
+            l.avance = m.ligne.horizontalAdvance();
+            l.hauteur = m.Hauteur();
+            const double base = m.Base();
+            l.base = En64(base);
             // Places from the line's left end and baseline.
-            QList<QPointF> places = l.glyphes.positions();
+            places = l.glyphes.positions();
             for (QPointF& pt : places) {
                 pt.ry() -= base;
             }
             l.glyphes.setPositions(places);
         }
     }
-    return *textes.insert(texte, l);
+    return *e.textes.insert(texte, l);
 }
 
 bool TMesuresTexte::Dessiner(QPainter& p, const QFont& police, const QString& texte,

@@ -5,9 +5,12 @@
 #include <QHash>
 #include <QList>
 #include <QPointF>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 
+#include <array>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -16,7 +19,8 @@ class QPainter;
 // dates and prices on every page, and shaping them was most of drawing a page.
 class TMesuresTexte {
 public:
-    // The advance of a line of `texte` in `police` (no device: the layout's resolution).
+    // The advance of a line of `texte` in `police` (no device: the layout's resolution), as
+    // QFontMetricsF::horizontalAdvance gives it.
     double Avance(const QFont& police, const QString& texte);
 
     // A line laid out as QPainter::drawText lays out one line without wrapping: its glyphs and
@@ -43,14 +47,38 @@ public:
     bool Dessiner(QPainter& p, const QFont& police, const QString& texte, const QRectF& r,
                   Qt::Alignment alignement);
 
+    // Figures and dates: characters that a font shapes one by one, each to its own glyph and
+    // advance, whatever stands beside it (checked for each font on every pair of them).
+    static constexpr char16_t kChiffres[] = u"0123456789 .,/-";
+    static constexpr int kNombreChiffres = int(std::size(kChiffres)) - 1;
+
 private:
+    // A font's figures as shaped alone, when no pair of them shapes otherwise.
+    struct TChiffres {
+        bool valides = false;
+        QRawFont brute;
+        std::array<quint32, kNombreChiffres> glyphes{};
+        std::array<int, kNombreChiffres> avances{}; // 64ths of a pixel
+        // Ink past the advance, when the figure ends a line.
+        std::array<int, kNombreChiffres> depassements{};
+        double hauteur = 0;
+        int base = 0;
+    };
     template <class T>
     struct TParPolice {
         QFont police;
         QHash<QString, T> textes;
+        int manques = 0;
+        std::optional<TChiffres> chiffres;
     };
     template <class T>
-    static QHash<QString, T>& Textes(std::vector<TParPolice<T>>& v, const QFont& police);
+    static TParPolice<T>& Entree(std::vector<TParPolice<T>>& v, const QFont& police);
+    static TChiffres Chiffres(const QFont& police, bool avecMetriques);
+    // The figures of `texte` (no blank at either end), or nothing when one is not a figure.
+    static bool Composer(const TChiffres& c, const QString& texte, QList<quint32>* glyphes,
+                         QList<QPointF>* places, int* avance, int* naturelle);
+    template <class T>
+    static const TChiffres* ChiffresDe(TParPolice<T>& e, bool avecMetriques);
 
     std::vector<TParPolice<double>> m_avances;
     std::vector<TParPolice<TLigne>> m_lignes;
