@@ -95,7 +95,8 @@ TEST(MesuresTexte, UneLigneDessineeEstCelleDeDrawText) {
     // Enough different figures before the cases that the figures are composed glyph by glyph.
     QStringList figures;
     for (int i = 0; i < 150; ++i) {
-        figures << QString::number(i * 1234.5678 / 7, 'f', 2) << QStringLiteral("%1/06/2009").arg(i);
+        figures << QString::number(i * 1234.5678 / 7, 'f', 2)
+                << QStringLiteral("%1/06/2009").arg(i);
     }
     TMesuresTexte mesures;
     int dessinees = 0;
@@ -141,9 +142,9 @@ TEST(MesuresTexte, UneLigneDessineeEstCelleDeDrawText) {
 }
 
 TEST(MesuresTexte, LesChiffresComposesMesurentCommeLeTexteEntier) {
-    for (const QFont& f : {Police("DejaVu Sans", 9, false, false),
-                           Police("DejaVu Sans", 8.5, true, false),
-                           Police("DejaVu Serif", 14, false, true)}) {
+    for (const QFont& f :
+         {Police("DejaVu Sans", 9, false, false), Police("DejaVu Sans", 8.5, true, false),
+          Police("DejaVu Serif", 14, false, true)}) {
         SCOPED_TRACE(f.toString().toStdString());
         TMesuresTexte mesures;
         const QFontMetricsF fm(f);

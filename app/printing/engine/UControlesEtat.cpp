@@ -206,6 +206,10 @@ TAjustement Ajuster(const QString& texte, const QRectF& r, const QFont& f, QPain
                     double avance) {
     constexpr double kPas = 0.94;
     constexpr double kPlusPetit = 3.0;
+    // A line already measured that fits keeps its font as it is.
+    if (avance >= 0 && f.pointSizeF() > 0 && avance <= r.width() * 0.98) {
+        return {f, false};
+    }
     const QStringList lignes = texte.split(QLatin1Char('\n'));
     QFont g = f;
     double points = f.pointSizeF() > 0 ? f.pointSizeF() : 8.0;
@@ -309,7 +313,13 @@ bool TControle::BesoinDeCoupe(const QString& texte, const QFont& police, const Q
     if (texte.contains(u'\n') || texte.contains(QChar::LineSeparator)) {
         return true;
     }
-    const QFontMetricsF fm(police);
+    TMesuresTexte::TMetriques fm;
+    if (mesures) {
+        fm = mesures->Metriques(police);
+    } else {
+        const QFontMetricsF m(police);
+        fm = {m.height(), m.ascent(), 0};
+    }
     // A pixel to spare for the ink that goes past a glyph's box and for the line's rounding; on
     // the sides, where the ink is known exactly, half a pixel for the renderer's glyph placing.
     constexpr double kMarge = 1.0;
@@ -318,7 +328,7 @@ bool TControle::BesoinDeCoupe(const QString& texte, const QFont& police, const Q
     if (avance + 2 * kMarge > r.width()) {
         return true;
     }
-    if (fm.height() + 2 * kMarge <= r.height()) {
+    if (fm.hauteur + 2 * kMarge <= r.height()) {
         return false;
     }
     // Other texts' boxes leave out marks placed by the shaping, or join glyphs.
@@ -331,8 +341,8 @@ bool TControle::BesoinDeCoupe(const QString& texte, const QFont& police, const Q
     } else if (alignement == TAlignement::Centre) {
         debut = r.left() + (r.width() - avance) / 2;
     }
-    const double ligne = haut ? r.top() : r.top() + (r.height() - fm.height()) / 2;
-    const double base = ligne + fm.ascent();
+    const double ligne = haut ? r.top() : r.top() + (r.height() - fm.hauteur) / 2;
+    const double base = ligne + fm.ascent;
     double dessus = 0;
     double dessous = 0;
     for (const QChar c : texte) {
@@ -381,7 +391,12 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
         // The font keeps the size it was measured with, and each line the place a recorded
         // page gives it: below its baseline by the font's ascent rounded to a whole pixel.
         g.setPointSizeF(PointsAuMemePixel(police.pointSizeF(), dpi, dpiPeripherique));
-        ou.translate(0, QFontMetricsF(police).ascent() - QFontMetrics(police).ascent());
+        if (mesures) {
+            const TMesuresTexte::TMetriques& m = mesures->Metriques(police);
+            ou.translate(0, m.ascent - m.ascentEntier);
+        } else {
+            ou.translate(0, QFontMetricsF(police).ascent() - QFontMetrics(police).ascent());
+        }
     }
     // Glyphs are filled with the pen's colour only: a border's pen of the same colour serves,
     // and keeping it spares the PDF a pen state per cell.

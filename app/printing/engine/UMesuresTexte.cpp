@@ -1,5 +1,6 @@
 #include "UMesuresTexte.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -197,6 +198,18 @@ double TMesuresTexte::Avance(const QFont& police, const QString& texte) {
                          : QFontMetricsF(police).horizontalAdvance(texte);
     e.textes.insert(texte, a);
     return a;
+}
+
+const TMesuresTexte::TMetriques& TMesuresTexte::Metriques(const QFont& police) {
+    for (const auto& [f, m] : m_metriques) {
+        if (f == police) {
+            return m;
+        }
+    }
+    const QFontMetricsF fm(police);
+    m_metriques.emplace_back(police,
+                             TMetriques{fm.height(), fm.ascent(), QFontMetrics(police).ascent()});
+    return m_metriques.back().second;
 }
 
 const QFont& TMesuresTexte::PoliceDuPeintre(QPainter& p, const QFont& police) {

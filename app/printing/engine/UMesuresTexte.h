@@ -36,6 +36,14 @@ public:
     // `police` as the painter holds it once set on its device.
     const TLigne& Ligne(const QFont& police, const QString& texte);
 
+    // A font's line metrics at the layout's resolution.
+    struct TMetriques {
+        double hauteur = 0;
+        double ascent = 0;
+        int ascentEntier = 0; // QFontMetrics's, rounded to a pixel
+    };
+    const TMetriques& Metriques(const QFont& police);
+
     // `police` bound to the painter's device as QPainter::setFont binds it.
     const QFont& PoliceDuPeintre(QPainter& p, const QFont& police);
 
@@ -83,5 +91,6 @@ private:
     std::vector<TParPolice<double>> m_avances;
     std::vector<TParPolice<TLigne>> m_lignes;
     std::vector<std::pair<QFont, QFont>> m_policesPeintre;
+    std::vector<std::pair<QFont, TMetriques>> m_metriques;
     QList<QPointF> m_places;
 };
