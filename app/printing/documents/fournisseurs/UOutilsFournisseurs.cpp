@@ -14,8 +14,7 @@
 
 namespace fournisseurs {
 
-QString Texte(const TDataSet& ds, const QString& champ) {
-    const TField* f = ds.FindField(champ);
+QString Texte(const TField* f) {
     if (!f) {
         return {};
     }
@@ -26,8 +25,7 @@ QString Texte(const TDataSet& ds, const QString& champ) {
     }
 }
 
-QVariant Nombre(const TDataSet& ds, const QString& champ) {
-    const TField* f = ds.FindField(champ);
+QVariant Nombre(const TField* f) {
     if (!f || f->IsNull()) {
         return {};
     }
@@ -38,8 +36,7 @@ QVariant Nombre(const TDataSet& ds, const QString& champ) {
     }
 }
 
-QDate Jour(const TDataSet& ds, const QString& champ) {
-    const TField* f = ds.FindField(champ);
+QDate Jour(const TField* f) {
     if (!f || f->IsNull()) {
         return {};
     }
@@ -48,6 +45,18 @@ QDate Jour(const TDataSet& ds, const QString& champ) {
     } catch (const EDatabaseError&) {
         return {};
     }
+}
+
+QString Texte(const TDataSet& ds, const QString& champ) {
+    return Texte(ds.FindField(champ));
+}
+
+QVariant Nombre(const TDataSet& ds, const QString& champ) {
+    return Nombre(ds.FindField(champ));
+}
+
+QDate Jour(const TDataSet& ds, const QString& champ) {
+    return Jour(ds.FindField(champ));
 }
 
 QString TexteCompte(const TDataSet& ds) {
