@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
@@ -198,6 +199,32 @@ double TMesuresTexte::Avance(const QFont& police, const QString& texte) {
                          : QFontMetricsF(police).horizontalAdvance(texte);
     e.textes.insert(texte, a);
     return a;
+}
+
+double TMesuresTexte::HauteurLignes(const QFont& police, QPaintDevice* d, double largeur,
+                                    const QString& texte) {
+    const int dpi = d ? d->logicalDpiY() : 0;
+    THauteurs* h = nullptr;
+    for (THauteurs& e : m_hauteurs) {
+        if (e.dpi == dpi && e.largeur == largeur && e.police == police) {
+            h = &e;
+            break;
+        }
+    }
+    if (!h) {
+        m_hauteurs.push_back({police, dpi, largeur, {}});
+        h = &m_hauteurs.back();
+    } else if (h->textes.size() >= kTextesMax) {
+        h->textes.clear();
+    }
+    auto it = h->textes.constFind(texte);
+    if (it == h->textes.constEnd()) {
+        const QFontMetricsF fm(police, d);
+        const QRectF b =
+            fm.boundingRect(QRectF(0, 0, largeur, 1e6), Qt::AlignLeft | Qt::TextWordWrap, texte);
+        it = h->textes.insert(texte, b.height());
+    }
+    return *it;
 }
 
 const TMesuresTexte::TMetriques& TMesuresTexte::Metriques(const QFont& police) {

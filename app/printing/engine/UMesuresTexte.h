@@ -14,6 +14,7 @@
 #include <vector>
 
 class QPainter;
+class QPaintDevice;
 
 // Texts measured and shaped once for a whole preparation: a table repeats the same figures,
 // dates and prices on every page, and shaping them was most of drawing a page.
@@ -35,6 +36,11 @@ public:
     };
     // `police` as the painter holds it once set on its device.
     const TLigne& Ligne(const QFont& police, const QString& texte);
+
+    // The height of `texte` broken into lines `largeur` wide, as QFontMetricsF(police, d)
+    // ::boundingRect gives it for a word-wrapped left-aligned text.
+    double HauteurLignes(const QFont& police, QPaintDevice* d, double largeur,
+                         const QString& texte);
 
     // A font's line metrics at the layout's resolution.
     struct TMetriques {
@@ -92,5 +98,12 @@ private:
     std::vector<TParPolice<TLigne>> m_lignes;
     std::vector<std::pair<QFont, QFont>> m_policesPeintre;
     std::vector<std::pair<QFont, TMetriques>> m_metriques;
+    struct THauteurs {
+        QFont police;
+        int dpi = 0;
+        double largeur = 0;
+        QHash<QString, double> textes;
+    };
+    std::vector<THauteurs> m_hauteurs;
     QList<QPointF> m_places;
 };

@@ -6,6 +6,7 @@
 #include "UEtat.h"
 #include "UIdentiteOrganisme.h"
 #include "UMasque.h"
+#include "UMesuresTexte.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -135,11 +136,17 @@ double TCellule::HauteurNecessaire(const TContexteImpression& ctx, const QFont& 
     if (m_texte.isEmpty() || !masque.isEmpty()) {
         return cadre.height();
     }
-    const QFontMetricsF fm(f, &ctx.peripherique);
     const double largeur = etat::MmVersPoints(cadre.width() - 2 * kMargeMm, ctx.dpi);
-    const QRectF b =
-        fm.boundingRect(QRectF(0, 0, largeur, 1e6), Qt::AlignLeft | Qt::TextWordWrap, m_texte);
-    return std::max(cadre.height(), etat::PointsVersMm(b.height(), ctx.dpi) + 2 * kMargeMm);
+    double hauteur = 0;
+    if (ctx.mesures) {
+        hauteur = ctx.mesures->HauteurLignes(f, &ctx.peripherique, largeur, m_texte);
+    } else {
+        const QFontMetricsF fm(f, &ctx.peripherique);
+        hauteur =
+            fm.boundingRect(QRectF(0, 0, largeur, 1e6), Qt::AlignLeft | Qt::TextWordWrap, m_texte)
+                .height();
+    }
+    return std::max(cadre.height(), etat::PointsVersMm(hauteur, ctx.dpi) + 2 * kMargeMm);
 }
 
 void TCellule::Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont& f,
