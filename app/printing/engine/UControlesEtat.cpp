@@ -369,8 +369,17 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
     if (ajuster && !retourLigne && !texte.isEmpty()) {
         TAjustement a;
         if (direct) {
-            const bool uneLigne = !texte.contains(u'\n') && f.pointSizeF() > 0;
-            a = Ajuster(texte, r, f, nullptr, uneLigne ? Avance(texte, f, mesures) : -1);
+            const TMesuresTexte::TAjustement* retenu =
+                mesures ? mesures->AjustementRetenu(f, r.size(), texte) : nullptr;
+            if (retenu) {
+                a = {retenu->police, retenu->deuxLignes};
+            } else {
+                const bool uneLigne = !texte.contains(u'\n') && f.pointSizeF() > 0;
+                a = Ajuster(texte, r, f, nullptr, uneLigne ? Avance(texte, f, mesures) : -1);
+                if (mesures) {
+                    mesures->RetenirAjustement(f, r.size(), texte, {a.police, a.deuxLignes});
+                }
+            }
         } else {
             p.setFont(f);
             a = Ajuster(texte, r, p.font(), p.device(), -1);

@@ -227,6 +227,31 @@ double TMesuresTexte::HauteurLignes(const QFont& police, QPaintDevice* d, double
     return *it;
 }
 
+TMesuresTexte::TAjustements& TMesuresTexte::Ajustements(const QFont& police, const QSizeF& cadre) {
+    for (TAjustements& e : m_ajustements) {
+        if (e.cadre == cadre && e.police == police) {
+            if (e.textes.size() >= kTextesMax) {
+                e.textes.clear();
+            }
+            return e;
+        }
+    }
+    m_ajustements.push_back({police, cadre, {}});
+    return m_ajustements.back();
+}
+
+const TMesuresTexte::TAjustement*
+TMesuresTexte::AjustementRetenu(const QFont& police, const QSizeF& cadre, const QString& texte) {
+    const TAjustements& e = Ajustements(police, cadre);
+    auto it = e.textes.constFind(texte);
+    return it == e.textes.constEnd() ? nullptr : &*it;
+}
+
+void TMesuresTexte::RetenirAjustement(const QFont& police, const QSizeF& cadre,
+                                      const QString& texte, const TAjustement& a) {
+    Ajustements(police, cadre).textes.insert(texte, a);
+}
+
 const TMesuresTexte::TMetriques& TMesuresTexte::Metriques(const QFont& police) {
     for (const auto& [f, m] : m_metriques) {
         if (f == police) {

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QRawFont>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <array>
@@ -41,6 +42,17 @@ public:
     // ::boundingRect gives it for a word-wrapped left-aligned text.
     double HauteurLignes(const QFont& police, QPaintDevice* d, double largeur,
                          const QString& texte);
+
+    // How a text was fitted to a frame of this size (a smaller font, two lines), remembered:
+    // a table's column fits the same dates again and again.
+    struct TAjustement {
+        QFont police;
+        bool deuxLignes = false;
+    };
+    const TAjustement* AjustementRetenu(const QFont& police, const QSizeF& cadre,
+                                        const QString& texte);
+    void RetenirAjustement(const QFont& police, const QSizeF& cadre, const QString& texte,
+                           const TAjustement& a);
 
     // A font's line metrics at the layout's resolution.
     struct TMetriques {
@@ -105,5 +117,12 @@ private:
         QHash<QString, double> textes;
     };
     std::vector<THauteurs> m_hauteurs;
+    struct TAjustements {
+        QFont police;
+        QSizeF cadre;
+        QHash<QString, TAjustement> textes;
+    };
+    std::vector<TAjustements> m_ajustements;
+    TAjustements& Ajustements(const QFont& police, const QSizeF& cadre);
     QList<QPointF> m_places;
 };
