@@ -1,12 +1,16 @@
-// Lines drawn from the shaping kept for a preparation write the PDF that drawText writes, and
-// figures composed glyph by glyph measure what shaping the whole text measures.
+// Lines drawn from the shaping kept for a preparation write the PDF that drawText writes,
+// figures composed glyph by glyph measure what shaping the whole text measures, and a table drawn
+// with the measures kept is the table drawn without them.
 
+#include "UControlesEtat.h"
+#include "UEtat.h"
 #include "UMesuresTexte.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPicture>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -160,3 +164,74 @@ TEST(MesuresTexte, LesChiffresComposesMesurentCommeLeTexteEntier) {
 }
 
 } // namespace
+
+namespace {
+
+// Frames of one table drawn through the report's controls, the page scaled as when it is drawn
+// straight into a PDF.
+QByteArray Tableau(TMesuresTexte* mesures) {
+    const QFont polices[] = {Police("DejaVu Sans", 9, false, false),
+                             Police("DejaVu Sans", 8.5, true, false),
+                             Police("DejaVu Serif", 10, false, false)};
+    QStringList textes;
+    for (int i = 0; i < 90; ++i) {
+        textes << QStringLiteral("%1/06/2009").arg(i % 30 + 1, 2, 10, QLatin1Char('0'))
+               << QString::number(i * 731.37, 'f', 2) << QStringLiteral("Article %1").arg(i % 7);
+    }
+    return Page([&](QPainter& p) {
+        TEtat etat;
+        QPicture enregistrement;
+        const double dpi = enregistrement.logicalDpiY();
+        const TContexteImpression ctx{etat, enregistrement, dpi, {}, mesures};
+        double y = 5.3;
+        for (const QString& t : textes) {
+            for (const QFont& f : polices) {
+                // A date column too narrow for its dates at full size, and a wider one.
+                for (const double largeur : {18.0, 30.0}) {
+                    TLibelle l(QRectF(4.2, y, largeur, 5.5), t);
+                    l.alignement = largeur < 20 ? TAlignement::Centre : TAlignement::Droite;
+                    l.bordures = BordTous;
+                    l.Preparer(ctx);
+                    l.Dessiner(p, ctx, f, 0, 5.5);
+                    y += 0.37;
+                }
+            }
+        }
+    });
+}
+
+} // namespace
+
+TEST(MesuresTexte, UnTableauDessineAvecSesMesuresEstLeMeme) {
+    // Each text in several fonts and frames: what is remembered for one never serves another.
+    TMesuresTexte mesures;
+    const QList<QByteArray> sans = Flux(Tableau(nullptr));
+    const QList<QByteArray> avec = Flux(Tableau(&mesures));
+    ASSERT_FALSE(sans.isEmpty());
+    ASSERT_EQ(sans.size(), avec.size());
+    for (qsizetype i = 0; i < sans.size(); ++i) {
+        EXPECT_EQ(sans[i], avec[i]) << "stream " << i;
+    }
+}
+
+TEST(MesuresTexte, LaHauteurDesLignesEstCelleDeBoundingRect) {
+    TMesuresTexte mesures;
+    QPicture enregistrement;
+    const QStringList textes = {QStringLiteral("12"), QStringLiteral("BEURRE DOUX EN PLAQUETTE"),
+                                QStringLiteral("LAIT DEMI ECREME UHT 1 L"), QStringLiteral("")};
+    for (int tour = 0; tour < 2; ++tour) {
+        for (const QFont& f :
+             {Police("DejaVu Sans", 9, false, false), Police("DejaVu Sans", 14, true, false)}) {
+            const QFontMetricsF fm(f, &enregistrement);
+            for (const double largeur : {40.0, 120.0}) {
+                for (const QString& t : textes) {
+                    EXPECT_EQ(mesures.HauteurLignes(f, &enregistrement, largeur, t),
+                              fm.boundingRect(QRectF(0, 0, largeur, 1e6),
+                                              Qt::AlignLeft | Qt::TextWordWrap, t)
+                                  .height())
+                        << t.toStdString() << " " << largeur;
+                }
+            }
+        }
+    }
+}
