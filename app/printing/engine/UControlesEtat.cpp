@@ -199,6 +199,10 @@ struct TAjustement {
     bool deuxLignes = false;
 };
 
+// A line fits a frame with a little room: what the device draws can be a shade wider than
+// measured.
+constexpr double kPlaceAjustee = 0.98;
+
 // The largest size, from `f` down, at which `texte` fits `r` on its lines or, failing that,
 // broken over the frame's height; the smallest size tried when nothing fits.
 // `avance`: the text's advance at `f`'s own size when already measured, else negative.
@@ -207,7 +211,7 @@ TAjustement Ajuster(const QString& texte, const QRectF& r, const QFont& f, QPain
     constexpr double kPas = 0.94;
     constexpr double kPlusPetit = 3.0;
     // A line already measured that fits keeps its font as it is.
-    if (avance >= 0 && f.pointSizeF() > 0 && avance <= r.width() * 0.98) {
+    if (avance >= 0 && f.pointSizeF() > 0 && avance <= r.width() * kPlaceAjustee) {
         return {f, false};
     }
     const QStringList lignes = texte.split(QLatin1Char('\n'));
@@ -224,8 +228,7 @@ TAjustement Ajuster(const QString& texte, const QRectF& r, const QFont& f, QPain
                 large = std::max(large, fm.horizontalAdvance(l));
             }
         }
-        // A little room: what the device draws can be a shade wider than measured.
-        if (large <= r.width() * 0.98) {
+        if (large <= r.width() * kPlaceAjustee) {
             return {g, false};
         }
         const QRectF b =
@@ -369,13 +372,15 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
     if (ajuster && !retourLigne && !texte.isEmpty()) {
         TAjustement a;
         if (direct) {
-            const TMesuresTexte::TAjustement* retenu =
-                mesures ? mesures->AjustementRetenu(f, r.size(), texte) : nullptr;
-            if (retenu) {
+            const bool uneLigne = !texte.contains(u'\n') && f.pointSizeF() > 0;
+            const double avance = uneLigne ? Avance(texte, f, mesures) : -1;
+            const TMesuresTexte::TAjustement* retenu = nullptr;
+            if (uneLigne && avance <= r.width() * kPlaceAjustee) {
+                a = {f, false};
+            } else if (mesures && (retenu = mesures->AjustementRetenu(f, r.size(), texte))) {
                 a = {retenu->police, retenu->deuxLignes};
             } else {
-                const bool uneLigne = !texte.contains(u'\n') && f.pointSizeF() > 0;
-                a = Ajuster(texte, r, f, nullptr, uneLigne ? Avance(texte, f, mesures) : -1);
+                a = Ajuster(texte, r, f, nullptr, avance);
                 if (mesures) {
                     mesures->RetenirAjustement(f, r.size(), texte, {a.police, a.deuxLignes});
                 }

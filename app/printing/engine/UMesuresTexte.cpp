@@ -288,15 +288,16 @@ const TMesuresTexte::TLigne& TMesuresTexte::Ligne(const QFont& police, const QSt
     int naturelle = 0;
     if (const TChiffres* c = ChiffresDe(e, false);
         c && Composer(*c, texte, &glyphes, &places, &avance, &naturelle)) {
-        l.glyphes.setRawFont(c->brute);
-        l.glyphes.setGlyphIndexes(glyphes);
-        l.glyphes.setPositions(places);
-        l.avance = avance / 64.0;
-        l.largeurNaturelle = naturelle / 64.0;
-        l.hauteur = c->hauteur;
-        l.base = c->base;
-        l.simple = true;
-        return *e.textes.insert(texte, l);
+        // Composing costs less than keeping: the figures' line is not remembered.
+        m_composee.glyphes.setRawFont(c->brute);
+        m_composee.glyphes.setGlyphIndexes(glyphes);
+        m_composee.glyphes.setPositions(places);
+        m_composee.avance = avance / 64.0;
+        m_composee.largeurNaturelle = naturelle / 64.0;
+        m_composee.hauteur = c->hauteur;
+        m_composee.base = c->base;
+        m_composee.simple = true;
+        return m_composee;
     }
     TMiseEnLigne m(texte, police);
     if (m.uneLigne) {

@@ -35,7 +35,7 @@ public:
         int base = 0;
         bool simple = false; // one run of one font, on one line
     };
-    // `police` as the painter holds it once set on its device.
+    // `police` as the painter holds it once set on its device. Valid until the next call.
     const TLigne& Ligne(const QFont& police, const QString& texte);
 
     // The height of `texte` broken into lines `largeur` wide, as QFontMetricsF(police, d)
@@ -125,4 +125,5 @@ private:
     std::vector<TAjustements> m_ajustements;
     TAjustements& Ajustements(const QFont& police, const QSizeF& cadre);
     QList<QPointF> m_places;
+    TLigne m_composee;
 };
