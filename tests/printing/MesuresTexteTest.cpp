@@ -88,6 +88,9 @@ TEST(MesuresTexte, UneLigneDessineeEstCelleDeDrawText) {
         {"Quantités", Qt::AlignHCenter | Qt::AlignVCenter, 120.1},
         // Kerning and ligatures: the kept line is the shaped one, not its characters.
         {"AV Té fi ffl", Qt::AlignLeft | Qt::AlignVCenter, 150.7},
+        // Blanks at the ends of the line.
+        {"TOTAUX ", Qt::AlignRight | Qt::AlignVCenter, 120.4},
+        {" 15.00", Qt::AlignHCenter | Qt::AlignVCenter, 120.4},
         // Too wide: drawText clips it, the kept line is not used.
         {"TOTAUX DU MOIS DE JUIN", Qt::AlignRight | Qt::AlignVCenter, 20},
     };
