@@ -404,7 +404,11 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
     if (direct && police.pointSizeF() > 0) {
         // The font keeps the size it was measured with, and each line the place a recorded
         // page gives it: below its baseline by the font's ascent rounded to a whole pixel.
-        g.setPointSizeF(PointsAuMemePixel(police.pointSizeF(), dpi, dpiPeripherique));
+        if (mesures) {
+            g = mesures->PoliceAuMemePixel(police, dpi, dpiPeripherique, PointsAuMemePixel);
+        } else {
+            g.setPointSizeF(PointsAuMemePixel(police.pointSizeF(), dpi, dpiPeripherique));
+        }
         if (mesures) {
             const TMesuresTexte::TMetriques& m = mesures->Metriques(police);
             ou.translate(0, m.ascent - m.ascentEntier);

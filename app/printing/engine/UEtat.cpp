@@ -3,9 +3,12 @@
 #include "UMesuresTexte.h"
 #include "UPagesEtat.h"
 
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPicture>
+
+#include <optional>
 
 TEtat::TEtat() {
     police.setFamily(QStringLiteral("DejaVu Sans"));
@@ -181,11 +184,18 @@ private:
         }
     }
 
-    QFont Police(const TControle& c) const {
-        QFont f = c.police.value_or(m_e.police);
-        // Unhinted metrics scale evenly from the recording resolution to the printer's.
-        f.setHintingPreference(QFont::PreferNoHinting);
-        return f;
+    QFont Police(const TControle& c) {
+        const QFont& demandee = c.police ? *c.police : m_e.police;
+        // The same font object for a control's every print: fonts that share their data
+        // compare at once in the measures kept for the preparation.
+        TPoliceControle& p = m_polices[&c];
+        if (!p.demandee || !(*p.demandee == demandee)) {
+            p.demandee = demandee;
+            p.police = demandee;
+            // Unhinted metrics scale evenly from the recording resolution to the printer's.
+            p.police.setHintingPreference(QFont::PreferNoHinting);
+        }
+        return p.police;
     }
 
     TContexteImpression Contexte() {
@@ -333,6 +343,11 @@ private:
     bool m_vierge = true;
     QPagedPaintDevice* m_direct = nullptr;
     TMesuresTexte m_mesures;
+    struct TPoliceControle {
+        std::optional<QFont> demandee;
+        QFont police;
+    };
+    QHash<const TControle*, TPoliceControle> m_polices;
     bool m_ok = true;
     int m_pagesDessinees = 0;
 };

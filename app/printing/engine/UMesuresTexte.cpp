@@ -264,6 +264,19 @@ const TMesuresTexte::TMetriques& TMesuresTexte::Metriques(const QFont& police) {
     return m_metriques.back().second;
 }
 
+const QFont& TMesuresTexte::PoliceAuMemePixel(const QFont& police, double dpi, int dpiPeripherique,
+                                              double (*calcul)(double, double, int)) {
+    for (const TPoliceAuPixel& e : m_policesAuPixel) {
+        if (e.dpi == dpi && e.dpiPeripherique == dpiPeripherique && e.police == police) {
+            return e.resultat;
+        }
+    }
+    QFont g = police;
+    g.setPointSizeF(calcul(police.pointSizeF(), dpi, dpiPeripherique));
+    m_policesAuPixel.push_back({police, dpi, dpiPeripherique, g});
+    return m_policesAuPixel.back().resultat;
+}
+
 const QFont& TMesuresTexte::PoliceDuPeintre(QPainter& p, const QFont& police) {
     for (const auto& [demandee, liee] : m_policesPeintre) {
         if (demandee == police) {

@@ -62,6 +62,12 @@ public:
     };
     const TMetriques& Metriques(const QFont& police);
 
+    // `police` at the point size that gives, at `dpiPeripherique`, the pixel size it has at
+    // `dpi` (`calcul` works it out the first time).
+    const QFont& PoliceAuMemePixel(const QFont& police, double dpi, int dpiPeripherique,
+                                   double (*calcul)(double points, double dpi,
+                                                    int dpiPeripherique));
+
     // `police` bound to the painter's device as QPainter::setFont binds it.
     const QFont& PoliceDuPeintre(QPainter& p, const QFont& police);
 
@@ -109,6 +115,13 @@ private:
     std::vector<TParPolice<double>> m_avances;
     std::vector<TParPolice<TLigne>> m_lignes;
     std::vector<std::pair<QFont, QFont>> m_policesPeintre;
+    struct TPoliceAuPixel {
+        QFont police;
+        double dpi;
+        int dpiPeripherique;
+        QFont resultat;
+    };
+    std::vector<TPoliceAuPixel> m_policesAuPixel;
     std::vector<std::pair<QFont, TMetriques>> m_metriques;
     struct THauteurs {
         QFont police;
