@@ -8,6 +8,8 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -57,6 +59,37 @@ struct TMiseEnLigne {
                (ligne.leadingIncluded() ? std::max(0.0, ligne.leading()) : 0.0);
     }
 };
+
+// Every ordered pair of figures once, side by side, starting and ending with a zero.
+QString SuiteDesPaires() {
+    constexpr int n = TMesuresTexte::kNombreChiffres;
+    std::vector<int> a(3, 0);
+    std::vector<int> suite;
+    // The classic de Bruijn construction for words of length 2.
+    const std::function<void(int, int)> db = [&](int t, int p) {
+        if (t > 2) {
+            if (2 % p == 0) {
+                for (int j = 1; j <= p; ++j) {
+                    suite.push_back(a[size_t(j)]);
+                }
+            }
+            return;
+        }
+        a[size_t(t)] = a[size_t(t - p)];
+        db(t + 1, p);
+        for (int j = a[size_t(t - p)] + 1; j < n; ++j) {
+            a[size_t(t)] = j;
+            db(t + 1, t);
+        }
+    };
+    db(1, 1);
+    suite.push_back(suite.front());
+    QString texte;
+    for (const int i : suite) {
+        texte += QChar(TMesuresTexte::kChiffres[i]);
+    }
+    return texte;
+}
 
 int IndiceChiffre(QChar c) {
     for (int i = 0; i < TMesuresTexte::kNombreChiffres; ++i) {
@@ -112,40 +145,55 @@ TMesuresTexte::TChiffres TMesuresTexte::Chiffres(const QFont& police, bool avecM
         c.glyphes[size_t(i)] = runs.front().glyphIndexes().front();
         c.avances[size_t(i)] = En64(places[1].x() - places[0].x());
     }
-    // Every pair shapes to the two glyphs side by side: no kerning, ligature or substitution
-    // among them.
-    for (int i = 0; i < kNombreChiffres; ++i) {
-        for (int j = 0; j < kNombreChiffres; ++j) {
-            const QString paire = QString(QChar(kChiffres[i])) + QChar(kChiffres[j]);
-            TMiseEnLigne m(paire, police);
-            const QList<QGlyphRun> runs = m.layout.glyphRuns();
-            if (!m.uneLigne || runs.size() != 1 || runs.front().rawFont() != c.brute ||
-                m.ligne.ascent() != ascent || m.ligne.descent() != descent) {
-                return c;
-            }
-            const QList<quint32> glyphes = runs.front().glyphIndexes();
-            const QList<QPointF> places = runs.front().positions();
-            const double base = c.base / 64.0;
-            if (glyphes.size() != 2 || glyphes[0] != c.glyphes[size_t(i)] ||
-                glyphes[1] != c.glyphes[size_t(j)] || places[0] != QPointF(0, base) ||
-                places[1] != QPointF(c.avances[size_t(i)] / 64.0, base)) {
-                return c;
-            }
-            const int somme = c.avances[size_t(i)] + c.avances[size_t(j)];
-            if (kChiffres[i] == u' ' || kChiffres[j] == u' ') {
-                continue;
-            }
-            // The line's natural width takes in the ink of its last glyph past its advance.
-            const int naturelle = En64(m.ligne.naturalTextWidth());
-            if (i == 0) {
-                c.depassements[size_t(j)] = naturelle - somme;
-            }
-            if (En64(m.ligne.horizontalAdvance()) != somme ||
-                naturelle != somme + c.depassements[size_t(j)] ||
-                (avecMetriques && En64(fm.horizontalAdvance(paire)) != somme)) {
-                return c;
-            }
+    // One line holding every pair of figures side by side (a de Bruijn sequence) shapes to the
+    // figures' own glyphs at their own advances: no kerning, ligature or substitution among
+    // them, alone or in a run.
+    const QString suite = SuiteDesPaires();
+    const double base = c.base / 64.0;
+    auto glyphesDeLaSuite = [&](const QString& texte, int* avance) {
+        TMiseEnLigne m(texte, police);
+        const QList<QGlyphRun> runs = m.layout.glyphRuns();
+        if (!m.uneLigne || runs.size() != 1 || runs.front().rawFont() != c.brute ||
+            m.ligne.ascent() != ascent || m.ligne.descent() != descent) {
+            return -1;
         }
+        const QList<quint32> glyphes = runs.front().glyphIndexes();
+        const QList<QPointF> places = runs.front().positions();
+        if (glyphes.size() != texte.size()) {
+            return -1;
+        }
+        int x = 0;
+        for (qsizetype k = 0; k < texte.size(); ++k) {
+            const int i = IndiceChiffre(texte[k]);
+            if (glyphes[k] != c.glyphes[size_t(i)] || places[k] != QPointF(x / 64.0, base)) {
+                return -1;
+            }
+            x += c.avances[size_t(i)];
+        }
+        *avance = x;
+        if (En64(m.ligne.horizontalAdvance()) != x ||
+            (avecMetriques && En64(fm.horizontalAdvance(texte)) != x)) {
+            return -1;
+        }
+        return En64(m.ligne.naturalTextWidth()) - x;
+    };
+    int avance = 0;
+    if (glyphesDeLaSuite(suite, &avance) < 0) {
+        return c;
+    }
+    // The line's natural width takes in the ink of its last glyph past its advance, whatever
+    // stands before it.
+    for (int i = 0; i < kNombreChiffres; ++i) {
+        if (kChiffres[i] == u' ') {
+            continue;
+        }
+        const QChar ch(kChiffres[i]);
+        const int court = glyphesDeLaSuite(QString(u'0') + ch, &avance);
+        const int long_ = glyphesDeLaSuite(suite + ch, &avance);
+        if (court < 0 || long_ != court) {
+            return c;
+        }
+        c.depassements[size_t(i)] = court;
     }
     c.valides = true;
     return c;
