@@ -189,7 +189,7 @@ TMesuresTexte::TChiffres TMesuresTexte::Chiffres(const QFont& police, bool avecM
         }
         const QChar ch(kChiffres[i]);
         const int court = glyphesDeLaSuite(QString(u'0') + ch, &avance);
-        const int long_ = glyphesDeLaSuite(suite + ch, &avance);
+        const int long_ = glyphesDeLaSuite(QString::fromUtf16(kChiffres) + ch, &avance);
         if (court < 0 || long_ != court) {
             return c;
         }
