@@ -273,28 +273,6 @@ bool TexteLatin(const QString& texte) {
 
 } // namespace
 
-const TControle::TEncre& TControle::Encre(QChar c, const QFont& police) {
-    if (!m_policeEncre || *m_policeEncre != police) {
-        m_policeEncre = police;
-        m_brute = QRawFont::fromFont(police);
-        m_encres.clear();
-    }
-    auto it = m_encres.find(c.unicode());
-    if (it == m_encres.end()) {
-        TEncre e;
-        const QList<quint32> glyphes = m_brute.glyphIndexesForString(QString(c));
-        if (glyphes.size() == 1) {
-            const QRectF b = m_brute.pathForGlyph(glyphes.front()).boundingRect();
-            e.gauche = b.left();
-            e.droite = QFontMetricsF(police).horizontalAdvance(c) - b.right();
-            e.haut = b.top();
-            e.bas = b.bottom();
-        }
-        it = m_encres.insert(c.unicode(), e);
-    }
-    return *it;
-}
-
 double TControle::Avance(const QString& texte, const QFont& police, TMesuresTexte* mesures) {
     if (!m_policeAvance || texte != m_texteAvance || *m_policeAvance != police) {
         m_avance = mesures ? mesures->Avance(police, texte)
@@ -346,16 +324,22 @@ bool TControle::BesoinDeCoupe(const QString& texte, const QFont& police, const Q
     }
     const double ligne = haut ? r.top() : r.top() + (r.height() - fm.hauteur) / 2;
     const double base = ligne + fm.ascent;
+    if (!mesures) {
+        if (!m_encres) {
+            m_encres = std::make_shared<TMesuresTexte>();
+        }
+        mesures = m_encres.get();
+    }
     double dessus = 0;
     double dessous = 0;
     for (const QChar c : texte) {
-        const TEncre& e = Encre(c, police);
+        const TMesuresTexte::TEncre& e = mesures->Encre(c, police);
         dessus = std::min(dessus, e.haut);
         dessous = std::max(dessous, e.bas);
     }
     const QRectF encre(
-        QPointF(debut + Encre(texte.front(), police).gauche, base + dessus),
-        QPointF(debut + avance - Encre(texte.back(), police).droite, base + dessous));
+        QPointF(debut + mesures->Encre(texte.front(), police).gauche, base + dessus),
+        QPointF(debut + avance - mesures->Encre(texte.back(), police).droite, base + dessous));
     return !r.adjusted(kMargeCote, kMarge, -kMargeCote, -kMarge).contains(encre);
 }
 

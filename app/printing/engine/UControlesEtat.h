@@ -6,13 +6,12 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
-#include <QHash>
 #include <QImage>
-#include <QRawFont>
 #include <QRectF>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -93,20 +92,12 @@ protected:
     double Avance(const QString& texte, const QFont& police, TMesuresTexte* mesures = nullptr);
 
 private:
-    // A character's ink inside its advance, exactly: the boxes a font reports are whole pixels.
-    struct TEncre {
-        double gauche = 0; // from the pen to the ink
-        double droite = 0; // from the ink to the advance's end
-        double haut = 0;   // from the baseline, downwards
-        double bas = 0;
-    };
-    std::optional<QFont> m_policeEncre;
-    QRawFont m_brute;
-    QHash<char16_t, TEncre> m_encres;
+    // The glyphs' ink, read once per font: of the preparation when it keeps measures, else the
+    // control's own.
+    std::shared_ptr<TMesuresTexte> m_encres;
     QString m_texteAvance;
     std::optional<QFont> m_policeAvance;
     double m_avance = 0;
-    const TEncre& Encre(QChar c, const QFont& police);
     bool BesoinDeCoupe(const QString& texte, const QFont& police, const QRectF& r, bool haut,
                        TMesuresTexte* mesures);
 };

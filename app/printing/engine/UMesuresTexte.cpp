@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -298,6 +299,34 @@ TMesuresTexte::AjustementRetenu(const QFont& police, const QSizeF& cadre, const 
 void TMesuresTexte::RetenirAjustement(const QFont& police, const QSizeF& cadre,
                                       const QString& texte, const TAjustement& a) {
     Ajustements(police, cadre).textes.insert(texte, a);
+}
+
+const TMesuresTexte::TEncre& TMesuresTexte::Encre(QChar c, const QFont& police) {
+    TEncres* e = nullptr;
+    for (TEncres& x : m_encres) {
+        if (x.police == police) {
+            e = &x;
+            break;
+        }
+    }
+    if (!e) {
+        m_encres.push_back({police, QRawFont::fromFont(police), {}});
+        e = &m_encres.back();
+    }
+    auto it = e->caracteres.find(c.unicode());
+    if (it == e->caracteres.end()) {
+        TEncre encre;
+        const QList<quint32> glyphes = e->brute.glyphIndexesForString(QString(c));
+        if (glyphes.size() == 1) {
+            const QRectF b = e->brute.pathForGlyph(glyphes.front()).boundingRect();
+            encre.gauche = b.left();
+            encre.droite = QFontMetricsF(police).horizontalAdvance(c) - b.right();
+            encre.haut = b.top();
+            encre.bas = b.bottom();
+        }
+        it = e->caracteres.insert(c.unicode(), encre);
+    }
+    return *it;
 }
 
 const TMesuresTexte::TMetriques& TMesuresTexte::Metriques(const QFont& police) {

@@ -54,6 +54,15 @@ public:
     void RetenirAjustement(const QFont& police, const QSizeF& cadre, const QString& texte,
                            const TAjustement& a);
 
+    // A character's ink inside its advance, exactly: the boxes a font reports are whole pixels.
+    struct TEncre {
+        double gauche = 0; // from the pen to the ink
+        double droite = 0; // from the ink to the advance's end
+        double haut = 0;   // from the baseline, downwards
+        double bas = 0;
+    };
+    const TEncre& Encre(QChar c, const QFont& police);
+
     // A font's line metrics at the layout's resolution.
     struct TMetriques {
         double hauteur = 0;
@@ -136,6 +145,12 @@ private:
         QHash<QString, TAjustement> textes;
     };
     std::vector<TAjustements> m_ajustements;
+    struct TEncres {
+        QFont police;
+        QRawFont brute;
+        QHash<char16_t, TEncre> caracteres;
+    };
+    std::vector<TEncres> m_encres;
     TAjustements& Ajustements(const QFont& police, const QSizeF& cadre);
     QList<QPointF> m_places;
     TLigne m_composee;
