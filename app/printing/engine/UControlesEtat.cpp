@@ -2,12 +2,14 @@
 
 #include "UEtat.h"
 #include "UMasque.h"
+#include "UMesuresTexte.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextOption>
@@ -197,6 +199,10 @@ struct TAjustement {
     bool deuxLignes = false;
 };
 
+// A line fits a frame with a little room: what the device draws can be a shade wider than
+// measured.
+constexpr double kPlaceAjustee = 0.98;
+
 // The largest size, from `f` down, at which `texte` fits `r` on its lines or, failing that,
 // broken over the frame's height; the smallest size tried when nothing fits.
 // `avance`: the text's advance at `f`'s own size when already measured, else negative.
@@ -204,6 +210,10 @@ TAjustement Ajuster(const QString& texte, const QRectF& r, const QFont& f, QPain
                     double avance) {
     constexpr double kPas = 0.94;
     constexpr double kPlusPetit = 3.0;
+    // A line already measured that fits keeps its font as it is.
+    if (avance >= 0 && f.pointSizeF() > 0 && avance <= r.width() * kPlaceAjustee) {
+        return {f, false};
+    }
     const QStringList lignes = texte.split(QLatin1Char('\n'));
     QFont g = f;
     double points = f.pointSizeF() > 0 ? f.pointSizeF() : 8.0;
@@ -218,8 +228,7 @@ TAjustement Ajuster(const QString& texte, const QRectF& r, const QFont& f, QPain
                 large = std::max(large, fm.horizontalAdvance(l));
             }
         }
-        // A little room: what the device draws can be a shade wider than measured.
-        if (large <= r.width() * 0.98) {
+        if (large <= r.width() * kPlaceAjustee) {
             return {g, false};
         }
         const QRectF b =
@@ -250,33 +259,24 @@ bool CaracteresSimples(const QString& texte) {
     return !texte.front().isSpace() && !texte.back().isSpace();
 }
 
-} // namespace
-
-const TControle::TEncre& TControle::Encre(QChar c, const QFont& police) {
-    if (!m_policeEncre || *m_policeEncre != police) {
-        m_policeEncre = police;
-        m_brute = QRawFont::fromFont(police);
-        m_encres.clear();
-    }
-    auto it = m_encres.find(c.unicode());
-    if (it == m_encres.end()) {
-        TEncre e;
-        const QList<quint32> glyphes = m_brute.glyphIndexesForString(QString(c));
-        if (glyphes.size() == 1) {
-            const QRectF b = m_brute.pathForGlyph(glyphes.front()).boundingRect();
-            e.gauche = b.left();
-            e.droite = QFontMetricsF(police).horizontalAdvance(c) - b.right();
-            e.haut = b.top();
-            e.bas = b.bottom();
+// Latin text without controls, soft hyphens or right-to-left characters: one line, shaped the
+// same wherever it is drawn.
+bool TexteLatin(const QString& texte) {
+    for (const QChar c : texte) {
+        const char16_t u = c.unicode();
+        if (u < u' ' || (u > u'~' && u < 0xA0) || u == 0xAD || u > 0xFF) {
+            return false;
         }
-        it = m_encres.insert(c.unicode(), e);
     }
-    return *it;
+    return !texte.isEmpty();
 }
 
-double TControle::Avance(const QString& texte, const QFont& police) {
+} // namespace
+
+double TControle::Avance(const QString& texte, const QFont& police, TMesuresTexte* mesures) {
     if (!m_policeAvance || texte != m_texteAvance || *m_policeAvance != police) {
-        m_avance = QFontMetricsF(police).horizontalAdvance(texte);
+        m_avance = mesures ? mesures->Avance(police, texte)
+                           : QFontMetricsF(police).horizontalAdvance(texte);
         m_texteAvance = texte;
         m_policeAvance = police;
     }
@@ -286,24 +286,30 @@ double TControle::Avance(const QString& texte, const QFont& police) {
 // Whether a text's ink may pass its frame. A text on one line whose glyphs' ink, placed as the
 // alignment places its line, stays inside the frame needs no clip: a line box that fills its
 // frame exactly is common in tables, its ink is not.
-bool TControle::BesoinDeCoupe(const QString& texte, const QFont& police, const QRectF& r,
-                              bool haut) {
+bool TControle::BesoinDeCoupe(const QString& texte, const QFont& police, const QRectF& r, bool haut,
+                              TMesuresTexte* mesures) {
     if (texte.isEmpty()) {
         return false;
     }
     if (texte.contains(u'\n') || texte.contains(QChar::LineSeparator)) {
         return true;
     }
-    const QFontMetricsF fm(police);
+    TMesuresTexte::TMetriques fm;
+    if (mesures) {
+        fm = mesures->Metriques(police);
+    } else {
+        const QFontMetricsF m(police);
+        fm = {m.height(), m.ascent(), 0};
+    }
     // A pixel to spare for the ink that goes past a glyph's box and for the line's rounding; on
     // the sides, where the ink is known exactly, half a pixel for the renderer's glyph placing.
     constexpr double kMarge = 1.0;
     constexpr double kMargeCote = 0.5;
-    const double avance = Avance(texte, police);
+    const double avance = Avance(texte, police, mesures);
     if (avance + 2 * kMarge > r.width()) {
         return true;
     }
-    if (fm.height() + 2 * kMarge <= r.height()) {
+    if (fm.hauteur + 2 * kMarge <= r.height()) {
         return false;
     }
     // Other texts' boxes leave out marks placed by the shaping, or join glyphs.
@@ -316,23 +322,29 @@ bool TControle::BesoinDeCoupe(const QString& texte, const QFont& police, const Q
     } else if (alignement == TAlignement::Centre) {
         debut = r.left() + (r.width() - avance) / 2;
     }
-    const double ligne = haut ? r.top() : r.top() + (r.height() - fm.height()) / 2;
-    const double base = ligne + fm.ascent();
+    const double ligne = haut ? r.top() : r.top() + (r.height() - fm.hauteur) / 2;
+    const double base = ligne + fm.ascent;
+    if (!mesures) {
+        if (!m_encres) {
+            m_encres = std::make_shared<TMesuresTexte>();
+        }
+        mesures = m_encres.get();
+    }
     double dessus = 0;
     double dessous = 0;
     for (const QChar c : texte) {
-        const TEncre& e = Encre(c, police);
+        const TMesuresTexte::TEncre& e = mesures->Encre(c, police);
         dessus = std::min(dessus, e.haut);
         dessous = std::max(dessous, e.bas);
     }
     const QRectF encre(
-        QPointF(debut + Encre(texte.front(), police).gauche, base + dessus),
-        QPointF(debut + avance - Encre(texte.back(), police).droite, base + dessous));
+        QPointF(debut + mesures->Encre(texte.front(), police).gauche, base + dessus),
+        QPointF(debut + avance - mesures->Encre(texte.back(), police).droite, base + dessous));
     return !r.adjusted(kMargeCote, kMarge, -kMargeCote, -kMarge).contains(encre);
 }
 
 void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& rectMm, double dpi,
-                              const QFont& f, bool haut) {
+                              const QFont& f, bool haut, TMesuresTexte* mesures) {
     const QRectF r = VersPoints(rectMm, dpi);
     QRectF ou = r;
     // Drawn straight on a device of a finer resolution (a PDF), the painter is scaled from the
@@ -345,7 +357,18 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
         TAjustement a;
         if (direct) {
             const bool uneLigne = !texte.contains(u'\n') && f.pointSizeF() > 0;
-            a = Ajuster(texte, r, f, nullptr, uneLigne ? Avance(texte, f) : -1);
+            const double avance = uneLigne ? Avance(texte, f, mesures) : -1;
+            const TMesuresTexte::TAjustement* retenu = nullptr;
+            if (uneLigne && avance <= r.width() * kPlaceAjustee) {
+                a = {f, false};
+            } else if (mesures && (retenu = mesures->AjustementRetenu(f, r.size(), texte))) {
+                a = {retenu->police, retenu->deuxLignes};
+            } else {
+                a = Ajuster(texte, r, f, nullptr, avance);
+                if (mesures) {
+                    mesures->RetenirAjustement(f, r.size(), texte, {a.police, a.deuxLignes});
+                }
+            }
         } else {
             p.setFont(f);
             a = Ajuster(texte, r, p.font(), p.device(), -1);
@@ -354,22 +377,28 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
         retour = a.deuxLignes;
     }
     const QString marque = MarquerBlancs(texte, droiteAGauche);
-    const bool coupe = BesoinDeCoupe(marque, police, r, haut || retourLigne);
+    const bool coupe = BesoinDeCoupe(marque, police, r, haut || retourLigne, mesures);
     // Only a clipped text keeps its own painter state: a PDF writes the whole state out again at
     // each restore, which made most of a table's page.
     if (coupe) {
         p.save();
         p.setClipRect(r);
     }
+    QFont g = police;
     if (direct && police.pointSizeF() > 0) {
         // The font keeps the size it was measured with, and each line the place a recorded
         // page gives it: below its baseline by the font's ascent rounded to a whole pixel.
-        QFont g = police;
-        g.setPointSizeF(PointsAuMemePixel(police.pointSizeF(), dpi, dpiPeripherique));
-        p.setFont(g);
-        ou.translate(0, QFontMetricsF(police).ascent() - QFontMetrics(police).ascent());
-    } else {
-        p.setFont(police);
+        if (mesures) {
+            g = mesures->PoliceAuMemePixel(police, dpi, dpiPeripherique, PointsAuMemePixel);
+        } else {
+            g.setPointSizeF(PointsAuMemePixel(police.pointSizeF(), dpi, dpiPeripherique));
+        }
+        if (mesures) {
+            const TMesuresTexte::TMetriques& m = mesures->Metriques(police);
+            ou.translate(0, m.ascent - m.ascentEntier);
+        } else {
+            ou.translate(0, QFontMetricsF(police).ascent() - QFontMetrics(police).ascent());
+        }
     }
     // Glyphs are filled with the pen's colour only: a border's pen of the same colour serves,
     // and keeping it spares the PDF a pen state per cell.
@@ -378,7 +407,14 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
         stylo.color() != couleur) {
         p.setPen(couleur);
     }
-    p.drawText(ou, marque, Option(alignement, droiteAGauche, retour, haut || retourLigne));
+    const QTextOption option = Option(alignement, droiteAGauche, retour, haut || retourLigne);
+    // Drawn straight into a PDF, a line of plain text reuses its shaping from the cells before.
+    const bool ligneSimple = direct && mesures && !retour && !droiteAGauche && p.paintEngine() &&
+                             p.paintEngine()->type() == QPaintEngine::Pdf && TexteLatin(marque);
+    if (!ligneSimple || !mesures->Dessiner(p, g, marque, ou, option.alignment())) {
+        p.setFont(g);
+        p.drawText(ou, marque, option);
+    }
     if (coupe) {
         p.restore();
     }
@@ -411,7 +447,7 @@ void TControle::DessinerBordures(QPainter& p, const QRectF& rectMm, double dpi) 
 void TControle::Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont& f,
                          double hautBandeMm, double) {
     const QRectF r = cadre.translated(0, hautBandeMm);
-    DessinerTexte(p, m_texte, r, ctx.dpi, f, false);
+    DessinerTexte(p, m_texte, r, ctx.dpi, f, false, ctx.mesures);
     DessinerBordures(p, r, ctx.dpi);
 }
 
@@ -433,7 +469,7 @@ void TMemo::Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont& f
     if (etirer) {
         r.setHeight(std::max(r.height(), hauteurBandeMm - cadre.y()));
     }
-    DessinerTexte(p, m_texte, r, ctx.dpi, f, true);
+    DessinerTexte(p, m_texte, r, ctx.dpi, f, true, ctx.mesures);
     DessinerBordures(p, r, ctx.dpi);
 }
 

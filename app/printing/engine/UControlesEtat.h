@@ -6,18 +6,18 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
-#include <QHash>
 #include <QImage>
-#include <QRawFont>
 #include <QRectF>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPainter;
 class QPaintDevice;
 class TEtat;
+class TMesuresTexte;
 
 // What a control sees while it prints: the report (page and line numbers, the current row) and
 // the device the page is recorded on.
@@ -26,6 +26,8 @@ struct TContexteImpression {
     QPaintDevice& peripherique;
     double dpi;
     TExpressionEtat::Lecteur lire;
+    // Texts already measured and shaped during this preparation; none: each is measured anew.
+    TMesuresTexte* mesures = nullptr;
 };
 
 enum class TAlignement { Gauche, Centre, Droite };
@@ -83,28 +85,21 @@ protected:
     virtual QString TexteBrut(const TContexteImpression&) { return {}; }
     QString m_texte;
     void DessinerTexte(QPainter& p, const QString& texte, const QRectF& rectMm, double dpi,
-                       const QFont& f, bool haut);
+                       const QFont& f, bool haut, TMesuresTexte* mesures = nullptr);
     void DessinerBordures(QPainter& p, const QRectF& rectMm, double dpi) const;
     static QRectF VersPoints(const QRectF& mm, double dpi);
     // A line's advance at the layout's resolution; a cell measures the same text several times.
-    double Avance(const QString& texte, const QFont& police);
+    double Avance(const QString& texte, const QFont& police, TMesuresTexte* mesures = nullptr);
 
 private:
-    // A character's ink inside its advance, exactly: the boxes a font reports are whole pixels.
-    struct TEncre {
-        double gauche = 0; // from the pen to the ink
-        double droite = 0; // from the ink to the advance's end
-        double haut = 0;   // from the baseline, downwards
-        double bas = 0;
-    };
-    std::optional<QFont> m_policeEncre;
-    QRawFont m_brute;
-    QHash<char16_t, TEncre> m_encres;
+    // The glyphs' ink, read once per font: of the preparation when it keeps measures, else the
+    // control's own.
+    std::shared_ptr<TMesuresTexte> m_encres;
     QString m_texteAvance;
     std::optional<QFont> m_policeAvance;
     double m_avance = 0;
-    const TEncre& Encre(QChar c, const QFont& police);
-    bool BesoinDeCoupe(const QString& texte, const QFont& police, const QRectF& r, bool haut);
+    bool BesoinDeCoupe(const QString& texte, const QFont& police, const QRectF& r, bool haut,
+                       TMesuresTexte* mesures);
 };
 
 class TLibelle : public TControle {

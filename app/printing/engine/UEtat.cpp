@@ -1,10 +1,14 @@
 #include "UEtat.h"
 
+#include "UMesuresTexte.h"
 #include "UPagesEtat.h"
 
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPicture>
+
+#include <optional>
 
 TEtat::TEtat() {
     police.setFamily(QStringLiteral("DejaVu Sans"));
@@ -180,14 +184,23 @@ private:
         }
     }
 
-    QFont Police(const TControle& c) const {
-        QFont f = c.police.value_or(m_e.police);
-        // Unhinted metrics scale evenly from the recording resolution to the printer's.
-        f.setHintingPreference(QFont::PreferNoHinting);
-        return f;
+    QFont Police(const TControle& c) {
+        const QFont& demandee = c.police ? *c.police : m_e.police;
+        // The same font object for a control's every print: fonts that share their data
+        // compare at once in the measures kept for the preparation.
+        TPoliceControle& p = m_polices[&c];
+        if (!p.demandee || !(*p.demandee == demandee)) {
+            p.demandee = demandee;
+            p.police = demandee;
+            // Unhinted metrics scale evenly from the recording resolution to the printer's.
+            p.police.setHintingPreference(QFont::PreferNoHinting);
+        }
+        return p.police;
     }
 
-    TContexteImpression Contexte() { return TContexteImpression{m_e, m_image, m_dpi, m_lire}; }
+    TContexteImpression Contexte() {
+        return TContexteImpression{m_e, m_image, m_dpi, m_lire, &m_mesures};
+    }
 
     void OuvrirPage() {
         // Layouts are measured and laid out at the recording resolution in either case, so a
@@ -329,6 +342,12 @@ private:
     bool m_dansEntete = false;
     bool m_vierge = true;
     QPagedPaintDevice* m_direct = nullptr;
+    TMesuresTexte m_mesures;
+    struct TPoliceControle {
+        std::optional<QFont> demandee;
+        QFont police;
+    };
+    QHash<const TControle*, TPoliceControle> m_polices;
     bool m_ok = true;
     int m_pagesDessinees = 0;
 };

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -271,4 +272,19 @@ QString FormaterMasque(double valeur, const QString& masque) {
     }
     const QString texte = Appliquer(d, positive);
     return d.negatif ? '-' + texte : texte;
+}
+
+QString TFormatsMasque::Formater(double valeur, const QString& masque) {
+    // Values are told apart by their bits: -0.0 and 0.0 may not print alike.
+    constexpr qsizetype kTextesMax = 4096;
+    if (masque != m_masque || m_textes.size() >= kTextesMax) {
+        m_masque = masque;
+        m_textes.clear();
+    }
+    const auto cle = std::bit_cast<quint64>(valeur);
+    auto it = m_textes.constFind(cle);
+    if (it == m_textes.constEnd()) {
+        it = m_textes.insert(cle, FormaterMasque(valeur, masque));
+    }
+    return *it;
 }

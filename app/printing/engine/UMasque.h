@@ -2,6 +2,7 @@
 
 #include "UEtatCommun.h"
 
+#include <QHash>
 #include <QString>
 
 // Numbers through a display mask, as the report layouts write them: "### ### ### ##0.00",
@@ -13,3 +14,14 @@
 // is printed as it stands. The value is rounded half away from zero on its decimal digits as
 // written to 15 significant digits, so 1.005 with two decimals gives 1.01.
 QString FormaterMasque(double valeur, const QString& masque);
+
+// FormaterMasque remembered for the values one control prints again and again (a table's
+// zeros and prices): the same text, without formatting it again.
+class TFormatsMasque {
+public:
+    QString Formater(double valeur, const QString& masque);
+
+private:
+    QString m_masque;
+    QHash<quint64, QString> m_textes;
+};

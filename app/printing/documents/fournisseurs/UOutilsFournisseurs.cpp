@@ -6,6 +6,7 @@
 #include "UEtat.h"
 #include "UIdentiteOrganisme.h"
 #include "UMasque.h"
+#include "UMesuresTexte.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -14,8 +15,7 @@
 
 namespace fournisseurs {
 
-QString Texte(const TDataSet& ds, const QString& champ) {
-    const TField* f = ds.FindField(champ);
+QString Texte(const TField* f) {
     if (!f) {
         return {};
     }
@@ -26,8 +26,7 @@ QString Texte(const TDataSet& ds, const QString& champ) {
     }
 }
 
-QVariant Nombre(const TDataSet& ds, const QString& champ) {
-    const TField* f = ds.FindField(champ);
+QVariant Nombre(const TField* f) {
     if (!f || f->IsNull()) {
         return {};
     }
@@ -38,8 +37,7 @@ QVariant Nombre(const TDataSet& ds, const QString& champ) {
     }
 }
 
-QDate Jour(const TDataSet& ds, const QString& champ) {
-    const TField* f = ds.FindField(champ);
+QDate Jour(const TField* f) {
     if (!f || f->IsNull()) {
         return {};
     }
@@ -48,6 +46,18 @@ QDate Jour(const TDataSet& ds, const QString& champ) {
     } catch (const EDatabaseError&) {
         return {};
     }
+}
+
+QString Texte(const TDataSet& ds, const QString& champ) {
+    return Texte(ds.FindField(champ));
+}
+
+QVariant Nombre(const TDataSet& ds, const QString& champ) {
+    return Nombre(ds.FindField(champ));
+}
+
+QDate Jour(const TDataSet& ds, const QString& champ) {
+    return Jour(ds.FindField(champ));
 }
 
 QString TexteCompte(const TDataSet& ds) {
@@ -113,7 +123,7 @@ QString TCellule::TexteBrut(const TContexteImpression& ctx) {
     case QMetaType::Double:
     case QMetaType::Int:
     case QMetaType::LongLong:
-        return masque.isEmpty() ? v.toString() : FormaterMasque(v.toDouble(), masque);
+        return masque.isEmpty() ? v.toString() : m_formats.Formater(v.toDouble(), masque);
     case QMetaType::QDate:
         return DateCourte(v.toDate());
     default:
@@ -126,11 +136,17 @@ double TCellule::HauteurNecessaire(const TContexteImpression& ctx, const QFont& 
     if (m_texte.isEmpty() || !masque.isEmpty()) {
         return cadre.height();
     }
-    const QFontMetricsF fm(f, &ctx.peripherique);
     const double largeur = etat::MmVersPoints(cadre.width() - 2 * kMargeMm, ctx.dpi);
-    const QRectF b =
-        fm.boundingRect(QRectF(0, 0, largeur, 1e6), Qt::AlignLeft | Qt::TextWordWrap, m_texte);
-    return std::max(cadre.height(), etat::PointsVersMm(b.height(), ctx.dpi) + 2 * kMargeMm);
+    double hauteur = 0;
+    if (ctx.mesures) {
+        hauteur = ctx.mesures->HauteurLignes(f, &ctx.peripherique, largeur, m_texte);
+    } else {
+        const QFontMetricsF fm(f, &ctx.peripherique);
+        hauteur =
+            fm.boundingRect(QRectF(0, 0, largeur, 1e6), Qt::AlignLeft | Qt::TextWordWrap, m_texte)
+                .height();
+    }
+    return std::max(cadre.height(), etat::PointsVersMm(hauteur, ctx.dpi) + 2 * kMargeMm);
 }
 
 void TCellule::Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont& f,
@@ -143,11 +159,11 @@ void TCellule::Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont
         r.adjusted(kMargeMm, uneLigne ? 0 : kMargeMm, -kMargeMm, uneLigne ? 0 : -kMargeMm);
     // In a row made taller by another cell, a text that fits one line stays whole on it.
     // Measured at the layout's resolution, not the device's: a PDF page is drawn finer.
-    const bool long_ = Avance(m_texte, f) > etat::MmVersPoints(texte.width(), ctx.dpi);
+    const bool long_ = Avance(m_texte, f, ctx.mesures) > etat::MmVersPoints(texte.width(), ctx.dpi);
     const bool ancien = retourLigne;
     // A single word (a date) cannot be broken either: it is drawn smaller.
     retourLigne = !uneLigne && long_ && masque.isEmpty() && m_texte.contains(QLatin1Char(' '));
-    DessinerTexte(p, m_texte, texte, ctx.dpi, f, !uneLigne);
+    DessinerTexte(p, m_texte, texte, ctx.dpi, f, !uneLigne, ctx.mesures);
     retourLigne = ancien;
     DessinerBordures(p, r, ctx.dpi);
 }

@@ -2,6 +2,7 @@
 
 #include "UBandeEtat.h"
 #include "UControlesEtat.h"
+#include "UMasque.h"
 
 #include <QDate>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <QVariantList>
 
 class TDataSet;
+class TField;
 class TEtat;
 class TQuery;
 
@@ -27,6 +29,10 @@ inline const QString kMasqueLignes = QStringLiteral("###  ### ### ##0.00");
 QString Texte(const TDataSet& ds, const QString& champ);
 QVariant Nombre(const TDataSet& ds, const QString& champ);
 QDate Jour(const TDataSet& ds, const QString& champ);
+// The same from a field already looked up (none: missing).
+QString Texte(const TField* f);
+QVariant Nombre(const TField* f);
+QDate Jour(const TField* f);
 
 // The bank account text: the four bank columns joined by "-"; an unreadable one is left out
 // and its place stays empty.
@@ -83,6 +89,7 @@ protected:
 private:
     // The text keeps off the frame by this much on each side.
     static constexpr double kMargeMm = 1.0;
+    TFormatsMasque m_formats;
 };
 
 TCellule& Cellule(TBande& b, QRectF cadre, const QString& champ, const QString& masque = {},

@@ -5,6 +5,10 @@
 #include "UEtat.h"
 #include "UOutilsFournisseurs.h"
 
+#include <QHash>
+
+#include <bit>
+
 using namespace fournisseurs;
 
 namespace {
@@ -100,11 +104,30 @@ void Groupe(TEtat& etat) {
     }
 }
 
-// A figure of a line as printed (two decimals): the article's totals add these.
-QVariant Imprime(const TQuery& q, const char* champ) {
-    const QVariant v = Nombre(q, QString::fromLatin1(champ));
-    return v.isValid() ? QVariant(MontantImprime(v.toDouble())) : QVariant();
-}
+// The figures of a line as printed (two decimals): the article's totals add these. Prices and
+// zeros come back on most lines, so each value is rounded once.
+class TChiffresImprimes {
+public:
+    QVariant Imprime(const TField* f) {
+        const QVariant v = Nombre(f);
+        if (!v.isValid()) {
+            return {};
+        }
+        const double x = v.toDouble();
+        const auto cle = std::bit_cast<quint64>(x);
+        auto it = m_imprimes.constFind(cle);
+        if (it == m_imprimes.constEnd()) {
+            if (m_imprimes.size() >= 4096) {
+                m_imprimes.clear();
+            }
+            it = m_imprimes.insert(cle, MontantImprime(x));
+        }
+        return *it;
+    }
+
+private:
+    QHash<quint64, double> m_imprimes;
+};
 
 void LignesStock(TEtat& etat) {
     TBande& b = etat.AjouterBande(TTypeBande::Detail, 5.5);
@@ -133,17 +156,26 @@ bool StockParArticle(const TParametresEdition& p, TContexteDocument& ctx) {
         return false;
     }
     TSourceTable lignes(kColonnesStock);
+    // The columns are looked up once: their fields read the current row.
+    const auto champ = [&q](const char* nom) { return q.FindField(QString::fromLatin1(nom)); };
+    const TField* code_art = champ("code_art");
+    const TField* designation = champ("designation");
+    const TField* date_op = champ("date_op");
+    const TField* chiffres[] = {champ("e_quantite"), champ("e_pu"), champ("e_valeur"),
+                                champ("s_quantite"), champ("s_pu"), champ("s_valeur")};
+    TChiffresImprimes imprimes;
     QVariant precedent;
     for (q.First(); !q.Eof(); q.Next()) {
-        const QVariant code = Nombre(q, QStringLiteral("code_art"));
+        const QVariant code = Nombre(code_art);
         const bool premier = q.CurrentRow() == 0 || code != precedent;
         precedent = code;
         lignes.AjouterLigne({premier, q.CurrentRow() + 1, code.toInt(),
-                             QStringLiteral("Article : ") + Texte(q, QStringLiteral("code_art")) +
-                                 QStringLiteral(" - ") + Texte(q, QStringLiteral("designation")),
-                             Jour(q, QStringLiteral("date_op")), Imprime(q, "e_quantite"),
-                             Imprime(q, "e_pu"), Imprime(q, "e_valeur"), Imprime(q, "s_quantite"),
-                             Imprime(q, "s_pu"), Imprime(q, "s_valeur")});
+                             QStringLiteral("Article : ") + Texte(code_art) +
+                                 QStringLiteral(" - ") + Texte(designation),
+                             Jour(date_op), imprimes.Imprime(chiffres[0]),
+                             imprimes.Imprime(chiffres[1]), imprimes.Imprime(chiffres[2]),
+                             imprimes.Imprime(chiffres[3]), imprimes.Imprime(chiffres[4]),
+                             imprimes.Imprime(chiffres[5])});
     }
 
     TEtat etat;

@@ -10,7 +10,7 @@ void TMemoLignes::Dessiner(QPainter& p, const TContexteImpression& ctx, const QF
     const QRectF r = cadre.translated(0, hautBandeMm);
     for (int i = 0; i < lignes.size(); ++i) {
         const QRectF ligne(r.x() + retraitMm, r.y() + i * pas, r.width() - 2 * retraitMm, pas);
-        DessinerTexte(p, lignes[i], ligne, ctx.dpi, f, false);
+        DessinerTexte(p, lignes[i], ligne, ctx.dpi, f, false, ctx.mesures);
     }
     DessinerBordures(p, r, ctx.dpi);
 }
