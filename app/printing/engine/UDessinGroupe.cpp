@@ -78,8 +78,8 @@ bool TDessinGroupe::Texte(QPainter& p, const QGlyphRun& run, const QPointF* plac
     const bool exact = glyphes.isEmpty() || (CommeEcrit(places[0].x()) == places[0].x() &&
                                              CommeEcrit(places[0].y()) == places[0].y());
     auto it = m_polices.end() - (m_polices.empty() ? 0 : 1);
-    if (it == m_polices.end() || it->police != police || it->drapeaux != run.flags() ||
-        it->seul || !exact) {
+    if (it == m_polices.end() || it->police != police || it->drapeaux != run.flags() || it->seul ||
+        !exact) {
         if (m_polices.empty()) {
             m_styloTexte = stylo;
         }

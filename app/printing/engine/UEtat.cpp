@@ -319,7 +319,7 @@ private:
         for (const auto& c : b->Controles()) {
             if (c->visible) {
                 // Drawn straight into a PDF, plain texts and frames wait for the next ones.
-                const bool differe = m_direct && c->DessinDifferable();
+                const bool differe = m_direct && m_e.dessinsGroupes && c->DessinDifferable();
                 if (!differe) {
                     groupe.Vider(*m_peintre);
                 }
