@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 using etat::MmVersPoints;
@@ -381,6 +382,9 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
     // Only a clipped text keeps its own painter state: a PDF writes the whole state out again at
     // each restore, which made most of a table's page.
     if (coupe) {
+        if (mesures) {
+            mesures->Groupe().Vider(p);
+        }
         p.save();
         p.setClipRect(r);
     }
@@ -412,6 +416,9 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
     const bool ligneSimple = direct && mesures && !retour && !droiteAGauche && p.paintEngine() &&
                              p.paintEngine()->type() == QPaintEngine::Pdf && TexteLatin(marque);
     if (!ligneSimple || !mesures->Dessiner(p, g, marque, ou, option.alignment())) {
+        if (mesures) {
+            mesures->Groupe().Vider(p);
+        }
         p.setFont(g);
         p.drawText(ou, marque, option);
     }
@@ -420,7 +427,8 @@ void TControle::DessinerTexte(QPainter& p, const QString& texte, const QRectF& r
     }
 }
 
-void TControle::DessinerBordures(QPainter& p, const QRectF& rectMm, double dpi) const {
+void TControle::DessinerBordures(QPainter& p, const QRectF& rectMm, double dpi,
+                                 TMesuresTexte* mesures) const {
     if (bordures == BordAucun) {
         return;
     }
@@ -441,14 +449,23 @@ void TControle::DessinerBordures(QPainter& p, const QRectF& rectMm, double dpi) 
     if (bordures & BordDroit) {
         traits[n++] = QLineF(r.topRight(), r.bottomRight());
     }
-    p.drawLines(traits, n);
+    if (!mesures || !mesures->Groupe().Traits(p, traits, n)) {
+        p.drawLines(traits, n);
+    }
 }
 
 void TControle::Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont& f,
                          double hautBandeMm, double) {
     const QRectF r = cadre.translated(0, hautBandeMm);
     DessinerTexte(p, m_texte, r, ctx.dpi, f, false, ctx.mesures);
-    DessinerBordures(p, r, ctx.dpi);
+    DessinerBordures(p, r, ctx.dpi, ctx.mesures);
+}
+
+bool TControle::DessinDifferable() const {
+    // Exactly these classes: a subclass may draw more in its own Dessiner.
+    const std::type_info& t = typeid(*this);
+    return t == typeid(TLibelle) || t == typeid(TChampDonnees) || t == typeid(TExpression) ||
+           t == typeid(TDonneeSysteme) || t == typeid(TMemo) || t == typeid(TControle);
 }
 
 double TMemo::HauteurNecessaire(const TContexteImpression& ctx, const QFont& f) {
@@ -470,7 +487,7 @@ void TMemo::Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont& f
         r.setHeight(std::max(r.height(), hauteurBandeMm - cadre.y()));
     }
     DessinerTexte(p, m_texte, r, ctx.dpi, f, true, ctx.mesures);
-    DessinerBordures(p, r, ctx.dpi);
+    DessinerBordures(p, r, ctx.dpi, ctx.mesures);
 }
 
 namespace {

@@ -77,6 +77,9 @@ public:
     // Draws the control with its band's top at `hautBandeMm`, the band `hauteurBandeMm` tall.
     virtual void Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont& f,
                           double hautBandeMm, double hauteurBandeMm);
+    // Its drawing is only its text and frame, which may then wait to be drawn with the next
+    // controls' (TDessinGroupe). A control that draws anything else says no.
+    virtual bool DessinDifferable() const;
     // A detail line was printed (aggregates), the control's band was printed (resets).
     virtual void Accumuler(const TExpressionEtat::Lecteur&) {}
     virtual void ApresImpression() {}
@@ -86,7 +89,8 @@ protected:
     QString m_texte;
     void DessinerTexte(QPainter& p, const QString& texte, const QRectF& rectMm, double dpi,
                        const QFont& f, bool haut, TMesuresTexte* mesures = nullptr);
-    void DessinerBordures(QPainter& p, const QRectF& rectMm, double dpi) const;
+    void DessinerBordures(QPainter& p, const QRectF& rectMm, double dpi,
+                          TMesuresTexte* mesures = nullptr) const;
     static QRectF VersPoints(const QRectF& mm, double dpi);
     // A line's advance at the layout's resolution; a cell measures the same text several times.
     double Avance(const QString& texte, const QFont& police, TMesuresTexte* mesures = nullptr);

@@ -254,6 +254,7 @@ private:
             m_dansEntete = false;
         }
         if (m_direct) {
+            m_mesures.Groupe().Vider(*m_peintre);
             m_peintre->restore();
             ++m_pagesDessinees;
         } else {
@@ -314,11 +315,20 @@ private:
                 c->Preparer(ctx);
             }
         }
+        TDessinGroupe& groupe = m_mesures.Groupe();
         for (const auto& c : b->Controles()) {
             if (c->visible) {
+                // Drawn straight into a PDF, plain texts and frames wait for the next ones.
+                const bool differe = m_direct && m_e.dessinsGroupes && c->DessinDifferable();
+                if (!differe) {
+                    groupe.Vider(*m_peintre);
+                }
+                groupe.Differer(differe);
                 c->Dessiner(*m_peintre, ctx, Police(*c), m_y, h);
+                groupe.Differer(false);
             }
         }
+        groupe.Vider(*m_peintre);
         for (const auto& c : b->Controles()) {
             c->ApresImpression();
         }

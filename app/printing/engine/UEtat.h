@@ -46,6 +46,9 @@ public:
     // "preview": receives the page store and the function that prepares the pages into it; the
     // program shows its preview window there. Without it, Previsualiser only prepares.
     std::function<void(TPagesEtat& pages, const std::function<void()>& preparer)> DemandeApercu;
+    // Drawn straight into a PDF, a band's plain texts and frames are drawn together (fewer
+    // text objects, the same pixels); off, each is drawn as it comes.
+    bool dessinsGroupes = true;
 
     TBande& AjouterBande(TTypeBande type, double hauteurMm);
     // A group: its header, grouped on `expression` ("QPrint.code_art"); groups added later

@@ -448,6 +448,8 @@ bool TMesuresTexte::Dessiner(QPainter& p, const QFont& police, const QString& te
     QGlyphRun run = l.glyphes;
     const QList<quint32> glyphes = l.glyphes.glyphIndexes();
     run.setRawData(glyphes.constData(), m_places.constData(), int(glyphes.size()));
-    p.drawGlyphRun(QPointF(0, 0), run);
+    if (!m_groupe.Texte(p, run, m_places.constData())) {
+        p.drawGlyphRun(QPointF(0, 0), run);
+    }
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UDessinGroupe.h"
+
 #include <QFont>
 #include <QGlyphRun>
 #include <QHash>
@@ -88,6 +90,9 @@ public:
     bool Dessiner(QPainter& p, const QFont& police, const QString& texte, const QRectF& r,
                   Qt::Alignment alignement);
 
+    // Texts and frames held back to be drawn together (a PDF page drawn straight).
+    TDessinGroupe& Groupe() { return m_groupe; }
+
     // Figures and dates: characters that a font shapes one by one, each to its own glyph and
     // advance, whatever stands beside it (checked for each font on every pair of them).
     static constexpr char16_t kChiffres[] = u"0123456789 .,/-";
@@ -154,4 +159,5 @@ private:
     TAjustements& Ajustements(const QFont& police, const QSizeF& cadre);
     QList<QPointF> m_places;
     TLigne m_composee;
+    TDessinGroupe m_groupe;
 };

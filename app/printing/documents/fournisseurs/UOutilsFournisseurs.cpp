@@ -165,7 +165,7 @@ void TCellule::Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont
     retourLigne = !uneLigne && long_ && masque.isEmpty() && m_texte.contains(QLatin1Char(' '));
     DessinerTexte(p, m_texte, texte, ctx.dpi, f, !uneLigne, ctx.mesures);
     retourLigne = ancien;
-    DessinerBordures(p, r, ctx.dpi);
+    DessinerBordures(p, r, ctx.dpi, ctx.mesures);
 }
 
 TCellule& Cellule(TBande& b, QRectF cadre, const QString& champ, const QString& masque,

@@ -82,6 +82,7 @@ public:
     double HauteurNecessaire(const TContexteImpression& ctx, const QFont& f) override;
     void Dessiner(QPainter& p, const TContexteImpression& ctx, const QFont& f, double hautBandeMm,
                   double hauteurBandeMm) override;
+    bool DessinDifferable() const override { return true; }
 
 protected:
     QString TexteBrut(const TContexteImpression& ctx) override;
