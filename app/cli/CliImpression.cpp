@@ -198,9 +198,12 @@ int ImprimerDocument(const QStringList& args, cli::Io& io, const TCatalogueDocum
     }
     // The sheet's day: the day given, or today, clamped into the file's year; the module holds
     // it as the program's window does, for the documents that read it there.
-    // Only that day is shown: the index stops at it.
+    // Only that day is shown: the index stops at it. Many documents never read it: it is built
+    // at their first reading, unless figures are kept, whose writes must come after it.
     module.SetListeDenrees(std::make_unique<TListeDenrees>(
-        nullptr, journee->isValid() ? *journee : aujourdhui, TListeDenrees::Portee::JusquAuJour));
+        nullptr, journee->isValid() ? *journee : aujourdhui,
+        o->enregistrer ? TListeDenrees::Portee::JusquAuJour
+                       : TListeDenrees::Portee::JusquAuJourAuBesoin));
     module.SetActif(true);
     const TListeDenrees& liste = static_cast<const TListeDenrees&>(*module.ListeDenrees());
     // A report's PDF is drawn while the page check ends: its verdict is awaited before the

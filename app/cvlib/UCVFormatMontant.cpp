@@ -10,8 +10,8 @@ namespace {
 // An amount rounded to two decimals, as decimal digits.
 struct Arrondi {
     bool negatif = false;
-    QString entiers;  // at least one digit, no leading zeros
-    QString centimes; // two digits
+    std::string entiers;  // at least one digit, no leading zeros
+    std::string centimes; // two digits
 };
 
 // Adds one to a string of decimal digits; may grow it by one digit.
@@ -71,8 +71,8 @@ std::optional<Arrondi> arrondir(double x) {
     const auto premier = entiers.find_first_not_of('0');
     entiers = premier == std::string::npos ? "0" : entiers.substr(premier);
     Arrondi out;
-    out.entiers = QString::fromLatin1(entiers);
-    out.centimes = QString::fromLatin1(chiffres.substr(static_cast<size_t>(point)));
+    out.entiers = std::move(entiers);
+    out.centimes = chiffres.substr(static_cast<size_t>(point));
     // A negative amount that rounds to zero reads 0.00, never -0.00.
     out.negatif = std::signbit(x) && chiffres.find_first_not_of('0') != std::string::npos;
     return out;
@@ -85,7 +85,8 @@ std::optional<QString> TexteMontantBrut(double x) {
     if (!a) {
         return std::nullopt;
     }
-    return (a->negatif ? QStringLiteral("-") : QString()) + a->entiers + u'.' + a->centimes;
+    return (a->negatif ? QStringLiteral("-") : QString()) + QString::fromLatin1(a->entiers) + u'.' +
+           QString::fromLatin1(a->centimes);
 }
 
 QString FormatMontant(double x) {
@@ -94,19 +95,27 @@ QString FormatMontant(double x) {
         return {};
     }
     QString groupes;
-    const qsizetype n = a->entiers.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    const auto n = a->entiers.size();
+    for (std::size_t i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0) {
             groupes += u' ';
         }
-        groupes += a->entiers[i];
+        groupes += QLatin1Char(a->entiers[i]);
     }
-    return (a->negatif ? QStringLiteral("-") : QString()) + groupes + u'.' + a->centimes;
+    return (a->negatif ? QStringLiteral("-") : QString()) + groupes + u'.' +
+           QString::fromLatin1(a->centimes);
 }
 
 double MontantImprime(double x) {
-    const auto t = TexteMontantBrut(x);
-    return t ? t->toDouble() : 0.0;
+    // The printed text read back; both conversions are exact, so no QString is needed.
+    const auto a = arrondir(x);
+    if (!a) {
+        return 0.0;
+    }
+    const std::string t = (a->negatif ? "-" : "") + a->entiers + '.' + a->centimes;
+    double v = 0.0;
+    std::from_chars(t.data(), t.data() + t.size(), v);
+    return v;
 }
 
 double TTotalImprime::Ajouter(double montant) {

@@ -1,6 +1,7 @@
 // The day index built up to one day against the whole index: the same figures to the last
 // bit for every day up to its bound, whatever the stored forms of the days and codes, and a
-// one-day list that moves to a later day reads the file again.
+// one-day list that moves to a later day reads the file again; a list built at first use gives
+// the same figures through every way in.
 
 #include "FichierGestion.h"
 #include "UIndexJours.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 using qtest::FichierGestion;
 using qtest::J;
@@ -102,6 +104,68 @@ TEST(IndexJusquAuJour, AOneDayListMovedToALaterDayReadsTheFileAgain) {
         EXPECT_TRUE(jour.SortiesParRepas(d, repas));
     }
     EXPECT_EQ(jour.Total(TBilanDenree::QteSortieVeille), 4);
+}
+
+TEST(IndexJusquAuJour, AListBuiltAtFirstUseGivesTheSameFiguresThroughEveryWayIn) {
+    FichierGestion f;
+    f.article(1, QStringLiteral("RIZ"), 100, 2);
+    f.article(2, QStringLiteral("SUCRE"), 50, 3);
+    f.mouvement(1, 1, 10, J(2, 3), 10, 2);
+    f.mouvement(2, 1, 21, J(9, 3), 4, 2);
+    f.mouvement(3, 2, 22, J(9, 3), 5, 3);
+    f.mouvement(4, 2, 10, J(10, 3), 7, 3);
+    using P = TListeDenrees::Portee;
+    const TListeDenrees reference(nullptr, J(9, 3), P::JusquAuJour);
+    // Each way in is the first reading of a new list.
+    const struct {
+        const char* nom;
+        std::function<double(TListeDenrees&)> lire;
+    } entrees[] = {
+        {"Total", [](TListeDenrees& l) { return l.Total(TBilanDenree::ValSortieJour); }},
+        {"Totals", [](TListeDenrees& l) { return l.Totals()[TBilanDenree::QteSortieJour]; }},
+        {"Records", [](TListeDenrees& l) { return double(l.Records().size()); }},
+        {"FindArticle",
+         [](TListeDenrees& l) {
+             const TBilanDenree* b = l.FindArticle(2);
+             return b ? (*b)[TBilanDenree::QteSortieJour] : -1;
+         }},
+        {"ValeurMagasinFinJournee", [](TListeDenrees& l) { return l.ValeurMagasinFinJournee(); }},
+        {"QuantitesJour",
+         [](TListeDenrees& l) {
+             double v = -1, e = -1, s = -1;
+             return l.QuantitesJour(1, v, e, s) ? v * 100 + s : -1;
+         }},
+        {"SortiesParRepas",
+         [](TListeDenrees& l) {
+             std::array<double, 4> r{};
+             return l.SortiesParRepas(J(9, 3), r) ? r[0] + r[1] * 10 + r[2] * 100 : -1;
+         }},
+        // Recomputing one foodstuff first must still read them all.
+        {"Recompute",
+         [](TListeDenrees& l) {
+             l.Recompute(1);
+             return l.Total(TBilanDenree::QteSortieJour);
+         }},
+    };
+    for (const auto& e : entrees) {
+        SCOPED_TRACE(e.nom);
+        TListeDenrees immediate(nullptr, J(9, 3), P::JusquAuJour);
+        TListeDenrees auBesoin(nullptr, J(9, 3), P::JusquAuJourAuBesoin);
+        EXPECT_EQ(auBesoin.WorkingDate(), J(9, 3));
+        EXPECT_EQ(e.lire(auBesoin), e.lire(immediate));
+        for (int i = 0; i < TBilanDenree::NombreValeurs; ++i) {
+            EXPECT_EQ(auBesoin.Total(i), reference.Total(i)) << "value " << i + 1;
+        }
+    }
+    // The day may move before anything is read; it is clamped into the year as always.
+    TListeDenrees auBesoin(nullptr, J(9, 3), P::JusquAuJourAuBesoin);
+    auBesoin.SetWorkingDate(J(10, 3));
+    const TListeDenrees dix(nullptr, J(10, 3), P::JusquAuJour);
+    EXPECT_EQ(auBesoin.WorkingDate(), J(10, 3));
+    EXPECT_EQ(auBesoin.Total(TBilanDenree::QteEntreeJour), dix.Total(TBilanDenree::QteEntreeJour));
+    EXPECT_EQ(auBesoin.Total(TBilanDenree::QteEntreeJour), 7);
+    const TListeDenrees horsAnnee(nullptr, QDate(2011, 5, 1), P::JusquAuJourAuBesoin);
+    EXPECT_EQ(horsAnnee.WorkingDate(), TListeDenrees(nullptr, QDate(2011, 5, 1)).WorkingDate());
 }
 
 } // namespace

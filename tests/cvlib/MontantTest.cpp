@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -243,6 +244,50 @@ TEST_F(Montant, FormatAgreesWithIntegerArithmetic) {
             ++erreurs;
         }
     }
+}
+
+// The printed amount is the printed text read back, to the bit, on every kind of value.
+TEST_F(Montant, PrintedAmountIsThePrintedTextReadBack) {
+    std::vector<double> valeurs = {0.0,
+                                   -0.0,
+                                   0.004,
+                                   -0.004,
+                                   0.005,
+                                   -0.005,
+                                   1.005,
+                                   2.675,
+                                   -2.675,
+                                   0.1,
+                                   99.995,
+                                   999999.995,
+                                   1e15,
+                                   -1e15,
+                                   9.99e14,
+                                   1.23e20,
+                                   -4.5e300,
+                                   5e-324,
+                                   1.7976931348623157e308};
+    std::uint64_t graine = 0x2545f4914f6cdd1dULL;
+    for (int i = 0; i < 20000; ++i) {
+        graine ^= graine << 13;
+        graine ^= graine >> 7;
+        graine ^= graine << 17;
+        // Magnitudes from cents to beyond 1e15, both signs, with their binary noise.
+        const double m = static_cast<double>(graine % 100000000ULL) / 1000.0;
+        const int echelle = static_cast<int>((graine >> 40) % 22) - 4;
+        valeurs.push_back(((graine >> 63) ? -m : m) * std::pow(10.0, echelle));
+    }
+    int erreurs = 0;
+    for (double x : valeurs) {
+        const auto t = TexteMontantBrut(x);
+        const double attendu = t ? t->toDouble() : 0.0;
+        if (std::bit_cast<std::uint64_t>(MontantImprime(x)) !=
+                std::bit_cast<std::uint64_t>(attendu) &&
+            ++erreurs <= 5) {
+            ADD_FAILURE() << x << ": " << MontantImprime(x) << " against " << attendu;
+        }
+    }
+    EXPECT_EQ(MontantImprime(std::numeric_limits<double>::quiet_NaN()), 0.0);
 }
 
 // A document's total is the sum of the amounts it prints: half cents that the raw sum would

@@ -8,6 +8,7 @@
 #include "TQuery.h"
 #include "TSession.h"
 #include "TTable.h"
+#include "UCVFiltreDate.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -80,6 +81,71 @@ TEST(SqlDialecte, DateFunctionsReadIsoAndShortDates) {
         q.SetSQL(QStringLiteral("select %1 as v").arg(c.expr));
         q.Open();
         EXPECT_EQ(q.FieldByName("v").AsString().toStdString(), c.attendu) << c.expr;
+    }
+}
+
+// A period's one-call filter selects the rows of the two bound filters it replaces, whatever
+// the form the day is stored in, on the bounds and on the days around them.
+TEST(SqlDialecte, PeriodFilterSelectsTheRowsOfTheTwoBoundFilters) {
+    FichierTest f;
+    const QDate jours[] = {QDate(2008, 12, 31), QDate(2009, 1, 1),  QDate(2009, 2, 28),
+                           QDate(2009, 3, 1),   QDate(2009, 5, 31), QDate(2009, 6, 1),
+                           QDate(2009, 6, 16),  QDate(2009, 6, 30), QDate(2009, 7, 1),
+                           QDate(2009, 12, 31), QDate(2010, 1, 1),  QDate(2010, 6, 15)};
+    QStringList valeurs;
+    int num = 0;
+    const auto ajouter = [&](const QString& v) {
+        valeurs << QStringLiteral("(%1,1,10,%2,1,1)").arg(++num).arg(v);
+    };
+    for (const QDate& j : jours) {
+        ajouter(u'\'' + j.toString(Qt::ISODate) + u'\'');
+        ajouter(u'\'' + j.toString(Qt::ISODate) + QStringLiteral(" 23:59:59'"));
+        ajouter(u'\'' + j.toString(Qt::ISODate) + QStringLiteral("T08:00'"));
+        ajouter(u'\'' + j.toString(QStringLiteral("dd/MM/yyyy")) + u'\'');
+    }
+    // Unreadable days are never in a period.
+    for (const char* v :
+         {"'2009-06-31'", "'31/06/2009'", "'2009-06-16x'", "'16/06/09'", "'16-06-2009'",
+          "' 2009-06-16'", "''", "NULL", "20090616", "x'323030392d30362d3136'"}) {
+        ajouter(QString::fromLatin1(v));
+    }
+    f.executer(QStringLiteral("insert into STOCK (NUM_MVT,CODE_ART,NAT_OP,DATE_OP,QUANTITE,PU)"
+                              " values ") +
+               valeurs.join(u','));
+    TDatabase db;
+    db.SetDatabaseName(f.chemin());
+    db.Open();
+    const auto numeros = [&db](const QString& filtre) {
+        TQuery q;
+        q.SetDatabase(&db);
+        q.SetSQL(QStringLiteral("select num_mvt from stock where ") + filtre +
+                 QStringLiteral(" order by num_mvt"));
+        q.Open();
+        QList<int> r;
+        for (q.First(); !q.Eof(); q.Next()) {
+            r << q.FieldByName(QStringLiteral("num_mvt")).AsInteger();
+        }
+        return r;
+    };
+    struct Periode {
+        QDate du, au;
+    };
+    const Periode periodes[] = {
+        {QDate(2009, 6, 1), QDate(2009, 6, 30)},  {QDate(2009, 6, 16), QDate(2009, 6, 16)},
+        {QDate(2008, 12, 31), QDate(2009, 1, 1)}, {QDate(2009, 3, 1), QDate(2009, 5, 31)},
+        {QDate(2009, 1, 1), QDate(2009, 12, 31)}, {QDate(2009, 12, 31), QDate(2010, 6, 15)},
+        {QDate(2009, 7, 1), QDate(2009, 6, 30)},
+    };
+    const QString c = QStringLiteral("date_op");
+    for (const Periode& p : periodes) {
+        const QList<int> attendus =
+            numeros(FiltreDate(QStringLiteral(">="), c, p.du) + QStringLiteral(" and ") +
+                    FiltreDate(QStringLiteral("<="), c, p.au));
+        EXPECT_EQ(numeros(FiltrePeriodeSQL(c, p.du, p.au)), attendus)
+            << p.du.toString(Qt::ISODate).toStdString() << " "
+            << p.au.toString(Qt::ISODate).toStdString();
+        // The reference itself must take the period's days in every form.
+        EXPECT_EQ(attendus.isEmpty(), p.du > p.au);
     }
 }
 

@@ -34,12 +34,16 @@ TListeDenrees::TListeDenrees(ISheetFigures* feuille, const QDate& jour) : m_feui
 
 TListeDenrees::TListeDenrees(ISheetFigures* feuille, const QDate& jour, Portee portee)
     : m_feuille(feuille), m_portee(portee) {
+    m_enAttente = portee == Portee::JusquAuJourAuBesoin && !feuille;
     SetWorkingDate(jour);
 }
 
 void TListeDenrees::SetWorkingDate(const QDate& jour) {
     // The sheet always shows a real day of the year.
     m_jour = balances::ValiderDate(jour.isValid() ? jour : balances::Aujourdhui());
+    if (m_enAttente) {
+        return;
+    }
     if (m_index.Construit() && balances::ChangementsFichier() == m_changements &&
         TIndexJours::Cle(m_jour) <= m_index.Borne()) {
         // Nothing was written since the index was last brought up to date (every change of
@@ -59,11 +63,16 @@ void TListeDenrees::SetWorkingDate(const QDate& jour) {
 }
 
 void TListeDenrees::Recompute(int code) {
+    if (m_enAttente) {
+        // Nothing was read yet: one foodstuff alone would leave the others out.
+        m_enAttente = false;
+        code = -1;
+    }
     if (code == -1) {
         m_bilans.clear();
     }
     LireArticles(code);
-    if (code == -1 && m_portee == Portee::JusquAuJour) {
+    if (code == -1 && m_portee != Portee::Annee) {
         m_index.ConstruireJusquA(TIndexJours::Cle(m_jour));
     } else if (code == -1) {
         m_index.Construire();
@@ -87,6 +96,7 @@ TBilanDenree* TListeDenrees::Trouver(int code) {
 }
 
 const TBilanDenree* TListeDenrees::FindArticle(int code) const {
+    Preparer();
     return const_cast<TListeDenrees*>(this)->Trouver(code);
 }
 
@@ -178,6 +188,7 @@ void TListeDenrees::ShowSheetFigures(std::optional<int> codeArticle) {
     if (!m_feuille) {
         return;
     }
+    Preparer();
     const TBilanDenree* b = codeArticle ? FindArticle(*codeArticle) : nullptr;
     if (!b) {
         const QString zero = QStringLiteral("0.00");
@@ -206,6 +217,7 @@ void TListeDenrees::ShowSheetFigures(std::optional<int> codeArticle) {
 }
 
 bool TListeDenrees::SortiesParRepas(const QDate& jour, std::array<double, 4>& valeurs) const {
+    Preparer();
     if (!m_index.Construit() || balances::ChangementsFichier() != m_changements ||
         TIndexJours::Cle(jour) > m_index.Borne()) {
         return false;

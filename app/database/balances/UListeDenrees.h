@@ -26,8 +26,9 @@ public:
     // figures.
     explicit TListeDenrees(ISheetFigures* feuille = nullptr, const QDate& jour = QDate());
     // What the index is built for: every day (the window moves between days), or only up to
-    // the day shown (a process that shows one day; a later day then builds it again).
-    enum class Portee { Annee, JusquAuJour };
+    // the day shown (a process that shows one day; a later day then builds it again), or the
+    // same built at first use (a process whose document may never read the list).
+    enum class Portee { Annee, JusquAuJour, JusquAuJourAuBesoin };
     TListeDenrees(ISheetFigures* feuille, const QDate& jour, Portee portee);
     TListeDenrees(const TListeDenrees&) = delete;
     TListeDenrees& operator=(const TListeDenrees&) = delete;
@@ -43,13 +44,19 @@ public:
 
     // The record of a foodstuff, or nullptr. The pointer is valid until the next Recompute.
     const TBilanDenree* FindArticle(int code) const;
-    const std::vector<TBilanDenree>& Records() const { return m_bilans; }
+    const std::vector<TBilanDenree>& Records() const {
+        Preparer();
+        return m_bilans;
+    }
 
-    const TBilanDenree::Valeurs& Totals() const { return m_totaux; }
-    double Total(int i) const { return m_totaux[static_cast<std::size_t>(i)]; }
+    const TBilanDenree::Valeurs& Totals() const {
+        Preparer();
+        return m_totaux;
+    }
+    double Total(int i) const { return Totals()[static_cast<std::size_t>(i)]; }
     // Value of the whole store at the end of the day: T6 + T7 - T8 + T9 - T10.
     double ValeurMagasinFinJournee() const {
-        return TBilanDenree::Restes(m_totaux, TBilanDenree::ValOuverture);
+        return TBilanDenree::Restes(Totals(), TBilanDenree::ValOuverture);
     }
 
     // Writes the eight sheet figures for the current article of the article list.
@@ -65,12 +72,20 @@ public:
     bool QuantitesJour(int code, double& veille, double& entree, double& sortie) const override;
 
 private:
+    // Computes a list built at first use, once.
+    void Preparer() const {
+        if (m_enAttente) {
+            const_cast<TListeDenrees*>(this)->Recompute(-1);
+        }
+    }
     TBilanDenree* Trouver(int code);
     void LireArticles(int code);
     void Totaliser();
 
     ISheetFigures* m_feuille;
     Portee m_portee = Portee::Annee;
+    // Not computed yet: the first reading computes it.
+    bool m_enAttente = false;
     QDate m_jour;
     std::vector<TBilanDenree> m_bilans;
     TIndexJours m_index;

@@ -37,7 +37,7 @@ bool lireJour(const char* t, int n, int& y, int& m, int& d) {
     return QDate::isValid(y, m, d);
 }
 
-enum class Partie { Annee, Mois, Jour };
+enum class Partie { Annee, Mois, Jour, Cle };
 
 void partieDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
@@ -61,6 +61,9 @@ void partieDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
     case Partie::Jour:
         sqlite3_result_int(ctx, d);
         break;
+    case Partie::Cle:
+        sqlite3_result_int(ctx, y * 10000 + m * 100 + d);
+        break;
     }
 }
 
@@ -79,6 +82,7 @@ void gauche(sqlite3_context* ctx, int, sqlite3_value** argv) {
 const Partie kAnnee = Partie::Annee;
 const Partie kMois = Partie::Mois;
 const Partie kJour = Partie::Jour;
+const Partie kCle = Partie::Cle;
 
 bool estLettre(QChar c) {
     return c.isLetterOrNumber() || c == u'_';
@@ -94,6 +98,8 @@ void EnregistrerFonctionsSQL(sqlite3* db) {
     sqlite3_create_function_v2(db, "month", 1, flags, user(kMois), partieDate, nullptr, nullptr,
                                nullptr);
     sqlite3_create_function_v2(db, "day", 1, flags, user(kJour), partieDate, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(db, "cle_jour", 1, flags, user(kCle), partieDate, nullptr, nullptr,
                                nullptr);
     sqlite3_create_function_v2(db, "left", 2, flags, nullptr, gauche, nullptr, nullptr, nullptr);
 }
@@ -201,6 +207,12 @@ int CleJourSQL(const char* texte, int taille) {
         return 0;
     }
     return y * 10000 + m * 100 + d;
+}
+
+QString FiltrePeriodeSQL(const QString& colonne, const QDate& du, const QDate& au) {
+    const auto cle = [](const QDate& j) { return j.year() * 10000 + j.month() * 100 + j.day(); };
+    return QStringLiteral("(cle_jour(%1) between %2 and %3)")
+        .arg(colonne, QString::number(cle(du)), QString::number(cle(au)));
 }
 
 QString EcrireDateSQL(const QDate& jour) {

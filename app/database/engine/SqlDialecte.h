@@ -7,9 +7,9 @@ struct sqlite3;
 
 // What the program's SQL text expects from the database beyond SQLite's own dialect.
 
-// Registers year(d), month(d), day(d) and left(s, n) on a connection. The date functions read
-// ISO text ("2009-03-15", optionally followed by a time) and the short format "15/03/2009";
-// anything else gives NULL.
+// Registers year(d), month(d), day(d), cle_jour(d) and left(s, n) on a connection. The date
+// functions read ISO text ("2009-03-15", optionally followed by a time) and the short format
+// "15/03/2009"; anything else gives NULL. cle_jour(d) is year * 10000 + month * 100 + day.
 void EnregistrerFonctionsSQL(sqlite3* db);
 
 // The statement as SQLite must see it: every year(...), month(...) and day(...) call is made an
@@ -26,6 +26,9 @@ QDate LireDateUtf8(const char* texte, int taille);
 // year * 10000 + month * 100 + day of a stored day, read exactly as year(), month() and day()
 // read it (no blanks around it); 0 when they give NULL.
 int CleJourSQL(const char* texte, int taille);
+// A predicate true when the stored day of `colonne` is from `du` to `au`, both included: the
+// rows FiltreDate(">=", du) and FiltreDate("<=", au) select, with one call per row.
+QString FiltrePeriodeSQL(const QString& colonne, const QDate& du, const QDate& au);
 // The stored form of a day.
 QString EcrireDateSQL(const QDate& jour);
 

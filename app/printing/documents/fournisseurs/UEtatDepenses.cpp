@@ -1,4 +1,4 @@
-#include "UCVFiltreDate.h"
+#include "SqlDialecte.h"
 #include "UCVFormatMontant.h"
 #include "UDB.h"
 #include "UDocumentsFournisseurs.h"
@@ -17,9 +17,7 @@ QString Selection(const QDate& du, const QDate& au) {
                " select s.code_four,f.nom_prenom,f.adresse,sum(s.quantite*s.pu) as montant"
                " from stock s,fournisseur f where s.code_four=f.code_four and s.nat_op=10"
                " and ") +
-           FiltreDate(QStringLiteral(">="), QStringLiteral("s.date_op"), du) +
-           QStringLiteral(" and ") +
-           FiltreDate(QStringLiteral("<="), QStringLiteral("s.date_op"), au) +
+           FiltrePeriodeSQL(QStringLiteral("s.date_op"), du, au) +
            QStringLiteral(" group by s.code_four,f.nom_prenom,f.adresse"
                           " order by s.code_four,f.nom_prenom,f.adresse");
 }

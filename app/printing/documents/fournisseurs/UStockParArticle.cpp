@@ -1,4 +1,4 @@
-#include "UCVFiltreDate.h"
+#include "SqlDialecte.h"
 #include "UCVFormatMontant.h"
 #include "UDB.h"
 #include "UDocumentsFournisseurs.h"
@@ -25,8 +25,7 @@ QString Selection(bool unArticle, const QDate& du, const QDate& au) {
             " sum(iif(nat_op>=20,quantite,0)) AS s_quantite,"
             " sum(iif(nat_op>=20,quantite*pu,0)) AS s_valeur FROM stock where ") +
         (unArticle ? QStringLiteral("code_art=? and ") : QString()) +
-        FiltreDate(QStringLiteral(">="), QStringLiteral("date_op"), du) + QStringLiteral(" and ") +
-        FiltreDate(QStringLiteral("<="), QStringLiteral("date_op"), au) +
+        FiltrePeriodeSQL(QStringLiteral("date_op"), du, au) +
         QStringLiteral(" GROUP BY code_art, date_op, iif(nat_op=10,pu,0), iif(nat_op>=20,pu,0)");
     return QStringLiteral(" Select x.*,a.designation from (") + interne +
            QStringLiteral(") x,articles a where x.code_art=a.code_art"
