@@ -17,36 +17,6 @@
 
 namespace {
 
-QList<QImage> PagesRendues(const QString& pdf, const QString& prefixe, int dpi) {
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), pdf, prefixe});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        return {};
-    }
-    const QFileInfo info(prefixe);
-    QList<QImage> images;
-    for (const QString& f :
-         QDir(info.path())
-             .entryList({info.fileName() + QStringLiteral("-*.pgm")}, QDir::Files, QDir::Name)) {
-        images << QImage(info.path() + u'/' + f);
-    }
-    return images;
-}
-
-int PixelsDifferents(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) {
-        return a.width() * a.height();
-    }
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            n += a.pixel(x, y) != b.pixel(x, y);
-        }
-    }
-    return n;
-}
-
 // The text objects of a PDF's compressed streams.
 int ObjetsTexte(const QString& chemin) {
     QFile f(chemin);
@@ -160,12 +130,14 @@ TEST(DessinGroupe, LesTextesDessinesEnsembleSontCeuxDessinesUnParUn) {
     for (const int dpi : {100, 300}) {
         SCOPED_TRACE(dpi);
         const QString d = QString::number(dpi);
-        const QList<QImage> a = PagesRendues(pdf[0], dir.filePath(QStringLiteral("u") + d), dpi);
-        const QList<QImage> b = PagesRendues(pdf[1], dir.filePath(QStringLiteral("g") + d), dpi);
+        const QList<QImage> a =
+            qtest::PagesRendues(pdf[0], dir.filePath(QStringLiteral("u") + d), dpi);
+        const QList<QImage> b =
+            qtest::PagesRendues(pdf[1], dir.filePath(QStringLiteral("g") + d), dpi);
         ASSERT_EQ(a.size(), pages[0]);
         ASSERT_EQ(b.size(), a.size());
         for (int i = 0; i < a.size(); ++i) {
-            EXPECT_EQ(PixelsDifferents(a[i], b[i]), 0) << "page " << i + 1;
+            EXPECT_EQ(qtest::PixelsDifferents(a[i], b[i]), 0) << "page " << i + 1;
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include "TestDirs.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -48,6 +50,37 @@ QStringList PolicesPdf(const QString& chemin) {
     QStringList lignes =
         Sortie(QStringLiteral("pdffonts"), {chemin}).split('\n', Qt::SkipEmptyParts);
     return lignes.mid(2); // after the heading and its rule
+}
+
+QList<QImage> PagesRendues(const QString& pdf, const QString& prefixe, int dpi, bool gris) {
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(dpi),
+             gris ? QStringLiteral("-gray") : QStringLiteral("-png"), pdf, prefixe});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        return {};
+    }
+    const QFileInfo info(prefixe);
+    const QString motif =
+        info.fileName() + (gris ? QStringLiteral("-*.pgm") : QStringLiteral("-*.png"));
+    QList<QImage> images;
+    for (const QString& f : QDir(info.path()).entryList({motif}, QDir::Files, QDir::Name)) {
+        images << QImage(info.path() + u'/' + f);
+    }
+    return images;
+}
+
+int PixelsDifferents(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return a.width() * a.height();
+    }
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            n += a.pixel(x, y) != b.pixel(x, y);
+        }
+    }
+    return n;
 }
 
 } // namespace qtest

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +17,12 @@ QString TextePdf(const QString& chemin, int page = 0);
 int PagesPdf(const QString& chemin);
 // The lines of pdffonts' table (one per font).
 QStringList PolicesPdf(const QString& chemin);
+
+// The pages of a PDF rendered by pdftoppm at `dpi`, in order (grey, or in colour); empty when
+// pdftoppm fails. `prefixe` names the images' files.
+QList<QImage> PagesRendues(const QString& pdf, const QString& prefixe, int dpi, bool gris = true);
+// The pixels that differ between two renderings (all of them when the sizes differ).
+int PixelsDifferents(const QImage& a, const QImage& b);
 
 // The texts of a page that run past the frame they are drawn in (the clip their control sets):
 // each as the part of the text drawn, with its width and its frame's. `vus` counts the texts

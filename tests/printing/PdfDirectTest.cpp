@@ -13,37 +13,6 @@
 
 namespace {
 
-// The pages of a PDF rendered by pdftoppm, in order.
-QList<QImage> RendusPdfDirect(const QString& pdf, const QString& prefixe) {
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf, prefixe});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        return {};
-    }
-    const QFileInfo info(prefixe);
-    QList<QImage> images;
-    for (const QString& f :
-         QDir(info.path())
-             .entryList({info.fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name)) {
-        images << QImage(info.path() + u'/' + f);
-    }
-    return images;
-}
-
-int PixelsDifferentsPdfDirect(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) {
-        return a.width() * a.height();
-    }
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            n += a.pixel(x, y) != b.pixel(x, y);
-        }
-    }
-    return n;
-}
-
 struct CasPdfDirect {
     const char* nom;
     int lignes;
@@ -87,8 +56,10 @@ TEST(PdfDirect, LesPagesDessineesDirectementSontCellesDeLApercu) {
         EXPECT_EQ(qtest::PagesPdf(pdfB), pagesA.NombrePages());
         EXPECT_EQ(qtest::TextePdf(pdfB), qtest::TextePdf(pdfA));
 
-        const QList<QImage> rendusA = RendusPdfDirect(pdfA, dir.filePath(QStringLiteral("a")));
-        const QList<QImage> rendusB = RendusPdfDirect(pdfB, dir.filePath(QStringLiteral("b")));
+        const QList<QImage> rendusA =
+            qtest::PagesRendues(pdfA, dir.filePath(QStringLiteral("a")), 60, false);
+        const QList<QImage> rendusB =
+            qtest::PagesRendues(pdfB, dir.filePath(QStringLiteral("b")), 60, false);
         ASSERT_EQ(rendusA.size(), pagesA.NombrePages());
         ASSERT_EQ(rendusB.size(), rendusA.size());
         // The same pixels, but for a glyph of a fallback font inside a line of another script
@@ -97,7 +68,7 @@ TEST(PdfDirect, LesPagesDessineesDirectementSontCellesDeLApercu) {
         for (int i = 0; i < rendusA.size(); ++i) {
             ASSERT_FALSE(rendusA[i].isNull());
             const int tolerance = rendusA[i].width() * rendusA[i].height() / 2000;
-            EXPECT_LE(PixelsDifferentsPdfDirect(rendusA[i], rendusB[i]), tolerance)
+            EXPECT_LE(qtest::PixelsDifferents(rendusA[i], rendusB[i]), tolerance)
                 << "page " << i + 1;
         }
     }

@@ -3,6 +3,7 @@
 #include "EDatabaseError.h"
 #include "SqlDialecte.h"
 #include "UCodes.h"
+#include "UCodesStock.h"
 #include "UDB.h"
 
 #include <algorithm>
@@ -28,10 +29,6 @@ const QString kSqlUn =
 // ISO text); the short form dd/mm/yyyy does not, and a code that has one at or past the bound
 // ('21/' to '9' for the years 2000-2099) is read whole. Past the bound, the first readable
 // day is still read: it closes the last day as the whole pass would.
-const char* const kSqlPremierCode =
-    "select code_art from stock where code_art is not null order by code_art limit 1";
-const char* const kSqlCodeSuivant =
-    "select code_art from stock where code_art > ?1 order by code_art limit 1";
 const char* const kSqlAvantBorne =
     "select code_art, date_op, nat_op, quantite, quantite*pu from stock where code_art is ?1"
     " and date_op < ?2 and (nat_op=10 or nat_op>=20) order by code_art, date_op";
@@ -91,10 +88,8 @@ void ordonner(std::vector<TIndexJours::Jour>& jours) {
 // `tout` takes every row of a statement.
 template <typename Ligne, typename Tout>
 bool lireJusquA(const TDatabase& db, const QByteArray& apres, Ligne&& ligne, Tout&& tout) {
-    SqliteStatement premier, suivant, avant, apresBorne, courte, entier;
+    SqliteStatement avant, apresBorne, courte, entier;
     try {
-        premier = db.Preparer(QString::fromLatin1(kSqlPremierCode));
-        suivant = db.Preparer(QString::fromLatin1(kSqlCodeSuivant));
         avant = db.Preparer(QString::fromLatin1(kSqlAvantBorne));
         apresBorne = db.Preparer(QString::fromLatin1(kSqlApresBorne));
         courte = db.Preparer(QString::fromLatin1(kSqlFormeCourte));
@@ -107,46 +102,29 @@ bool lireJusquA(const TDatabase& db, const QByteArray& apres, Ligne&& ligne, Tou
         sqlite3_bind_value(st, 1, code);
         return st;
     };
-    std::unique_ptr<sqlite3_value, decltype(&sqlite3_value_free)> code(nullptr,
-                                                                       &sqlite3_value_free);
-    sqlite3_stmt* codes = premier.get();
-    for (;;) {
-        int rc = sqlite3_step(codes);
-        if (rc == SQLITE_DONE) {
-            return true;
-        }
-        if (rc != SQLITE_ROW) {
-            return false;
-        }
-        code.reset(sqlite3_value_dup(sqlite3_column_value(codes, 0)));
-        sqlite3_reset(codes);
-        if (!code) {
-            return false;
-        }
-        rc = sqlite3_step(lier(courte.get(), code.get()));
+    bool lu = true;
+    const auto unCode = [&](sqlite3_value* code) {
+        int rc = sqlite3_step(lier(courte.get(), code));
         if (rc == SQLITE_ROW) {
-            if (!tout(lier(entier.get(), code.get()))) {
-                return false;
-            }
-        } else if (rc != SQLITE_DONE) {
-            return false;
-        } else {
-            sqlite3_stmt* a = lier(avant.get(), code.get());
-            sqlite3_bind_text(a, 2, apres.constData(), int(apres.size()), SQLITE_STATIC);
-            if (!tout(a)) {
-                return false;
-            }
-            sqlite3_stmt* p = lier(apresBorne.get(), code.get());
-            sqlite3_bind_text(p, 2, apres.constData(), int(apres.size()), SQLITE_STATIC);
-            while ((rc = sqlite3_step(p)) == SQLITE_ROW && !ligne(p)) {
-            }
-            if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-                return false;
-            }
-            sqlite3_reset(p);
+            lu = tout(lier(entier.get(), code));
+            return lu;
         }
-        codes = lier(suivant.get(), code.get());
-    }
+        if (rc != SQLITE_DONE) {
+            return lu = false;
+        }
+        sqlite3_stmt* a = lier(avant.get(), code);
+        sqlite3_bind_text(a, 2, apres.constData(), int(apres.size()), SQLITE_STATIC);
+        if (!tout(a)) {
+            return lu = false;
+        }
+        sqlite3_stmt* p = lier(apresBorne.get(), code);
+        sqlite3_bind_text(p, 2, apres.constData(), int(apres.size()), SQLITE_STATIC);
+        while ((rc = sqlite3_step(p)) == SQLITE_ROW && !ligne(p)) {
+        }
+        sqlite3_reset(p);
+        return lu = rc == SQLITE_ROW || rc == SQLITE_DONE;
+    };
+    return ParcourirCodesStock(db, unCode) && lu;
 }
 
 } // namespace
