@@ -69,6 +69,11 @@ public:
             // (the window's grid) loads none.
             m_module.db_STOCK.SetFilter(QStringLiteral("num_mvt=0"));
             m_module.db_STOCK.SetFiltered(true);
+            // Most documents read few of the tables the module opens: each is read at its
+            // first use.
+            for (TTable* t : m_module.Tables()) {
+                t->SetLectureDifferee(true);
+            }
         }
         try {
             const QString rapport = m_module.Connecter(chemin, !ecriture);

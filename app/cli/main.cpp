@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -32,6 +34,10 @@ static void printHelp(QTextStream& s) {
 } // namespace cli
 
 int main(int argc, char** argv) {
+    // Every SQLite allocation would otherwise take one process-wide lock to count memory that
+    // nothing here reads; the page check's thread and the command's own reading then wait on
+    // each other. Set before the library starts.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     // Printed documents lay out text with fonts: they need a GUI application, which runs
     // without a display on the offscreen platform.
     const bool imprimer = argc > 1 && qstrcmp(argv[1], "print") == 0;

@@ -29,6 +29,7 @@ void TDataSet::SetDatabase(TDatabase* database) {
 }
 
 void TDataSet::CheckActive() const {
+    Attendre();
     if (m_state == dsInactive) {
         throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
     }
@@ -43,6 +44,16 @@ void TDataSet::Open() {
     }
     DefinirChamps();
     m_state = dsBrowse;
+    if (m_differee && !Lie()) {
+        m_enAttente = true;
+        m_current = -1;
+        m_eof = m_bof = true;
+        if (AfterOpen) {
+            AfterOpen(*this);
+        }
+        emit StateChanged();
+        return;
+    }
     try {
         m_rows = Lire();
     } catch (...) {
@@ -50,11 +61,7 @@ void TDataSet::Open() {
         Fermer();
         throw;
     }
-    m_current = m_rows.empty() ? -1 : 0;
-    m_eof = m_bof = true;
-    if (!m_rows.empty()) {
-        m_eof = false;
-    }
+    TerminerOuverture();
     if (AfterOpen) {
         AfterOpen(*this);
     }
@@ -64,7 +71,32 @@ void TDataSet::Open() {
     FireScroll();
 }
 
+void TDataSet::TerminerOuverture() {
+    m_current = m_rows.empty() ? -1 : 0;
+    m_eof = m_bof = true;
+    if (!m_rows.empty()) {
+        m_eof = false;
+    }
+}
+
+void TDataSet::LireEnAttente() {
+    m_enAttente = false;
+    try {
+        m_rows = Lire();
+    } catch (...) {
+        m_state = dsInactive;
+        Fermer();
+        emit StateChanged();
+        throw;
+    }
+    TerminerOuverture();
+    emit RowsReset();
+    emit CurrentChanged();
+    FireScroll();
+}
+
 void TDataSet::Close() {
+    m_enAttente = false;
     if (!Active()) {
         return;
     }
@@ -139,6 +171,7 @@ TField& TDataSet::FieldByName(const QString& name) const {
 }
 
 QVariant TDataSet::ColumnValue(int column) const {
+    Attendre();
     if (m_lectureValeurs) {
         return column < m_lectureValeurs->size() ? m_lectureValeurs->at(column) : QVariant();
     }
@@ -233,6 +266,7 @@ void TDataSet::AnnulerDetails() {
 }
 
 QVariant TDataSet::ValueAt(int row, const TField& field) {
+    Attendre();
     if (row < 0 || row >= int(m_rows.size())) {
         return {};
     }
@@ -248,6 +282,7 @@ QVariant TDataSet::ValueAt(int row, const TField& field) {
 }
 
 QString TDataSet::DisplayTextAt(int row, const TField& field) {
+    Attendre();
     if (row < 0 || row >= int(m_rows.size())) {
         return {};
     }
@@ -423,6 +458,7 @@ std::vector<TDataSet::Row> TDataSet::Lire() {
 }
 
 qint64 TDataSet::CurrentRowid() const {
+    Attendre();
     if (m_current < 0 || m_current >= int(m_rows.size())) {
         return 0;
     }

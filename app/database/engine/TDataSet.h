@@ -34,6 +34,11 @@ public:
 
     void Open();
     void Close();
+    // On: a later Open reads no row; the rows are read at their first use (moving, counting,
+    // reading a value, filtering, editing), as Open would have read them then. For one-shot
+    // sessions that open every table and read few. A dataset linked to a master or with
+    // details is always read at Open.
+    void SetLectureDifferee(bool on) { m_differee = on; }
     bool Active() const { return m_state != dsInactive; }
     State state() const { return m_state; }
 
@@ -42,12 +47,27 @@ public:
     void Last();
     void Next();
     void Prior();
-    bool Eof() const { return m_eof; }
-    bool Bof() const { return m_bof; }
-    bool IsEmpty() const { return m_rows.empty(); }
-    int RecordCount() const { return int(m_rows.size()); }
+    bool Eof() const {
+        Attendre();
+        return m_eof;
+    }
+    bool Bof() const {
+        Attendre();
+        return m_bof;
+    }
+    bool IsEmpty() const {
+        Attendre();
+        return m_rows.empty();
+    }
+    int RecordCount() const {
+        Attendre();
+        return int(m_rows.size());
+    }
     // Position from 0; -1 when empty.
-    int CurrentRow() const { return m_current; }
+    int CurrentRow() const {
+        Attendre();
+        return m_current;
+    }
     void SetCurrentRow(int row);
     // Positions on the first row whose fields ("A;B") hold the values; false leaves it.
     bool Locate(const QString& fields, const QVariantList& values);
@@ -150,6 +170,14 @@ protected:
     void RelierDetails();
     void PosterDetails();
     void AnnulerDetails();
+    // A master or details: never read later than Open.
+    virtual bool Lie() const { return !m_details.isEmpty(); }
+    // The rows of a deferred Open, read now when they are not yet.
+    void Attendre() const {
+        if (m_enAttente) {
+            const_cast<TDataSet*>(this)->LireEnAttente();
+        }
+    }
 
 public:
     // The stored row's id (the current row; the row being modified in edit mode).
@@ -183,5 +211,11 @@ protected:
     const QVector<QVariant>* m_lectureValeurs = nullptr;
 
 private:
+    void LireEnAttente();
+    // What Open does once the rows are read.
+    void TerminerOuverture();
+
     QList<QPointer<TDataSet>> m_details;
+    bool m_differee = false;
+    bool m_enAttente = false;
 };

@@ -45,6 +45,7 @@ protected:
     // Refused texts, then texts longer than their column.
     void Valider() const override;
     void RelierAuMaitre() override;
+    bool Lie() const override { return m_master || TDataSet::Lie(); }
 
 private:
     // Writes the pending row (insert or update); returns its rowid.
