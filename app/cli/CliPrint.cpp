@@ -1,14 +1,12 @@
 // qorda-cli print: the documents of the print menu, as the program registers them.
 
 #include "CliImpression.h"
-#include "CompressionPages.h"
 #include "UDocument.h"
 #include "URemplirCatalogue.h"
 
 namespace {
 
 int runPrint(const QStringList& args, cli::Io& io) {
-    cli::CompresserPagesPlusVite();
     TCatalogueDocuments catalogue;
     RemplirCatalogue(catalogue);
     return cli::ImprimerDocument(args, io, catalogue);
