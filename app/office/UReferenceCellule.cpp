@@ -126,6 +126,14 @@ QString RemplacerReferences(const QString& formule, F remplacer) {
     return resultat;
 }
 
+// Whether a reference with this sheet prefix names a cell of `feuille`: a reference without
+// one stays on its own sheet, which is `feuille` when none is named or when the caller says so.
+bool SurFeuille(const QString& prefixe, const QString& feuille, bool sansPrefixeSurFeuille) {
+    return prefixe.isEmpty()
+               ? (feuille.isEmpty() || sansPrefixeSurFeuille)
+               : NomFeuilleDuPrefixe(prefixe).compare(feuille, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 QString ReferencesApresSuppression(const QString& formule, int premiere, int nombre,
@@ -133,11 +141,7 @@ QString ReferencesApresSuppression(const QString& formule, int premiere, int nom
     const int derniere = premiere + nombre - 1;
     return RemplacerReferences(formule, [&](const QRegularExpressionMatch& m) -> QString {
         const QString prefixe = m.captured(1);
-        const bool surFeuille =
-            prefixe.isEmpty()
-                ? (feuille.isEmpty() || sansPrefixeSurFeuille)
-                : NomFeuilleDuPrefixe(prefixe).compare(feuille, Qt::CaseInsensitive) == 0;
-        if (!surFeuille) {
+        if (!SurFeuille(prefixe, feuille, sansPrefixeSurFeuille)) {
             return m.captured(0);
         }
         const int l1 = m.captured(5).toInt();
@@ -186,11 +190,7 @@ QString ReferencesApresInsertion(const QString& formule, int avant, int nombre,
                                  const QString& feuille, bool sansPrefixeSurFeuille) {
     return RemplacerReferences(formule, [&](const QRegularExpressionMatch& m) -> QString {
         const QString prefixe = m.captured(1);
-        const bool surFeuille =
-            prefixe.isEmpty()
-                ? (feuille.isEmpty() || sansPrefixeSurFeuille)
-                : NomFeuilleDuPrefixe(prefixe).compare(feuille, Qt::CaseInsensitive) == 0;
-        if (!surFeuille) {
+        if (!SurFeuille(prefixe, feuille, sansPrefixeSurFeuille)) {
             return m.captured(0);
         }
         // Absolute or not, a reference follows the row it names.

@@ -4,6 +4,7 @@
 #include "UCVFormatMontant.h"
 #include "UCVLocale.h"
 #include "UCodes.h"
+#include "UConstructionDocument.h"
 #include "UControleStock.h"
 #include "UDB.h"
 #include "UDocument.h"
@@ -21,38 +22,41 @@ const QString kFamilleInventaire = QStringLiteral("DejaVu Sans");
 constexpr double kMargeInventaire = 10;
 
 QFont PoliceInventaire(double points, bool gras = false) {
-    QFont f(kFamilleInventaire);
-    f.setPointSizeF(points);
-    f.setBold(gras);
-    return f;
+    return construction::Police(kFamilleInventaire, points, gras);
 }
 
-TLibelle& Texte(TBande& b, QRectF r, const QString& texte, const QFont& f,
-                TAlignement a = TAlignement::Gauche, int bordures = BordAucun) {
-    auto& l = b.Ajouter<TLibelle>(r, texte);
-    l.police = f;
-    l.alignement = a;
-    l.bordures = bordures;
-    return l;
+// An A4 state of the inventory documents, with their margins; `largeur` gets the width
+// between them.
+std::unique_ptr<TEtat> EtatInventaire(const QString& titre, QPageLayout::Orientation orientation,
+                                      double& largeur) {
+    auto e = std::make_unique<TEtat>();
+    e->titre = titre;
+    e->papier = TEtat::TPapier::A4;
+    e->orientation = orientation;
+    e->margesMm = {kMargeInventaire, kMargeInventaire, kMargeInventaire, kMargeInventaire};
+    largeur = (orientation == QPageLayout::Portrait ? 210 : 297) - 2 * kMargeInventaire;
+    return e;
 }
+
+using construction::Libelle;
 
 // Republic, organisation, title and day on every page; the page number on the right.
 void EnTete(TEtat& e, double largeur, const QString& titre, const QString& sousTitre) {
     TBande& b = e.AjouterBande(TTypeBande::EnTetePage, 30);
-    Texte(b, {0, 0, largeur, 4.5},
-          QStringLiteral("REPUBLIQUE ALGERIENNE DEMOCRATIQUE ET POPULAIRE"),
-          PoliceInventaire(8, true), TAlignement::Centre);
+    Libelle(b, {0, 0, largeur, 4.5},
+            QStringLiteral("REPUBLIQUE ALGERIENNE DEMOCRATIQUE ET POPULAIRE"),
+            PoliceInventaire(8, true), TAlignement::Centre);
     const QFont org = PoliceInventaire(7);
-    TLibelle& l1 = Texte(b, {0, 5, largeur * 0.62, 3.6}, {}, org);
-    TLibelle& l2 = Texte(b, {0, 8.6, largeur * 0.62, 3.6}, {}, org);
-    TLibelle& l3 = Texte(b, {0, 12.2, largeur * 0.62, 3.6}, {}, PoliceInventaire(7, true));
+    TLibelle& l1 = Libelle(b, {0, 5, largeur * 0.62, 3.6}, {}, org);
+    TLibelle& l2 = Libelle(b, {0, 8.6, largeur * 0.62, 3.6}, {}, org);
+    TLibelle& l3 = Libelle(b, {0, 12.2, largeur * 0.62, 3.6}, {}, PoliceInventaire(7, true));
     EnTeteOrganisme(&l1, &l2, &l3, QStringLiteral("FR"));
     auto& page = b.Ajouter<TDonneeSysteme>(QRectF(largeur - 40, 5, 40, 3.6),
                                            TDonneeSysteme::NumeroPage, QStringLiteral("Page : "));
     page.police = org;
     page.alignement = TAlignement::Droite;
-    Texte(b, {0, 17, largeur, 6.5}, titre, PoliceInventaire(12, true), TAlignement::Centre);
-    Texte(b, {0, 24, largeur, 4.5}, sousTitre, PoliceInventaire(8.5, true), TAlignement::Centre);
+    Libelle(b, {0, 17, largeur, 6.5}, titre, PoliceInventaire(12, true), TAlignement::Centre);
+    Libelle(b, {0, 24, largeur, 4.5}, sousTitre, PoliceInventaire(8.5, true), TAlignement::Centre);
 }
 
 struct TColonne {
@@ -71,8 +75,8 @@ void Tableau(TEtat& e, const std::vector<TColonne>& colonnes, std::shared_ptr<TS
     const QFont fLigne = PoliceInventaire(8);
     double x = 0;
     for (const TColonne& c : colonnes) {
-        auto& t =
-            Texte(entetes, {x, 1, c.largeur, 10}, c.titre, fEntete, TAlignement::Centre, BordTous);
+        auto& t = Libelle(entetes, {x, 1, c.largeur, 10}, c.titre, fEntete, TAlignement::Centre,
+                          BordTous);
         t.retourLigne = true;
         auto& cellule = detail.Ajouter<TChampDonnees>(QRectF(x + 1, 0, c.largeur - 2, hauteurLigne),
                                                       QStringLiteral("QPrint.") + c.champ);
@@ -132,12 +136,8 @@ bool DocumentDenreesSurveiller(const TParametresEdition&, TContexteDocument& ctx
         return b ? b->QuantiteRestes() : 0.0;
     });
     const TInventaire noms = TInventaire::Preparer(jour, {});
-    auto e = std::make_unique<TEtat>();
-    e->titre = QStringLiteral("DENRÉES À SURVEILLER");
-    e->papier = TEtat::TPapier::A4;
-    e->orientation = QPageLayout::Portrait;
-    e->margesMm = {kMargeInventaire, kMargeInventaire, kMargeInventaire, kMargeInventaire};
-    const double largeur = 210 - 2 * kMargeInventaire;
+    double largeur = 0;
+    auto e = EtatInventaire(QStringLiteral("DENRÉES À SURVEILLER"), QPageLayout::Portrait, largeur);
     EnTete(*e, largeur, QStringLiteral("Denrées à surveiller"),
            QStringLiteral("Au %1 : à consommer avant le %2 (%3 jours)")
                .arg(DateCourte(jour), DateCourte(jour.addDays(jours)))
@@ -171,9 +171,9 @@ bool DocumentDenreesSurveiller(const TParametresEdition&, TContexteDocument& ctx
           TAlignement::Gauche}},
         source, 5.5);
     TBande& resume = e->AjouterBande(TTypeBande::Resume, 10);
-    Texte(resume, {0, 2, largeur, 6},
-          QStringLiteral("%1 denrée(s) à surveiller").arg(denrees.size()),
-          PoliceInventaire(9, true));
+    Libelle(resume, {0, 2, largeur, 6},
+            QStringLiteral("%1 denrée(s) à surveiller").arg(denrees.size()),
+            PoliceInventaire(9, true));
     return ctx.Montrer(*e);
 }
 
@@ -209,12 +209,8 @@ bool InventaireDuJour(Tfdb& module, const QDate& jour, TInventaire& inv, bool& v
 }
 
 std::unique_ptr<TEtat> QRep_feuille_comptage(const TInventaire& inv, bool aveugle) {
-    auto e = std::make_unique<TEtat>();
-    e->titre = QStringLiteral("FEUILLE DE COMPTAGE");
-    e->papier = TEtat::TPapier::A4;
-    e->orientation = QPageLayout::Portrait;
-    e->margesMm = {kMargeInventaire, kMargeInventaire, kMargeInventaire, kMargeInventaire};
-    const double largeur = 210 - 2 * kMargeInventaire;
+    double largeur = 0;
+    auto e = EtatInventaire(QStringLiteral("FEUILLE DE COMPTAGE"), QPageLayout::Portrait, largeur);
     EnTete(
         *e, largeur, QStringLiteral("FEUILLE DE COMPTAGE"),
         QStringLiteral("Inventaire du magasin au ") + DateCourte(inv.Jour()) +
@@ -240,22 +236,21 @@ std::unique_ptr<TEtat> QRep_feuille_comptage(const TInventaire& inv, bool aveugl
     Tableau(*e, colonnes, source, 7);
     TBande& resume = e->AjouterBande(TTypeBande::Resume, 30);
     const QFont f = PoliceInventaire(9, true);
-    Texte(resume, {0, 4, largeur / 2, 6},
-          QStringLiteral("%1 denrée(s). Compté le : ....................").arg(inv.Lignes().size()),
-          PoliceInventaire(9));
-    Texte(resume, {0, 14, largeur / 2, 6}, QStringLiteral("Les compteurs"), f, TAlignement::Centre);
-    Texte(resume, {largeur / 2, 14, largeur / 2, 6}, QStringLiteral("Le Magasinier"), f,
-          TAlignement::Centre);
+    Libelle(
+        resume, {0, 4, largeur / 2, 6},
+        QStringLiteral("%1 denrée(s). Compté le : ....................").arg(inv.Lignes().size()),
+        PoliceInventaire(9));
+    Libelle(resume, {0, 14, largeur / 2, 6}, QStringLiteral("Les compteurs"), f,
+            TAlignement::Centre);
+    Libelle(resume, {largeur / 2, 14, largeur / 2, 6}, QStringLiteral("Le Magasinier"), f,
+            TAlignement::Centre);
     return e;
 }
 
 std::unique_ptr<TEtat> QRep_proces_verbal(const TInventaire& inv, bool valide, bool compte) {
-    auto e = std::make_unique<TEtat>();
-    e->titre = QStringLiteral("PROCÈS-VERBAL D'INVENTAIRE");
-    e->papier = TEtat::TPapier::A4;
-    e->orientation = QPageLayout::Landscape;
-    e->margesMm = {kMargeInventaire, kMargeInventaire, kMargeInventaire, kMargeInventaire};
-    const double largeur = 297 - 2 * kMargeInventaire;
+    double largeur = 0;
+    auto e = EtatInventaire(QStringLiteral("PROCÈS-VERBAL D'INVENTAIRE"), QPageLayout::Landscape,
+                            largeur);
     EnTete(*e, largeur, QStringLiteral("PROCÈS-VERBAL D'INVENTAIRE"),
            QStringLiteral("Inventaire du magasin au ") + DateCourte(inv.Jour()) +
                (!compte  ? QStringLiteral(" — aucun comptage ce jour : quantités en écritures")
@@ -302,19 +297,21 @@ std::unique_ptr<TEtat> QRep_proces_verbal(const TInventaire& inv, bool valide, b
     };
     double y = 3;
     for (const auto& [libelle, v] : totaux) {
-        Texte(resume, {largeur - 150, y, 100, 6}, libelle + QStringLiteral(" :"), g,
-              TAlignement::Droite);
-        Texte(resume, {largeur - 46, y, 46, 6}, FormatMontant(v), g, TAlignement::Droite, BordTous);
+        Libelle(resume, {largeur - 150, y, 100, 6}, libelle + QStringLiteral(" :"), g,
+                TAlignement::Droite);
+        Libelle(resume, {largeur - 46, y, 46, 6}, FormatMontant(v), g, TAlignement::Droite,
+                BordTous);
         y += 7;
     }
-    Texte(resume, {0, 3, largeur - 160, 6},
-          QStringLiteral("Arrêté le présent procès-verbal le ") + DateCourte(inv.Jour()) + u'.', f);
+    Libelle(resume, {0, 3, largeur - 160, 6},
+            QStringLiteral("Arrêté le présent procès-verbal le ") + DateCourte(inv.Jour()) + u'.',
+            f);
     const double tiers = largeur / 3;
     const QString signataires[] = {QStringLiteral("Le Magasinier"),
                                    QStringLiteral("Le Gestionnaire"),
                                    QStringLiteral("Le Chef d'Établissement")};
     for (int i = 0; i < 3; ++i) {
-        Texte(resume, {i * tiers, 36, tiers, 6}, signataires[i], g, TAlignement::Centre);
+        Libelle(resume, {i * tiers, 36, tiers, 6}, signataires[i], g, TAlignement::Centre);
     }
     return e;
 }

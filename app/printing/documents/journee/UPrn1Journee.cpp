@@ -2,6 +2,7 @@
 
 #include "UCVFormatMontant.h"
 #include "UCVLocale.h"
+#include "UConstructionDocument.h"
 #include "UControlesFeuille.h"
 #include "UEtat.h"
 #include "UIdentiteOrganisme.h"
@@ -22,21 +23,8 @@ constexpr int kLargeurCategorie = 19;
 constexpr int kLargeurEffectif = 9;
 constexpr double kMarge = 8;
 
-QFont Police(const QString& famille, double points, bool gras = false) {
-    QFont f(famille);
-    f.setPointSizeF(points);
-    f.setBold(gras);
-    return f;
-}
-
-TLibelle& Libelle(TBande& b, QRectF r, const QString& texte, const QFont& f,
-                  TAlignement a = TAlignement::Gauche, int bordures = BordAucun) {
-    auto& l = b.Ajouter<TLibelle>(r, texte);
-    l.police = f;
-    l.alignement = a;
-    l.bordures = bordures;
-    return l;
-}
+using construction::Libelle;
+using construction::Police;
 
 // The height in millimetres a text needs at `largeurMm`, as the report records it.
 double HauteurTexte(const QString& texte, const QFont& f, double largeurMm) {
