@@ -6,6 +6,7 @@
 
 #include "EchantillonEtat.h"
 #include "LibreOfficeBench.h"
+#include "TableurEchantillon.h"
 #include "UPagesEtat.h"
 
 #include <QDate>
@@ -90,26 +91,7 @@ QString Tableur() {
     if (QFile::exists(chemin)) {
         return chemin;
     }
-    auto source = SourceEchantillon(kLignes, kLignes);
-    QFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        return QString();
-    }
-    f.write("ORD;DATE;Désignation;Quantités;P.U.;Valeurs\n");
-    for (int i = 0; i < source->NombreLignes(); ++i) {
-        source->Positionner(i);
-        const double q = source->Valeur("quantite").toDouble();
-        const double pu = source->Valeur("pu").toDouble();
-        f.write(QStringLiteral("%1;%2;%3;%4;%5;%6\n")
-                    .arg(i + 1)
-                    .arg(source->Valeur("date_op").toDate().toString("dd/MM/yyyy"),
-                         source->Valeur("designation").toString())
-                    .arg(q, 0, 'f', 2)
-                    .arg(pu, 0, 'f', 2)
-                    .arg(q * pu, 0, 'f', 2)
-                    .toUtf8());
-    }
-    return chemin;
+    return EcrireTableurEchantillon(chemin, kLignes) ? chemin : QString();
 }
 
 void BM_LibreOfficeVersPdf(benchmark::State& state) {

@@ -4,6 +4,7 @@
 //   rapport_pdf OUT.pdf [LINES]      rapport_pdf --csv OUT.csv [LINES]
 
 #include "EchantillonEtat.h"
+#include "TableurEchantillon.h"
 #include "UPagesEtat.h"
 
 #include <QDate>
@@ -27,28 +28,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int lignes = args.size() > 1 ? args[1].toInt() : 1000;
-    auto source = SourceEchantillon(lignes, lignes);
     if (csv) {
-        QFile f(args[0]);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            return 1;
-        }
-        f.write("ORD;DATE;Désignation;Quantités;P.U.;Valeurs\n");
-        for (int i = 0; i < source->NombreLignes(); ++i) {
-            source->Positionner(i);
-            const double q = source->Valeur("quantite").toDouble();
-            const double pu = source->Valeur("pu").toDouble();
-            f.write(QStringLiteral("%1;%2;%3;%4;%5;%6\n")
-                        .arg(i + 1)
-                        .arg(source->Valeur("date_op").toDate().toString("dd/MM/yyyy"),
-                             source->Valeur("designation").toString())
-                        .arg(q, 0, 'f', 2)
-                        .arg(pu, 0, 'f', 2)
-                        .arg(q * pu, 0, 'f', 2)
-                        .toUtf8());
-        }
-        return 0;
+        return EcrireTableurEchantillon(args[0], lignes) ? 0 : 1;
     }
+    auto source = SourceEchantillon(lignes, lignes);
     TEtat etat;
     ConstruireEchantillon(etat, *source, false);
     TPagesEtat pages;
